@@ -1,0 +1,30 @@
+#pragma once
+// The persistent service object. Its fields are the long-lived services,
+// components on the same object, set when the object is assembled; no code
+// creates them. Every part reaches them through DDOL::Instance().
+#include "engine/Object.h"
+#include "frame/Singleton.h"
+
+class DataManager;
+class APICaller;
+class SoundManager;
+class ViewManager;
+class IntroController;
+class ViewTutorialMappingController;
+class AdsManager;
+class CoroutineRunner;
+
+class DDOL : public Singleton<DDOL> {
+ public:
+  engine::Ref<::DataManager> DataManager;
+  engine::Ref<::APICaller> ApiCaller;
+  engine::Ref<::SoundManager> SoundManager;
+  engine::Ref<::ViewManager> ViewManager;
+  engine::Ref<::IntroController> IntroController;
+  engine::Ref<ViewTutorialMappingController> viewTutorialMappingController;
+  engine::Ref<::AdsManager> AdsManager;
+  engine::Ref<CoroutineRunner> coroutineRunner;
+
+ protected:
+  void OnAwake() override;
+};

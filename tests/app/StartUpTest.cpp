@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "app/Program.h"
+#include "engine/Assets.h"
+#include "engine/Scene.h"
+#include "frame/DDOL.h"
+#include "frame/StartUp.h"
+#include "frame/ViewManager.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+class StartUpTest : public testsupport::EngineTest {
+ protected:
+  StartUpTest() {
+    Singleton<>::Quitting = false;
+    app::RegisterContent();
+  }
+  ~StartUpTest() override { Singleton<>::Quitting = false; }
+
+  // A launcher as the scene would hold it: its fields are set before it wakes.
+  static DDOLManager* MakeLauncher(const std::string& prefab) {
+    engine::BuildBatch batch;
+    auto* manager = GameObject::Create("launcher")->AddComponent<DDOLManager>();
+    manager->ddolPrefab = prefab;
+    return manager;
+  }
+};
+
+TEST_F(StartUpTest, FirstSceneCreatesTheServiceObjectOnceAndAsksForTheSplash) {
+  engine::SceneManager::LoadScene(app::kFirstScene);
+  eng().RunFrames(3);
+  DDOL* ddol = DDOL::Instance();
+  ASSERT_NE(ddol, nullptr);
+  EXPECT_EQ(ddol->gameObject->tag, "DDOL");
+  ASSERT_TRUE(ddol->ViewManager);
+  ASSERT_EQ(ddol->ViewManager->requests().size(), 1u);
+  EXPECT_EQ(ddol->ViewManager->requests()[0].id, ViewId::Loading_Splash);
+  EXPECT_FALSE(ddol->ViewManager->requests()[0].typeToHide.has_value());
+  EXPECT_TRUE(ddol->DataManager && ddol->IntroController && ddol->AdsManager && ddol->coroutineRunner);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+  EXPECT_EQ(engine::Application::vSyncCount(), 0);
+
+  // The service object and its launcher survive a scene change.
+  engine::SceneManager::RegisterScene("Other", [](engine::Scene&) {});
+  engine::SceneManager::LoadScene("Other");
+  eng().RunFrames(3);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Other");
+  EXPECT_EQ(DDOL::Instance(), ddol);
+
+  // A second launch component finds the tagged object and does nothing.
+  auto* second = MakeLauncher(app::kServiceObjectPrefab);
+  eng().RunFrames(3);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("DDOL").size(), 1u);
+  EXPECT_EQ(second->ddolObject(), ddol->gameObject);
+  EXPECT_EQ(ddol->ViewManager->requests().size(), 1u);
+}
+
+TEST_F(StartUpTest, AnExistingServiceObjectMeansNoInstantiationAndNothingToRelease) {
+  auto* existing = GameObject::Create("DDOL");
+  existing->tag = "DDOL";
+  auto* manager = MakeLauncher(app::kServiceObjectPrefab);
+  GameObject* launcher = manager->gameObject;
+  eng().RunFrames(2);
+  EXPECT_EQ(manager->ddolObject(), existing);
+  EXPECT_FALSE(manager->shouldRelease());
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("DDOL").size(), 1u);
+  Ref<GameObject> ref(existing);
+  GameObject::Destroy(launcher);
+  eng().Step(1.0f / 60);
+  EXPECT_TRUE(ref);
+}
+
+TEST_F(StartUpTest, TheLauncherReleasesWhatItCreated) {
+  auto* manager = MakeLauncher(app::kServiceObjectPrefab);
+  GameObject* launcher = manager->gameObject;
+  eng().RunFrames(2);
+  Ref<GameObject> created(manager->ddolObject());
+  ASSERT_TRUE(created);
+  GameObject::Destroy(launcher);
+  eng().RunFrames(2);
+  EXPECT_FALSE(created);
+}
+
+TEST_F(StartUpTest, AFailedInstantiationShowsNothing) {
+  auto* manager = MakeLauncher("NoSuchPrefab");
+  eng().RunFrames(3);
+  EXPECT_EQ(manager->ddolObject(), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("DDOL"), nullptr);
+  EXPECT_TRUE(Logged("No prefab is registered under the key 'NoSuchPrefab'.", engine::LogType::Error));
+}
+
+struct FlagCase {
+  std::vector<const char*> args;
+  int expected;  // -1: parsed, run
+};
+
+class OptionsTest : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(OptionsTest, ParsesOrRefuses) {
+  std::vector<const char*> argv{"kavra"};
+  for (auto* a : GetParam().args) argv.push_back(a);
+  app::Options options;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int rc = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options);
+  const std::string err = testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, GetParam().expected);
+  if (rc == 2) {
+    EXPECT_NE(err.find("Usage"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, OptionsTest,
+                         ::testing::Values(FlagCase{{"--headless", "--frames", "10"}, -1},
+                                           FlagCase{{"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x"}, -1},
+                                           FlagCase{{"--frames", "ten"}, 2}, FlagCase{{"--bogus"}, 2},
+                                           FlagCase{{"--frames", "1", "--seconds", "1"}, 2},
+                                           FlagCase{{"--frames", "-3"}, 2}, FlagCase{{"--help"}, 0}));
+
+TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
+  app::Options options;
+  options.headless = true;
+  options.frames = 5;
+  options.dataDir = testing::TempDir() + "kavra-run";
+  engine::Log::SetConsoleOutput(false);
+  std::vector<std::string> lines;
+  const int id = engine::Log::Subscribe(
+      [&](const std::string& text, const std::string&, engine::LogType) { lines.push_back(text); });
+  EXPECT_EQ(app::Run(options), 0);
+  engine::Log::Unsubscribe(id);
+  bool asked = false;
+  for (auto& l : lines) asked = asked || l.find("HideAllAndShow asked for view 10006") != std::string::npos;
+  EXPECT_TRUE(asked);
+  Singleton<>::Quitting = false;
+}
+
+}  // namespace

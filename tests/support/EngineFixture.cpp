@@ -1,0 +1,41 @@
+#include "tests/support/EngineFixture.h"
+
+#include "engine/CrashReporter.h"
+#include "engine/MessageBus.h"
+#include "engine/Random.h"
+
+namespace testsupport {
+
+EngineTest::EngineTest() {
+  engine::Log::Reset();
+  engine::Log::SetConsoleOutput(false);
+  engine::CrashReporter::Reset();
+  engine::Messenger::Cleanup();
+  engine::Random::InitState(12345);
+  subscription_ = engine::Log::Subscribe(
+      [this](const std::string& text, const std::string&, engine::LogType type) { lines_.push_back({text, type}); });
+  engine_.emplace();
+}
+
+EngineTest::~EngineTest() {
+  engine_.reset();
+  engine::Messenger::Cleanup();
+  engine::Log::Reset();
+}
+
+std::vector<LogLine> EngineTest::Lines(std::optional<engine::LogType> type) const {
+  std::vector<LogLine> out;
+  for (auto& l : lines_) {
+    if (!type || l.type == *type) out.push_back(l);
+  }
+  return out;
+}
+
+bool EngineTest::Logged(const std::string& fragment, std::optional<engine::LogType> type) const {
+  for (auto& l : lines_) {
+    if ((!type || l.type == *type) && l.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,37 @@
+#pragma once
+// A fresh engine per test, quiet logs, a seeded random source, and a record
+// of every log line for assertions.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace testsupport {
+
+struct LogLine {
+  std::string text;
+  engine::LogType type;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest();
+  ~EngineTest() override;
+
+  // Lines logged since the test began, optionally of one type.
+  std::vector<LogLine> Lines(std::optional<engine::LogType> type = std::nullopt) const;
+  bool Logged(const std::string& fragment, std::optional<engine::LogType> type = std::nullopt) const;
+
+  std::optional<engine::Engine> engine_;
+  engine::Engine& eng() { return *engine_; }
+
+ private:
+  std::vector<LogLine> lines_;
+  int subscription_ = 0;
+};
+
+}  // namespace testsupport
