@@ -96,6 +96,7 @@ TEST_F(StartUpTest, AFailedInstantiationShowsNothing) {
 }
 
 struct FlagCase {
+  const char* name;
   std::vector<const char*> args;
   int expected;  // -1: parsed, run
 };
@@ -118,11 +119,14 @@ TEST_P(OptionsTest, ParsesOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, OptionsTest,
-                         ::testing::Values(FlagCase{{"--headless", "--frames", "10"}, -1},
-                                           FlagCase{{"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x"}, -1},
-                                           FlagCase{{"--frames", "ten"}, 2}, FlagCase{{"--bogus"}, 2},
-                                           FlagCase{{"--frames", "1", "--seconds", "1"}, 2},
-                                           FlagCase{{"--frames", "-3"}, 2}, FlagCase{{"--help"}, 0}));
+                         ::testing::Values(FlagCase{"frames", {"--headless", "--frames", "10"}, -1},
+                                           FlagCase{"seconds_and_dir", {"--headless", "--seconds", "2.5", "--data-dir", "/tmp/x"}, -1},
+                                           FlagCase{"frames_not_a_number", {"--frames", "ten"}, 2},
+                                           FlagCase{"unknown_flag", {"--bogus"}, 2},
+                                           FlagCase{"frames_and_seconds", {"--frames", "1", "--seconds", "1"}, 2},
+                                           FlagCase{"negative_frames", {"--frames", "-3"}, 2},
+                                           FlagCase{"help", {"--help"}, 0}),
+                         [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   app::Options options;

@@ -117,7 +117,10 @@ TEST_P(DebugUtilTest, InfoLineCarriesColourTagAndChannel) {
 INSTANTIATE_TEST_SUITE_P(Channels, DebugUtilTest,
                          ::testing::Values(LogCase{0, "<color=#8ad4ff>[Kavra]  hello</color>"},
                                            LogCase{10, "<color=#8ad4ff>[Kavra] (10) hello</color>"},
-                                           LogCase{4, "<color=#8ad4ff>[Kavra] (4) hello</color>"}));
+                                           LogCase{4, "<color=#8ad4ff>[Kavra] (4) hello</color>"}),
+                         [](const ::testing::TestParamInfo<LogCase>& info) {
+                           return "channel" + std::to_string(info.param.type);
+                         });
 
 TEST_F(SingletonTest, WarningsAndDevelopmentOnlyLines) {
   Utilities::DebugUtil::LogWarning("careful", 4);
