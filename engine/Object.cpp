@@ -221,28 +221,25 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
   }
 }
 
-GameObject* GameObject::Find(std::string_view n) {
+namespace {
+// The first active object, in hierarchy order, that matches.
+GameObject* FindFirstActive(const std::function<bool(const GameObject*)>& match) {
   GameObject* found = nullptr;
   detail::ForEachGameObject(false, [&](GameObject* go) {
-    if (go->name == n) {
-      found = go;
-      return false;
-    }
-    return true;
+    if (!match(go)) return true;
+    found = go;
+    return false;
   });
   return found;
 }
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view n) {
+  return FindFirstActive([n](const GameObject* go) { return go->name == n; });
+}
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
-  GameObject* found = nullptr;
-  detail::ForEachGameObject(false, [&](GameObject* go) {
-    if (go->tag == t) {
-      found = go;
-      return false;
-    }
-    return true;
-  });
-  return found;
+  return FindFirstActive([t](const GameObject* go) { return go->tag == t; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {

@@ -59,39 +59,25 @@ class TaskPromiseBase {
   }
 };
 
-template <class T>
-class Task {
+// What every task shares, whatever its value type.
+template <class T, class Self>
+class TaskBase {
  public:
-  struct promise_type : TaskPromiseBase<T> {
-    Task get_return_object() { return Task(this->state); }
-    template <class U>
-    void return_value(U&& v) {
-      this->state->value.emplace(std::forward<U>(v));
-      this->state->Finish();
-    }
-  };
-
-  Task() = default;
-  explicit Task(std::shared_ptr<detail::TaskState<T>> s) : state_(std::move(s)) {}
+  TaskBase() = default;
+  explicit TaskBase(std::shared_ptr<detail::TaskState<T>> s) : state_(std::move(s)) {}
 
   bool valid() const { return static_cast<bool>(state_); }
   bool IsCompleted() const { return state_ && state_->done; }
   bool IsFaulted() const { return state_ && state_->done && state_->error; }
-  // The value of a completed task; rethrows its error.
-  const T& Result() const {
-    if (!IsCompleted()) throw std::logic_error("Task result read before the task completed");
-    if (state_->error) std::rethrow_exception(state_->error);
-    return *state_->value;
-  }
   // Runs fn on the main thread once the task has completed.
-  void ContinueWith(std::function<void(const Task&)> fn) const {
-    auto self = *this;
+  void ContinueWith(std::function<void(const Self&)> fn) const {
+    Self self(state_);
     auto run = [self, fn = std::move(fn)] { fn(self); };
     if (state_->done) detail::PostToMainThread(std::move(run));
     else state_->continuations.push_back(std::move(run));
   }
 
-  struct Awaiter {
+  struct AwaiterBase {
     std::shared_ptr<detail::TaskState<T>> state;
     bool await_ready() const noexcept { return state->done; }
     // From a routine: resume in a frame after completion.
@@ -108,19 +94,55 @@ class Task {
         h.resume();
       });
     }
-    const T& await_resume() const {
+    void RethrowIfFaulted() const {
       if (state->error) std::rethrow_exception(state->error);
-      return *state->value;
     }
   };
-  Awaiter operator co_await() const { return Awaiter{state_}; }
 
- private:
+ protected:
+  void RequireCompleted() const {
+    if (!IsCompleted()) throw std::logic_error("Task result read before the task completed");
+    if (state_->error) std::rethrow_exception(state_->error);
+  }
   std::shared_ptr<detail::TaskState<T>> state_;
 };
 
+template <class T>
+class Task : public TaskBase<T, Task<T>> {
+  using Base = TaskBase<T, Task<T>>;
+
+ public:
+  struct promise_type : TaskPromiseBase<T> {
+    Task get_return_object() { return Task(this->state); }
+    template <class U>
+    void return_value(U&& v) {
+      this->state->value.emplace(std::forward<U>(v));
+      this->state->Finish();
+    }
+  };
+
+  Task() = default;
+  explicit Task(std::shared_ptr<detail::TaskState<T>> s) : Base(std::move(s)) {}
+
+  // The value of a completed task; rethrows its error.
+  const T& Result() const {
+    this->RequireCompleted();
+    return *this->state_->value;
+  }
+
+  struct Awaiter : Base::AwaiterBase {
+    const T& await_resume() const {
+      this->RethrowIfFaulted();
+      return *this->state->value;
+    }
+  };
+  Awaiter operator co_await() const { return Awaiter{{this->state_}}; }
+};
+
 template <>
-class Task<void> {
+class Task<void> : public TaskBase<void, Task<void>> {
+  using Base = TaskBase<void, Task<void>>;
+
  public:
   struct promise_type : TaskPromiseBase<void> {
     Task get_return_object() { return Task(this->state); }
@@ -131,45 +153,14 @@ class Task<void> {
   };
 
   Task() = default;
-  explicit Task(std::shared_ptr<detail::TaskState<void>> s) : state_(std::move(s)) {}
+  explicit Task(std::shared_ptr<detail::TaskState<void>> s) : Base(std::move(s)) {}
 
-  bool valid() const { return static_cast<bool>(state_); }
-  bool IsCompleted() const { return state_ && state_->done; }
-  bool IsFaulted() const { return state_ && state_->done && state_->error; }
-  void Result() const {
-    if (!IsCompleted()) throw std::logic_error("Task result read before the task completed");
-    if (state_->error) std::rethrow_exception(state_->error);
-  }
-  void ContinueWith(std::function<void(const Task&)> fn) const {
-    auto self = *this;
-    auto run = [self, fn = std::move(fn)] { fn(self); };
-    if (state_->done) detail::PostToMainThread(std::move(run));
-    else state_->continuations.push_back(std::move(run));
-  }
+  void Result() const { RequireCompleted(); }
 
-  struct Awaiter {
-    std::shared_ptr<detail::TaskState<void>> state;
-    bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-      auto s = state;
-      detail::WaitInRoutine(h, [s] { return s->done; });
-    }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-      detail::TrackSuspendedTaskFrame(h);
-      state->continuations.push_back([h] {
-        detail::UntrackSuspendedTaskFrame(h);
-        h.resume();
-      });
-    }
-    void await_resume() const {
-      if (state->error) std::rethrow_exception(state->error);
-    }
+  struct Awaiter : Base::AwaiterBase {
+    void await_resume() const { RethrowIfFaulted(); }
   };
-  Awaiter operator co_await() const { return Awaiter{state_}; }
-
- private:
-  std::shared_ptr<detail::TaskState<void>> state_;
+  Awaiter operator co_await() const { return Awaiter{{state_}}; }
 };
 
 // The producer side of a task. Completing twice is ignored (first one wins).
