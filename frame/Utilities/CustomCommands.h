@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Utilities::Utils {
+
+class CustomCommands {};
+
+}  // namespace Utilities::Utils
