@@ -7,7 +7,9 @@
 
 class DataManager;
 class APICaller;
+namespace Sound {
 class SoundManager;
+}
 class ViewManager;
 class IntroController;
 class ViewTutorialMappingController;
@@ -18,7 +20,7 @@ class DDOL : public Singleton<DDOL> {
  public:
   engine::Ref<::DataManager> DataManager;
   engine::Ref<::APICaller> ApiCaller;
-  engine::Ref<::SoundManager> SoundManager;
+  engine::Ref<Sound::SoundManager> SoundManager;
   engine::Ref<::ViewManager> ViewManager;
   engine::Ref<::IntroController> IntroController;
   engine::Ref<ViewTutorialMappingController> viewTutorialMappingController;
