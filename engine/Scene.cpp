@@ -120,7 +120,10 @@ void Engine::Impl::ActivateScene(AsyncOperation& op) {
   op.progress = 1.0f;
   op.isDone = true;
   auto listeners = sceneLoaded;
-  for (auto& [id, fn] : listeners) SafeInvoke([&] { fn(*scene); }, "sceneLoaded");
+  for (auto& entry : listeners) {
+    auto& fn = entry.second;
+    SafeInvoke([&] { fn(*scene); }, "sceneLoaded");
+  }
   auto done = std::move(op.completed_);
   op.completed_.clear();
   for (auto& fn : done) SafeInvoke(fn, "scene load completion");

@@ -4,6 +4,7 @@
 // creates them. Every part reaches them through DDOL::Instance().
 #include "engine/Object.h"
 #include "frame/Singleton.h"
+#include "frame/TutorialTargets.h"
 
 class DataManager;
 class APICaller;
@@ -12,7 +13,6 @@ class SoundManager;
 }
 class ViewManager;
 class IntroController;
-class ViewTutorialMappingController;
 class AdsManager;
 class CoroutineRunner;
 
@@ -23,7 +23,7 @@ class DDOL : public Singleton<DDOL> {
   engine::Ref<Sound::SoundManager> SoundManager;
   engine::Ref<::ViewManager> ViewManager;
   engine::Ref<::IntroController> IntroController;
-  engine::Ref<ViewTutorialMappingController> viewTutorialMappingController;
+  engine::Ref<TutorialTargetRegistry> viewTutorialMappingController;
   engine::Ref<::AdsManager> AdsManager;
   engine::Ref<CoroutineRunner> coroutineRunner;
 

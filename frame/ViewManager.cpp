@@ -1,11 +1,286 @@
 #include "frame/ViewManager.h"
 
-#include "frame/DebugUtil.h"
+#include <algorithm>
 
-void ViewManager::HideAllAndShow(ViewId viewIdToShow, std::optional<UI_Manager_System::ViewType> viewTypeToHide,
-                                 const ViewParams& /*_params*/, float delay, bool forced) {
-  _requests.push_back({viewIdToShow, viewTypeToHide, delay, forced});
-  Utilities::DebugUtil::Log("HideAllAndShow asked for view " + std::to_string(static_cast<int>(viewIdToShow)) +
-                                "; views are not built yet, so nothing is shown.",
-                            10);
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/MessageBus.h"
+#include "engine/Scene.h"
+#include "frame/DebugUtil.h"
+#include "frame/Events.h"
+
+using Utilities::DebugUtil;
+using UI_Manager_System::ViewType;
+
+namespace {
+constexpr int kChannel = 10;
+constexpr const char* kQueueCheck = "CO_ShowViewInQueue";
+
+template <class T>
+bool Contains(const std::vector<T>& list, T value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::vector<ViewId> Ids(std::initializer_list<int> values) {
+  std::vector<ViewId> out;
+  for (int v : values) out.push_back(static_cast<ViewId>(v));
+  return out;
+}
+
+std::string Name(ViewId id) { return ToString(id); }
+}  // namespace
+
+ViewManager::ViewManager()
+    : LIST_UNIQUE_VIEWS(Ids({30000, 30001, 30002, 30004, 30003, 30005, 30006, 30007, 43000, 43002, 43003, 43004,
+                             43005, 43006, 43007, 43001, 44000, 44002, 44003, 44004, 44005, 44001, 42003, 42001,
+                             42002, 42004, 42000, 60001})),
+      LIST_REMOVE_WHEN_LEAVE_RESTAURANT(Ids({43000, 43002, 43003, 43004, 43005, 43006, 43007, 43001, 44000, 44002,
+                                             44003, 44004, 44005, 44001})),
+      LIST_AUTO_VIEWS(Ids({30000, 30001, 30002, 30004, 30003, 30005, 30006, 43000, 43002, 43003, 43004, 43005,
+                           43006, 43007, 43001, 44000, 44002, 44003, 44004, 44005, 44001, 42003, 42001, 42002, 42004,
+                           42000, 40017, 60001, 60003})),
+      LIST_FORCE_SHOW_VIEWTYPES({ViewType::AlertImportant, ViewType::Toast}) {}
+
+void ViewManager::Awake() { StartRepeatingQueueCheck(INTERVAL_CHECK_SHOW_VIEW_IN_QUEUE); }
+
+void ViewManager::Start() {
+  engine::Messenger::AddListener(UIEvent::EndIntro, this, &ViewManager::OnEndAnIntro);
+  listeningEndIntro_ = true;
+}
+
+void ViewManager::OnDestroy() {
+  if (_loadHandler) engine::Assets::ReleaseInstance(_loadHandler.get());
+  if (listeningEndIntro_) {
+    engine::Messenger::RemoveListener(UIEvent::EndIntro, this, &ViewManager::OnEndAnIntro);
+    listeningEndIntro_ = false;
+  }
+}
+
+bool ViewManager::IsAutoView(ViewId id) const { return Contains(LIST_AUTO_VIEWS, id); }
+bool ViewManager::IsUniqueView(ViewId id) const { return Contains(LIST_UNIQUE_VIEWS, id); }
+bool ViewManager::QueueHas(ViewId id) const {
+  return std::any_of(queue.begin(), queue.end(), [id](const ViewData& d) { return d.id == id; });
+}
+
+ViewType ViewManager::GetViewTypeById(ViewId viewId) {
+  const int v = static_cast<int>(viewId);
+  if (v >= 10000 && v <= 10006) return ViewType::Loading;
+  if (v >= 30000 && v <= 30007) return ViewType::Intro_Tutorial_Dialog;
+  if (v == 40000) return ViewType::Menu;
+  if (v == 60000 || v == 60004) return ViewType::AlertImportant;
+  if (v == 60003) return ViewType::Alert;
+  if (v == 70000) return ViewType::Toast;
+  return ViewType::Unknown;
+}
+
+engine::Transform* ViewManager::GetParentTransformForViewType(ViewType viewType) {
+  switch (viewType) {
+    case ViewType::Menu: return parentViewMenu.get();
+    case ViewType::Unknown: return parentViewUnknown.get();
+    case ViewType::Intro_Tutorial_Dialog: return parentViewIntro.get();
+    case ViewType::Loading: return parentViewLoading.get();
+    case ViewType::Alert: return parentViewAlert.get();
+    case ViewType::AlertImportant: return parentViewImportantAlert.get();
+    case ViewType::Toast: return parentViewToast.get();
+    default: return transform;
+  }
+}
+
+engine::Transform* ViewManager::GetParentTransformForViewId(ViewId viewId) {
+  return GetParentTransformForViewType(GetViewTypeById(viewId));
+}
+
+void ViewManager::Show(ViewId viewID, const ViewParams& _params, float delay, bool forced,
+                       std::function<void()> onStartShowing, bool shouldUpdateCurrent, bool isFromQueue) {
+  DebugUtil::Log("ViewManager: Ask to show View " + Name(viewID), kChannel);
+  if (viewID == ViewId::None) {
+    DebugUtil::Log("ViewManager: show View None", kChannel);
+    return;
+  }
+  BaseView* view = GetView(viewID);
+  if (view == nullptr) {
+    DebugUtil::Log("ViewManager: Not Found view for " + Name(viewID), kChannel);
+    return;
+  }
+  view->OnShow.push_back(std::move(onStartShowing));
+  if (Contains(LIST_FORCE_SHOW_VIEWTYPES, GetViewTypeById(viewID))) {
+    DebugUtil::Log(Name(viewID) + " is forced shown => show immediately.", 0);
+    ShowCore(view, _params, delay, shouldUpdateCurrent);
+    return;
+  }
+  if (!isFromQueue && IsUniqueView(viewID) && QueueHas(viewID)) {
+    engine::Log::Warning("Cannot show nor put in queue " + Name(viewID) +
+                         ", because it is unique and in queue already.");
+    return;
+  }
+  const bool automatic = IsAutoView(viewID);
+  const bool gateA = !automatic || queue.empty() || QueueHas(viewID) || forced;
+  const bool gateB = !currentView || !automatic || forced;
+  const bool gateC = !currentAutoView || !automatic || currentAutoView->Id() == viewID || forced;
+  if (gateA && gateB && gateC) {
+    ShowCore(view, _params, delay, shouldUpdateCurrent);
+    return;
+  }
+  engine::Log::Warning("Put viewID " + Name(viewID) + " to queue successfully, because " +
+                       (currentView ? Name(currentView->Id()) : std::string()) + " or " +
+                       (currentAutoView ? Name(currentAutoView->Id()) : std::string()) + " is showing.");
+  AddViewToQueue(viewID, _params);
+}
+
+void ViewManager::ShowCore(BaseView* view, const ViewParams& _params, float delay, bool shouldUpdateCurrent) {
+  view->Show(true, delay);
+  view->Initialize(_params);
+  const ViewId id = view->Id();
+  DebugUtil::Log("ViewManager: Show view " + Name(id) + " successfully", kChannel, view);
+  if (shouldUpdateCurrent) {
+    if (IsAutoView(id)) {
+      currentAutoView = view;
+    } else if (id != _mainView) {
+      currentView = view;
+    }
+  }
+  if (id == LOGIN_SIGNUP_VIEWS) {
+    queue.clear();
+    auto hooks = onLoginSignUpShown;
+    for (auto& hook : hooks) {
+      if (hook) hook();
+    }
+  }
+}
+
+void ViewManager::AddViewToQueue(ViewId viewId, const ViewParams& _params) {
+  if (viewId == ViewId::None) {
+    DebugUtil::Log("ViewManager: show View None", kChannel);
+    return;
+  }
+  if (viewId == ViewId::LevelUpView) {
+    queue.insert(queue.begin(), ViewData{viewId, _params});
+    return;
+  }
+  auto it = std::find_if(queue.begin(), queue.end(), [](const ViewData& d) { return d.id == ViewId::NotificationView; });
+  queue.insert(it, ViewData{viewId, _params});
+}
+
+void ViewManager::StartRepeatingQueueCheck(float firstDelay) {
+  InvokeRepeating(kQueueCheck, [this] { CheckQueue(); }, firstDelay, INTERVAL_CHECK_SHOW_VIEW_IN_QUEUE);
+}
+
+void ViewManager::CheckQueue() {
+  if (engine::SceneManager::GetActiveScene().name != "Restaurant" || currentAutoView || currentView) return;
+  if (queue.empty()) return;
+  const ViewData first = queue.front();
+  DebugUtil::Log("ViewManager: Ask to show view in queue " + Name(first.id), 0);
+  if (currentViewWaitToShowInQueue == first.id) return;
+  currentViewWaitToShowInQueue = first.id;
+  timerShowViewInQueue.Cancel();
+  const float wait = first.id == ViewId::NotificationView ? DELAY_SHOW_NOTIFICAION_VIEW : 0.0f;
+  timerShowViewInQueue = engine::Timers::Register(
+      wait,
+      [this, first] {
+        DebugUtil::Log("ViewManager: Show view in queue " + Name(first.id), 0);
+        Show(first.id, first.data, 0, false, nullptr, true, true);
+        if (!queue.empty()) queue.erase(queue.begin());
+        currentViewWaitToShowInQueue = ViewId::None;
+      },
+      this);
+}
+
+void ViewManager::Hide(BaseView* view, float delay) {
+  DebugUtil::Log("ViewManager: Ask to hide view " + (view ? Name(view->Id()) : std::string("None")), kChannel);
+  if (view == nullptr || _instantiatedViews.count(view->Id()) == 0) {
+    DebugUtil::LogWarning("ViewManager: Cannot find " + (view ? Name(view->Id()) : std::string("None")) + " to hide",
+                          kChannel);
+    return;
+  }
+  const ViewId id = view->Id();
+  DebugUtil::Log("ViewManager: Start Hide view " + Name(id), kChannel, view);
+  if (currentView && currentView->Id() == id) currentView.reset();
+  if (currentAutoView && currentAutoView->Id() == id && IsAutoView(id)) currentAutoView.reset();
+  view->Hide(delay);
+  _instantiatedViews.erase(id);
+  CancelInvoke(kQueueCheck);
+  timerRestartCheckingViewInQueue.Cancel();
+  timerRestartCheckingViewInQueue = engine::Timers::Register(
+      TEMPORAYY_STOP_CHECK_SHOW_VIEW_IN_QUEUE,
+      [this] {
+        CheckQueue();
+        StartRepeatingQueueCheck(INTERVAL_CHECK_SHOW_VIEW_IN_QUEUE);
+      },
+      this);
+}
+
+void ViewManager::Hide(ViewId viewId, float delay) { Hide(GetView(viewId), delay); }
+
+void ViewManager::HideAll(const std::vector<ViewType>& viewTypes, float delay) {
+  std::vector<engine::Ref<BaseView>> toHide;
+  for (auto& [id, view] : _instantiatedViews) {
+    if (viewTypes.empty() || Contains(viewTypes, GetViewTypeById(id))) toHide.push_back(view);
+  }
+  for (auto& view : toHide) {
+    if (view) Hide(view.get(), delay);
+  }
+}
+
+void ViewManager::HideAll(std::optional<ViewType> viewType, float delay) {
+  HideAll(viewType ? std::vector<ViewType>{*viewType} : std::vector<ViewType>{}, delay);
+}
+
+void ViewManager::HideAllAndShow(ViewId viewIdToShow, std::optional<ViewType> viewTypeToHide,
+                                 const ViewParams& _params, float delay, bool forced) {
+  HideAllAndShow(viewIdToShow, viewTypeToHide ? std::vector<ViewType>{*viewTypeToHide} : std::vector<ViewType>{},
+                 _params, delay, forced);
+}
+
+void ViewManager::HideAllAndShow(ViewId viewIdToShow, const std::vector<ViewType>& viewTypesToHide,
+                                 const ViewParams& _params, float delay, bool forced) {
+  HideAll(viewTypesToHide, delay);
+  const float showDelay = Contains(viewTypesToHide, GetViewTypeById(viewIdToShow)) ? delay + 0.01f : 0.0f;
+  Show(viewIdToShow, _params, showDelay, forced, nullptr, true, false);
+}
+
+void ViewManager::HideAndShow(ViewId viewIdToHide, ViewId viewIdToShow, const ViewParams& _params, float delay) {
+  Hide(viewIdToHide, delay);
+  Show(viewIdToShow, _params, delay);
+}
+
+void ViewManager::HideAllSceneIgnoreTutorial() { HideAll(std::vector<ViewType>{ViewType::Unknown, ViewType::Menu}, 0); }
+
+void ViewManager::AddQueue(ViewId viewID, const ViewParams& _params) { queue.push_back(ViewData{viewID, _params}); }
+
+void ViewManager::RemoveViewWhenChangeScene() {
+  const std::vector<ViewData> snapshot = queue;
+  for (const auto& entry : snapshot) {
+    if (!Contains(LIST_REMOVE_WHEN_LEAVE_RESTAURANT, entry.id)) continue;
+    auto it = std::find_if(queue.begin(), queue.end(), [&](const ViewData& d) { return d.id == entry.id; });
+    if (it != queue.end()) queue.erase(it);
+  }
+}
+
+ViewManager::BaseView* ViewManager::GetView(ViewId id) {
+  if (auto it = _instantiatedViews.find(id); it != _instantiatedViews.end() && it->second) {
+    DebugUtil::Log("ViewManager: found view " + Name(id) + " from dictionary", kChannel);
+    return it->second.get();
+  }
+  BaseView* view = nullptr;
+  for (BaseView* candidate : gameObject->GetComponentsInChildren<BaseView>(true)) {
+    if (candidate->Id() == id) {
+      view = candidate;
+      DebugUtil::Log("ViewManager: found view " + Name(id) + " from hierarchy", kChannel);
+      break;
+    }
+  }
+  if (view == nullptr) {
+    std::optional<std::string> asset = viewAssets ? viewAssets->GetAssetById(id) : std::nullopt;
+    if (!asset || asset->empty()) return nullptr;
+    engine::GameObject* made = engine::Assets::Instantiate(*asset, GetParentTransformForViewId(id));
+    if (made == nullptr) return nullptr;
+    _loadHandler = made;
+    made->SetActive(false);
+    view = made->GetComponent<BaseView>();
+    if (view == nullptr) return nullptr;
+    view->SetId(id);
+    DebugUtil::Log("ViewManager: Instantiate new view " + Name(id), kChannel);
+  }
+  _instantiatedViews[id] = view;
+  return view;
 }

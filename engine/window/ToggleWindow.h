@@ -18,9 +18,13 @@ class ToggleWindow : public Component {
   float hideDuration = 0.25f;
   bool unscaledTime = false;
 
-  // On from the end of the show transition until the end of the hide
-  // transition: a window being hidden still reports on.
-  bool isOn() const { return state_ == State::On || state_ == State::Hiding; }
+  // On from the moment it is turned on until its hide transition has
+  // finished: a window still closing reports on, so whoever waits for it to
+  // be off waits for the whole transition (and keeps waiting when it is
+  // turned on again meanwhile).
+  bool isOn() const { return state_ != State::Off; }
+  // Fully shown: the show transition has finished.
+  bool isFullyOn() const { return state_ == State::On; }
   State state() const { return state_; }
   float progress() const { return progress_; }
 

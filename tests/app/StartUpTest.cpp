@@ -23,6 +23,12 @@ class StartUpTest : public testsupport::EngineTest {
   }
   ~StartUpTest() override { Singleton<>::Quitting = false; }
 
+  int CountLogged(const std::string& fragment) const {
+    int n = 0;
+    for (auto& l : Lines()) n += l.text.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
   // A launcher as the scene would hold it: its fields are set before it wakes.
   static DDOLManager* MakeLauncher(const std::string& prefab) {
     engine::BuildBatch batch;
@@ -39,9 +45,7 @@ TEST_F(StartUpTest, FirstSceneCreatesTheServiceObjectOnceAndAsksForTheSplash) {
   ASSERT_NE(ddol, nullptr);
   EXPECT_EQ(ddol->gameObject->tag, "DDOL");
   ASSERT_TRUE(ddol->ViewManager);
-  ASSERT_EQ(ddol->ViewManager->requests().size(), 1u);
-  EXPECT_EQ(ddol->ViewManager->requests()[0].id, ViewId::Loading_Splash);
-  EXPECT_FALSE(ddol->ViewManager->requests()[0].typeToHide.has_value());
+  EXPECT_EQ(CountLogged("ViewManager: Ask to show View Loading_Splash"), 1);
   EXPECT_TRUE(ddol->DataManager && ddol->IntroController && ddol->AdsManager && ddol->coroutineRunner);
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
   EXPECT_EQ(engine::Application::vSyncCount(), 0);
@@ -58,7 +62,7 @@ TEST_F(StartUpTest, FirstSceneCreatesTheServiceObjectOnceAndAsksForTheSplash) {
   eng().RunFrames(3);
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("DDOL").size(), 1u);
   EXPECT_EQ(second->ddolObject(), ddol->gameObject);
-  EXPECT_EQ(ddol->ViewManager->requests().size(), 1u);
+  EXPECT_EQ(CountLogged("ViewManager: Ask to show View Loading_Splash"), 1);
 }
 
 TEST_F(StartUpTest, AnExistingServiceObjectMeansNoInstantiationAndNothingToRelease) {
@@ -140,7 +144,7 @@ TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   EXPECT_EQ(app::Run(options), 0);
   engine::Log::Unsubscribe(id);
   bool asked = false;
-  for (auto& l : lines) asked = asked || l.find("HideAllAndShow asked for view 10006") != std::string::npos;
+  for (auto& l : lines) asked = asked || l.find("ViewManager: Ask to show View Loading_Splash") != std::string::npos;
   EXPECT_TRUE(asked);
   Singleton<>::Quitting = false;
 }

@@ -14,9 +14,11 @@ TEST_F(ToggleWindowTest, ReportsOnAfterShowingAndUntilHidden) {
   w->AddOnTurnedOn([&] { ++ons; });
   w->AddOnTurnedOff([&] { ++offs; });
   w->TurnOn();
-  EXPECT_FALSE(w->isOn());
-  eng().RunSeconds(0.3f);
   EXPECT_TRUE(w->isOn());
+  EXPECT_FALSE(w->isFullyOn());
+  EXPECT_EQ(ons, 0);
+  eng().RunSeconds(0.3f);
+  EXPECT_TRUE(w->isFullyOn());
   EXPECT_EQ(ons, 1);
   w->TurnOff();
   EXPECT_TRUE(w->isOn());  // still on while the hide transition plays
