@@ -1,0 +1,12 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+namespace engine {
+
+SpriteRenderer::Bounds SpriteRenderer::bounds() const {
+  const Vector3 s = transform->lossyScale();
+  return {transform->position(), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, 0}};
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// A world sprite. Sprites are named placeholders: the window draws a shape
+// of a stable colour with the name as its label.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+ public:
+  std::string sprite;  // empty: nothing is drawn
+  Color color{};
+  bool flipX = false;
+  bool flipY = false;
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+  // Size in world units of the drawn shape.
+  Vector2 size{1, 1};
+
+  // World rectangle the sprite covers, for fitting cameras and bounds.
+  struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+  };
+  Bounds bounds() const;
+};
+
+}  // namespace engine
