@@ -20,6 +20,7 @@
 #include "server/DataManager.h"
 #include "shops/AdsManager.h"
 #include "tutorial/IntroController.h"
+#include "tutorial/ViewTutorialMappingController.h"
 
 namespace app {
 
@@ -64,8 +65,11 @@ void RegisterContent() {
     root.tag = GameTag::DDOL;
     auto* ddol = root.AddComponent<DDOL>();
     ddol->DataManager = root.AddComponent<DataManager>();
-    ddol->ViewManager = root.AddComponent<ViewManager>();
+    auto* views = root.AddComponent<ViewManager>();
+    views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();
+    ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
+    ddol->viewTutorialMappingController = root.AddComponent<ViewTutorialMappingController>();
     ddol->AdsManager = root.AddComponent<AdsManager>();
     ddol->coroutineRunner = root.AddComponent<CoroutineRunner>();
   });
