@@ -1,0 +1,264 @@
+#include "local_server/Players.h"
+
+#include "local_server/Catalogue.h"
+#include "local_server/Crypto.h"
+#include "local_server/Database.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace localserver {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// Foreign keys are per connection, so the pragma is part of every start.
+constexpr const char* kSchema = R"sql(
+PRAGMA foreign_keys = ON;
+CREATE TABLE IF NOT EXISTS players (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  email TEXT UNIQUE,
+  created_at INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  shell INTEGER NOT NULL,
+  pearl INTEGER NOT NULL,
+  ticket INTEGER NOT NULL,
+  gachapon_token INTEGER NOT NULL,
+  skip_ad_ticket INTEGER NOT NULL,
+  trash_count INTEGER NOT NULL,
+  offline_earnings_shell INTEGER NOT NULL,
+  customer_spawn_rate REAL NOT NULL,
+  rare_customer_spawn_rate REAL NOT NULL,
+  visiting_island_id INTEGER NOT NULL,
+  customers_served INTEGER NOT NULL DEFAULT 0,
+  harvests_done INTEGER NOT NULL DEFAULT 0,
+  shell_per_hour INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS tokens (
+  hash TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS tokens_by_player ON tokens(player_id);
+CREATE TABLE IF NOT EXISTS otp_codes (
+  email TEXT PRIMARY KEY,
+  code TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS tutorials_seen (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  tutorial TEXT NOT NULL,
+  seen_at INTEGER NOT NULL,
+  UNIQUE (player_id, tutorial)
+);
+CREATE TABLE IF NOT EXISTS player_islands (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  island_id INTEGER NOT NULL,
+  is_unlocked INTEGER NOT NULL,
+  harvested_at TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (player_id, island_id)
+);
+CREATE TABLE IF NOT EXISTS daily_use (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  day INTEGER NOT NULL,
+  used INTEGER NOT NULL,
+  PRIMARY KEY (player_id, name)
+);
+)sql";
+
+constexpr const char* kPlayerColumns =
+    "id, email, created_at, level, shell, pearl, ticket, gachapon_token, skip_ad_ticket, trash_count, "
+    "offline_earnings_shell, customer_spawn_rate, rare_customer_spawn_rate, visiting_island_id, "
+    "customers_served, harvests_done, shell_per_hour";
+
+Player ReadPlayer(const Statement& row) {
+  Player p;
+  p.id = row.Int(0);
+  p.email = row.Text(1);
+  p.createdAt = row.Int(2);
+  p.level = static_cast<int>(row.Int(3));
+  p.shell = row.Int(4);
+  p.pearl = static_cast<int>(row.Int(5));
+  p.ticket = static_cast<int>(row.Int(6));
+  p.gachaponToken = static_cast<int>(row.Int(7));
+  p.skipAdTicket = static_cast<int>(row.Int(8));
+  p.trashCount = static_cast<int>(row.Int(9));
+  p.offlineEarningsShell = row.Int(10);
+  p.customerSpawnRate = row.Real(11);
+  p.rareCustomerSpawnRate = row.Real(12);
+  p.visitingIsland = static_cast<int>(row.Int(13));
+  p.customersServed = static_cast<int>(row.Int(14));
+  p.harvestsDone = static_cast<int>(row.Int(15));
+  p.shellPerHour = static_cast<int>(row.Int(16));
+  return p;
+}
+
+// Monday-based week index; 1970-01-01 was a Thursday.
+std::int64_t WeekNumber(std::int64_t epochSeconds) { return (DayNumber(epochSeconds) + 3) / 7; }
+
+int Remaining(std::int64_t perDay, int used) {
+  return static_cast<int>(std::max<std::int64_t>(0, perDay - used));
+}
+
+}  // namespace
+
+void CreateSchema(Database& db) {
+  auto version = db.Prepare("PRAGMA user_version");
+  version.Step();
+  const auto current = version.Int(0);
+  if (current > kSchemaVersion) {
+    throw DatabaseError(fmt::format("the database has schema {}, newer than this server's {}", current,
+                                    kSchemaVersion));
+  }
+  db.ExecScript(kSchema);
+  // PRAGMA takes no bound parameters; the value is our own constant.
+  db.ExecScript(fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str());
+}
+
+std::optional<Player> LoadPlayer(Database& db, std::int64_t id) {
+  auto q = db.Prepare(fmt::format("SELECT {} FROM players WHERE id = ?", kPlayerColumns));
+  q.Bind(id);
+  if (!q.Step()) return std::nullopt;
+  return ReadPlayer(q);
+}
+
+std::optional<std::int64_t> FindPlayerByEmail(Database& db, std::string_view email) {
+  auto q = db.Prepare("SELECT id FROM players WHERE email = ?");
+  q.Bind(email);
+  if (!q.Step()) return std::nullopt;
+  return q.Int(0);
+}
+
+std::int64_t CreatePlayer(Database& db, const StartingProfile& s, std::string_view email, std::int64_t now) {
+  db.Prepare(
+        "INSERT INTO players (email, created_at, level, shell, pearl, ticket, gachapon_token, skip_ad_ticket, "
+        "trash_count, offline_earnings_shell, customer_spawn_rate, rare_customer_spawn_rate, visiting_island_id) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+      .Bind(email, now, s.level, s.shell, s.pearl, s.ticket, s.gachaponToken, s.skipAdTicket, s.trashCount,
+            s.offlineEarningsShell, s.customerSpawnRate, s.rareCustomerSpawnRate, s.visitingIsland)
+      .Run();
+  const std::int64_t id = db.LastInsertId();
+  for (int island : s.unlockedIslands) {
+    db.Prepare("INSERT OR IGNORE INTO player_islands (player_id, island_id, is_unlocked) VALUES (?, ?, 1)")
+        .Bind(id, island)
+        .Run();
+  }
+  return id;
+}
+
+void DeletePlayer(Database& db, std::int64_t id) { db.Prepare("DELETE FROM players WHERE id = ?").Bind(id).Run(); }
+
+std::string IssueToken(Database& db, std::int64_t playerId, std::int64_t now) {
+  std::string token = RandomHex(32);
+  db.Prepare("INSERT INTO tokens (hash, player_id, created_at) VALUES (?, ?, ?)")
+      .Bind(Sha256Hex(token), playerId, now)
+      .Run();
+  return token;
+}
+
+std::optional<std::int64_t> PlayerOfToken(Database& db, std::string_view tokenHash) {
+  auto q = db.Prepare("SELECT player_id FROM tokens WHERE hash = ?");
+  q.Bind(tokenHash);
+  if (!q.Step()) return std::nullopt;
+  return q.Int(0);
+}
+
+void RevokeToken(Database& db, std::string_view tokenHash) {
+  db.Prepare("DELETE FROM tokens WHERE hash = ?").Bind(tokenHash).Run();
+}
+
+std::int64_t DayNumber(std::int64_t epochSeconds) {
+  // Floor division, so times before 1970 still fall on the right day.
+  return epochSeconds >= 0 ? epochSeconds / 86400 : -((-epochSeconds + 86399) / 86400);
+}
+
+int DailyUsed(Database& db, std::int64_t playerId, std::string_view name, std::int64_t day) {
+  auto q = db.Prepare("SELECT used FROM daily_use WHERE player_id = ? AND name = ? AND day = ?");
+  q.Bind(playerId, name, day);
+  return q.Step() ? static_cast<int>(q.Int(0)) : 0;
+}
+
+void AddDailyUse(Database& db, std::int64_t playerId, std::string_view name, std::int64_t day, int amount) {
+  db.Prepare(
+        "INSERT INTO daily_use (player_id, name, day, used) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (player_id, name) DO UPDATE SET "
+        "used = CASE WHEN day = ?3 THEN used + ?4 ELSE ?4 END, day = ?3")
+      .Bind(playerId, name, day, amount)
+      .Run();
+}
+
+std::vector<std::string> TutorialsSeen(Database& db, std::int64_t playerId) {
+  auto q = db.Prepare("SELECT tutorial FROM tutorials_seen WHERE player_id = ? ORDER BY rowid");
+  q.Bind(playerId);
+  std::vector<std::string> keys;
+  while (q.Step()) keys.push_back(q.Text(0));
+  return keys;
+}
+
+bool MarkTutorialSeen(Database& db, std::int64_t playerId, std::string_view key, std::int64_t now) {
+  db.Prepare("INSERT OR IGNORE INTO tutorials_seen (player_id, tutorial, seen_at) VALUES (?, ?, ?)")
+      .Bind(playerId, key, now)
+      .Run();
+  return db.Changes() > 0;
+}
+
+nlohmann::json ProfileJson(Database& db, const Catalogue& catalogue, const Player& p, ProfileLists lists,
+                           bool isSignup, std::int64_t now) {
+  const StartingProfile& start = catalogue.start();
+  const std::int64_t today = DayNumber(now);
+  const auto used = [&](const char* name) { return DailyUsed(db, p.id, name, today); };
+
+  std::string tutorials;
+  for (const std::string& key : TutorialsSeen(db, p.id)) {
+    if (!tutorials.empty()) tutorials += ',';
+    tutorials += key;
+  }
+
+  nlohmann::json j = {
+      {"id", p.id},
+      {"email", p.email},
+      {"level", p.level},
+      {"shell", p.shell},
+      {"pearl", p.pearl},
+      {"ticket", p.ticket},
+      {"gachapon_token", p.gachaponToken},
+      {"skip_ad_ticket", p.skipAdTicket},
+      {"offline_earnings", {{"shell", p.offlineEarningsShell}}},
+      {"trash_count", p.trashCount},
+      {"customer_spawn_rate", p.customerSpawnRate},
+      {"rare_customer_spawn_rate", p.rareCustomerSpawnRate},
+      {"tutorials_showed", tutorials},
+      {"is_signup", isSignup},
+      {"is_sign_up_this_week", WeekNumber(p.createdAt) == WeekNumber(now)},
+      {"is_claimed_today_golden_bag", used(daily::kGoldenBag) > 0},
+      {"free_gachapon_token", Remaining(start.freeGachaponTokensPerDay, used(daily::kFreeGachaponToken))},
+      {"is_claimed_today_free_pearl", used(daily::kFreePearl) > 0},
+      {"ad_watch_ticket_time_left",
+       Remaining(catalogue.ConfigInt("MAX_AD_WATCH_TICKET", 1), used(daily::kAdWatchTicket))},
+      {"ad_watch_free_pearl_time_left",
+       Remaining(catalogue.ConfigInt("MAX_AD_WATCH_FREE_PEARL", 1), used(daily::kAdWatchFreePearl))},
+      {"ad_watch_gachapon_token_time_left",
+       Remaining(start.adWatchesForGachaponTokenPerDay, used(daily::kAdWatchGachaponToken))},
+  };
+  // The lists come from the starting profile until the families that change
+  // them (shop, furniture, staff) keep them per player.
+  if (lists.staffs) j["staffs"] = start.staffs;
+  if (lists.customers) j["customers"] = start.customers;
+  if (lists.orderableRecipes) j["orderable_recipes"] = start.orderableRecipes;
+  if (lists.restaurant) j["restaurant"] = start.restaurant;
+  if (lists.kitchen) j["kitchen"] = start.kitchen;
+  return j;
+}
+
+nlohmann::json CurrencyJson(const Player& p) {
+  return {{"shell", p.shell},
+          {"pearl", p.pearl},
+          {"ticket", p.ticket},
+          {"gachapon_token", p.gachaponToken},
+          {"skip_ad_ticket", p.skipAdTicket}};
+}
+
+}  // namespace localserver

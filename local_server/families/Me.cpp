@@ -1,0 +1,88 @@
+// The player's own records: the profile in its readings, the statistics, the
+// skip-ad ticket and the tutorials seen.
+#include "local_server/Catalogue.h"
+#include "local_server/Database.h"
+#include "local_server/Players.h"
+#include "local_server/families/Families.h"
+
+#include <nlohmann/json.hpp>
+
+namespace localserver {
+namespace {
+
+Player CurrentPlayer(RequestContext& ctx) {
+  auto player = LoadPlayer(ctx.db(), ctx.playerId);
+  if (!player) throw RequestError(401, "Unauthenticated.");
+  return *player;
+}
+
+// me/profile?all=0&restaurant=1&...: "all" (on when not given) asks for every
+// list; with all=0 each named flag asks for its own list, and without any the
+// answer carries no lists.
+Reply GetProfile(RequestContext& ctx) {
+  const Form& q = ctx.query;
+  const bool all = q.FlagOr("all", true);
+  ProfileLists lists;
+  lists.restaurant = q.FlagOr("restaurant", all);
+  lists.kitchen = q.FlagOr("kitchen", all);
+  lists.staffs = q.FlagOr("staffs", all);
+  lists.customers = q.FlagOr("customers", all);
+  lists.orderableRecipes = q.FlagOr("orderable_recipes", all);
+  const Player player = CurrentPlayer(ctx);
+  return Ok(ProfileJson(ctx.db(), ctx.catalogue(), player, lists, false, ctx.Now()));
+}
+
+Reply GetStatistic(RequestContext& ctx) {
+  const Player player = CurrentPlayer(ctx);
+  int unlockedRecipes = 0;
+  for (const auto& recipe : ctx.catalogue().start().orderableRecipes) {
+    if (recipe.value("status", std::string()) != "locked") ++unlockedRecipes;
+  }
+  return Ok({{"customers_served", player.customersServed},
+             {"unlocked_recipes", unlockedRecipes},
+             {"shell_per_hour", player.shellPerHour},
+             {"harvests_done", player.harvestsDone}});
+}
+
+Reply UseSkipAdTicket(RequestContext& ctx) {
+  Player player = CurrentPlayer(ctx);
+  if (player.skipAdTicket <= 0) return Fail(400, "You have no skip ad ticket.");
+  ctx.db().Prepare("UPDATE players SET skip_ad_ticket = skip_ad_ticket - 1 WHERE id = ?").Bind(player.id).Run();
+  player.skipAdTicket -= 1;
+  return Ok(CurrencyJson(player));
+}
+
+// Tutorial keys are words joined by '-' or '_' ("unlock-recipe",
+// "mini-game_12"); a comma would break the comma-joined list.
+bool IsTutorialKey(std::string_view key) {
+  if (key.empty() || key.size() > 64) return false;
+  for (char c : key) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+Reply MarkTutorial(RequestContext& ctx) {
+  const std::string key = ctx.form.Text("tutorial-type");
+  if (!IsTutorialKey(key)) throw RequestError(400, "The tutorial-type field is not a tutorial key.");
+  const Player player = CurrentPlayer(ctx);
+  MarkTutorialSeen(ctx.db(), player.id, key, ctx.Now());
+  std::string joined;
+  for (const std::string& seen : TutorialsSeen(ctx.db(), player.id)) {
+    if (!joined.empty()) joined += ',';
+    joined += seen;
+  }
+  return Ok({{"tutorials_showed", joined}});
+}
+
+}  // namespace
+
+void AddMeRoutes(Router& router) {
+  router.Add("GET", "me/profile", GetProfile);
+  router.Add("GET", "me/statistic", GetStatistic);
+  router.Add("PATCH", "me/used-skip-ad-ticket", UseSkipAdTicket);
+  router.Add("PATCH", "v2/me/tutorial", MarkTutorial);
+}
+
+}  // namespace localserver

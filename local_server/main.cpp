@@ -1,0 +1,43 @@
+// kavra-server: the local game server on its own. Prints the base URL once it
+// listens and runs until SIGINT or SIGTERM.
+#include "local_server/CommandLine.h"
+#include "local_server/Server.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  localserver::CommandLine options;
+  const std::string error = localserver::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "kavra-server: %s\n%s", error.c_str(), localserver::kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(localserver::kUsage, stdout);
+    return 0;
+  }
+
+  // Block the stop signals before any thread starts, so that every thread
+  // inherits the mask and sigwait below receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  localserver::Server server;
+  if (server.Start(options.port, options.dataDir) < 0) {
+    std::fprintf(stderr, "kavra-server: %s\n", server.lastError().c_str());
+    return 1;
+  }
+  std::printf("kavra-server listening on %s\n", server.baseUrl().c_str());
+  std::fflush(stdout);
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  server.Stop();
+  return 0;
+}
