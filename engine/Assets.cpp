@@ -10,7 +10,11 @@ void InstantiateOperation::OnCompleted(std::function<void(InstantiateOperation&)
   else completed_.push_back(std::move(fn));
 }
 
-void Assets::RegisterPrefab(std::string key, Builder builder) { CurrentImpl().prefabs[std::move(key)] = std::move(builder); }
+void Assets::RegisterPrefab(std::string key, Builder builder) { RegisterPrefabImpl(std::move(key), std::move(builder), nullptr); }
+
+void Assets::RegisterPrefabImpl(std::string key, Builder builder, RootFactory root) {
+  CurrentImpl().prefabs[std::move(key)] = Engine::Impl::Prefab{std::move(builder), std::move(root)};
+}
 
 bool Assets::HasPrefab(std::string_view key) {
   auto& p = CurrentImpl().prefabs;
@@ -24,12 +28,13 @@ GameObject* Assets::Instantiate(std::string_view key, Transform* parent) {
     Log::Error("No prefab is registered under the key '" + std::string(key) + "'.");
     return nullptr;
   }
-  auto builder = it->second;
+  auto prefab = it->second;
   GameObject* root = nullptr;
   {
     BuildBatch batch;
-    root = GameObject::Create(std::string(key) + "(Clone)", parent);
-    SafeInvoke([&] { builder(*root); }, "prefab builder");
+    std::string name = std::string(key) + "(Clone)";
+    root = prefab.root ? prefab.root(std::move(name), parent) : GameObject::Create(std::move(name), parent);
+    SafeInvoke([&] { prefab.builder(*root); }, "prefab builder");
   }
   impl.instances.insert(root->anchor().get());
   return root;

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -29,7 +32,15 @@ class InstantiateOperation {
 class Assets {
  public:
   using Builder = std::function<void(GameObject& root)>;
+  using RootFactory = std::function<GameObject*(std::string name, Transform* parent)>;
   static void RegisterPrefab(std::string key, Builder builder);
+  // A prefab whose root has a transform of type T (a rect transform for UI).
+  template <class T>
+  static void RegisterPrefabWith(std::string key, Builder builder) {
+    RegisterPrefabImpl(std::move(key), std::move(builder), [](std::string name, Transform* parent) {
+      return GameObject::CreateWith<T>(std::move(name), parent);
+    });
+  }
   static bool HasPrefab(std::string_view key);
   // Synchronous: the new root under parent (local placement kept), or null for an unknown key.
   static GameObject* Instantiate(std::string_view key, Transform* parent = nullptr);
@@ -38,6 +49,9 @@ class Assets {
   // Destroys an instance made here; false when the object did not come from the registry.
   static bool ReleaseInstance(GameObject* instance);
   static void Clear();
+
+ private:
+  static void RegisterPrefabImpl(std::string key, Builder builder, RootFactory root);
 };
 
 // Holds life-cycle calls back while a tree of objects is built, then

@@ -96,7 +96,11 @@ struct Engine::Impl {
   int nextSystemId = 1;
 
   // Prefabs.
-  std::map<std::string, Assets::Builder, std::less<>> prefabs;
+  struct Prefab {
+    Assets::Builder builder;
+    Assets::RootFactory root;  // null: a plain transform
+  };
+  std::map<std::string, Prefab, std::less<>> prefabs;
   std::unordered_set<const detail::Anchor*> instances;
 
   Impl();

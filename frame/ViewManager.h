@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Timers.h"
 #include "frame/ViewId.h"
 #include "frame/ViewParams.h"
 #include "frame/Views/BaseView.h"
 #include "frame/Views/ViewAssets.h"
-
-namespace engine::ui {
-class CanvasGroup;
-}
 
 struct ViewData {
   ViewId id = ViewId::None;
@@ -36,7 +33,7 @@ class ViewManager : public engine::Component {
   static constexpr ViewId LOGIN_SIGNUP_VIEWS = ViewId::LoginSignUpView;
   static constexpr ViewId _mainView = ViewId::ShipMenuView;
 
-  engine::Ref<engine::ui::CanvasGroup> canvasGroup;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::Transform> parentViewMenu, parentViewUnknown, parentViewIntro, parentViewAlert,
       parentViewLoading, parentViewImportantAlert, parentViewToast;
   engine::Ref<Utilities::UI_Manager_System::ViewAssets> viewAssets;

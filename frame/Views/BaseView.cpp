@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "frame/DDOL.h"
-#include "frame/Views/CanvasGroupAccess.h"
 
 namespace Utilities::UI_Manager_System {
 
@@ -53,12 +52,12 @@ void BaseView::Initialize(const ViewParams& /*params_*/) {}
 
 void BaseView::LockUI() {
   // A hiding view must not take taps, so locking really locks.
-  if (canvasGroup) SetCanvasGroupInteractable(*canvasGroup, false);
+  if (canvasGroup) canvasGroup->interactable = false;
   else engine::Log::Warning("LockUI failed, Canvas group is missing", this);
 }
 
 void BaseView::UnLockUI() {
-  if (canvasGroup) SetCanvasGroupInteractable(*canvasGroup, true);
+  if (canvasGroup) canvasGroup->interactable = true;
   else engine::Log::Warning("UnLockUI failed, Canvas group is missing", this);
 }
 

@@ -10,19 +10,16 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/ViewId.h"
 #include "frame/ViewParams.h"
-
-namespace engine::ui {
-class CanvasGroup;
-}
 
 namespace Utilities::UI_Manager_System {
 
 class BaseView : public engine::Component {
  public:
-  engine::Ref<engine::ui::CanvasGroup> canvasGroup;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::ToggleWindow> window;
   // Actions to run when the view next starts showing; each showing runs the
   // actions given for it and then forgets them.

@@ -100,3 +100,14 @@ TEST_F(SceneTest, PrefabsBuildWholeTreesBeforeAwakeAndInstantiateAsyncCompletesN
 }
 
 }  // namespace
+
+namespace {
+class WideTransform : public engine::Transform {};
+
+TEST_F(SceneTest, APrefabMayChooseTheTypeOfItsRootTransform) {
+  engine::Assets::RegisterPrefabWith<WideTransform>("Panel", [](GameObject&) {});
+  auto* made = engine::Assets::Instantiate("Panel");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(dynamic_cast<WideTransform*>(made->transform), nullptr);
+}
+}  // namespace
