@@ -1,12 +1,22 @@
 #include "tests/support/EngineFixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/CrashReporter.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/MessageBus.h"
 #include "engine/Random.h"
 
 namespace testsupport {
 
 EngineTest::EngineTest() {
+  // Every test gets its own data folder, so stored values never leak between tests.
+  std::string pattern = (std::filesystem::temp_directory_path() / "kavra-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) dataDir_ = pattern;
+  engine::Application::SetPersistentDataPath(dataDir_);
+  engine::PlayerPrefs::Close();
   engine::Log::Reset();
   engine::Log::SetConsoleOutput(false);
   engine::CrashReporter::Reset();
@@ -21,6 +31,11 @@ EngineTest::~EngineTest() {
   engine_.reset();
   engine::Messenger::Cleanup();
   engine::Log::Reset();
+  engine::PlayerPrefs::Close();
+  if (!dataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
 }
 
 std::vector<LogLine> EngineTest::Lines(std::optional<engine::LogType> type) const {

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine per test, quiet logs, a seeded random source, and a record
-// of every log line for assertions.
+// A fresh engine per test, quiet logs, a seeded random source, a data
+// folder of its own (removed afterwards), and a record of every log line.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -28,10 +28,12 @@ class EngineTest : public ::testing::Test {
 
   std::optional<engine::Engine> engine_;
   engine::Engine& eng() { return *engine_; }
+  const std::string& dataDir() const { return dataDir_; }
 
  private:
   std::vector<LogLine> lines_;
   int subscription_ = 0;
+  std::string dataDir_;
 };
 
 }  // namespace testsupport
