@@ -3,6 +3,7 @@
 #include "engine/MessageBus.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "frame/Animation/AutoAnimationUIOnceWithAction.h"
 #include "frame/DDOL.h"
 #include "frame/Events.h"
 #include "frame/StartUp.h"
@@ -33,6 +34,15 @@ engine::Object* RoutineHost() {
   return nullptr;
 }
 
+engine::Routine LoadWithAnimationRoutine(engine::Task<bool> load, engine::Task<bool> played,
+                                         engine::Ref<AutoAnimationUIOnceWithAction> animation,
+                                         std::function<void()> onDone) {
+  co_await load;
+  // The play's result never comes once its animation is gone.
+  while (!played.IsCompleted() && animation) co_await engine::NextFrame{};
+  if (onDone) onDone();
+}
+
 }  // namespace
 
 void LoadSceneUtil::LoadSceneV2(std::string sceneName, std::function<void()> onComplete) {
@@ -55,6 +65,15 @@ void LoadSceneUtil::LoadScene(std::string newSceneName, std::function<void()> sc
     if (act) act();
     engine::Messenger::Broadcast(UIEvent::ChangeScene);
   });
+}
+
+void LoadSceneUtil::LoadSceneWithAnimation(std::string sceneName, AutoAnimationUIOnceWithAction* animation,
+                                           std::function<void()> onDone) {
+  if (animation != nullptr) animation->Reset();
+  engine::Task<bool> load = LoadSceneAsync(std::move(sceneName));
+  engine::Task<bool> played = animation != nullptr ? animation->PlayAnimationAsync(false) : engine::FromResult(true);
+  engine::Routines::Run(LoadWithAnimationRoutine(std::move(load), std::move(played), animation, std::move(onDone)),
+                        RoutineHost());
 }
 
 }  // namespace Utilities

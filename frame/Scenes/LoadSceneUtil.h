@@ -26,6 +26,8 @@ class SceneChecker {
 
 namespace Utilities {
 
+class AutoAnimationUIOnceWithAction;
+
 class LoadSceneUtil {
  public:
   // The standard load, on the service object's routine host so it outlives
@@ -38,6 +40,12 @@ class LoadSceneUtil {
   // Fire and forget, with no activation hold; a scene outside the build
   // list is ignored.
   static void LoadScene(std::string newSceneName, std::function<void()> sceneLoadedAct = nullptr);
+  // Fire and forget: resets the animation, then runs LoadSceneAsync and one
+  // play of the animation (not looping) together; onDone runs once both
+  // have finished. An animation that is missing, or destroyed before it
+  // finishes, counts as finished.
+  static void LoadSceneWithAnimation(std::string sceneName, AutoAnimationUIOnceWithAction* animation,
+                                     std::function<void()> onDone = nullptr);
 };
 
 }  // namespace Utilities
