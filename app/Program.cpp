@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Desktop.h"
 #include "engine/Assets.h"
 #include "engine/CrashReporter.h"
 #include "engine/Engine.h"
@@ -31,11 +32,17 @@ void OnSignal(int) { gStop = 1; }
 
 int ParseOptions(int argc, const char* const* argv, Options& out) {
   CLI::App cli{"kavra: the cruise-ship restaurant game"};
-  cli.add_flag("--headless", out.headless, "Run without a window");
+  auto* headless = cli.add_flag("--headless", out.headless, "Run without a window");
   auto* frames = cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::PositiveNumber);
   auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
   frames->excludes(seconds);
   cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves and logs");
+  auto* shot = cli.add_option("--screenshot", out.screenshot, "Save a PNG of the window to FILE and exit");
+  shot->type_name("FILE")->excludes(headless)->excludes(frames)->excludes(seconds);
+  cli.add_option("--at", out.at, "Game second of the screenshot (default 0: the first frame)")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(shot);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -100,8 +107,16 @@ int Run(const Options& options) {
   engine::Log::SetCrashLogPath((std::filesystem::path(dataDir) / "crash.log").string());
   engine::CrashReporter::SetReportPath((std::filesystem::path(dataDir) / "crash-reports.log").string());
 
+  // The window comes first: without a display there is nothing to start.
+  std::unique_ptr<Desktop> desktop;
   if (!options.headless) {
-    engine::Log::Warning("The desktop window is not part of this build yet; running headless.");
+    std::string why;
+    desktop = Desktop::Open(why);
+    if (!desktop) {
+      std::cerr << "kavra: cannot open the game window: " << why
+                << ".\nRun with --headless to play without a window.\n";
+      return 1;
+    }
   }
 
   engine::Engine engine;
@@ -109,7 +124,10 @@ int Run(const Options& options) {
   engine::SceneManager::LoadScene(kFirstScene);
 
   constexpr float kFrame = 1.0f / 60.0f;
-  if (options.frames) {
+  int code = 0;
+  if (desktop) {
+    code = desktop->Run(engine, options);
+  } else if (options.frames) {
     engine.RunFrames(*options.frames, kFrame);
   } else if (options.seconds) {
     engine.RunSeconds(static_cast<float>(*options.seconds), kFrame);
@@ -125,7 +143,7 @@ int Run(const Options& options) {
     }
   }
   engine.Quit();
-  return 0;
+  return code;
 }
 
 }  // namespace app

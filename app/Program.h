@@ -1,6 +1,6 @@
 #pragma once
 // The program: command line, data folder, the service object's assembly and
-// the scene list, and the headless frame loop.
+// the scene list, and the frame loop (in the window, or headless).
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +12,9 @@ struct Options {
   std::optional<int> frames;
   std::optional<double> seconds;
   std::string dataDir;  // empty: the XDG data folder
+  // Save a PNG of the window at game second `at` (0: the first frame) and exit.
+  std::string screenshot;
+  std::optional<double> at;
 };
 
 // Parses argv into options. Returns -1 to go on, or the exit code to stop
@@ -28,7 +31,8 @@ void RegisterContent();
 inline constexpr const char* kFirstScene = "Launch";
 inline constexpr const char* kServiceObjectPrefab = "DDOL";
 
-// Runs the program; returns the process exit code.
+// Runs the program, in a window unless headless; returns the process exit
+// code. Without a display a window run stops at once with a message (1).
 int Run(const Options& options);
 
 }  // namespace app

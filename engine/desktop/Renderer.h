@@ -1,0 +1,74 @@
+#pragma once
+// Draws the running engine's scene into an SDL renderer (a window's, or an
+// offscreen software one).
+//
+// Back to front: the world (sprites and lines through the main camera,
+// ordered by sorting layer, then sorting order, then hierarchy), then the
+// canvases in their draw order (Canvas::GraphicsInDrawOrder). Sprites are
+// named placeholders: a shape in the name's stable colour with the name as
+// its label. On canvases:
+// - images: colour and effective alpha (canvas groups), fill amount and
+//   method, preserveAspect; a named sprite is a placeholder shape, labelled
+//   when the image has no graphics below it (an icon; a button's caption
+//   would sit on the label otherwise);
+// - texts: the lines and runs of Text::Layout() in DejaVu Sans, with colour
+//   tags and inline sprites as small labelled icons;
+// - controls: the target graphic of a selectable is tinted by its state
+//   (pressed darker, disabled faded); a focused input field shows a caret;
+// - a scroll view clips what lies below it to its viewport, as a
+//   RectMask2D clips to its rectangle;
+// - a toggle window fades and grows with its progress (hidden at 0).
+//
+// Screen points are the engine's (pixels, origin at the lower left,
+// Screen::width() x Screen::height()); they are scaled to the renderer's
+// output size when the two differ.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+
+namespace engine::desktop {
+
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* target);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the target and draws the current scene (does not present).
+  void Draw();
+
+  // Sorting layers back to front. A layer not in the list draws after every
+  // listed one. Starts as {"Default"}.
+  void SetSortingLayers(std::vector<std::string> backToFront);
+  const std::vector<std::string>& sortingLayers() const;
+
+  // The caret of a focused input field blinks (on by default); off keeps it shown.
+  void SetCaretBlink(bool on);
+  void SetClearColor(Color c);
+  Color clearColor() const;
+
+  // What the last Draw drew, for tests and benchmarks.
+  struct Stats {
+    int sprites = 0;
+    int lines = 0;
+    int graphics = 0;
+    int textRuns = 0;
+  };
+  const Stats& lastFrame() const;
+  // Text textures kept for reuse.
+  std::size_t cachedTextCount() const;
+
+  SDL_Renderer* target() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::desktop

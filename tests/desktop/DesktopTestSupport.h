@@ -1,0 +1,84 @@
+#pragma once
+// Shared pieces of the desktop tests: a display to open windows on (our own
+// Xvfb when none is set), a test UI (a canvas with a button, a filled image,
+// a rich label, an input field and a scroll view) and a world scene with
+// sprites, and pixel helpers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/desktop/Picture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineFixture.h"
+
+namespace desktoptest {
+
+// Makes sure windows can be opened: uses DISPLAY when it is set, else starts
+// an Xvfb of our own for this process (stopped at exit). False with the
+// reason when neither works (Xvfb not installed). Also points SDL at X11,
+// its software renderer and the dummy sound device.
+bool EnsureDisplay(std::string& why);
+
+// Skips the test when there is no display.
+#define DESKTOP_REQUIRE_DISPLAY()                   \
+  do {                                              \
+    std::string why_;                               \
+    if (!::desktoptest::EnsureDisplay(why_)) {      \
+      GTEST_SKIP() << why_;                         \
+    }                                               \
+  } while (false)
+
+// SDL's dummy audio device and software renderer, for tests without a display.
+void UseQuietDevices();
+
+// A rectangle at (x, y) from its parent's lower-left corner, w x h.
+engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, float x, float y, float w, float h);
+engine::Image* MakeImage(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
+                         engine::Color color);
+engine::Text* MakeText(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
+                       const std::string& text, float size, engine::Color color, engine::TextAnchor align);
+
+// The test canvas on a 360 x 640 screen (canvas units are pixels).
+struct TestUi {
+  engine::GameObject* canvas = nullptr;
+  engine::Text* title = nullptr;  // rich text: a colour tag and an inline sprite
+  engine::Button* button = nullptr;
+  engine::Image* buttonImage = nullptr;
+  engine::Text* buttonLabel = nullptr;
+  engine::Image* fill = nullptr;  // half filled, from the left
+  engine::InputField* field = nullptr;
+  engine::Image* fieldImage = nullptr;
+  engine::Text* fieldText = nullptr;
+  engine::ScrollRect* scroll = nullptr;
+  engine::RectTransform* content = nullptr;
+  std::vector<engine::Image*> items;  // rows of the scroll view, top first
+  int clicks = 0;
+};
+inline constexpr int kScreenW = 360;
+inline constexpr int kScreenH = 640;
+inline constexpr engine::Color kButtonColor{0.15f, 0.45f, 0.85f, 1.0f};
+inline constexpr engine::Color kFillColor{0.85f, 0.2f, 0.2f, 1.0f};
+inline constexpr engine::Color kItemColor{0.3f, 0.7f, 0.35f, 1.0f};
+
+// Builds the canvas; `ui` must outlive the objects (the button counts into it).
+void BuildTestUi(TestUi& ui);
+
+// A point inside a rect transform, by fractions of its rectangle (0, 0 the
+// lower left), in screen pixels.
+engine::Vector2 ScreenPointIn(const engine::RectTransform* rt, float fx, float fy);
+
+// Colour checks with a tolerance per channel (0..255).
+bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6);
+std::string Describe(engine::desktop::Rgba pixel);
+// `c` as drawn over the opaque background `under` at alpha `a`.
+engine::Color Over(engine::Color c, float a, engine::Color under);
+
+}  // namespace desktoptest

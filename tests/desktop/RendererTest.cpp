@@ -1,0 +1,354 @@
+// What the renderer draws, read back from an offscreen software target (no
+// display needed): where the UI model puts things, their looks by state,
+// fills, fades, clipping, text, and world sprites in sorting order.
+#include <gtest/gtest.h>
+
+#include "engine/desktop/Palette.h"
+#include "engine/desktop/Picture.h"
+#include "engine/desktop/Renderer.h"
+#include "engine/input/InputDriver.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
+#include "engine/window/ToggleWindow.h"
+#include "tests/desktop/DesktopTestSupport.h"
+
+using desktoptest::Describe;
+using desktoptest::Near;
+using desktoptest::Over;
+using desktoptest::ScreenPointIn;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::desktop::Picture;
+using engine::desktop::Rgba;
+
+namespace {
+
+class RendererTest : public testsupport::EngineTest {
+ protected:
+  RendererTest() { engine::Screen::SetSize(desktoptest::kScreenW, desktoptest::kScreenH); }
+
+  Picture Draw() {
+    target.Draw();
+    return target.Read();
+  }
+  Color background() const { return target.renderer().clearColor(); }
+  Rgba PixelAt(const Picture& p, Vector2 screen) const { return p.AtScreen(screen.x, screen.y); }
+
+  // Pixels in a screen rectangle that pass a test.
+  template <class F>
+  static int Count(const Picture& p, const engine::RectTransform* rt, F&& pass) {
+    const auto c = rt->GetWorldCorners();
+    int n = 0;
+    for (float y = c[0].y + 0.5f; y < c[2].y; y += 1.0f) {
+      for (float x = c[0].x + 0.5f; x < c[2].x; x += 1.0f) n += pass(p.AtScreen(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+
+  engine::desktop::OffscreenTarget target{desktoptest::kScreenW, desktoptest::kScreenH};
+};
+
+class UiRenderTest : public RendererTest {
+ protected:
+  UiRenderTest() { desktoptest::BuildTestUi(ui); }
+  Vector2 ButtonEdge() const { return ScreenPointIn(ui.buttonImage->rectTransform(), 0.05f, 0.1f); }
+  desktoptest::TestUi ui;
+};
+
+TEST_F(UiRenderTest, ControlsAreDrawnWhereTheModelPutsThemWithTheirStateLooks) {
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  ASSERT_EQ(p.width(), desktoptest::kScreenW);
+  // The button's colour inside its rectangle (clear of its caption), the background just outside.
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), desktoptest::kButtonColor)) << Describe(PixelAt(p, ButtonEdge()));
+  const Vector2 outside = ScreenPointIn(ui.buttonImage->rectTransform(), -0.02f, 0.5f);
+  EXPECT_TRUE(Near(PixelAt(p, outside), background())) << Describe(PixelAt(p, outside));
+  // The caption is drawn in white inside the button.
+  EXPECT_GT(Count(p, ui.buttonLabel->rectTransform(), [](Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 40);
+
+  // Held down: the pressed look is darker; released, it is back.
+  engine::InputDriver finger(eng());
+  finger.Press(ui.buttonImage->gameObject);
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), engine::desktop::Multiply(desktoptest::kButtonColor,
+                                                                        engine::desktop::StateTint(engine::SelectionState::Pressed))))
+      << Describe(PixelAt(p, ButtonEdge()));
+  finger.Release();
+  EXPECT_EQ(ui.clicks, 1);
+
+  // Not interactable: faded towards the background.
+  ui.button->SetInteractable(false);
+  p = Draw();
+  const Color tint = engine::desktop::StateTint(engine::SelectionState::Disabled);
+  const Color faded = Over(engine::desktop::Multiply(desktoptest::kButtonColor, tint), tint.a, background());
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), faded)) << Describe(PixelAt(p, ButtonEdge()));
+}
+
+TEST_F(UiRenderTest, FillAmountCanvasGroupsAndToggleWindows) {
+  eng().Step(1.0f / 60);
+  const auto* fillRect = ui.fill->rectTransform();
+  Picture p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(fillRect, 0.25f, 0.5f)), desktoptest::kFillColor));
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(fillRect, 0.75f, 0.5f)), background()));
+  ui.fill->fillOrigin = 1;  // from the right
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(fillRect, 0.25f, 0.5f)), background()));
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(fillRect, 0.75f, 0.5f)), desktoptest::kFillColor));
+
+  // A canvas group at half alpha over the button, then hiding it.
+  auto* group = ui.buttonImage->gameObject->AddComponent<engine::CanvasGroup>();
+  group->alpha = 0.5f;
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), Over(desktoptest::kButtonColor, 0.5f, background())))
+      << Describe(PixelAt(p, ButtonEdge()));
+  group->alpha = 0.0f;
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), background()));
+  group->alpha = 1.0f;
+
+  // A toggle window: nothing while off, half faded half way, whole when on.
+  auto* window = ui.buttonImage->gameObject->AddComponent<engine::ToggleWindow>();
+  window->showDuration = 0.5f;
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), background()));
+  window->TurnOn();
+  eng().RunSeconds(0.25f);
+  const Vector2 centre = ScreenPointIn(ui.buttonImage->rectTransform(), 0.5f, 0.85f);
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, centre), Over(desktoptest::kButtonColor, window->progress(), background()), 8))
+      << Describe(PixelAt(p, centre)) << " at progress " << window->progress();
+  // Growing from its centre: the corner is not reached yet.
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(ui.buttonImage->rectTransform(), 0.01f, 0.02f)), background()));
+  eng().RunSeconds(0.5f);
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), desktoptest::kButtonColor));
+}
+
+TEST_F(UiRenderTest, RadialFillCoversTheSweptPartOnly) {
+  struct Case {
+    engine::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    Vector2 filled, empty;  // fractions of the rectangle
+  };
+  using engine::FillMethod;
+  const Case cases[] = {
+      {FillMethod::Radial360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},   // from the top, clockwise
+      {FillMethod::Radial360, 2, false, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},  // from the top, the other way
+      {FillMethod::Radial360, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},      // from the bottom, the left half
+      {FillMethod::Radial180, 0, true, 0.5f, {0.2f, 0.6f}, {0.8f, 0.6f}},        // bottom edge: the left quarter turn
+      {FillMethod::Radial90, 0, true, 0.5f, {0.2f, 0.8f}, {0.8f, 0.2f}},         // bottom-left corner: the upper half
+  };
+  ui.buttonImage->gameObject->SetActive(false);  // the larger fill would lie over it
+  ui.fill->rectTransform()->SetSizeDelta({100, 100});
+  const auto* rt = ui.fill->rectTransform();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin * 10 + (c.clockwise ? 1 : 0));
+    ui.fill->fillMethod = c.method;
+    ui.fill->fillOrigin = c.origin;
+    ui.fill->fillClockwise = c.clockwise;
+    ui.fill->SetFillAmount(c.amount);
+    eng().Step(1.0f / 60);
+    Picture p = Draw();
+    EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(rt, c.filled.x, c.filled.y)), desktoptest::kFillColor));
+    EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(rt, c.empty.x, c.empty.y)), background()));
+  }
+}
+
+TEST_F(UiRenderTest, ScrollViewClipsItsContentAndFollowsIt) {
+  eng().Step(1.0f / 60);
+  const auto* view = ui.scroll->viewRect();
+  Picture p = Draw();
+  // The third row runs past the viewport's bottom: inside it is drawn, below it not.
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(view, 0.08f, 0.02f)), desktoptest::kItemColor))
+      << Describe(PixelAt(p, ScreenPointIn(view, 0.08f, 0.02f)));
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(view, 0.08f, -0.05f)), background()))
+      << Describe(PixelAt(p, ScreenPointIn(view, 0.08f, -0.05f)));
+  // Scrolled to the end, the last row shows at the bottom.
+  ui.scroll->SetVerticalNormalizedPosition(0);
+  eng().Step(1.0f / 60);
+  p = Draw();
+  const Vector2 lastRow = ScreenPointIn(ui.items.back()->rectTransform(), 0.05f, 0.5f);
+  EXPECT_GT(lastRow.y, ScreenPointIn(view, 0, 0).y);
+  EXPECT_TRUE(Near(PixelAt(p, lastRow), desktoptest::kItemColor));
+}
+
+TEST_F(UiRenderTest, AScrollViewWithAViewportClipsOnlyWhatIsInside) {
+  // The content moves into a viewport child; a bar beside the viewport belongs to the scroll view too.
+  engine::Transform* scrollObject = ui.scroll->transform;
+  auto* viewport = desktoptest::MakeRect("Viewport", scrollObject, 0, 0, 240, 220);
+  ui.content->SetParent(viewport, false);
+  ui.scroll->viewport = viewport;
+  engine::Image* bar = desktoptest::MakeImage("Bar", scrollObject, 244, 0, 12, 220, desktoptest::kFillColor);
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(bar->rectTransform(), 0.5f, 0.5f)), desktoptest::kFillColor));
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(viewport, 0.08f, 0.02f)), desktoptest::kItemColor));
+  EXPECT_TRUE(Near(PixelAt(p, ScreenPointIn(viewport, 0.08f, -0.05f)), background()));
+}
+
+TEST_F(UiRenderTest, RichTextColoursInlineSpritesAndTheCaret) {
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  const auto* title = ui.title->rectTransform();
+  auto yellow = [](Rgba c) { return c.r > 200 && c.g > 160 && c.b < 90; };
+  auto white = [](Rgba c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+  const Color shell = engine::desktop::StableColor("shell");
+  auto icon = [shell](Rgba c) { return Near(c, shell, 4); };
+  EXPECT_GT(Count(p, title, yellow), 30);  // "top" in its colour tag
+  EXPECT_GT(Count(p, title, white), 60);   // the rest in the label's colour
+  EXPECT_GT(Count(p, title, icon), 100);   // the inline sprite as an icon
+
+  // The caret shows at the start of the focused, empty field; text typed moves it on.
+  target.renderer().SetCaretBlink(false);
+  const auto* text = ui.fieldText->rectTransform();
+  auto dark = [](Rgba c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+  EXPECT_EQ(Count(p, text, dark), 0);
+  engine::InputDriver finger(eng());
+  finger.Tap(ui.fieldImage->gameObject);
+  ASSERT_TRUE(ui.field->isFocused());
+  p = Draw();
+  const Vector2 start = ScreenPointIn(text, 0, 0.5f) + Vector2{0.5f, 0};
+  EXPECT_TRUE(dark(PixelAt(p, start))) << Describe(PixelAt(p, start));
+  finger.TypeText("kavra");
+  finger.Step();
+  EXPECT_EQ(ui.field->text(), "kavra");
+  p = Draw();
+  const Vector2 end = start + Vector2{engine::FontMetrics::TextWidth("kavra", ui.fieldText->fontSize()) + 0.5f, 0};
+  EXPECT_TRUE(dark(PixelAt(p, end))) << Describe(PixelAt(p, end));
+  EXPECT_GT(Count(p, text, dark), 100);  // the letters
+  // Once the edit ends, no caret.
+  finger.PressKey(engine::KeyCode::Return);
+  EXPECT_FALSE(ui.field->isFocused());
+  p = Draw();
+  EXPECT_FALSE(dark(PixelAt(p, end))) << Describe(PixelAt(p, end));
+}
+
+TEST_F(UiRenderTest, TextsAreReusedAcrossFrames) {
+  eng().Step(1.0f / 60);
+  target.Draw();
+  const std::size_t cached = target.renderer().cachedTextCount();
+  EXPECT_GT(cached, 0u);
+  for (int i = 0; i < 300; ++i) target.Draw();
+  EXPECT_EQ(target.renderer().cachedTextCount(), cached);
+  // A text no longer drawn is let go after a while.
+  ui.title->SetText("Another title");
+  for (int i = 0; i < 400; ++i) target.Draw();
+  EXPECT_LE(target.renderer().cachedTextCount(), cached + 1);
+}
+
+class WorldRenderTest : public RendererTest {
+ protected:
+  WorldRenderTest() {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+  }
+  static engine::SpriteRenderer* Sprite(const std::string& name, Vector2 at, std::string layer, int order) {
+    auto* s = GameObject::Create(name)->AddComponent<engine::SpriteRenderer>();
+    s->sprite = name;
+    s->transform->SetPosition({at.x, at.y, 0});
+    s->size = {2, 2};
+    s->sortingLayerName = std::move(layer);
+    s->sortingOrder = order;
+    return s;
+  }
+  // World point to screen pixels through the main camera.
+  static Vector2 OnScreen(Vector2 world) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+};
+
+TEST_F(WorldRenderTest, SpritesAreLabelledShapesInSortingOrder) {
+  struct Case {
+    const char* back;
+    const char* front;
+    std::string backLayer, frontLayer;
+    int backOrder, frontOrder;
+  };
+  // The layer decides first, then the order, then the hierarchy.
+  const Case cases[] = {
+      {"crate", "barrel", "Default", "Default", 0, 1},
+      {"crate", "barrel", "Default", "Default", 0, 0},
+      {"crate", "barrel", "Floor", "Default", 5, 0},
+  };
+  target.renderer().SetSortingLayers({"Floor", "Default"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.back) + " under " + c.front);
+    auto* back = Sprite(c.back, {0, 0}, c.backLayer, c.backOrder);
+    auto* front = Sprite(c.front, {0.5f, 0}, c.frontLayer, c.frontOrder);
+    // Created in the opposite order once, so the hierarchy alone would put them the wrong way round.
+    if (c.backLayer != c.frontLayer) back->transform->SetAsLastSibling();
+    eng().Step(1.0f / 60);
+    Picture p = Draw();
+    const Rgba overlap = PixelAt(p, OnScreen({0.2f, -0.8f}));
+    EXPECT_TRUE(Near(overlap, engine::desktop::StableColor(c.front))) << Describe(overlap);
+    const Rgba backOnly = PixelAt(p, OnScreen({-0.8f, -0.8f}));
+    EXPECT_TRUE(Near(backOnly, engine::desktop::StableColor(c.back))) << Describe(backOnly);
+    EXPECT_EQ(target.renderer().lastFrame().sprites, 2);
+    GameObject::Destroy(back->gameObject);
+    GameObject::Destroy(front->gameObject);
+    eng().Step(1.0f / 60);
+  }
+}
+
+TEST_F(WorldRenderTest, SpriteNamesGetStableDistinctColoursAndLabels) {
+  EXPECT_EQ(engine::desktop::StableColor("crate"), engine::desktop::StableColor("crate"));
+  EXPECT_NE(engine::desktop::StableColor("crate"), engine::desktop::StableColor("barrel"));
+  auto* s = Sprite("crate", {0, 0}, "Default", 0);
+  s->color = {1, 1, 1, 1};
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  // The label sits in the middle, in a colour that stands out from the shape.
+  const Color fill = engine::desktop::StableColor("crate");
+  int label = 0;
+  const Vector2 c = OnScreen({0, 0});
+  for (float dx = -20; dx <= 20; dx += 1) {
+    for (float dy = -6; dy <= 6; dy += 1) {
+      const Rgba px = p.AtScreen(c.x + dx, c.y + dy);
+      label += Near(px, fill, 40) ? 0 : 1;
+    }
+  }
+  EXPECT_GT(label, 20);
+  // Tinted by the renderer's colour; nothing without a camera.
+  s->color = {1, 1, 1, 0.5f};
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({-0.8f, -0.8f})), Over(fill, 0.5f, background())));
+  const Vector2 corner = OnScreen({-0.8f, -0.8f});
+  GameObject::Destroy(engine::Camera::main()->gameObject);
+  eng().Step(1.0f / 60);
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, corner), background()));
+  EXPECT_EQ(target.renderer().lastFrame().sprites, 0);
+}
+
+TEST_F(WorldRenderTest, LinesRunThroughTheirPointsWithTheirColours) {
+  auto* line = GameObject::Create("link")->AddComponent<engine::LineRenderer>();
+  line->SetPositions({{-2, -3, 0}, {2, -3, 0}, {2, 3, 0}});  // the view is 5.6 units wide
+  line->startWidth = line->endWidth = 0.3f;
+  line->startColor = {1, 0, 0, 1};
+  line->endColor = {0, 0, 1, 1};
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  const Rgba start = PixelAt(p, OnScreen({-1.9f, -3}));
+  const Rgba end = PixelAt(p, OnScreen({2, 2.9f}));
+  EXPECT_GT(start.r, 220);
+  EXPECT_LT(start.b, 40);
+  EXPECT_GT(end.b, 220);
+  EXPECT_LT(end.r, 40);
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({0, 0})), background()));  // nothing off the path
+  // In the object's space when asked.
+  line->useWorldSpace = false;
+  line->transform->SetPosition({0, 1, 0});
+  p = Draw();
+  EXPECT_GT(PixelAt(p, OnScreen({-1.9f, -2})).r, 220);
+  EXPECT_EQ(target.renderer().lastFrame().lines, 1);
+}
+
+}  // namespace
