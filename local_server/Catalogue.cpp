@@ -57,10 +57,20 @@ json ReadIslands(const json& doc) {
   return doc;
 }
 
-json ListOf(const json& doc, const char* key) {
+const json& ListOf(const json& doc, const char* key) {
   const json& list = doc.at(key);
   if (!list.is_array()) throw std::runtime_error(fmt::format("{} must be an array", key));
   return list;
+}
+
+std::vector<OwnedSeed> ReadSeeds(const json& list) {
+  std::vector<OwnedSeed> seeds;
+  for (const json& entry : list) {
+    OwnedSeed seed{entry.at("id").get<int>(), entry.value("star", 1)};
+    if (seed.star < 1) throw std::runtime_error(fmt::format("{} starts below star 1", seed.id));
+    seeds.push_back(seed);
+  }
+  return seeds;
 }
 
 StartingProfile ReadStart(const json& doc, const json& islands) {
@@ -79,11 +89,16 @@ StartingProfile ReadStart(const json& doc, const json& islands) {
   s.adWatchesForGachaponTokenPerDay = doc.at("ad_watches_for_gachapon_token_per_day").get<int>();
   s.unlockedIslands = doc.at("unlocked_islands").get<std::vector<int>>();
   s.visitingIsland = doc.at("visiting_island").get<int>();
-  s.staffs = ListOf(doc, "staffs");
-  s.customers = ListOf(doc, "customers");
   s.orderableRecipes = ListOf(doc, "orderable_recipes");
-  s.restaurant = ListOf(doc, "restaurant");
-  s.kitchen = ListOf(doc, "kitchen");
+  s.recipes = ReadSeeds(s.orderableRecipes);
+  s.furniture = ReadSeeds(ListOf(doc, "restaurant"));
+  for (const OwnedSeed& seed : ReadSeeds(ListOf(doc, "kitchen"))) s.furniture.push_back(seed);
+  s.staff = ReadSeeds(ListOf(doc, "staffs"));
+  if (doc.contains("ingredients")) {
+    for (const json& entry : ListOf(doc, "ingredients")) {
+      s.ingredients.push_back({entry.at("id").get<int>(), entry.at("quantity").get<int>()});
+    }
+  }
 
   std::set<int> known;
   for (const json& island : islands) known.insert(island.at("id").get<int>());
@@ -94,6 +109,38 @@ StartingProfile ReadStart(const json& doc, const json& islands) {
     throw std::runtime_error(fmt::format("visiting island {} is not in islands.json", s.visitingIsland));
   }
   return s;
+}
+
+// The starting possessions must name content that exists, at a star it has.
+void CheckStart(const StartingProfile& s, const GameContent& content, const Documents& documents) {
+  const auto fail = [](const std::string& what) { throw std::runtime_error(what); };
+  if (documents.count("items.json")) {
+    for (const OwnedSeed& seed : s.recipes) {
+      const ShopItem* item = content.FindShopItem(seed.id);
+      if (item == nullptr || item->kind == ShopKind::Ingredient) fail(fmt::format("{} is not a recipe or sauce", seed.id));
+      if (seed.star > item->maxStar) fail(fmt::format("{} starts above its last star", seed.id));
+    }
+    for (const ItemAmount& stock : s.ingredients) {
+      const ShopItem* item = content.FindShopItem(stock.id);
+      if (item == nullptr || item->kind != ShopKind::Ingredient || stock.quantity < 0) {
+        fail(fmt::format("{} is not an ingredient in stock", stock.id));
+      }
+    }
+  }
+  if (documents.count("furniture.json")) {
+    for (const OwnedSeed& seed : s.furniture) {
+      const FurniturePiece* piece = content.FindFurniture(seed.id);
+      if (piece == nullptr) fail(fmt::format("{} is not a piece of furniture", seed.id));
+      if (seed.star > piece->maxStar) fail(fmt::format("{} starts above its last star", seed.id));
+    }
+  }
+  if (documents.count("staff.json")) {
+    for (const OwnedSeed& seed : s.staff) {
+      const StaffMember* member = content.FindStaff(seed.id);
+      if (member == nullptr) fail(fmt::format("{} is not a staff member", seed.id));
+      if (seed.star > member->maxStar) fail(fmt::format("{} starts above its last star", seed.id));
+    }
+  }
 }
 
 }  // namespace
@@ -125,6 +172,8 @@ Catalogue Catalogue::FromTexts(const std::map<std::string, std::string, std::les
   step("starting_profile.json", [&] {
     catalogue.start_ = ReadStart(Require(catalogue.documents_, "starting_profile.json"), catalogue.islands_);
   });
+  catalogue.content_ = ReadGameContent(catalogue.documents_);
+  step("starting_profile.json", [&] { CheckStart(catalogue.start_, catalogue.content_, catalogue.documents_); });
   return catalogue;
 }
 
@@ -141,6 +190,22 @@ std::int64_t Catalogue::ConfigInt(std::string_view name, std::int64_t fallback) 
   if (!text) return fallback;
   auto value = ParseInteger(*text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
   return value ? *value : fallback;
+}
+
+double Catalogue::ConfigNumber(std::string_view name, double fallback) const {
+  auto text = Config(name);
+  if (!text || text->empty()) return fallback;
+  const json value = json::parse(*text, nullptr, false);
+  return value.is_number() ? value.get<double>() : fallback;
+}
+
+std::int64_t Catalogue::ConfigMember(std::string_view name, std::string_view member, std::int64_t fallback) const {
+  auto text = Config(name);
+  if (!text) return fallback;
+  const json value = json::parse(*text, nullptr, false);
+  if (!value.is_object()) return fallback;
+  auto it = value.find(member);
+  return it != value.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
 }
 
 const nlohmann::json& Catalogue::Document(std::string_view fileName) const {

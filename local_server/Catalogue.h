@@ -1,8 +1,10 @@
 #pragma once
 // The server's authored data (content/server/*.json): the configuration
-// entries, the island list and the values a new player starts with. Every
-// file is also kept as parsed JSON, so a family adds its own file and reads it
-// with Document().
+// entries, the island list, the values a new player starts with and the
+// game's content (families/Content.h). Every file is also kept as parsed
+// JSON, so a family adds its own file and reads it with Document().
+#include "local_server/families/Content.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -18,6 +20,12 @@ struct ConfigEntry {
   std::string name;
   int id = 0;
   std::string value;  // always text on the wire; JSON-valued entries hold JSON text
+};
+
+// Something a new player owns from the start, at a star.
+struct OwnedSeed {
+  int id = 0;
+  int star = 1;
 };
 
 // What a new player starts with (starting_profile.json).
@@ -36,12 +44,15 @@ struct StartingProfile {
   int adWatchesForGachaponTokenPerDay = 0;
   std::vector<int> unlockedIslands;
   int visitingIsland = 0;
-  // The profile's lists, sent as authored.
-  nlohmann::json staffs = nlohmann::json::array();
-  nlohmann::json customers = nlohmann::json::array();
+  // Owned from the start: recipes and sauces ("orderable_recipes"), furniture
+  // ("restaurant" and "kitchen", in their first style), staff ("staffs") and
+  // ingredients in stock.
+  std::vector<OwnedSeed> recipes;
+  std::vector<OwnedSeed> furniture;
+  std::vector<OwnedSeed> staff;
+  std::vector<ItemAmount> ingredients;
+  // The recipe entries as authored.
   nlohmann::json orderableRecipes = nlohmann::json::array();
-  nlohmann::json restaurant = nlohmann::json::array();
-  nlohmann::json kitchen = nlohmann::json::array();
 };
 
 class Catalogue {
@@ -57,10 +68,17 @@ class Catalogue {
   std::optional<std::string> Config(std::string_view name) const;
   // The value as a decimal integer, or `fallback` when missing or not one.
   std::int64_t ConfigInt(std::string_view name, std::int64_t fallback) const;
+  // The value as a number ("1.5"), or `fallback` when missing or not one.
+  double ConfigNumber(std::string_view name, double fallback) const;
+  // An integer member of a JSON-valued entry ("PEARL_COST" ->
+  // "MAKEUP_ATTENDANCE_PRICE"), or `fallback`.
+  std::int64_t ConfigMember(std::string_view name, std::string_view member, std::int64_t fallback) const;
 
   // Island records (without the player's state), in list order.
   const nlohmann::json& islands() const { return islands_; }
   const StartingProfile& start() const { return start_; }
+  // The recipes, furniture, staff, customers and the rest of the game.
+  const GameContent& content() const { return content_; }
 
   // A data file by name ("islands.json"); null JSON when there is none.
   const nlohmann::json& Document(std::string_view fileName) const;
@@ -70,6 +88,7 @@ class Catalogue {
   std::vector<ConfigEntry> configs_;
   nlohmann::json islands_ = nlohmann::json::array();
   StartingProfile start_;
+  GameContent content_;
 };
 
 }  // namespace localserver

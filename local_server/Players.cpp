@@ -3,6 +3,7 @@
 #include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
+#include "local_server/families/GameState.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +12,11 @@
 namespace localserver {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 1: players, tokens, codes, tutorials, islands, daily allowances.
+// 2: what the players own and do in the game (items, furniture, staff,
+//    serves, harvests, stores, calendar, codes, premium purchases, missions,
+//    mini-games, fish, accessories, cabin).
+constexpr int kSchemaVersion = 2;
 
 // Foreign keys are per connection, so the pragma is part of every start.
 constexpr const char* kSchema = R"sql(
@@ -67,6 +72,156 @@ CREATE TABLE IF NOT EXISTS daily_use (
   used INTEGER NOT NULL,
   PRIMARY KEY (player_id, name)
 );
+CREATE TABLE IF NOT EXISTS player_items (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  item_id INTEGER NOT NULL,
+  star INTEGER NOT NULL DEFAULT 0,
+  quantity INTEGER NOT NULL DEFAULT 0,
+  unlocked_at TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (player_id, item_id)
+);
+CREATE TABLE IF NOT EXISTS player_furniture (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  furniture_id INTEGER NOT NULL,
+  star INTEGER NOT NULL,
+  style_id INTEGER NOT NULL,
+  unlocked_at TEXT NOT NULL,
+  PRIMARY KEY (player_id, furniture_id)
+);
+CREATE TABLE IF NOT EXISTS player_furniture_styles (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  style_id INTEGER NOT NULL,
+  unlocked_at TEXT NOT NULL,
+  PRIMARY KEY (player_id, style_id)
+);
+CREATE TABLE IF NOT EXISTS player_staff (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  staff_id INTEGER NOT NULL,
+  star INTEGER NOT NULL,
+  unlocked_at TEXT NOT NULL,
+  PRIMARY KEY (player_id, staff_id)
+);
+CREATE TABLE IF NOT EXISTS serves (
+  serve_id TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  recipe_id INTEGER NOT NULL,
+  customer_id INTEGER NOT NULL,
+  table_id INTEGER NOT NULL,
+  shell INTEGER NOT NULL,
+  served_at INTEGER NOT NULL,
+  claimed_at INTEGER
+);
+CREATE INDEX IF NOT EXISTS serves_by_player ON serves(player_id);
+CREATE TABLE IF NOT EXISTS island_harvests (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  island_id INTEGER NOT NULL,
+  last_at INTEGER,
+  count INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (player_id, island_id)
+);
+CREATE TABLE IF NOT EXISTS island_stores (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  island_id INTEGER NOT NULL,
+  generation INTEGER NOT NULL,
+  started_at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, island_id)
+);
+CREATE TABLE IF NOT EXISTS island_store_sold (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  island_id INTEGER NOT NULL,
+  buy_id INTEGER NOT NULL,
+  PRIMARY KEY (player_id, island_id, buy_id)
+);
+CREATE TABLE IF NOT EXISTS attendance (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  week INTEGER NOT NULL,
+  day INTEGER NOT NULL,
+  received_at TEXT NOT NULL,
+  made_up INTEGER NOT NULL,
+  PRIMARY KEY (player_id, week, day)
+);
+CREATE TABLE IF NOT EXISTS gift_code_redemptions (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  code TEXT NOT NULL,
+  redeemed_at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, code)
+);
+CREATE TABLE IF NOT EXISTS premium_transactions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  package_id INTEGER NOT NULL,
+  transaction_id TEXT NOT NULL UNIQUE,
+  platform TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  completed_at INTEGER,
+  currency TEXT
+);
+CREATE TABLE IF NOT EXISTS missions (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  mission_id INTEGER NOT NULL,
+  period INTEGER NOT NULL,
+  progress INTEGER NOT NULL,
+  completed_at TEXT NOT NULL DEFAULT '',
+  reward_received_at TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (player_id, kind, mission_id, period)
+);
+CREATE TABLE IF NOT EXISTS minigame_levels (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  star INTEGER NOT NULL,
+  PRIMARY KEY (player_id, game_id, level)
+);
+CREATE TABLE IF NOT EXISTS minigame_rounds (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  game_id INTEGER NOT NULL,
+  started_at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, game_id)
+);
+CREATE TABLE IF NOT EXISTS minigame_star_claims (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  reward_id INTEGER NOT NULL,
+  claimed_at TEXT NOT NULL,
+  PRIMARY KEY (player_id, reward_id)
+);
+CREATE TABLE IF NOT EXISTS player_fish (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  item_id INTEGER NOT NULL,
+  star INTEGER NOT NULL,
+  raced_at INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS fish_by_player ON player_fish(player_id);
+CREATE TABLE IF NOT EXISTS player_counters (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  value INTEGER NOT NULL,
+  PRIMARY KEY (player_id, name)
+);
+CREATE TABLE IF NOT EXISTS player_accessories (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  accessory_id INTEGER NOT NULL,
+  equipped INTEGER NOT NULL DEFAULT 0,
+  obtained_at TEXT NOT NULL,
+  PRIMARY KEY (player_id, accessory_id)
+);
+CREATE TABLE IF NOT EXISTS cabin_rooms (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  item_id INTEGER NOT NULL,
+  decoration TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS cabin_rooms_by_player ON cabin_rooms(player_id);
+CREATE TABLE IF NOT EXISTS cabin_items (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  item_id INTEGER NOT NULL,
+  quantity INTEGER NOT NULL,
+  PRIMARY KEY (player_id, item_id)
+);
 )sql";
 
 constexpr const char* kPlayerColumns =
@@ -96,11 +251,35 @@ Player ReadPlayer(const Statement& row) {
   return p;
 }
 
-// Monday-based week index; 1970-01-01 was a Thursday.
-std::int64_t WeekNumber(std::int64_t epochSeconds) { return (DayNumber(epochSeconds) + 3) / 7; }
-
 int Remaining(std::int64_t perDay, int used) {
   return static_cast<int>(std::max<std::int64_t>(0, perDay - used));
+}
+
+// What a new player owns: the starting recipes, ingredients, furniture in its
+// first style, and staff.
+void SeedPlayerState(Database& db, const StartingProfile& s, std::int64_t id, std::int64_t now) {
+  const std::string at = IsoTime(now);
+  for (const OwnedSeed& recipe : s.recipes) {
+    db.Prepare("INSERT OR IGNORE INTO player_items (player_id, item_id, star, unlocked_at) VALUES (?, ?, ?, ?)")
+        .Bind(id, recipe.id, recipe.star, at)
+        .Run();
+  }
+  for (const ItemAmount& stock : s.ingredients) AddStock(db, id, stock.id, stock.quantity);
+  for (const OwnedSeed& piece : s.furniture) {
+    db.Prepare(
+          "INSERT OR IGNORE INTO player_furniture (player_id, furniture_id, star, style_id, unlocked_at) "
+          "VALUES (?, ?, ?, ?, ?)")
+        .Bind(id, piece.id, piece.star, FirstStyleOf(piece.id), at)
+        .Run();
+    db.Prepare("INSERT OR IGNORE INTO player_furniture_styles (player_id, style_id, unlocked_at) VALUES (?, ?, ?)")
+        .Bind(id, FirstStyleOf(piece.id), at)
+        .Run();
+  }
+  for (const OwnedSeed& member : s.staff) {
+    db.Prepare("INSERT OR IGNORE INTO player_staff (player_id, staff_id, star, unlocked_at) VALUES (?, ?, ?, ?)")
+        .Bind(id, member.id, member.star, at)
+        .Run();
+  }
 }
 
 }  // namespace
@@ -114,6 +293,17 @@ void CreateSchema(Database& db) {
                                     kSchemaVersion));
   }
   db.ExecScript(kSchema);
+  if (current == 1) {
+    // Players of the first schema owned nothing in the game yet: they get
+    // what a new player starts with.
+    const StartingProfile start = Catalogue::LoadEmbedded().start();
+    std::vector<std::pair<std::int64_t, std::int64_t>> players;
+    auto q = db.Prepare("SELECT id, created_at FROM players");
+    while (q.Step()) players.emplace_back(q.Int(0), q.Int(1));
+    Database::Transaction transaction(db);
+    for (const auto& [id, createdAt] : players) SeedPlayerState(db, start, id, createdAt);
+    transaction.Commit();
+  }
   // PRAGMA takes no bound parameters; the value is our own constant.
   db.ExecScript(fmt::format("PRAGMA user_version = {}", kSchemaVersion).c_str());
 }
@@ -146,6 +336,7 @@ std::int64_t CreatePlayer(Database& db, const StartingProfile& s, std::string_vi
         .Bind(id, island)
         .Run();
   }
+  SeedPlayerState(db, s, id, now);
   return id;
 }
 
@@ -243,14 +434,25 @@ nlohmann::json ProfileJson(Database& db, const Catalogue& catalogue, const Playe
       {"ad_watch_gachapon_token_time_left",
        Remaining(start.adWatchesForGachaponTokenPerDay, used(daily::kAdWatchGachaponToken))},
   };
-  // The lists come from the starting profile until the families that change
-  // them (shop, furniture, staff) keep them per player.
-  if (lists.staffs) j["staffs"] = start.staffs;
-  if (lists.customers) j["customers"] = start.customers;
-  if (lists.orderableRecipes) j["orderable_recipes"] = start.orderableRecipes;
-  if (lists.restaurant) j["restaurant"] = start.restaurant;
-  if (lists.kitchen) j["kitchen"] = start.kitchen;
+  const GameContent& content = catalogue.content();
+  if (lists.staffs || lists.orderableRecipes || lists.restaurant || lists.kitchen) {
+    const Holdings holdings = Holdings::Load(db, p.id);
+    if (lists.staffs) j["staffs"] = ProfileStaffs(content, holdings, p);
+    if (lists.orderableRecipes) j["orderable_recipes"] = ProfileOrderableRecipes(content, holdings, p);
+    if (lists.restaurant) j["restaurant"] = ProfileFurniture(content, holdings, p, "restaurant");
+    if (lists.kitchen) j["kitchen"] = ProfileFurniture(content, holdings, p, "kitchen");
+  }
+  if (lists.customers) j["customers"] = ProfileCustomers(content);
   return j;
+}
+
+int UnlockedRecipeCount(Database& db, const Catalogue& catalogue, std::int64_t playerId) {
+  const Holdings holdings = Holdings::Load(db, playerId);
+  int count = 0;
+  for (const ShopItem& item : catalogue.content().shopItems) {
+    if (item.kind == ShopKind::Recipe && holdings.UnlockedItem(item.id) != nullptr) ++count;
+  }
+  return count;
 }
 
 nlohmann::json CurrencyJson(const Player& p) {

@@ -1,7 +1,8 @@
 #pragma once
 // The player's state as the families share it: the schema, player records,
 // bearer tokens (kept only as SHA-256 hashes), daily allowances, tutorials
-// seen, and the profile answer built from them.
+// seen, and the profile answer built from them. What a player owns in the
+// game is read and changed through families/GameState.h.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -42,8 +43,8 @@ struct Player {
 
 std::optional<Player> LoadPlayer(Database& db, std::int64_t id);
 std::optional<std::int64_t> FindPlayerByEmail(Database& db, std::string_view email);
-// A new player with the starting values and islands; returns the id. Ids are
-// never reused, also after an account was deleted.
+// A new player with the starting values, islands and possessions; returns
+// the id. Ids are never reused, also after an account was deleted.
 std::int64_t CreatePlayer(Database& db, const StartingProfile& start, std::string_view email, std::int64_t now);
 // Removes the player with everything it owns (tokens, islands, ...).
 void DeletePlayer(Database& db, std::int64_t id);
@@ -91,5 +92,8 @@ nlohmann::json ProfileJson(Database& db, const Catalogue& catalogue, const Playe
                            bool isSignup, std::int64_t now);
 // The five currencies with their wire names.
 nlohmann::json CurrencyJson(const Player& player);
+
+// How many recipes the player has unlocked (the statistic's count).
+int UnlockedRecipeCount(Database& db, const Catalogue& catalogue, std::int64_t playerId);
 
 }  // namespace localserver

@@ -15,12 +15,53 @@ void AddMeRoutes(Router& router);
 void AddConfigRoutes(Router& router);
 // world-map/islands.
 void AddIslandRoutes(Router& router);
+void AddDocumentRoutes(Router& router);  // docs/kavra_staging/data[/users/{userID}], read-only
+// Serving, shell claims, offline earnings, the golden bag, customer rewards, customer.
+void AddRestaurantRoutes(Router& router);
+// v2/shop, shop/{itemId} (detail, unlock, upgrade, buy).
+void AddShopRoutes(Router& router);
+// v2/furniture, furniture/{furnitureId} (detail, unlock, upgrade, styles).
+void AddFurnitureRoutes(Router& router);
+// staff, staff/{staffId} (detail, upgrade).
+void AddStaffRoutes(Router& router);
+// world-map/islands/{islandId}: visiting, harvests and the island stores.
+void AddIslandActionRoutes(Router& router);
+// attendance (calendar, mark, makeup).
+void AddAttendanceRoutes(Router& router);
+// gift-code/redeem.
+void AddGiftCodeRoutes(Router& router);
+// premium-shop (list, free pearls for ads, transaction, buy).
+void AddPremiumShopRoutes(Router& router);
+// task and achievement (lists, rewards, progress).
+void AddMissionRoutes(Router& router);
+// mini-game (list, levels, play, round rewards, star rewards).
+void AddMiniGameRoutes(Router& router);
+// fish (kinds, stable, release, rest, upgrade, tutorial fish).
+void AddFishRoutes(Router& router);
+// gachapon (draws, accessories).
+void AddGachaponRoutes(Router& router);
+// cabin (rooms, shop, bought furniture).
+void AddCabinRoutes(Router& router);
 
 inline void AddAllRoutes(Router& router) {
   AddAuthRoutes(router);
   AddMeRoutes(router);
   AddConfigRoutes(router);
   AddIslandRoutes(router);
+  AddRestaurantRoutes(router);
+  AddShopRoutes(router);
+  AddFurnitureRoutes(router);
+  AddStaffRoutes(router);
+  AddIslandActionRoutes(router);
+  AddAttendanceRoutes(router);
+  AddGiftCodeRoutes(router);
+  AddPremiumShopRoutes(router);
+  AddMissionRoutes(router);
+  AddMiniGameRoutes(router);
+  AddFishRoutes(router);
+  AddGachaponRoutes(router);
+  AddCabinRoutes(router);
+  AddDocumentRoutes(router);
 }
 
 // Sign-in codes: four digits, valid for five minutes, five wrong tries.

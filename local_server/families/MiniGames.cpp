@@ -1,0 +1,214 @@
+// Mini-games: the list, a game's levels and stars, starting a round (paid
+// with a mini-game ticket or a rewarded ad, a few a day), submitting a
+// round's stars for its rewards, and the rewards for total stars.
+//
+// A round's result is taken only for a round the player started and paid
+// for, and only for a level the player has reached (the level after the last
+// one cleared with at least one star). The best stars of a level count.
+#include "local_server/Catalogue.h"
+#include "local_server/Database.h"
+#include "local_server/families/Families.h"
+#include "local_server/families/GameState.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <map>
+
+namespace localserver {
+namespace {
+
+using nlohmann::json;
+
+const MiniGame& RequireGame(const RequestContext& ctx) {
+  const MiniGame* game = ctx.catalogue().content().FindMiniGame(static_cast<int>(ctx.PathInt("gameId")));
+  if (game == nullptr) throw RequestError(404, "Mini-game not found.");
+  return *game;
+}
+
+struct Standing {
+  std::map<int, int> stars;  // level -> best stars
+  int currentLevel = 1;
+  int totalStars = 0;
+};
+
+Standing LoadStanding(Database& db, std::int64_t playerId, const MiniGame& game) {
+  Standing s;
+  auto q = db.Prepare("SELECT level, star FROM minigame_levels WHERE player_id = ? AND game_id = ?");
+  q.Bind(playerId, game.id);
+  while (q.Step()) {
+    const int stars = static_cast<int>(q.Int(1));
+    s.stars[static_cast<int>(q.Int(0))] = stars;
+    s.totalStars += stars;
+  }
+  while (s.currentLevel < game.levels) {
+    auto it = s.stars.find(s.currentLevel);
+    if (it == s.stars.end() || it->second < 1) break;
+    ++s.currentLevel;
+  }
+  return s;
+}
+
+std::map<int, std::string> StarClaims(Database& db, std::int64_t playerId) {
+  std::map<int, std::string> claims;
+  auto q = db.Prepare("SELECT reward_id, claimed_at FROM minigame_star_claims WHERE player_id = ?");
+  q.Bind(playerId);
+  while (q.Step()) claims[static_cast<int>(q.Int(0))] = q.Text(1);
+  return claims;
+}
+
+Reply ListGames(RequestContext& ctx) {
+  const Player player = RequirePlayer(ctx);
+  json list = json::array();
+  for (const MiniGame& game : ctx.catalogue().content().miniGames) {
+    list.push_back({{"name", game.name},
+                    {"id", game.id},
+                    {"description", game.description},
+                    {"is_locked", player.level < game.level}});
+  }
+  return Ok(std::move(list));
+}
+
+Reply GetLevels(RequestContext& ctx) {
+  const MiniGame& game = RequireGame(ctx);
+  const Player player = RequirePlayer(ctx);
+  const Standing s = LoadStanding(ctx.db(), player.id, game);
+  const auto claims = StarClaims(ctx.db(), player.id);
+  bool hasReward = false;
+  for (const StarReward& reward : game.starRewards) {
+    hasReward = hasReward || (s.totalStars >= reward.star && !claims.count(reward.id));
+  }
+  json levels = json::array();
+  for (int level = 1; level <= game.levels; ++level) {
+    auto it = s.stars.find(level);
+    levels.push_back({{"id", game.id * 1000 + level},
+                      {"mini_game_id", game.id},
+                      {"level", level},
+                      {"star", it != s.stars.end() ? it->second : 0}});
+  }
+  return Ok({{"current_level", s.currentLevel},
+             {"total_stars", s.totalStars},
+             {"has_reward", hasReward},
+             {"levels", std::move(levels)}});
+}
+
+Reply Play(RequestContext& ctx) {
+  const MiniGame& game = RequireGame(ctx);
+  const std::string type = ctx.form.Text("type");
+  if (type != "ticket" && type != "watched_ad") return Fail(400, "The type must be ticket or watched_ad.");
+  const Player player = RequirePlayer(ctx);
+  if (player.level < game.level) return Fail(400, fmt::format("{} is locked.", game.name));
+  Database& db = ctx.db();
+  Database::Transaction transaction(db);
+  if (game.needsFish) {
+    const std::int64_t fishId = ctx.form.Int("fish_id", 1, std::numeric_limits<std::int64_t>::max());
+    auto q = db.Prepare("SELECT raced_at FROM player_fish WHERE id = ? AND player_id = ?");
+    q.Bind(fishId, player.id);
+    if (!q.Step()) return Fail(400, "That fish is not in your stable.");
+    const std::int64_t rest = static_cast<std::int64_t>(ctx.catalogue().content().fishRestHours) * 3600;
+    if (!q.IsNull(0) && ctx.Now() < q.Int(0) + rest) return Fail(400, "That fish is still resting.");
+    db.Prepare("UPDATE player_fish SET raced_at = ? WHERE id = ?").Bind(ctx.Now(), fishId).Run();
+  }
+  if (type == "ticket") {
+    Spend(db, player.id, Currency::Ticket, 1);
+  } else {
+    UseDaily(db, player.id, daily::kAdWatchTicket, ctx.catalogue().ConfigInt("MAX_AD_WATCH_TICKET", 1), ctx.Now(),
+             "No more rounds for ads today.");
+  }
+  // A new round replaces one left unfinished.
+  db.Prepare(
+        "INSERT INTO minigame_rounds (player_id, game_id, started_at) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (player_id, game_id) DO UPDATE SET started_at = ?3")
+      .Bind(player.id, game.id, ctx.Now())
+      .Run();
+  CountMission(db, ctx.catalogue().content(), player.id, "play_mini_game", 1, ctx.Now());
+  transaction.Commit();
+  const auto after = LoadPlayer(db, player.id);
+  return Ok(CurrencyJson(after.value_or(player)));
+}
+
+Reply SubmitRound(RequestContext& ctx) {
+  const MiniGame& game = RequireGame(ctx);
+  const std::int64_t level = ctx.PathInt("level");
+  const int stars = static_cast<int>(ctx.form.Int("star", 0, 3));
+  if (level < 1 || level > game.levels) return Fail(404, "Level not found.");
+  const Player player = RequirePlayer(ctx);
+  Database& db = ctx.db();
+  const GameContent& content = ctx.catalogue().content();
+  if (level > LoadStanding(db, player.id, game).currentLevel) return Fail(400, "That level is still locked.");
+  Database::Transaction transaction(db);
+  db.Prepare("DELETE FROM minigame_rounds WHERE player_id = ? AND game_id = ?").Bind(player.id, game.id).Run();
+  if (db.Changes() == 0) return Fail(400, "Start a round before submitting it.");
+  db.Prepare(
+        "INSERT INTO minigame_levels (player_id, game_id, level, star) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (player_id, game_id, level) DO UPDATE SET star = MAX(star, ?4)")
+      .Bind(player.id, game.id, level, stars)
+      .Run();
+  json rewards = json::array();
+  if (stars > 0) {
+    const std::vector<ItemAmount>& lines = game.rewardsByStar[static_cast<std::size_t>(stars - 1)];
+    GrantAll(db, content, player.id, lines, ctx.Now());
+    for (const ItemAmount& line : lines) {
+      rewards.push_back({{"name", content.ItemName(line.id)},
+                         {"id", line.id},
+                         {"quantity", line.quantity},
+                         {"image", fmt::format("ingredient_{}", line.id)}});
+    }
+  }
+  transaction.Commit();
+  return Ok(std::move(rewards));
+}
+
+Reply ListStarRewards(RequestContext& ctx) {
+  const MiniGame& game = RequireGame(ctx);
+  const Player player = RequirePlayer(ctx);
+  const Standing s = LoadStanding(ctx.db(), player.id, game);
+  const auto claims = StarClaims(ctx.db(), player.id);
+  json list = json::array();
+  for (const StarReward& reward : game.starRewards) {
+    auto claimed = claims.find(reward.id);
+    const bool wasClaimed = claimed != claims.end();
+    list.push_back({{"star", reward.star},
+                    {"reward", {{"item_id", reward.reward.id}, {"amount", reward.reward.quantity}}},
+                    {"can_claim", !wasClaimed && s.totalStars >= reward.star},
+                    {"claimed_at", wasClaimed ? claimed->second : std::string()},
+                    {"user_mini_game_reward_id", reward.id}});
+  }
+  return Ok(std::move(list));
+}
+
+Reply ClaimStarReward(RequestContext& ctx) {
+  const MiniGame& game = RequireGame(ctx);
+  const int rewardId = static_cast<int>(ctx.PathInt("rewardId"));
+  const StarReward* reward = nullptr;
+  for (const StarReward& r : game.starRewards) {
+    if (r.id == rewardId) reward = &r;
+  }
+  if (reward == nullptr) return Fail(404, "Reward not found.");
+  const Player player = RequirePlayer(ctx);
+  Database& db = ctx.db();
+  if (LoadStanding(db, player.id, game).totalStars < reward->star) {
+    return Fail(400, fmt::format("Collect {} stars first.", reward->star));
+  }
+  Database::Transaction transaction(db);
+  db.Prepare("INSERT OR IGNORE INTO minigame_star_claims (player_id, reward_id, claimed_at) VALUES (?, ?, ?)")
+      .Bind(player.id, reward->id, IsoTime(ctx.Now()))
+      .Run();
+  if (db.Changes() == 0) return Fail(400, "This reward was already claimed.");
+  Grant(db, ctx.catalogue().content(), player.id, reward->reward, ctx.Now());
+  transaction.Commit();
+  return Ok(RewardItemJson(ctx.catalogue().content(), reward->reward));
+}
+
+}  // namespace
+
+void AddMiniGameRoutes(Router& router) {
+  router.Add("GET", "mini-game", ListGames);
+  router.Add("GET", "mini-game/{gameId}", GetLevels);
+  router.Add("PATCH", "mini-game/{gameId}/play", Play);
+  router.Add("PATCH", "mini-game/{gameId}/level/{level}/reward", SubmitRound);
+  router.Add("GET", "mini-game/{gameId}/reward", ListStarRewards);
+  router.Add("PATCH", "mini-game/{gameId}/reward/{rewardId}", ClaimStarReward);
+}
+
+}  // namespace localserver

@@ -1,0 +1,182 @@
+// The premium shop: packages paid with pearls or shells, free packages, and
+// the daily free pearls. A purchase is a transaction opened by the client and
+// then completed with the currency it pays in; each transaction completes
+// once, for its own package. "free" is honoured only for a free package,
+// "pearl" and "shell" only at the package's price in that currency, and
+// nothing is sold for money. Purchase limits count completed purchases in the
+// limit's period (ever, the UTC day, week or month).
+#include "local_server/Catalogue.h"
+#include "local_server/Crypto.h"
+#include "local_server/Database.h"
+#include "local_server/families/Families.h"
+#include "local_server/families/GameState.h"
+
+#include <fmt/format.h>
+
+namespace localserver {
+namespace {
+
+using nlohmann::json;
+
+// The package whose free claim is the profile's daily free pearls.
+constexpr int kFreePearlPackage = 4;
+
+std::int64_t PeriodOf(const std::string& type, std::int64_t epochSeconds) {
+  if (type == "daily") return DayNumber(epochSeconds);
+  if (type == "weekly") return WeekNumber(epochSeconds);
+  if (type == "monthly") return MonthNumber(epochSeconds);
+  return 0;  // "once": one period for ever
+}
+
+int PurchasesThisPeriod(Database& db, std::int64_t playerId, const PremiumPackage& package, std::int64_t now) {
+  auto q = db.Prepare(
+      "SELECT completed_at FROM premium_transactions "
+      "WHERE player_id = ? AND package_id = ? AND completed_at IS NOT NULL");
+  q.Bind(playerId, package.id);
+  int count = 0;
+  const std::int64_t period = PeriodOf(package.purchaseLimitType, now);
+  while (q.Step()) {
+    if (PeriodOf(package.purchaseLimitType, q.Int(0)) == period) ++count;
+  }
+  return count;
+}
+
+bool LimitReached(Database& db, std::int64_t playerId, const PremiumPackage& package, std::int64_t now) {
+  return package.purchaseLimit > 0 && PurchasesThisPeriod(db, playerId, package, now) >= package.purchaseLimit;
+}
+
+const PremiumPackage& RequirePackage(const RequestContext& ctx) {
+  const PremiumPackage* package =
+      ctx.catalogue().content().FindPremiumPackage(static_cast<int>(ctx.PathInt("packageId")));
+  if (package == nullptr) throw RequestError(404, "Package not found.");
+  return *package;
+}
+
+std::string PriceText(int price) { return price > 0 ? std::to_string(price) : std::string(); }
+
+json PackageJson(Database& db, const PremiumPackage& p, std::int64_t playerId, std::int64_t now) {
+  const int bought = p.purchaseLimit > 0 ? PurchasesThisPeriod(db, playerId, p, now) : 0;
+  const bool reached = p.purchaseLimit > 0 && bought >= p.purchaseLimit;
+  return {{"product_id", p.productId},
+          {"name", p.name},
+          {"id", p.id},
+          {"quantity", p.rewards.front().quantity},
+          {"cat_id", p.catId},
+          {"price_money", p.priceMoney},
+          {"price_shell", PriceText(p.priceShell)},
+          {"price_pearl", PriceText(p.pricePearl)},
+          {"is_free", p.isFree ? 1 : 0},
+          {"is_special", p.isSpecial ? 1 : 0},
+          {"is_claimed_today", reached && p.purchaseLimitType == "daily"},
+          {"description", p.description},
+          {"can_buy", !reached},
+          {"purchase_limit", p.purchaseLimit},
+          {"purchase_limit_reach", p.purchaseLimitReach},
+          {"purchase_limit_type", p.purchaseLimitType},
+          // A negative count means no limit.
+          {"purchase_left", p.purchaseLimit > 0 ? p.purchaseLimit - bought : -1}};
+}
+
+Reply GetShop(RequestContext& ctx) {
+  const Player player = RequirePlayer(ctx);
+  const GameContent& content = ctx.catalogue().content();
+  json categories = json::array();
+  for (const NamedCategory& c : content.premiumCategories) {
+    json packages = json::array();
+    for (const PremiumPackage& p : content.premiumPackages) {
+      if (p.catId == c.id) packages.push_back(PackageJson(ctx.db(), p, player.id, ctx.Now()));
+    }
+    categories.push_back({{"name", c.name}, {"id", c.id}, {"premium_shop", std::move(packages)}});
+  }
+  return Ok(std::move(categories));
+}
+
+Reply CreateTransaction(RequestContext& ctx) {
+  const PremiumPackage& package = RequirePackage(ctx);
+  const std::string platform = ctx.form.Text("platform");
+  if (platform.size() > 32) throw RequestError(400, "The platform field is too long.");
+  const Player player = RequirePlayer(ctx);
+  const std::string transactionId = RandomHex(16);
+  ctx.db()
+      .Prepare(
+          "INSERT INTO premium_transactions (player_id, package_id, transaction_id, platform, created_at) "
+          "VALUES (?, ?, ?, ?, ?)")
+      .Bind(player.id, package.id, transactionId, platform, ctx.Now())
+      .Run();
+  return Ok(
+      {{"premium_shop_package_id", package.id}, {"id", ctx.db().LastInsertId()}, {"transaction_id", transactionId}});
+}
+
+Reply Buy(RequestContext& ctx) {
+  const PremiumPackage& package = RequirePackage(ctx);
+  const std::string transactionId = ctx.form.Text("transaction_id");
+  ctx.form.Text("platform");
+  const std::string currency = ctx.form.Text("currency");
+  const auto productId = ctx.form.Get("product_id");
+  const Player player = RequirePlayer(ctx);
+  Database& db = ctx.db();
+
+  auto q = db.Prepare(
+      "SELECT id, package_id, completed_at FROM premium_transactions WHERE transaction_id = ? AND player_id = ?");
+  q.Bind(transactionId, player.id);
+  if (!q.Step()) return Fail(400, "Unknown transaction.");
+  const std::int64_t rowId = q.Int(0);
+  if (q.Int(1) != package.id) return Fail(400, "The transaction is for another package.");
+  if (!q.IsNull(2)) return Fail(400, "This transaction is already complete.");
+  if (productId && !productId->empty() && *productId != package.productId) {
+    return Fail(400, "The product does not match the package.");
+  }
+  if (LimitReached(db, player.id, package, ctx.Now()))
+    return Fail(400, "You have reached this package's purchase limit.");
+
+  Database::Transaction transaction(db);
+  if (currency == "free") {
+    if (!package.isFree) return Fail(400, "This package is not free.");
+  } else if (currency == "pearl") {
+    if (package.pricePearl <= 0) return Fail(400, "This package is not sold for pearls.");
+    Spend(db, player.id, Currency::Pearl, package.pricePearl);
+  } else if (currency == "shell") {
+    if (package.priceShell <= 0) return Fail(400, "This package is not sold for shells.");
+    Spend(db, player.id, Currency::Shell, package.priceShell);
+  } else {
+    return Fail(400, "The currency must be pearl, shell or free.");
+  }
+  GrantAll(db, ctx.catalogue().content(), player.id, package.rewards, ctx.Now());
+  db.Prepare("UPDATE premium_transactions SET completed_at = ?, currency = ? WHERE id = ?")
+      .Bind(ctx.Now(), currency, rowId)
+      .Run();
+  if (package.id == kFreePearlPackage && currency == "free") {
+    AddDailyUse(db, player.id, daily::kFreePearl, DayNumber(ctx.Now()), 1);
+  }
+  CountMission(db, ctx.catalogue().content(), player.id, "purchase", 1, ctx.Now());
+  transaction.Commit();
+  const auto after = LoadPlayer(db, player.id);
+  return Ok(CurrencyJson(after.value_or(player)));
+}
+
+// More free pearls after a rewarded ad, a few times a day.
+Reply ClaimFreePearlsForAd(RequestContext& ctx) {
+  const PremiumPackage* package = ctx.catalogue().content().FindPremiumPackage(kFreePearlPackage);
+  if (package == nullptr) return Fail(404, "Package not found.");
+  if (!ctx.form.Flag("watched_ad")) return Fail(400, "Watch an ad to claim more free pearls.");
+  const Player player = RequirePlayer(ctx);
+  Database& db = ctx.db();
+  Database::Transaction transaction(db);
+  UseDaily(db, player.id, daily::kAdWatchFreePearl, ctx.catalogue().ConfigInt("MAX_AD_WATCH_FREE_PEARL", 1), ctx.Now(),
+           "No more free pearls for ads today.");
+  GrantAll(db, ctx.catalogue().content(), player.id, package->rewards, ctx.Now());
+  transaction.Commit();
+  const auto after = LoadPlayer(db, player.id);
+  return Ok(CurrencyJson(after.value_or(player)));
+}
+
+}  // namespace
+
+void AddPremiumShopRoutes(Router& router) {
+  router.Add("GET", "premium-shop", GetShop);
+  router.Add("PATCH", "premium-shop/4/claim", ClaimFreePearlsForAd);
+  router.Add("POST", "premium-shop/{packageId}/transaction", CreateTransaction);
+  router.Add("PATCH", "premium-shop/{packageId}/buy", Buy);
+}
+
+}  // namespace localserver

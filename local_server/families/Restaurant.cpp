@@ -1,0 +1,252 @@
+// The restaurant's traffic: whether a recipe can be served, serves and the
+// shells they drop, shell claims, offline earnings, the daily golden shell
+// bag, the rewards of the quiz and parcel customers, and the customer wiki.
+//
+// A serve takes the recipe's ingredients and records the dish's price
+// (catalogue price at the recipe's star) under a serve id issued to the
+// player; a claim pays only such ids, each once. The quiz customer's answer is
+// chosen on the device, so "correct_answer" cannot be checked: a wrong answer
+// without an ad earns nothing, and the customer hands out a fixed number of
+// rewards per day whatever the client says.
+#include "local_server/Catalogue.h"
+#include "local_server/Crypto.h"
+#include "local_server/Database.h"
+#include "local_server/families/Families.h"
+#include "local_server/families/GameState.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <set>
+
+namespace localserver {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kTableCategory = 16;
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+const ShopItem& RequireRecipe(const RequestContext& ctx, std::int64_t id) {
+  const ShopItem* recipe = ctx.catalogue().content().FindShopItem(static_cast<int>(id));
+  if (recipe == nullptr || recipe->kind != ShopKind::Recipe) throw RequestError(404, "Recipe not found.");
+  return *recipe;
+}
+
+// The ingredients the player lacks for one dish.
+json MissingIngredients(const GameContent& content, const ShopItem& recipe, const Holdings& holdings) {
+  json missing = json::array();
+  for (const ItemAmount& need : recipe.ingredients) {
+    if (holdings.Stock(need.id) < need.quantity) {
+      missing.push_back({{"item_id", need.id}, {"item_name", content.ItemName(need.id)}});
+    }
+  }
+  return missing;
+}
+
+Reply PrepServe(RequestContext& ctx) {
+  ctx.form.FlagOr("is_server_working", false);  // read for its shape; it changes nothing here
+  const ShopItem& recipe = RequireRecipe(ctx, ctx.PathInt("recipeId"));
+  const Player player = RequirePlayer(ctx);
+  const Holdings holdings = Holdings::Load(ctx.db(), player.id);
+  if (holdings.UnlockedItem(recipe.id) == nullptr) return Fail(400, fmt::format("{} is not unlocked.", recipe.name));
+  json missing = MissingIngredients(ctx.catalogue().content(), recipe, holdings);
+  const bool canServe = missing.empty();
+  return Ok({{"can_serve", canServe}, {"missing_ingredients", std::move(missing)}});
+}
+
+Reply Serve(RequestContext& ctx) {
+  const GameContent& content = ctx.catalogue().content();
+  const ShopItem& recipe = RequireRecipe(ctx, ctx.PathInt("recipeId"));
+  const int customerId = static_cast<int>(ctx.form.Int("customer_id", 1, kIntMax));
+  const int tableId = static_cast<int>(ctx.form.Int("table_id", 1, kIntMax));
+  const Player player = RequirePlayer(ctx);
+  Database& db = ctx.db();
+  const Holdings holdings = Holdings::Load(db, player.id);
+
+  const ItemHolding* owned = holdings.UnlockedItem(recipe.id);
+  if (owned == nullptr) return Fail(400, fmt::format("{} is not unlocked.", recipe.name));
+  if (content.FindCustomer(customerId) == nullptr) return Fail(400, "Unknown customer.");
+  const FurniturePiece* table = content.FindFurniture(tableId);
+  if (table == nullptr || table->catId != kTableCategory || holdings.OwnedFurniture(tableId) == nullptr) {
+    return Fail(400, "That table is not in the restaurant.");
+  }
+  if (!MissingIngredients(content, recipe, holdings).empty()) {
+    return Fail(400, fmt::format("Not enough ingredients for {}.", recipe.name));
+  }
+
+  const std::int64_t shell = DishPrice(ctx.catalogue(), recipe, owned->star);
+  const std::string serveId = RandomHex(8);
+  Database::Transaction transaction(db);
+  for (const ItemAmount& need : recipe.ingredients) AddStock(db, player.id, need.id, -need.quantity);
+  db.Prepare(
+        "INSERT INTO serves (serve_id, player_id, recipe_id, customer_id, table_id, shell, served_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)")
+      .Bind(serveId, player.id, recipe.id, customerId, tableId, shell, ctx.Now())
+      .Run();
+  db.Prepare("UPDATE players SET customers_served = customers_served + 1 WHERE id = ?").Bind(player.id).Run();
+  CountMission(db, content, player.id, "serve_customer", 1, ctx.Now());
+  transaction.Commit();
+  return Ok(
+      {{"id", recipe.id}, {"name", recipe.name}, {"can_serve", true}, {"shell", shell}, {"shell_serve_id", serveId}});
+}
+
+// One tap's collection: serve shells by their ids, shells dropped by special
+// customers, furniture incentives by style, and trash. Everything is checked
+// before anything is paid; a claim with one bad entry pays nothing.
+Reply ClaimShells(RequestContext& ctx) {
+  const GameContent& content = ctx.catalogue().content();
+  const std::int64_t trash = ctx.form.Int("trash", 0, kIntMax);
+  const std::vector<std::string> serveIds = CommaList(ctx.form, "shell_serve_ids");
+  const std::vector<int> customerIds = CommaInts(ctx.form, "customer_ids", 1, static_cast<int>(kIntMax));
+  const std::vector<int> styleIds = CommaInts(ctx.form, "style_ids", 1, static_cast<int>(kIntMax));
+  const Player player = RequirePlayer(ctx);
+  Database& db = ctx.db();
+
+  // No more trash lies about than the restaurant spawns plus what piled up offline.
+  const std::int64_t maxTrash = ctx.catalogue().ConfigInt("MAX_TRASH_SPAWN_CAPACITY", 3) + player.trashCount;
+  if (trash > maxTrash) return Fail(400, "There is not that much trash in the restaurant.");
+  std::int64_t total = trash * ctx.catalogue().ConfigInt("SHELL_REWARD_CLEAN_TRASH", 1);
+
+  Database::Transaction transaction(db);
+  std::set<std::string> seen;
+  for (const std::string& id : serveIds) {
+    if (!seen.insert(id).second) return Fail(400, "A serve id is listed twice.");
+    auto q = db.Prepare("SELECT shell, claimed_at FROM serves WHERE serve_id = ? AND player_id = ?");
+    q.Bind(id, player.id);
+    if (!q.Step()) return Fail(400, "Unknown serve id.");
+    if (!q.IsNull(1)) return Fail(400, "Those shells were already claimed.");
+    total += q.Int(0);
+    db.Prepare("UPDATE serves SET claimed_at = ? WHERE serve_id = ?").Bind(ctx.Now(), id).Run();
+  }
+  for (int id : customerIds) {
+    const Customer* customer = content.FindCustomer(id);
+    if (customer == nullptr || !customer->special() || customer->claimShell <= 0) {
+      return Fail(400, fmt::format("Customer {} drops no shells.", id));
+    }
+    total += customer->claimShell;
+  }
+  const Holdings holdings = Holdings::Load(db, player.id);
+  for (int styleId : styleIds) {
+    const FurniturePiece* piece = content.FindFurnitureOfStyle(styleId);
+    const FurnitureHolding* owned = piece != nullptr ? holdings.OwnedFurniture(piece->id) : nullptr;
+    const int paid =
+        owned != nullptr && owned->styleId == styleId ? piece->IncentiveAt(owned->star, piece->Style(styleId)) : 0;
+    if (paid <= 0) return Fail(400, fmt::format("Style {} pays no incentive in this restaurant.", styleId));
+    total += paid;
+  }
+  Earn(db, player.id, Currency::Shell, total);
+  transaction.Commit();
+  return Ok({{"shell", total}});
+}
+
+Reply ClaimOfflineEarnings(RequestContext& ctx, int times) {
+  const Player player = RequirePlayer(ctx);
+  if (player.offlineEarningsShell <= 0) return Fail(400, "There are no offline earnings to claim.");
+  const std::int64_t paid = player.offlineEarningsShell * times;
+  ctx.db()
+      .Prepare("UPDATE players SET offline_earnings_shell = 0, shell = shell + ? WHERE id = ?")
+      .Bind(paid, player.id)
+      .Run();
+  return Ok({{"shell", paid}});
+}
+
+Reply ClaimGoldenBag(RequestContext& ctx) {
+  const Player player = RequirePlayer(ctx);
+  const std::int64_t shells = ctx.catalogue().ConfigMember("GOLDEN_SHELLS", "SHELLS", 100);
+  Database::Transaction transaction(ctx.db());
+  UseDaily(ctx.db(), player.id, daily::kGoldenBag, 1, ctx.Now(), "Today's golden shell bag was already claimed.");
+  Earn(ctx.db(), player.id, Currency::Shell, shells);
+  transaction.Commit();
+  return Ok({{"shell", shells}});
+}
+
+std::int64_t AttributeInt(const Customer& customer, std::string_view name) {
+  auto value = ParseInteger(customer.AttributeValue(name), 0, kIntMax);
+  if (!value) throw std::runtime_error(fmt::format("customer {} has no whole {}", customer.id, name));
+  return *value;
+}
+
+Reply QuizReward(RequestContext& ctx, const Customer& customer) {
+  const bool watchedAd = ctx.form.Flag("watched_ad");
+  const bool correct = ctx.form.Flag("correct_answer");
+  if (!watchedAd && !correct) return Fail(400, "A wrong answer earns no reward.");
+  const Player player = RequirePlayer(ctx);
+  const std::int64_t shells = AttributeInt(customer, watchedAd ? "reward_shell_sub" : "reward_shell");
+  Database::Transaction transaction(ctx.db());
+  UseDaily(ctx.db(), player.id, fmt::format("customer_reward_{}", customer.id), customer.rewardsPerDay, ctx.Now(),
+           fmt::format("{} has no more rewards today.", customer.name));
+  Earn(ctx.db(), player.id, Currency::Shell, shells);
+  transaction.Commit();
+  return Ok({{"shell", shells}});
+}
+
+Reply ParcelReward(RequestContext& ctx, const Customer& customer) {
+  const GameContent& content = ctx.catalogue().content();
+  const Player player = RequirePlayer(ctx);
+  Database::Transaction transaction(ctx.db());
+  UseDaily(ctx.db(), player.id, fmt::format("customer_reward_{}", customer.id), customer.rewardsPerDay, ctx.Now(),
+           fmt::format("{} has no more parcels today.", customer.name));
+  GrantAll(ctx.db(), content, player.id, customer.parcel, ctx.Now());
+  transaction.Commit();
+  json ingredients = json::array();
+  for (const ItemAmount& item : customer.parcel) ingredients.push_back(RewardItemJson(content, item));
+  return Ok({{"ingredients", std::move(ingredients)}});
+}
+
+Reply CustomerReward(RequestContext& ctx) {
+  const std::int64_t id = ctx.PathInt("customerId");
+  const Customer* customer = ctx.catalogue().content().FindCustomer(static_cast<int>(id));
+  if (customer == nullptr) return Fail(404, "Customer not found.");
+  if (customer->rewardsPerDay > 0 && !customer->parcel.empty()) return ParcelReward(ctx, *customer);
+  if (customer->rewardsPerDay > 0 && !customer->AttributeValue("reward_shell").empty()) {
+    return QuizReward(ctx, *customer);
+  }
+  return Fail(400, fmt::format("{} has no reward to hand out.", customer->name));
+}
+
+// The wiki lists customers in the staff record's shape.
+json WikiEntry(const Customer& customer) {
+  json attributes = json::array();
+  for (const TextAttribute& a : customer.attributes) {
+    attributes.push_back(
+        {{"id", a.id}, {"name", a.name}, {"value", a.value}, {"star", 0}, {"description", a.description}});
+  }
+  return {{"name", customer.name},
+          {"id", customer.id},
+          {"upgrade_price", 0},
+          {"star", 0},
+          {"max_star", 0},
+          {"description", customer.description},
+          {"role", customer.type},
+          {"image", fmt::format("customer_{}_idle_0", customer.id)},
+          {"unlocked_at", ""},
+          {"attributes", std::move(attributes)},
+          {"special_effect_description", ""},
+          {"is_locked", false}};
+}
+
+Reply GetCustomers(RequestContext& ctx) {
+  RequirePlayer(ctx);
+  json normal = json::array();
+  json special = json::array();
+  for (const Customer& customer : ctx.catalogue().content().customers) {
+    (customer.special() ? special : normal).push_back(WikiEntry(customer));
+  }
+  return Ok({{"normal_customers", std::move(normal)}, {"special_customers", std::move(special)}});
+}
+
+}  // namespace
+
+void AddRestaurantRoutes(Router& router) {
+  router.Add("PATCH", "shop/{recipeId}/prep-serve", PrepServe);
+  router.Add("PATCH", "v2/shop/{recipeId}/serve", Serve);
+  router.Add("PATCH", "v2/shell/claim", ClaimShells);
+  router.Add("PATCH", "offline-earnings/claim", [](RequestContext& ctx) { return ClaimOfflineEarnings(ctx, 1); });
+  router.Add("PATCH", "offline-earnings/double", [](RequestContext& ctx) { return ClaimOfflineEarnings(ctx, 2); });
+  router.Add("PATCH", "shell/bag/claim", ClaimGoldenBag);
+  router.Add("PATCH", "customer/{customerId}/reward", CustomerReward);
+  router.Add("GET", "customer", GetCustomers);
+}
+
+}  // namespace localserver

@@ -1,0 +1,151 @@
+// The cabin over HTTP: rooms and their decoration, buying the next room, the
+// cabin shop and what was bought in it.
+#include "GameFixture.h"
+
+#include <map>
+#include <vector>
+
+namespace localservertest::game {
+namespace {
+
+using nlohmann::json;
+
+class CabinTest : public GameTest {
+ protected:
+  json Rooms() const { return DataOf(Read("cabin/room"), "rooms"); }
+  std::map<int, int> Bought(const std::string& style = "") const {
+    std::map<int, int> bought;
+    for (const json& line : DataOf(Read("cabin/furniture?style=" + style), "bought")) {
+      ExpectShape(line,
+                  {{"id", Kind::Int},
+                   {"name", Kind::Text},
+                   {"item_id", Kind::Int},
+                   {"style_name", Kind::Text},
+                   {"quantity", Kind::Int},
+                   {"description", Kind::Text}},
+                  "ApiCabinBoughtFurnitureData");
+      bought[line.at("id").get<int>()] = line.at("quantity").get<int>();
+    }
+    return bought;
+  }
+  // A decoration of one room placing the given items (catalogue ids).
+  static std::string Decoration(int room, std::vector<int> items, int floor = 0, int wall = 0, int itemRoom = -1) {
+    json decoration = {{"rooms", json::array({{{"roomId", room}, {"floorId", floor}, {"wallId", wall}}})},
+                       {"items", json::array()},
+                       {"specialUnlock", json::array({331})}};
+    double x = 0;
+    for (int id : items) {
+      decoration["items"].push_back({{"id", id},
+                                     {"roomId", itemRoom < 0 ? room : itemRoom},
+                                     {"isLimit", false},
+                                     {"pos", {{"x", x += 1.5}, {"y", 0.5}, {"z", 0}}},
+                                     {"direction", 0},
+                                     {"decorMark", 1},
+                                     {"isOn", false}});
+    }
+    return decoration.dump();
+  }
+  Answer Save(int room, const std::string& decoration) const {
+    return Patch("cabin/room/" + std::to_string(room), {{"decoration", decoration}});
+  }
+};
+
+TEST_F(CabinTest, ACabinStartsWithOneRoomAndItsBasics) {
+  const json rooms = Rooms();
+  ASSERT_EQ(rooms.size(), 1u);
+  ExpectShape(rooms[0],
+              {{"user_id", Kind::Int},
+               {"item_id", Kind::Int},
+               {"decoration", Kind::Text},
+               {"updated_at", Kind::Text},
+               {"created_at", Kind::Text},
+               {"id", Kind::Int}},
+              "ApiCabinRoomData");
+  EXPECT_EQ(rooms[0].at("decoration"), "");
+  EXPECT_EQ(Rooms(), rooms) << "set up once";
+
+  const json shop = DataOf(Read("cabin/shop"), "cabin shop");
+  for (const json& c : shop.at("categories")) ExpectShape(c, {{"id", Kind::Int}, {"name", Kind::Text}}, "category");
+  for (const json& item : shop.at("items")) {
+    ExpectShape(item,
+                {{"id", Kind::Int},
+                 {"name", Kind::Text},
+                 {"cat_id", Kind::Int},
+                 {"item_id", Kind::Int},
+                 {"style_name", Kind::Text},
+                 {"price", Kind::Int},
+                 {"description", Kind::Text},
+                 {"gridsize", Kind::Text}},
+                "ApiCabinShopItemData");
+  }
+  EXPECT_EQ(Bought(), (std::map<int, int>{{313, 1}, {317, 1}, {321, 1}}));
+  EXPECT_EQ(Bought("Marine"), (std::map<int, int>{}));
+}
+
+TEST_F(CabinTest, BuyingChecksTheItemAndThePrice) {
+  const std::int64_t shells = Shells();
+  const json line = DataOf(Patch("cabin/shop/322", {{"item_id", "1322"}}), "buy");
+  EXPECT_EQ(line.at("quantity"), 1);
+  ASSERT_EQ(Patch("cabin/shop/322", {{"item_id", "1322"}}).status, 200);
+  EXPECT_EQ(Bought("Marine"), (std::map<int, int>{{322, 2}}));
+  EXPECT_EQ(Shells(), shells - 4000);
+
+  EXPECT_EQ(Patch("cabin/shop/322", {{"item_id", "1323"}}).status, 400);
+  EXPECT_EQ(Patch("cabin/shop/322").status, 400);
+  EXPECT_EQ(Patch("cabin/shop/999", {{"item_id", "1999"}}).status, 404);
+  SetPlayerColumn("shell", 100);
+  EXPECT_EQ(Patch("cabin/shop/322", {{"item_id", "1322"}}).message(), "Not enough shells.");
+  EXPECT_EQ(Bought("Marine"), (std::map<int, int>{{322, 2}}));
+}
+
+TEST_F(CabinTest, DecorationsPlaceOnlyWhatThePlayerOwnsInTheirRoom) {
+  const int room = Rooms()[0].at("id").get<int>();
+  const std::string bed = Decoration(room, {321}, 317, 313);
+  const json saved = DataOf(Save(room, bed), "save");
+  EXPECT_EQ(saved.at("decoration"), bed);
+  EXPECT_EQ(Rooms()[0].at("decoration"), bed);
+
+  const std::string other = TokenFor("stowaway@example.org");
+  struct Case {
+    int room;
+    std::string decoration;
+    int status;
+    const char* why;
+  };
+  const Case refused[] = {
+      {room, Decoration(room + 1, {321}), 400, "a record of another room"},
+      {room, Decoration(room, {321}, 0, 0, room + 1), 400, "items of another room"},
+      {room, Decoration(room, {322}), 400, "an item not bought"},
+      {room, Decoration(room, {321, 321}), 400, "more beds than owned"},
+      {room, Decoration(room, {}, 318), 400, "a floor not bought"},
+      {room, Decoration(room, {999}), 400, "no cabin item"},
+      {room, "not json", 400, "not a record"},
+      {room, "[1,2]", 400, "not an object"},
+      {room, "", 400, "empty"},
+      {999, Decoration(999, {}), 404, "no such room"},
+  };
+  for (const Case& c : refused) EXPECT_EQ(Save(c.room, c.decoration).status, c.status) << c.why;
+  EXPECT_EQ(Send("PATCH", "cabin/room/" + std::to_string(room), {{"decoration", Decoration(room, {})}}, other).status,
+            404)
+      << "another player's room";
+  EXPECT_EQ(Rooms()[0].at("decoration"), bed) << "refused saves change nothing";
+
+  Restart();
+  EXPECT_EQ(Rooms()[0].at("decoration"), bed);
+}
+
+TEST_F(CabinTest, TheSecondRoomIsBoughtOnce) {
+  SetPlayerColumn("shell", 19999);
+  EXPECT_EQ(Patch("cabin/room/unlock").message(), "Not enough shells.");
+  SetPlayerColumn("shell", 20000);
+  const json added = DataOf(Patch("cabin/room/unlock"), "unlock");
+  EXPECT_EQ(added.at("item_id"), 2);
+  EXPECT_EQ(Rooms().size(), 2u);
+  EXPECT_EQ(Shells(), 0);
+  EXPECT_EQ(Patch("cabin/room/unlock").message(), "You own every cabin room.");
+  Restart();
+  EXPECT_EQ(Rooms().size(), 2u);
+}
+
+}  // namespace
+}  // namespace localservertest::game

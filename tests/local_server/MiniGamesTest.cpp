@@ -1,0 +1,136 @@
+// Mini-games over HTTP: the list, a game's levels, paid rounds and their
+// results, the rewards for total stars, and Fish Race's fish.
+#include "GameFixture.h"
+
+namespace localservertest::game {
+namespace {
+
+using nlohmann::json;
+
+class MiniGamesTest : public GameTest {
+ protected:
+  Answer Play(int game, const char* type, const Fields& extra = {}) const {
+    Fields fields = {{"type", type}};
+    fields.insert(fields.end(), extra.begin(), extra.end());
+    return Patch("mini-game/" + std::to_string(game) + "/play", fields);
+  }
+  Answer Submit(int game, int level, const std::string& stars) const {
+    return Patch("mini-game/" + std::to_string(game) + "/level/" + std::to_string(level) + "/reward",
+                 {{"star", stars}});
+  }
+  json Levels(int game) const { return DataOf(Read("mini-game/" + std::to_string(game)), "levels"); }
+};
+
+TEST_F(MiniGamesTest, ListAndLevelsShowTheGames) {
+  const json games = DataOf(Read("mini-game"), "mini-games");
+  ASSERT_EQ(games.size(), 3u);
+  for (const json& game : games) {
+    ExpectShape(game, {{"name", Kind::Text}, {"id", Kind::Int}, {"description", Kind::Text}, {"is_locked", Kind::Bool}},
+                "ListMiniGame");
+  }
+  const json levels = Levels(1);
+  ExpectShape(
+      levels,
+      {{"current_level", Kind::Int}, {"total_stars", Kind::Int}, {"has_reward", Kind::Bool}, {"levels", Kind::Array}},
+      "GameLevelData");
+  EXPECT_EQ(levels.at("current_level"), 1);
+  ASSERT_EQ(levels.at("levels").size(), 100u);
+  for (const json& level : levels.at("levels")) {
+    ExpectShape(level, {{"id", Kind::Int}, {"mini_game_id", Kind::Int}, {"level", Kind::Int}, {"star", Kind::Int}},
+                "GameLevelInfo");
+  }
+  EXPECT_EQ(Read("mini-game/9").status, 404);
+}
+
+TEST_F(MiniGamesTest, RoundsArePaidAndTheirResultsTakenOnce) {
+  const int tickets = Profile().at("ticket").get<int>();
+  EXPECT_EQ(Submit(1, 1, "3").message(), "Start a round before submitting it.");
+  const json paid = DataOf(Play(1, "ticket"), "play");
+  EXPECT_EQ(paid.at("ticket"), tickets - 1);
+
+  const std::int64_t shells = Shells();
+  const json rewards = DataOf(Submit(1, 1, "2"), "submit");
+  ASSERT_EQ(rewards.size(), 1u);
+  ExpectShape(rewards[0], {{"name", Kind::Text}, {"id", Kind::Int}, {"quantity", Kind::Int}, {"image", Kind::Text}},
+              "RewardAfterPlayingRoundData");
+  EXPECT_EQ(Shells(), shells + 200);
+  EXPECT_EQ(Submit(1, 1, "3").status, 400) << "one result per round";
+  EXPECT_EQ(Levels(1).at("current_level"), 2);
+
+  ASSERT_EQ(Play(1, "watched_ad").status, 200);
+  EXPECT_EQ(Submit(1, 3, "3").message(), "That level is still locked.");
+  EXPECT_TRUE(DataOf(Submit(1, 2, "0"), "no stars").empty());
+  EXPECT_EQ(Levels(1).at("current_level"), 2) << "no star does not clear a level";
+
+  ASSERT_EQ(Play(1, "watched_ad").status, 200);
+  EXPECT_EQ(Submit(1, 1, "1").status, 200);
+  EXPECT_EQ(Levels(1).at("levels")[0].at("star"), 2) << "the best result counts";
+  EXPECT_EQ(Levels(1).at("total_stars"), 2);
+
+  struct Case {
+    std::string path;
+    Fields fields;
+    int status;
+  };
+  const Case refused[] = {
+      {"mini-game/1/play", {{"type", "free"}}, 400},          {"mini-game/1/play", {}, 400},
+      {"mini-game/9/play", {{"type", "ticket"}}, 404},        {"mini-game/1/level/0/reward", {{"star", "1"}}, 404},
+      {"mini-game/1/level/101/reward", {{"star", "1"}}, 404}, {"mini-game/1/level/1/reward", {{"star", "4"}}, 400},
+  };
+  for (const Case& c : refused)
+    EXPECT_EQ(Patch(c.path, c.fields).status, c.status) << c.path << " " << EncodeForm(c.fields);
+
+  ASSERT_EQ(Play(1, "watched_ad").status, 200);  // the third ad of the day
+  EXPECT_EQ(Play(1, "watched_ad").message(), "No more rounds for ads today.");
+  SetPlayerColumn("ticket", 0);
+  EXPECT_EQ(Play(1, "ticket").message(), "Not enough mini-game tickets.");
+}
+
+TEST_F(MiniGamesTest, StarRewardsOnceEnoughStarsAreCollected) {
+  for (int level = 1; level <= 4; ++level) {
+    ASSERT_EQ(Play(1, "ticket").status, 200);
+    ASSERT_EQ(Submit(1, level, "3").status, 200);
+  }
+  EXPECT_EQ(Levels(1).at("total_stars"), 12);
+  EXPECT_TRUE(Levels(1).at("has_reward").get<bool>());
+  const json rewards = DataOf(Read("mini-game/1/reward"), "star rewards");
+  ASSERT_EQ(rewards.size(), 3u);
+  for (const json& r : rewards) {
+    ExpectShape(r,
+                {{"star", Kind::Int},
+                 {"reward", Kind::Object},
+                 {"can_claim", Kind::Bool},
+                 {"claimed_at", Kind::Text},
+                 {"user_mini_game_reward_id", Kind::Int}},
+                "RewardByStarData");
+    ExpectShape(r.at("reward"), {{"item_id", Kind::Int}, {"amount", Kind::Int}}, "reward");
+  }
+  EXPECT_TRUE(rewards[0].at("can_claim").get<bool>());
+  EXPECT_FALSE(rewards[1].at("can_claim").get<bool>());
+
+  const std::int64_t shells = Shells();
+  ASSERT_EQ(Patch("mini-game/1/reward/101").status, 200);
+  EXPECT_EQ(Shells(), shells + 2000);
+  EXPECT_EQ(Patch("mini-game/1/reward/101").status, 400) << "claimed once";
+  EXPECT_EQ(Patch("mini-game/1/reward/102").message(), "Collect 30 stars first.");
+  EXPECT_EQ(Patch("mini-game/2/reward/101").status, 404) << "another game's reward";
+  EXPECT_FALSE(Levels(1).at("has_reward").get<bool>());
+
+  Restart();
+  EXPECT_EQ(Levels(1).at("total_stars"), 12);
+  EXPECT_FALSE(DataOf(Read("mini-game/1/reward"), "after restart")[0].at("claimed_at").get<std::string>().empty());
+}
+
+TEST_F(MiniGamesTest, FishRaceRacesARestedFishOfTheStable) {
+  EXPECT_EQ(Play(2, "ticket").status, 400) << "no fish named";
+  EXPECT_EQ(Play(2, "ticket", {{"fish_id", "12345"}}).status, 400) << "not a fish of the stable";
+  const int fish = DataOf(Patch("fish/reward"), "tutorial fish").at("id").get<int>();
+  ASSERT_EQ(Play(2, "ticket", {{"fish_id", std::to_string(fish)}}).status, 200);
+  EXPECT_EQ(DataOf(Read("fish"), "stable")[0].at("last_raced_at"), "2023-11-15 12:00:00");
+  EXPECT_EQ(Play(2, "ticket", {{"fish_id", std::to_string(fish)}}).message(), "That fish is still resting.");
+  Advance(12 * kHour);
+  EXPECT_EQ(Play(2, "ticket", {{"fish_id", std::to_string(fish)}}).status, 200);
+}
+
+}  // namespace
+}  // namespace localservertest::game

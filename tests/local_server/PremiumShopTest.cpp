@@ -1,0 +1,165 @@
+// The premium shop over HTTP: the packages, purchases as a transaction and a
+// payment, free packages, limits, and the free pearls for ads.
+#include "GameFixture.h"
+
+#include <map>
+#include <vector>
+
+namespace localservertest::game {
+namespace {
+
+using nlohmann::json;
+
+class PremiumShopTest : public GameTest {
+ protected:
+  std::string Open(int package) const {
+    const json t =
+        DataOf(Call("POST", "premium-shop/" + std::to_string(package) + "/transaction", {{"platform", "android"}}),
+               "transaction");
+    return t.value("transaction_id", std::string());
+  }
+  Answer Buy(int package, const std::string& transaction, const std::string& currency,
+             const std::string& product = {}) const {
+    Fields fields = {{"transaction_id", transaction}, {"platform", "android"}, {"currency", currency}};
+    if (!product.empty()) fields.emplace_back("product_id", product);
+    return Patch("premium-shop/" + std::to_string(package) + "/buy", fields);
+  }
+  std::map<int, json> Packages() const {
+    std::map<int, json> packages;
+    for (const json& category : DataOf(Read("premium-shop"), "premium shop")) {
+      for (const json& item : category.at("premium_shop")) packages[item.at("id").get<int>()] = item;
+    }
+    return packages;
+  }
+};
+
+TEST_F(PremiumShopTest, ListsCategoriesWithTheirPackages) {
+  std::vector<int> categories;
+  for (const json& category : DataOf(Read("premium-shop"), "premium shop")) {
+    ExpectShape(category, {{"name", Kind::Text}, {"id", Kind::Int}, {"premium_shop", Kind::Array}}, "PremiumShopCate");
+    categories.push_back(category.at("id").get<int>());
+    for (const json& item : category.at("premium_shop")) {
+      ExpectShape(item,
+                  {{"product_id", Kind::Text},
+                   {"name", Kind::Text},
+                   {"id", Kind::Int},
+                   {"quantity", Kind::Int},
+                   {"cat_id", Kind::Int},
+                   {"price_money", Kind::Text},
+                   {"price_shell", Kind::Text},
+                   {"price_pearl", Kind::Text},
+                   {"is_free", Kind::Int},
+                   {"is_special", Kind::Int},
+                   {"is_claimed_today", Kind::Bool},
+                   {"description", Kind::Text},
+                   {"can_buy", Kind::Bool},
+                   {"purchase_limit", Kind::Int},
+                   {"purchase_limit_reach", Kind::Text},
+                   {"purchase_limit_type", Kind::Text},
+                   {"purchase_left", Kind::Int}},
+                  "PremiumShopItem");
+      EXPECT_EQ(item.at("cat_id"), category.at("id"));
+    }
+  }
+  EXPECT_EQ(categories, (std::vector<int>{51, 52, 53, 54, 55, 56}));
+  const std::map<int, json> packages = Packages();
+  EXPECT_EQ(packages.at(4).at("is_free"), 1);
+  EXPECT_EQ(packages.at(3).at("price_pearl"), "20");
+  EXPECT_EQ(packages.at(3).at("price_shell"), "");
+  EXPECT_EQ(packages.at(3).at("purchase_left"), -1) << "no limit";
+  EXPECT_EQ(packages.at(12).at("purchase_left"), 3);
+}
+
+TEST_F(PremiumShopTest, APurchaseIsOneTransactionPaidInTheRightCurrency) {
+  const std::string transaction = Open(3);
+  const json opened = DataOf(Call("POST", "premium-shop/3/transaction", {{"platform", "android"}}), "transaction");
+  ExpectShape(opened, {{"premium_shop_package_id", Kind::Int}, {"id", Kind::Int}, {"transaction_id", Kind::Text}},
+              "IAP.TransactionData");
+  EXPECT_EQ(opened.at("premium_shop_package_id"), 3);
+
+  const std::int64_t shells = Shells();
+  const int pearls = Pearls();
+  EXPECT_EQ(Buy(3, transaction, "free").message(), "This package is not free.");
+  EXPECT_EQ(Buy(3, transaction, "shell").status, 400) << "sold for pearls only";
+  EXPECT_EQ(Buy(3, transaction, "money").status, 400);
+  EXPECT_EQ(Buy(3, transaction, "pearl", "kavra.shell.chest").status, 400) << "another product";
+  EXPECT_EQ(Shells(), shells);
+  const json currencies = DataOf(Buy(3, transaction, "pearl"), "buy");
+  EXPECT_EQ(currencies.at("pearl"), pearls - 20);
+  EXPECT_EQ(Shells(), shells + 5000);
+  EXPECT_EQ(Buy(3, transaction, "pearl").message(), "This transaction is already complete.");
+
+  const std::string ticket = Open(7);
+  EXPECT_EQ(Buy(3, ticket, "pearl").message(), "The transaction is for another package.");
+  EXPECT_EQ(Buy(7, "0123456789abcdef0123456789abcdef", "shell").message(), "Unknown transaction.");
+  const int tickets = Profile().at("ticket").get<int>();
+  ASSERT_EQ(Buy(7, ticket, "shell").status, 200);
+  EXPECT_EQ(Profile().at("ticket"), tickets + 1);
+  EXPECT_EQ(Shells(), shells + 5000 - 2000);
+
+  EXPECT_EQ(Buy(1, Open(1), "pearl").status, 400) << "sold for money only";
+  EXPECT_EQ(
+      Patch("premium-shop/99/buy", {{"transaction_id", ticket}, {"platform", "android"}, {"currency", "pearl"}}).status,
+      404);
+  EXPECT_EQ(Call("POST", "premium-shop/99/transaction", {{"platform", "android"}}).status, 404);
+  EXPECT_EQ(Call("POST", "premium-shop/3/transaction").status, 400) << "the platform is required";
+
+  // Another player cannot complete this player's transaction.
+  const std::string other = TokenFor("purser@example.org");
+  const std::string mine = Open(3);
+  EXPECT_EQ(Send("PATCH", "premium-shop/3/buy",
+                 {{"transaction_id", mine}, {"platform", "android"}, {"currency", "pearl"}}, other)
+                .message(),
+            "Unknown transaction.");
+}
+
+TEST_F(PremiumShopTest, ShortBalanceLeavesTheTransactionOpen) {
+  SetPlayerColumn("pearl", 10);
+  const std::string transaction = Open(5);
+  const Answer poor = Buy(5, transaction, "pearl");
+  EXPECT_EQ(poor.status, 400);
+  EXPECT_EQ(poor.message(), "Not enough pearls.");
+  EXPECT_EQ(Pearls(), 10);
+  SetPlayerColumn("pearl", 80);
+  EXPECT_EQ(Buy(5, transaction, "pearl").status, 200);
+  EXPECT_EQ(Pearls(), 0);
+}
+
+TEST_F(PremiumShopTest, FreePearlsOnceADayAndMoreForAds) {
+  const int pearls = Pearls();
+  ASSERT_EQ(Buy(4, Open(4), "free", "kavra.pearl.free").status, 200);
+  EXPECT_EQ(Pearls(), pearls + 5);
+  EXPECT_TRUE(Profile().at("is_claimed_today_free_pearl").get<bool>());
+  const json free = Packages().at(4);
+  EXPECT_FALSE(free.at("can_buy").get<bool>());
+  EXPECT_TRUE(free.at("is_claimed_today").get<bool>());
+  EXPECT_EQ(Buy(4, Open(4), "free").message(), "You have reached this package's purchase limit.");
+
+  // The free pearls for an ad: a few a day, and only after an ad.
+  EXPECT_EQ(Patch("premium-shop/4/claim", {{"watched_ad", "0"}}).status, 400);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Patch("premium-shop/4/claim", {{"watched_ad", "1"}}).status, 200) << i;
+  EXPECT_EQ(Patch("premium-shop/4/claim", {{"watched_ad", "1"}}).status, 400);
+  EXPECT_EQ(Profile().at("ad_watch_free_pearl_time_left"), 0);
+  EXPECT_EQ(Pearls(), pearls + 5 + 3 * 5);
+
+  Advance(kDay);
+  EXPECT_TRUE(Packages().at(4).at("can_buy").get<bool>());
+  EXPECT_EQ(Buy(4, Open(4), "free").status, 200);
+}
+
+TEST_F(PremiumShopTest, PurchasesAndLimitsSurviveARestart) {
+  SetPlayerColumn("pearl", 300);
+  ASSERT_EQ(Buy(2, Open(2), "pearl").status, 200);  // once a week
+  const std::int64_t shells = Shells();
+  Restart();
+  const json weekly = Packages().at(2);
+  EXPECT_FALSE(weekly.at("can_buy").get<bool>());
+  EXPECT_EQ(weekly.at("purchase_left"), 0);
+  EXPECT_EQ(weekly.at("purchase_limit_reach"), "cooldown");
+  EXPECT_EQ(Shells(), shells);
+  SetPlayerColumn("pearl", 300);
+  EXPECT_EQ(Buy(2, Open(2), "pearl").status, 400);
+}
+
+}  // namespace
+}  // namespace localservertest::game

@@ -1,0 +1,277 @@
+// The restaurant family over HTTP: serving, the shell claim, offline earnings,
+// the golden bag, the special customers' rewards, the customer wiki and a
+// stove's attributes.
+#include "GameFixture.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace localservertest::game {
+namespace {
+
+using nlohmann::json;
+
+class RestaurantTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_EQ(Patch("furniture/178/unlock").status, 200);  // Table 1, as the tutorial buys it
+  }
+
+  // Serves Salmon Nigiri (owned from the start) at Table 1; the serve answer.
+  json ServeSalmon(const std::string& tokenOverride = {}) const {
+    const Answer answer = Send("PATCH", "v2/shop/53/serve", {{"customer_id", "1"}, {"table_id", "178"}},
+                               tokenOverride.empty() ? token : tokenOverride);
+    return DataOf(answer, "serve");
+  }
+
+  Answer Claim(const std::string& trash, const std::string& serves, const std::string& customers,
+               const std::string& styles) const {
+    return Patch("v2/shell/claim",
+                 {{"trash", trash}, {"shell_serve_ids", serves}, {"customer_ids", customers}, {"style_ids", styles}});
+  }
+};
+
+TEST_F(RestaurantTest, ServesPayTheCataloguePriceOnceThroughTheClaim) {
+  const json check = DataOf(Patch("shop/53/prep-serve", {{"is_server_working", "0"}}), "prep-serve");
+  ExpectShape(check, {{"can_serve", Kind::Bool}, {"missing_ingredients", Kind::Array}}, "PreServeData");
+  EXPECT_TRUE(check.at("can_serve").get<bool>());
+
+  const std::int64_t before = Shells();
+  const int rice = Stock(61);
+  const json first = ServeSalmon();
+  ExpectShape(first,
+              {{"id", Kind::Int},
+               {"name", Kind::Text},
+               {"can_serve", Kind::Bool},
+               {"shell", Kind::Int},
+               {"shell_serve_id", Kind::Text}},
+              "ServeRecipeItemData");
+  EXPECT_EQ(first.at("id"), 53);
+  EXPECT_EQ(first.at("shell"), 40) << "the dish's price at star 1";
+  const json second = ServeSalmon();
+  EXPECT_NE(first.at("shell_serve_id"), second.at("shell_serve_id"));
+  EXPECT_EQ(Shells(), before) << "a serve pays when its shells are collected";
+  EXPECT_EQ(Stock(61), rice - 2) << "each dish takes its rice";
+
+  // Two ids joined by one comma, the empty lists as "0".
+  const std::string ids =
+      first.at("shell_serve_id").get<std::string>() + "," + second.at("shell_serve_id").get<std::string>();
+  const json claimed = DataOf(Claim("0", ids, "0", "0"), "claim");
+  ExpectShape(claimed, {{"shell", Kind::Int}}, "ClaimShellData");
+  EXPECT_EQ(claimed.at("shell"), 80);
+  EXPECT_EQ(Shells(), before + 80);
+
+  const Answer again = Claim("0", first.at("shell_serve_id").get<std::string>(), "0", "0");
+  EXPECT_EQ(again.status, 400);
+  EXPECT_EQ(again.code(), 400);
+  EXPECT_EQ(again.message(), "Those shells were already claimed.");
+  EXPECT_EQ(Shells(), before + 80);
+
+  // A higher star pays the configured ratio of the price: 40 x 1.2.
+  ASSERT_EQ(Patch("shop/53/upgrade").status, 200);
+  EXPECT_EQ(ServeSalmon().at("shell"), 48);
+}
+
+TEST_F(RestaurantTest, ServeAndClaimSurviveARestart) {
+  const std::string pending = ServeSalmon().at("shell_serve_id").get<std::string>();
+  const std::string claimedBefore = ServeSalmon().at("shell_serve_id").get<std::string>();
+  ASSERT_EQ(Claim("0", claimedBefore, "0", "0").status, 200);
+  const std::int64_t shells = Shells();
+  const int served = Read("me/statistic").data().at("customers_served").get<int>();
+
+  Restart();
+
+  EXPECT_EQ(Shells(), shells);
+  EXPECT_EQ(Read("me/statistic").data().at("customers_served"), served);
+  EXPECT_EQ(Claim("0", claimedBefore, "0", "0").status, 400) << "claimed stays claimed";
+  EXPECT_EQ(DataOf(Claim("0", pending, "0", "0"), "claim after restart").at("shell"), 40);
+  EXPECT_EQ(Shells(), shells + 40);
+}
+
+TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
+  const std::string mine = ServeSalmon().at("shell_serve_id").get<std::string>();
+  const std::string otherToken = TokenFor("deckhand@example.org");
+  ASSERT_EQ(Send("PATCH", "furniture/178/unlock", {}, otherToken).status, 200);
+  const std::string theirs = ServeSalmon(otherToken).at("shell_serve_id").get<std::string>();
+  ASSERT_EQ(Patch("furniture/196/unlock").status, 200);  // a decoration that pays an incentive
+
+  struct Case {
+    Fields fields;
+    const char* why;
+  };
+  const Case rejected[] = {
+      {{{"trash", "0"}, {"shell_serve_ids", "0123456789abcdef"}, {"customer_ids", "0"}, {"style_ids", "0"}},
+       "unknown serve"},
+      {{{"trash", "0"}, {"shell_serve_ids", theirs}, {"customer_ids", "0"}, {"style_ids", "0"}},
+       "another player's serve"},
+      {{{"trash", "0"}, {"shell_serve_ids", mine + "," + mine}, {"customer_ids", "0"}, {"style_ids", "0"}},
+       "twice in one claim"},
+      {{{"trash", "0"}, {"shell_serve_ids", mine + ","}, {"customer_ids", "0"}, {"style_ids", "0"}}, "trailing comma"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "1"}, {"style_ids", "0"}},
+       "a normal customer drops no shells"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "20101"}},
+       "a style of a piece not owned"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "17801"}},
+       "a table pays no incentive"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "19602"}}, "a style not active"},
+      {{{"trash", "4"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}},
+       "more trash than can lie about"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}}, "a list missing"},
+      {{{"trash", "-1"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}}, "negative trash"},
+      {{{"trash", "0"}, {"shell_serve_ids", mine}, {"customer_ids", "x"}, {"style_ids", "0"}},
+       "a customer id that is no number"},
+  };
+  const std::int64_t before = Shells();
+  for (const Case& c : rejected) {
+    const Answer answer = Patch("v2/shell/claim", c.fields);
+    EXPECT_EQ(answer.status, 400) << c.why << ": " << answer.body;
+    EXPECT_FALSE(answer.message().empty()) << c.why;
+  }
+  EXPECT_EQ(Shells(), before) << "a rejected claim pays nothing, not even its good entries";
+
+  // Everything checkable at once: a serve, Tom Dravsy's shell (1000), the
+  // decoration's incentive at star 1 (4) and three pieces of trash (1 each).
+  const json claimed = DataOf(Claim("3", mine, "26", "19601"), "claim");
+  EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 4 + 3);
+  EXPECT_EQ(Shells(), before + 1047);
+}
+
+TEST_F(RestaurantTest, ServingChecksRecipeTableCustomerAndIngredients) {
+  ASSERT_EQ(Patch("shop/10/unlock").status, 200);  // Shoyu Ramen: noodles, pork and soy sauce, none in stock
+  const json missing = DataOf(Patch("shop/10/prep-serve", {{"is_server_working", "1"}}), "prep-serve");
+  EXPECT_FALSE(missing.at("can_serve").get<bool>());
+  std::vector<int> ids;
+  for (const json& line : missing.at("missing_ingredients")) {
+    ExpectShape(line, {{"item_id", Kind::Int}, {"item_name", Kind::Text}}, "MissingIngredient");
+    ids.push_back(line.at("item_id").get<int>());
+  }
+  EXPECT_EQ(ids, (std::vector<int>{90, 91, 70}));
+
+  struct Case {
+    const char* path;
+    Fields fields;
+    int status;
+  };
+  const Case cases[] = {
+      {"shop/999/prep-serve", {}, 404},
+      {"shop/61/prep-serve", {}, 404},  // an ingredient is no recipe
+      {"shop/1/prep-serve", {}, 400},   // not unlocked
+      {"shop/53/prep-serve", {{"is_server_working", "maybe"}}, 400},
+      {"v2/shop/999/serve", {{"customer_id", "1"}, {"table_id", "178"}}, 404},
+      {"v2/shop/1/serve", {{"customer_id", "1"}, {"table_id", "178"}}, 400},
+      {"v2/shop/10/serve", {{"customer_id", "1"}, {"table_id", "178"}}, 400},  // no ingredients
+      {"v2/shop/53/serve", {{"customer_id", "9999"}, {"table_id", "178"}}, 400},
+      {"v2/shop/53/serve", {{"customer_id", "1"}, {"table_id", "179"}}, 400},  // a table not bought
+      {"v2/shop/53/serve", {{"customer_id", "1"}, {"table_id", "201"}}, 400},  // a stove is no table
+      {"v2/shop/53/serve", {{"table_id", "178"}}, 400},
+  };
+  for (const Case& c : cases) {
+    const Answer answer = Patch(c.path, c.fields);
+    EXPECT_EQ(answer.status, c.status) << c.path << " " << EncodeForm(c.fields) << ": " << answer.body;
+    EXPECT_EQ(answer.code(), c.status);
+  }
+  EXPECT_EQ(Read("me/statistic").data().at("customers_served"), 0) << "failed serves count nothing";
+}
+
+TEST_F(RestaurantTest, GoldenBagOncePerDayAndOfflineEarningsOnce) {
+  const std::int64_t before = Shells();
+  EXPECT_EQ(DataOf(Patch("shell/bag/claim"), "bag").at("shell"), 100);
+  EXPECT_TRUE(Profile().at("is_claimed_today_golden_bag").get<bool>());
+  const Answer second = Patch("shell/bag/claim");
+  EXPECT_EQ(second.status, 400);
+  EXPECT_EQ(Shells(), before + 100);
+  Advance(kDay);
+  EXPECT_EQ(Patch("shell/bag/claim").status, 200);
+
+  EXPECT_EQ(Patch("offline-earnings/claim").status, 400) << "nothing earned yet";
+  SetPlayerColumn("offline_earnings_shell", 250);
+  EXPECT_EQ(Profile().at("offline_earnings").at("shell"), 250);
+  const std::int64_t shells = Shells();
+  EXPECT_EQ(DataOf(Patch("offline-earnings/double"), "double").at("shell"), 500);
+  EXPECT_EQ(Shells(), shells + 500);
+  EXPECT_EQ(Profile().at("offline_earnings").at("shell"), 0);
+  EXPECT_EQ(Patch("offline-earnings/claim").status, 400);
+}
+
+TEST_F(RestaurantTest, QuizAndParcelCustomersHandOutLimitedRewards) {
+  json owlbert;
+  const json customers = Read("me/profile?all=0&customers=1").data().at("customers");
+  for (const json& customer : customers) {
+    if (customer.at("id") == 28) owlbert = customer;
+  }
+  ASSERT_TRUE(owlbert.is_object());
+  std::map<std::string, std::string> attributes;
+  for (const json& a : owlbert.at("attributes"))
+    attributes[a.at("name").get<std::string>()] = a.at("value").get<std::string>();
+  EXPECT_TRUE(json::parse(attributes["quiz_list"]).is_array());
+
+  const std::int64_t before = Shells();
+  const json right =
+      DataOf(Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "1"}}), "right answer");
+  ExpectShape(right, {{"shell", Kind::Int}}, "OwlbertRewardData");
+  EXPECT_EQ(right.at("shell"), std::stoi(attributes["reward_shell"]));
+  const json afterAd = DataOf(Patch("customer/28/reward", {{"watched_ad", "1"}, {"correct_answer", "1"}}), "after ad");
+  EXPECT_EQ(afterAd.at("shell"), std::stoi(attributes["reward_shell_sub"]));
+  EXPECT_EQ(Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "0"}}).status, 400);
+  EXPECT_EQ(Patch("customer/28/reward", {{"correct_answer", "1"}}).status, 400);
+  EXPECT_EQ(Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "1"}}).status, 200);
+  const Answer spent = Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "1"}});
+  EXPECT_EQ(spent.status, 400) << "three rewards a day";
+  EXPECT_EQ(Shells(), before + 300 + 150 + 300);
+
+  const int petals = Stock(75);
+  const json parcel = DataOf(Patch("customer/30/reward"), "parcel");
+  ASSERT_TRUE(parcel.at("ingredients").is_array());
+  ASSERT_FALSE(parcel.at("ingredients").empty());
+  for (const json& item : parcel.at("ingredients")) {
+    ExpectShape(item, {{"id", Kind::Int}, {"name", Kind::Text}, {"quantity", Kind::Int}}, "RewardItemData");
+  }
+  EXPECT_EQ(Stock(75), petals + 2);
+
+  EXPECT_EQ(Patch("customer/1/reward").status, 400) << "a normal customer has no reward";
+  EXPECT_EQ(Patch("customer/9999/reward").status, 404);
+}
+
+TEST_F(RestaurantTest, CustomerWikiAndStoveAttributes) {
+  const json wiki = DataOf(Read("customer"), "customer");
+  for (const char* list : {"normal_customers", "special_customers"}) {
+    ASSERT_TRUE(wiki.at(list).is_array()) << list;
+    ASSERT_FALSE(wiki.at(list).empty()) << list;
+    for (const json& entry : wiki.at(list)) {
+      ExpectShape(entry,
+                  {{"name", Kind::Text},
+                   {"id", Kind::Int},
+                   {"star", Kind::Int},
+                   {"max_star", Kind::Int},
+                   {"description", Kind::Text},
+                   {"image", Kind::Text},
+                   {"attributes", Kind::Array},
+                   {"is_locked", Kind::Bool}},
+                  list);
+    }
+  }
+  std::set<int> specials;
+  for (const json& entry : wiki.at("special_customers")) specials.insert(entry.at("id").get<int>());
+  EXPECT_EQ(specials, (std::set<int>{23, 24, 25, 26, 27, 28, 29, 30}));
+
+  const auto stove = [&] {
+    const json item = DataOf(Read("furniture/201?attributes=true"), "stove");
+    const json& current = item.at("attributes").at("current_attribute_new");
+    EXPECT_FALSE(current.empty());
+    if (!current.empty()) {
+      ExpectShape(current[0], {{"name", Kind::Text}, {"value", Kind::Number}, {"star", Kind::Int}}, "Attribute");
+    }
+    return current.empty() ? json() : current[0];
+  };
+  EXPECT_EQ(stove().at("value").get<double>(), 0.0) << "a stove not bought takes nothing off";
+  ASSERT_EQ(Patch("furniture/201/unlock").status, 200);
+  const json bought = stove();
+  EXPECT_EQ(bought.at("name"), "reduce_prep_time");
+  EXPECT_EQ(bought.at("star"), 1);
+  EXPECT_DOUBLE_EQ(bought.at("value").get<double>(), 0.5);
+}
+
+}  // namespace
+}  // namespace localservertest::game

@@ -1,0 +1,44 @@
+#include "server/Api/LogMask.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LogMask, SecretMembersLoseTheirValuesAndEverythingElseIsKeptAsWritten) {
+  struct Case {
+    const char* body;
+    const char* logged;
+  };
+  const Case cases[] = {
+      // The sign-in answer.
+      {R"({"code":200,"message":"ok","data":{"accessToken":"7|abc.def","user":{"id":3,"email":"a@b.co","level":2}}})",
+       R"({"code":200,"message":"ok","data":{"accessToken":"***","user":{"id":3,"email":"***","level":2}}})"},
+      // Spellings and spacing.
+      {R"({ "access_token" : "x", "Refresh-Token":"y", "otp_token":"1234" })",
+       R"({ "access_token" : "***", "Refresh-Token":"***", "otp_token":"***" })"},
+      // Escaped quotes inside a secret, numbers, nested values.
+      {R"({"token":"a\"b\\","n":1})", R"({"token":"***","n":1})"},
+      {R"({"otp":1234,"password":{"a":"}"},"k":[1]})", R"({"otp":"***","password":"***","k":[1]})"},
+      {R"([{"email":"x@y.z"},{"email":null}])", R"([{"email":"***"},{"email":"***"}])"},
+      // Cut off in the middle of a secret.
+      {R"({"data":{"accessToken":"abc)", R"({"data":{"accessToken":"***")"},
+      {R"({"accessToken":)", R"({"accessToken":)"},
+      // Counts and values that only look like secret names stay.
+      {R"({"gachapon_token":2,"free_gachapon_token":1,"name":"email","tokens":[]})",
+       R"({"gachapon_token":2,"free_gachapon_token":1,"name":"email","tokens":[]})"},
+      // Not JSON at all.
+      {"Internal Server Error", "Internal Server Error"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ApiLog::MaskBody(c.body), c.logged) << c.body;
+}
+
+TEST(LogMask, SecretQueryParametersAreMasked) {
+  EXPECT_EQ(ApiLog::MaskUrl("http://h/api/me/profile?all=0&access_token=abc&staffs=1#top"),
+            "http://h/api/me/profile?all=0&access_token=***&staffs=1#top");
+  EXPECT_EQ(ApiLog::MaskUrl("http://h/api/me/profile?all=0"), "http://h/api/me/profile?all=0");
+  EXPECT_EQ(ApiLog::MaskUrl("http://h/api/configs"), "http://h/api/configs");
+  EXPECT_EQ(ApiLog::MaskUrl("http://h/?email=a@b.c"), "http://h/?email=***");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// The client's server connection under test: a fresh engine, the service
+// object as the game assembles it (player data, view manager, request
+// pipeline), the local game server on loopback on a fresh data folder, and
+// a scripted peer for answers the local server would never give.
+//
+// Views shown by the pipeline are recording stand-ins that count their
+// showings, unless a test asks for the real no-internet view.
+#include <httplib.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/net/Http.h"
+#include "frame/DDOL.h"
+#include "frame/ViewId.h"
+#include "frame/ViewManager.h"
+#include "local_server/Server.h"
+#include "server/APICaller.h"
+#include "server/DataManager.h"
+#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/EngineFixture.h"
+
+namespace servertest {
+
+// What the scripted peer received.
+struct Received {
+  std::string method;
+  std::string target;  // path and query
+  httplib::Headers headers;
+  std::string body;
+
+  std::string Header(const std::string& name) const;
+  int HeaderCount(const std::string& name) const;
+};
+
+// An HTTP server on loopback that answers every request with the answer
+// scripted for its path (query ignored), by default an empty success
+// envelope, and records what it received.
+class ScriptedPeer {
+ public:
+  ScriptedPeer();
+  ~ScriptedPeer();
+  ScriptedPeer(const ScriptedPeer&) = delete;
+  ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+  // The base URL, ending in "/api/".
+  std::string baseUrl() const;
+  // Answers requests to path (after "/api/") with status and body.
+  void Script(const std::string& path, int status, std::string body);
+  // The same with a success envelope around data (JSON text).
+  void ScriptData(const std::string& path, const std::string& dataJson);
+  std::vector<Received> received() const;
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::pair<int, std::string>> answers_;
+  std::vector<Received> received_;
+};
+
+class ServerTest : public testsupport::EngineTest {
+ protected:
+  explicit ServerTest(bool realNoInternetView = false);
+  ~ServerTest() override;
+
+  // Frames until done() holds, waiting for the network in between; false
+  // when it never did.
+  bool PumpUntil(const std::function<bool()>& done, int maxIterations = 600);
+  // Frames until no request is in flight.
+  bool PumpUntilIdle() {
+    return PumpUntil([] { return !engine::HttpClient::Exists() || engine::HttpClient::Current().activeCount() == 0; });
+  }
+
+  // Times the recording view of this id was shown.
+  int Shown(ViewId id) const;
+
+  // A sign-in over plain HTTP (not through the pipeline): the access token.
+  std::string SignInDirect(const std::string& email);
+  // SignInDirect, with the token saved as the pipeline's bearer token.
+  std::string SignIn(const std::string& email = "player@example.org");
+
+  // Base URL of the game server the pipeline talks to.
+  void UseLocalServer();
+  void UsePeer(ScriptedPeer& peer);
+
+  storagetest::TempFolder folder_;
+  localserver::Server server_;
+  engine::GameObject* serviceObject_ = nullptr;
+  DDOL* ddol_ = nullptr;
+  DataManager* data_ = nullptr;
+  ViewManager* views_ = nullptr;
+  APICaller* api_ = nullptr;
+
+ private:
+  std::string oldDataPath_;
+  engine::HttpSettings oldDefaults_;
+  bool oldDebug_ = false;
+};
+
+}  // namespace servertest
