@@ -15,10 +15,22 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/StartUp.h"
+#include "frame/Sound/AudioConstant.h"
+#include "frame/Sound/SoundManager.h"
+#include "frame/Sound/StoredVolumes.h"
 #include "frame/ViewManager.h"
+#include "frame/Widgets/CommonViews.h"
+#include "frame/Widgets/WidgetParts.h"
+#include "hud/HudView.h"
+#include "server/APICaller.h"
+#include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
+#include "server/FirebaseDbManager.h"
+#include "server/Internet/ServerViews.h"
 #include "shops/AdsManager.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/ViewTutorialMappingController.h"
@@ -65,15 +77,128 @@ std::string DefaultDataDir() {
   return (std::filesystem::current_path() / "kavra-data").string();
 }
 
+namespace {
+
+// Where authored sound files live: $KAVRA_CONTENT, else ./content.
+std::filesystem::path ContentDir() {
+  if (const char* dir = std::getenv("KAVRA_CONTENT"); dir != nullptr && *dir != '\0') return dir;
+  return std::filesystem::current_path() / "content";
+}
+
+// One sound item per key the game plays. Music and ambience loop as
+// background; everything else is a one-shot effect. A key plays its file
+// from content/sounds/ when one exists and is silent otherwise.
+void AddSoundItems(engine::GameObject& root, Sound::SoundManager& manager) {
+  using A = Sound::AudioConstant;
+  static const char* const kKeys[] = {
+      A::Login, A::InGame_Cabin, A::InGame_Restaurant_Island_Map_MiniGame, A::InGame_TutorialLv1,
+      A::InGame_UnrulyCustomer, A::MiniGame_VedovereZizozi, A::MiniGame_FishRace, A::MiniGame_PrepRumble,
+      A::IsLand_Benji, A::IsLand_EasterNest, A::IsLand_ExplorerCaverm, A::IsLand_Fujisan, A::IsLand_Hanami,
+      A::IsLand_InconvenientStore, A::IsLand_MapleTown, A::IsLand_ToyFare, A::IsLand_Tropical,
+      A::IsLand_WaterfallBoost, A::IsLand_WinterWonderland, A::IsLand_Zeus, A::Sfx_click_button,
+      A::Sfx_click_button_light, A::Sfx_Pop, A::Sfx_Earn_Shell, A::Sfx_Text_Show, A::Sfx_Level_Up, A::Common_Star_0,
+      A::Common_Star_1_2, A::Common_Star_3, A::Common_Clock_Tick, A::Sfx_ShowWinPopup, A::FishRace_Countdown321,
+      A::FishRace_RedBar, A::FishRace_GreenBar, A::FishRace_Dizzy, A::FishRace_Duck_Jump, A::FishRace_Upgrading,
+      A::FishRace_Upgraded, A::Chirashi_Place_Ingredient, A::Chirashi_Bowl_Complete, A::Chirashi_Chopping,
+      A::Chirashi_Stirring, A::Chirashi_Incorrect, A::Chirashi_Punching, A::Chirashi_SlipUp, A::Chirashi_Grating,
+      A::Chirashi_Slicing, A::PrepRumble_An_Order_Done, A::PrepRumble_Clearance_Sweep_Appear,
+      A::PrepRumble_Clearance_Sweep_Explode, A::PrepRumble_Item_Turn_Into_Ice, A::PrepRumble_Fever_Mode_Active,
+      A::PrepRumble_Fever_Mode_End, A::PrepRumble_Potato_Destroyed, A::PrepRumble_Caramel_Destroyed,
+      A::PrepRumble_Butter_Destroyed, A::PrepRumble_Jelly_Destroyed, A::PrepRumble_Ice_Destroyed,
+      A::PrepRumble_Obstacle_Spawn, A::PrepRumble_Item_Link, A::PrepRumble_Item_Unlink, A::PrepRumble_Item_Destroyed,
+      A::PrepRumble_Combo_1, A::PrepRumble_Combo_2, A::PrepRumble_Combo_3, A::PrepRumble_Combo_4,
+      A::PrepRumble_Combo_5, A::PrepRumble_Combo_6, A::Gachapon_BallRumble, A::Cabin_Place_Furniture,
+      A::Cabin_Place_Furniture_Fail, A::Cabin_Rotate_Furniture, A::Cabin_Toggle_Popup_Storage};
+  const std::filesystem::path sounds = ContentDir() / "sounds";
+  auto* holder = engine::GameObject::Create("Sounds", root.transform);
+  for (const char* key : kKeys) {
+    const std::string name(key);
+    const bool music = name.rfind("[Bgm]", 0) == 0 || name.rfind("[InGame]", 0) == 0 ||
+                       name.rfind("[MiniGame]", 0) == 0 || name.rfind("[IsLand]", 0) == 0;
+    auto* item = engine::GameObject::Create(name, holder->transform)->AddComponent<Sound::SoundItem>();
+    item->soundType = music ? Sound::SoundType::Background : Sound::SoundType::EffectSingle;
+    std::error_code ec;
+    std::string file;
+    for (const char* ext : {".ogg", ".wav"}) {
+      const auto path = sounds / (name + ext);
+      if (std::filesystem::exists(path, ec)) {
+        file = path.string();
+        break;
+      }
+    }
+    item->audioClip = std::make_shared<engine::AudioClip>(engine::AudioClip{name, file, 1.0f});
+    manager.soundItems.emplace_back(item);
+  }
+  // The tap on shells, trash and bags plays the light click.
+  manager.tapToContinue = engine::GameObject::Create(A::Sfx_click_button_light, root.transform);
+}
+
+// The canvas every view lives on, with one stretched parent per layer; later
+// layers draw above earlier ones (a portrait phone screen is the reference).
+void AddViewLayers(engine::GameObject& root, ViewManager& views) {
+  auto* canvasObject = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas", root.transform);
+  canvasObject->AddComponent<engine::Canvas>();
+  auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080.0f, 1920.0f};
+  scaler->matchWidthOrHeight = 0.5f;
+  canvasObject->AddComponent<engine::GraphicRaycaster>();
+  views.canvasGroup = canvasObject->AddComponent<engine::CanvasGroup>();
+  auto layer = [canvasObject](const char* name) {
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, canvasObject->transform);
+    auto* rect = static_cast<engine::RectTransform*>(go->transform);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    return go->transform;
+  };
+  views.parentViewMenu = layer("Menu");
+  views.parentViewUnknown = layer("Unknown");
+  views.parentViewIntro = layer("Intro_Tutorial_Dialog");
+  views.parentViewAlert = layer("Alert");
+  views.parentViewLoading = layer("Loading");
+  views.parentViewImportantAlert = layer("AlertImportant");
+  views.parentViewToast = layer("Toast");
+}
+
+}  // namespace
+
 void RegisterContent() {
+  Sound::StoredVolumes::Install();
+  Internet::RegisterServerViews();
+
   // The service object: every long-lived service as a component of one object.
   engine::Assets::RegisterPrefab(kServiceObjectPrefab, [](engine::GameObject& root) {
     root.name = "DDOL";
     root.tag = GameTag::DDOL;
     auto* ddol = root.AddComponent<DDOL>();
-    ddol->DataManager = root.AddComponent<DataManager>();
+    auto* data = root.AddComponent<DataManager>();
+    data->allIngredientAsset = std::make_shared<AllIngredientAssetsHandler>(StandardCatalogues::Ingredients());
+    data->allRecipeAsset = std::make_shared<AllRecipeAssetsHandler>(StandardCatalogues::Recipes());
+    data->allCustomerAsset = std::make_shared<AllCustomerAssetsHandler>(StandardCatalogues::Customers());
+    ddol->DataManager = data;
+    auto* listener = root.AddComponent<FirebaseDbManager>();
+    listener->dataManager = data;
+    data->firebaseDbManager = listener;
+    auto* api = root.AddComponent<APICaller>();
+    api->dataManager = data;
+    ddol->ApiCaller = api;
+    auto* sound = root.AddComponent<Sound::SoundManager>();
+    AddSoundItems(root, *sound);
+    ddol->SoundManager = sound;
+
+    // What the frame's widgets read of the player, installed from above.
+    engine::Ref<DataManager> player(data);
+    Widgets::PlayerReaders::userId = [player] { return player ? player->profileData.id : 0; };
+    Widgets::PlayerReaders::itemImage = [player](int id, bool big) {
+      return player && player->allIngredientAsset ? player->allIngredientAsset->GetImage(id, big) : std::string();
+    };
+
     auto* views = root.AddComponent<ViewManager>();
+    AddViewLayers(root, *views);
     views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();
+    RegisterCommonViews(*views->viewAssets);
+    RegisterHudView(*views->viewAssets);
+    views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
     ddol->viewTutorialMappingController = root.AddComponent<ViewTutorialMappingController>();
