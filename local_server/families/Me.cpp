@@ -34,10 +34,7 @@ Reply GetProfile(RequestContext& ctx) {
 
 Reply GetStatistic(RequestContext& ctx) {
   const Player player = CurrentPlayer(ctx);
-  int unlockedRecipes = 0;
-  for (const auto& recipe : ctx.catalogue().start().orderableRecipes) {
-    if (recipe.value("status", std::string()) != "locked") ++unlockedRecipes;
-  }
+  const int unlockedRecipes = UnlockedRecipeCount(ctx.db(), ctx.catalogue(), player.id);
   return Ok({{"customers_served", player.customersServed},
              {"unlocked_recipes", unlockedRecipes},
              {"shell_per_hour", player.shellPerHour},

@@ -11,9 +11,9 @@ std::string CurrencyName(int id) {
   switch (id) {
     case 221: return "Shell";
     case 222: return "Pearl";
-    case 223: return "Mini-game Ticket";
+    case 223: return "Skip-ad Ticket";
     case 224: return "Gachapon Token";
-    default: return "Skip-ad Ticket";
+    default: return "Mini-game Ticket";
   }
 }
 
