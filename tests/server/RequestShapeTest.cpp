@@ -51,8 +51,8 @@ TEST_F(RequestShapeTest, EveryVerbCarriesTheBearerTokenAcceptAndTheFormContentTy
 
 TEST_F(RequestShapeTest, TheTokenIsReadWhenTheRequestIsSent) {
   auto request = APICaller::GetRequest(HttpVerb::Get, ConstAPI::URL() + "configs");
-  data_->bearerTokenSaved = "saved-after-the-request-was-made";
-  EXPECT_EQ(SendAndReceive(request).Header("Authorization"), "Bearer saved-after-the-request-was-made");
+  data_->bearerTokenSaved = "set-later";
+  EXPECT_EQ(SendAndReceive(request).Header("Authorization"), "Bearer set-later");
 
   data_->bearerTokenSaved.clear();
   const Received anonymous = SendAndReceive(APICaller::GetRequest(HttpVerb::Get, ConstAPI::URL() + "configs"));
