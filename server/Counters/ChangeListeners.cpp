@@ -52,6 +52,21 @@ void Count(engine::Component& owner, engine::Tween& count, int from, int to, flo
               });
 }
 
+// Jumps to the new value at once when asked to skip the animation, else
+// counts there; either way onEnd runs at the end.
+template <class Label>
+void JumpOrCount(Label& label, engine::Tween& count, int from, int to, bool skip, std::function<void()> onEnd) {
+  if (skip) {
+    StopCount(count);
+    label.SetValue(to);
+    if (onEnd) onEnd();
+    return;
+  }
+  engine::Ref<Label> self(&label);
+  Count(label, count, from, to, Label::Duration, [self](int v) { if (self) self->SetValue(v); },
+        std::move(onEnd));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- shells
@@ -134,15 +149,7 @@ void PearlChangeListener::OnPearlChanged(PearlChangeAction action) {
 void PearlChangeListener::PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
                                                         PearlChangeAction action, std::function<void()> onEndAnimation) {
   if (IsAudible(action)) PlayEarnSound();
-  if (shouldSkipAnimation) {
-    StopCount(_count);
-    SetValue(newValue);
-    if (onEndAnimation) onEndAnimation();
-    return;
-  }
-  engine::Ref<PearlChangeListener> self = this;
-  Count(*this, _count, oldValue, newValue, Duration, [self](int v) { if (self) self->SetValue(v); },
-        std::move(onEndAnimation));
+  JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
 }
 
 // ---------------------------------------------------------------- gachapon tokens
@@ -179,15 +186,7 @@ void GachaTokenChangeListener::PlayAnimationGachaponValueChange(int oldValue, in
                                                                 GachaponChangeAction action,
                                                                 std::function<void()> onEndAnimation) {
   if (IsAudible(action)) PlayEarnSound();
-  if (shouldSkipAnimation) {
-    StopCount(_count);
-    SetValue(newValue);
-    if (onEndAnimation) onEndAnimation();
-    return;
-  }
-  engine::Ref<GachaTokenChangeListener> self = this;
-  Count(*this, _count, oldValue, newValue, Duration, [self](int v) { if (self) self->SetValue(v); },
-        std::move(onEndAnimation));
+  JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
 }
 
 // ---------------------------------------------------------------- skip-ad tickets
@@ -221,15 +220,7 @@ void SkipAdChangeListener::OnValueChanged() {
 
 void SkipAdChangeListener::PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
                                                          std::function<void()> onEndAnimation) {
-  if (shouldSkipAnimation) {
-    StopCount(_count);
-    SetValue(newValue);
-    if (onEndAnimation) onEndAnimation();
-    return;
-  }
-  engine::Ref<SkipAdChangeListener> self = this;
-  Count(*this, _count, oldValue, newValue, Duration, [self](int v) { if (self) self->SetValue(v); },
-        std::move(onEndAnimation));
+  JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
 }
 
 // ---------------------------------------------------------------- mini-game tickets
@@ -269,15 +260,7 @@ void MiniGameTicketChangeListener::OnValueChanged() {
 void MiniGameTicketChangeListener::PlayAnimationMinigameTicketValueChange(int oldValue, int newValue,
                                                                           bool shouldSkipAnimation,
                                                                           std::function<void()> onEndAnimation) {
-  if (shouldSkipAnimation) {
-    StopCount(_count);
-    SetValue(newValue);
-    if (onEndAnimation) onEndAnimation();
-    return;
-  }
-  engine::Ref<MiniGameTicketChangeListener> self = this;
-  Count(*this, _count, oldValue, newValue, Duration, [self](int v) { if (self) self->SetValue(v); },
-        std::move(onEndAnimation));
+  JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
 }
 
 // ---------------------------------------------------------------- level
