@@ -134,6 +134,7 @@ struct Server::Impl {
   std::optional<Failure> TakeFailure(const std::string& method, const std::string& relative);
   void WaitUnlessStopping(int ms);
   std::int64_t Now();
+  void Record(const httplib::Request& req);
 
   Router router;
 
@@ -141,6 +142,8 @@ struct Server::Impl {
   std::mutex stateMutex;
   std::vector<ArmedFailure> failures;
   std::function<std::int64_t()> clock;
+  bool recording = false;
+  std::vector<ReceivedRequest> received;
 
   // Handlers run one at a time: they share one database connection.
   std::mutex handlerMutex;
@@ -321,12 +324,27 @@ std::optional<Failure> Server::Impl::TakeFailure(const std::string& method, cons
   return std::nullopt;
 }
 
+void Server::Impl::Record(const httplib::Request& req) {
+  std::lock_guard lock(stateMutex);
+  if (!recording) return;
+  ReceivedRequest got;
+  got.method = req.method;
+  got.path = req.path;
+  const auto question = req.target.find('?');
+  if (question != std::string::npos) got.query = req.target.substr(question + 1);
+  got.body = req.body;
+  got.contentType = req.get_header_value("Content-Type");
+  if (auto form = Form::Parse(req.body)) got.fields = form->fields();
+  received.push_back(std::move(got));
+}
+
 void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
   const auto started = Clock::now();
   const bool underRoot = req.path.rfind(kApiRoot, 0) == 0;
   const std::string rootless = underRoot ? req.path.substr(std::string_view(kApiRoot).size()) : std::string();
   std::int64_t playerId = 0;
 
+  if (underRoot) Record(req);
   std::optional<Failure> failure = underRoot ? TakeFailure(req.method, rootless) : std::nullopt;
   if (failure && failure->delayMs > 0) WaitUnlessStopping(failure->delayMs);
 
@@ -410,6 +428,21 @@ Reply Server::Impl::Dispatch(const httplib::Request& req, const std::string& rel
 }
 
 Server::Server() : impl_(std::make_unique<Impl>()) {}
+
+void Server::RecordRequests(bool on) {
+  std::lock_guard lock(impl_->stateMutex);
+  impl_->recording = on;
+}
+
+std::vector<ReceivedRequest> Server::received() const {
+  std::lock_guard lock(impl_->stateMutex);
+  return impl_->received;
+}
+
+void Server::ClearReceived() {
+  std::lock_guard lock(impl_->stateMutex);
+  impl_->received.clear();
+}
 
 Server::~Server() { Stop(); }
 

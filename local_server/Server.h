@@ -17,8 +17,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace localserver {
+
+// A request as the server received it, for tests that check what the game
+// sends: verb, path (without query), the query text, and the form body's
+// fields in their order (decoded; empty when the body is not a form).
+struct ReceivedRequest {
+  std::string method;
+  std::string path;
+  std::string query;
+  std::string body;
+  std::string contentType;
+  std::vector<std::pair<std::string, std::string>> fields;
+};
 
 // A failure the server plays instead of (or before) its normal answer, for
 // tests of the client's failure handling. Armed in-process only.
@@ -64,6 +78,12 @@ class Server {
   // Replaces the clock the server reads (epoch seconds, UTC), e.g. to expire
   // a sign-in code; nullptr restores the system clock. Kept across restarts.
   void SetClock(std::function<std::int64_t()> epochSeconds);
+
+  // Every request under "/api/" received since Start (or the last clear),
+  // oldest first; kept across restarts. Recording is off until turned on.
+  void RecordRequests(bool on);
+  std::vector<ReceivedRequest> received() const;
+  void ClearReceived();
 
  private:
   struct Impl;

@@ -201,6 +201,18 @@ class APICaller : public engine::Component {
   void SaveTutorial_Lv5_Travel();
   void SaveTutorial_MiniGame_Level(int level);
 
+  // ---- restaurant (server/Api/RestaurantCalls.cpp)
+
+  // ---- shop, furniture and staff (server/Api/ShopCalls.cpp)
+
+  // ---- islands (server/Api/IslandCalls.cpp)
+
+  // ---- daily sign-in, gift code, premium shop, missions (server/Api/DailyCalls.cpp)
+
+  // ---- mini-games, fish, gachapon (server/Api/MiniGameCalls.cpp)
+
+  // ---- cabin (server/Api/CabinCalls.cpp)
+
  private:
   enum class Verdict { Success, Unauthenticated, Failed };
 

@@ -22,6 +22,7 @@
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
+#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
@@ -110,7 +111,14 @@ void APICaller::LoginBySocialAccount(const std::string& userId, const std::strin
 
 void APICaller::Logout(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Post, ConstAPI::Logout());
-  SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
+  SendRequest<Untyped>(
+      request,
+      [success = std::move(success)](const Untyped&) {
+        // Hints are for a signed-in player only.
+        if (StaffBearDialogController* hints = StaffBearDialogController::Instance()) hints->Stop();
+        if (success) success();
+      },
+      DefaultThen(std::move(error)));
 }
 
 void APICaller::DeleteAccount(Action success, OnError error) {

@@ -18,7 +18,7 @@
 #include "server/Internet/ServerViews.h"
 #include "server/Internet/SlowInternetConnectionChecker.h"
 #include "server/Internet/WeakConnectionChecker.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace {
 

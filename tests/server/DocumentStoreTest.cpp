@@ -15,7 +15,7 @@
 #include "local_server/Players.h"
 #include "local_server/families/DocumentFeed.h"
 #include "server/FirebaseDbManager.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 #include "tutorial/IntroController.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "frame/Utilities/TimeUtils.h"
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace {
 

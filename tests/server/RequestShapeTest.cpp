@@ -7,7 +7,7 @@
 
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/server/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +122,7 @@ ServerTest::ServerTest(bool realNoInternetView)
   EXPECT_TRUE(engine::PlayerPrefs::Open(folder_.File("prefs.sqlite")));
   engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 
+  server_.RecordRequests(true);  // wire tests read what the server received
   EXPECT_GT(server_.Start(0, folder_.File("server")), 0) << server_.lastError();
   UseLocalServer();
 
