@@ -26,13 +26,18 @@
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
 #include "hud/HudView.h"
+#include "local_server/Outbox.h"
+#include "local_server/Server.h"
 #include "server/APICaller.h"
+#include "server/ConstAPI.h"
+#include "server/Saver.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
 #include "server/FirebaseDbManager.h"
 #include "server/Internet/ServerViews.h"
 #include "shops/AdsManager.h"
 #include "tutorial/IntroController.h"
+#include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
 
 namespace app {
@@ -42,13 +47,32 @@ volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 }  // namespace
 
+bool IsServerBaseUrl(const std::string& url) {
+  const auto starts = [&url](std::string_view prefix) { return url.rfind(prefix, 0) == 0; };
+  const std::size_t schemeEnd = starts("https://") ? 8 : starts("http://") ? 7 : 0;
+  if (schemeEnd == 0) return false;
+  const std::size_t pathStart = url.find('/', schemeEnd);
+  if (pathStart == std::string::npos || pathStart == schemeEnd) return false;  // no host
+  if (url.find_first_of("?# \t\r\n") != std::string::npos) return false;
+  constexpr std::string_view suffix = "/api/";
+  return url.size() >= pathStart + suffix.size() && url.compare(url.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 int ParseOptions(int argc, const char* const* argv, Options& out) {
   CLI::App cli{"kavra: the cruise-ship restaurant game"};
   auto* headless = cli.add_flag("--headless", out.headless, "Run without a window");
   auto* frames = cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::PositiveNumber);
   auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
   frames->excludes(seconds);
-  cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves and logs");
+  cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves, logs and the embedded server's data");
+  cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
+      ->type_name("URL")
+      ->check(
+          [](const std::string& url) {
+            return IsServerBaseUrl(url) ? std::string()
+                                        : std::string("expected an http:// or https:// URL ending in /api/");
+          },
+          "URL");
   auto* shot = cli.add_option("--screenshot", out.screenshot, "Save a PNG of the window to FILE and exit");
   shot->type_name("FILE")->excludes(headless)->excludes(frames)->excludes(seconds);
   cli.add_option("--at", out.at, "Game second of the screenshot (default 0: the first frame)")
@@ -204,6 +228,30 @@ void RegisterContent() {
     ddol->viewTutorialMappingController = root.AddComponent<ViewTutorialMappingController>();
     ddol->AdsManager = root.AddComponent<AdsManager>();
     ddol->coroutineRunner = root.AddComponent<CoroutineRunner>();
+
+    // The staff hints live as long as the service object, across scenes;
+    // what they read of the player is installed here, above both.
+    root.AddComponent<StaffBearDialogController>();
+    StaffBearDialogController::InstallHooks({
+        .hasStaff =
+            [player](StaffBearDialogController::StaffId id) {
+              if (!player) return false;
+              for (const auto& staff : player->profileData.staffs) {
+                if (staff.id == static_cast<int>(id)) return true;
+              }
+              return false;
+            },
+        .spokenToday =
+            [](StaffBearDialogController::Condition condition) {
+              return GameData::Saver::Load(static_cast<int>(condition),
+                                           GameData::Saver::GetSuffix(GameData::Saver::Suffix::StaffBearDialog, true));
+            },
+        .markSpokenToday =
+            [](StaffBearDialogController::Condition condition) {
+              GameData::Saver::Save(static_cast<int>(condition),
+                                    GameData::Saver::GetSuffix(GameData::Saver::Suffix::StaffBearDialog, true));
+            },
+    });
   });
 
   // The first scene holds the launch component. The launcher is kept across
@@ -242,6 +290,22 @@ int Run(const Options& options) {
                 << ".\nRun with --headless to play without a window.\n";
       return 1;
     }
+  }
+
+  // The game server: the one given, else the local one inside this process.
+  localserver::Server embedded;
+  if (options.server.empty()) {
+    const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
+    if (embedded.Start(0, serverDir) < 0) {
+      std::cerr << "kavra: cannot start the embedded game server: " << embedded.lastError()
+                << "\nCheck that " << serverDir.string() << " is writable, or give --server URL.\n";
+      return 1;
+    }
+    ConstAPI::SetBaseUrl(embedded.baseUrl());
+    std::cerr << "kavra: embedded game server at " << embedded.baseUrl() << "; sign-in codes are written to "
+              << (serverDir / localserver::kOutboxFileName).string() << "\n";
+  } else {
+    ConstAPI::SetBaseUrl(options.server);
   }
 
   engine::Engine engine;

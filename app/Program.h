@@ -15,7 +15,13 @@ struct Options {
   // Save a PNG of the window at game second `at` (0: the first frame) and exit.
   std::string screenshot;
   std::optional<double> at;
+  // The game server's base URL (ending in "/api/"); empty: start the local
+  // game server in-process on a free loopback port, its data in the data folder.
+  std::string server;
 };
+
+// True when url is an http or https URL whose path ends in "/api/".
+bool IsServerBaseUrl(const std::string& url);
 
 // Parses argv into options. Returns -1 to go on, or the exit code to stop
 // with (0 after --help, 2 after a bad flag, with usage printed).

@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Flags, OptionsTest,
                                            FlagCase{"unknown_flag", {"--bogus"}, 2},
                                            FlagCase{"frames_and_seconds", {"--frames", "1", "--seconds", "1"}, 2},
                                            FlagCase{"negative_frames", {"--frames", "-3"}, 2},
-                                           FlagCase{"help", {"--help"}, 0}),
+                                           FlagCase{"help", {"--help"}, 0},
+                                           FlagCase{"server", {"--server", "https://game.example.org/api/"}, -1},
+                                           FlagCase{"server_loopback", {"--server", "http://127.0.0.1:8080/api/"}, -1},
+                                           FlagCase{"server_without_api", {"--server", "https://game.example.org/"}, 2},
+                                           FlagCase{"server_not_http", {"--server", "ftp://game.example.org/api/"}, 2},
+                                           FlagCase{"server_no_host", {"--server", "http:///api/"}, 2},
+                                           FlagCase{"server_with_query", {"--server", "http://h/api/?x=1"}, 2}),
                          [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
