@@ -25,6 +25,8 @@
 #include "frame/ViewManager.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
+#include "entry/EntryScenes.h"
+#include "entry/EntryViews.h"
 #include "hud/HudView.h"
 #include "local_server/Outbox.h"
 #include "local_server/Server.h"
@@ -222,6 +224,7 @@ void RegisterContent() {
     views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();
     RegisterCommonViews(*views->viewAssets);
     RegisterHudView(*views->viewAssets);
+    RegisterEntryViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -265,6 +268,7 @@ void RegisterContent() {
     manager->enableLogs = true;
     launcher->AddComponent<FrameRateManager>();
   });
+  RegisterEntryScenes();
 }
 
 int Run(const Options& options) {

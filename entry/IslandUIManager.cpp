@@ -1,0 +1,5 @@
+#include "entry/IslandUIManager.h"
+
+#include "frame/DebugUtil.h"
+
+void IslandUIManager::Start_() { Utilities::DebugUtil::Log("IslandUIManager.Start_()"); }
