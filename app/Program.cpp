@@ -14,6 +14,7 @@
 #include "engine/CrashReporter.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/net/Http.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,8 @@
 #include "entry/EntryScenes.h"
 #include "entry/EntryViews.h"
 #include "hud/HudView.h"
+#include "signin/SettingsView.h"
+#include "signin/SignInViews.h"
 #include "local_server/Outbox.h"
 #include "local_server/Server.h"
 #include "server/APICaller.h"
@@ -223,8 +226,10 @@ void RegisterContent() {
     AddViewLayers(root, *views);
     views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();
     RegisterCommonViews(*views->viewAssets);
+    RegisterSignInViews(*views->viewAssets);
     RegisterHudView(*views->viewAssets);
     RegisterEntryViews(*views->viewAssets);
+    RegisterSettingsViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -269,6 +274,7 @@ void RegisterContent() {
     launcher->AddComponent<FrameRateManager>();
   });
   RegisterEntryScenes();
+  RegisterSignInScene();
 }
 
 int Run(const Options& options) {
@@ -336,6 +342,14 @@ int Run(const Options& options) {
     }
   }
   engine.Quit();
+  // Requests sent on the way out (the day's login report) still leave:
+  // the network is pumped a little longer, never more than two seconds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (engine::HttpClient::Exists() && engine::HttpClient::Current().activeCount() > 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    engine::HttpClient::WaitForActivity(10);
+    engine.Step(kFrame);
+  }
   return code;
 }
 

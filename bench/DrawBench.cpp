@@ -1,13 +1,21 @@
 // The cost of drawing one frame with the desktop renderer, on SDL's
 // software renderer into memory (what the window uses where there is no
 // graphics card, as under Xvfb): a UI canvas of the kind a menu view is made
-// of, and a world of 500 labelled placeholder sprites.
+// of, the game's own sign-in view as a first start shows it, and a world of
+// 500 labelled placeholder sprites.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "bench/FrameBudget.h"
+#include "engine/Scene.h"
+#include "frame/DDOL.h"
+#include "frame/ViewManager.h"
+#include "frame/Views/BaseView.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/desktop/Picture.h"
@@ -114,6 +122,40 @@ void BM_DrawUiCanvas(benchmark::State& state) {
   state.counters["graphics"] = target.renderer().lastFrame().graphics;
 }
 BENCHMARK(BM_DrawUiCanvas)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DrawSignInView(benchmark::State& state) {
+  // A data folder of its own, so no saved sign-in skips the view.
+  std::string folder = (std::filesystem::temp_directory_path() / "kavra-bench-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  {
+    engine::Application::SetPersistentDataPath(folder);
+    engine::Engine eng;
+    engine::Screen::SetSize(kWidth, kHeight);
+    app::RegisterContent();
+    engine::SceneManager::LoadScene(app::kFirstScene);
+    auto shown = [] {
+      DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
+      auto* view = ddol != nullptr ? ddol->ViewManager->GetView(ViewId::LoginSignUpView) : nullptr;
+      return view != nullptr && view->gameObject->activeInHierarchy();
+    };
+    for (int i = 0; i < 600 && !shown(); ++i) eng.Step(1.0f / 60);
+    for (int i = 0; i < 60; ++i) eng.Step(1.0f / 60);  // past the show transition
+    if (!shown()) {
+      state.SkipWithError("the sign-in view did not show");
+    } else {
+      engine::desktop::OffscreenTarget target(kWidth, kHeight);
+      target.Draw();
+      bench::TimeFrames(state, [&] { target.Draw(); });
+      state.counters["graphics"] = target.renderer().lastFrame().graphics;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_DrawSignInView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrawWorldSprites(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));

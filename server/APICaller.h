@@ -47,8 +47,23 @@
 #include "engine/net/Http.h"
 #include "frame/Utilities/YJsonUtil.h"
 #include "server/Records/AccountRecords.h"
+#include "server/Records/CabinRecords.h"
+#include "server/Records/FishRecords.h"
+#include "server/Records/FurnitureRecords.h"
+#include "server/Records/GachaponRecords.h"
+#include "server/Records/MiniGameRecords.h"
 #include "server/Records/ProfileRecords.h"
 #include "server/Records/ResData.h"
+#include "server/Records/ServeRecords.h"
+#include "server/Records/ShopRecords.h"
+#include "server/Records/StaffRecords.h"
+#include "server/Records/DailySignRecords.h"
+#include "server/Records/IslandId.h"
+#include "server/Records/IslandRecords.h"
+#include "server/Records/MissionId.h"
+#include "server/Records/PremiumShopRecords.h"
+#include "server/Records/RewardRecords.h"
+#include "server/Records/TaskRecords.h"
 
 class DataManager;
 namespace Utilities {
@@ -171,7 +186,13 @@ class APICaller : public engine::Component {
   // to the e-mail entry view.
   void Login(const std::string& email, Action success);
   void VerifyOtp(const std::string& otp, Action success, OnError error);
-  void LoginBySocialAccount(const std::string& userId, const std::string& provider, Action success, OnError error);
+  // Signs in with an outside account: the provider's user id, the provider
+  // name ("apple" or "facebook") and the provider's own credential for that
+  // account (Apple's identity token, the Play Games server authorization
+  // code, the Facebook access token), which the server verifies. Like every
+  // form field, the credential travels in the body and is never logged.
+  void LoginBySocialAccount(const std::string& userId, const std::string& provider, const std::string& credential,
+                            Action success, OnError error);
   void Logout(Action success, OnError error);
   void DeleteAccount(Action success, OnError error);
   // The shared ending of both login answers.
@@ -203,15 +224,182 @@ class APICaller : public engine::Component {
 
   // ---- restaurant (server/Api/RestaurantCalls.cpp)
 
+  // Ids 0 and -1 complete at once with (404, "recipe id is invalid") and
+  // send nothing; an exception while sending completes with 500.
+  engine::Task<ApiResponse<PreServeData>> CheckCanServeRecipe(int selectedRecipeId);
+  // On success: one serve towards the staff bear's Serve20Customers, then
+  // success. On failure: the default error handler, then failed, so the
+  // customer still frees its table.
+  void ServeRecipe(int customerID, int tableID, int recipeID, OnSuccess<ServeRecipeItemData> success, Action failed);
+  // One tap's collection. Each list goes out joined by commas, "0" when
+  // empty; the answer is not read.
+  void ClaimShells(int trashCount, const std::vector<std::string>& shellServeIds,
+                   const std::vector<int>& specialCustomerIDs, const std::vector<int>& incentiveIDs);
+  // success gets the shells the server granted; the caller credits them.
+  void ClaimOfflineEarning(bool isDouble, OnSuccess<int> success, OnError error);
+  // Marks today's bag as claimed in the local profile, then success.
+  void ClaimGoldenShells(Action success, OnError error);
+  // The quiz customer: shells gets the reward, then the local total rises by
+  // it (Earning). The answer always counts as correct; only watchAd varies.
+  void ServeOwlbert(bool watchAd, OnSuccess<int> shells);
+  // The parcel customer's ingredients.
+  void ServeGully(OnSuccess<std::vector<RewardItemData>> OnSuccess);
+  void GetCustomers(OnSuccess<CustomerWiki::CustomerWikiData> success, OnError error);
+  // The stove's first current attribute (its value and star only). An answer
+  // without one is logged as an error and OnSuccess is not called.
+  void GetStove_ReducePrepTime(int stoveID, OnSuccess<GameData::Furniture::Attribute> OnSuccess);
+
   // ---- shop, furniture and staff (server/Api/ShopCalls.cpp)
+
+  // Error callbacks run after the default error handler. Only the paying
+  // furniture operations change currency: on success they lower
+  // DataManager::shell by the price given, from the total current when the
+  // answer arrives (Spending).
+  void GetShopData(OnSuccess<ShopData> success);
+  void UnlockShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success, OnError error);
+  void UpgradeShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success);
+  // success, then quantity towards the staff bear's TopUpIngredient10Qty.
+  void BuyIngredientQuantity(int ingredientId, int quantity, OnSuccess<::BuyIngredientQuantity> success,
+                             OnError error);
+  // recipesInvolved keeps the first entry of each recipe id, in first-seen order.
+  void GetDetailOfShopItem_All(int itemId, OnSuccess<DetailOfShopItemData> success);
+  void GetDetailOfShopItem_OnlyRequirement(int itemId, OnSuccess<DetailOfShopItemData> success);
+
+  void LoadRestaurantData(OnSuccess<GameData::Furniture::RestaurantData> success);
+  void LoadKitchenData(OnSuccess<GameData::Furniture::KitchenData> success);
+  void LoadDetailOfFurniture(int furnitureID, OnSuccess<GameData::Furniture::FurnitureItem> success);
+  void UnlockFurnitureItem(int furnitureId, int unlockPrice, Action success, OnError error);
+  // The same unlock, awaited; it changes nothing locally.
+  engine::Task<ApiResponse<Untyped>> UnlockFurnitureItemAsyn(int furnitureId);
+  void UpgradeFurnitureItem(int furnitureId, int upgradePrice, Action success, OnError error);
+  void UnlockStyleOfFurniture(int furnitureId, int styleIDForUnlock, int unlockPrice, Action success, OnError error);
+  void ActiveStyleOfFurniture(int furnitureId, int styleId, Action success, OnError error);
+
+  void GetListStaff(OnSuccess<std::vector<Staff::StaffData>> success, OnError error);
+  // Without includeRequirement only the attributes are asked for.
+  void GetStaffDetail(int staffID, OnSuccess<Staff::Detail> success, bool includeRequirement);
+  void UpgradeStaff(int staffID, OnSuccess<Staff::UpgradeStaff> success);
 
   // ---- islands (server/Api/IslandCalls.cpp)
 
+  // Island ids go out as their decimal values. Error callbacks run after the
+  // default error handler.
+  void GetIslands(OnSuccess<std::vector<IslandData>> success, OnError error);
+  // DataManager::currentIslandId becomes islandID once the server agreed; a
+  // refused visit leaves the island the ship was at.
+  void SaveIslandsVisiting(Map::IslandId islandID);
+  // is_tutorial is "1" while the Fish Race tutorial (30005) runs, read when
+  // the request is built. On success the staff bear forgets its harvest
+  // reminder and counts one harvest or purchase, then OnSuccess.
+  void HarvestAtIsland(Map::IslandId islandID, Action OnSuccess);
+  // Ends a harvest cooldown, paid by an ad (watchAd), shells (useShell) or
+  // else pearls; the server charges.
+  void RefreshHarvest(Map::IslandId islandID, bool watchAd, bool useShell, Action success);
+  // What the next harvest yields; the tutorial's reading asks for a rare
+  // ingredient and a fish in it.
+  void GetIngredientForHarvest(Map::IslandId islandID, OnSuccess<std::vector<IngredientGotFromHarvest>> success);
+  void GetIngredientForHarvest_Tutorial(Map::IslandId islandID,
+                                        OnSuccess<std::vector<IngredientGotFromHarvest>> success);
+  void GetIslandStoreData(Map::IslandId islandID, OnSuccess<Island::IslandStoreData> success);
+  // On success the staff bear counts one harvest or purchase, the currency
+  // refresh starts, and success runs without waiting for it.
+  void BuyItemAtIslandStore(Map::IslandId islandID, int buyID, Action success, OnError error);
+  void RefreshIslandStore(Map::IslandId islandID, bool watchAd, bool useShell, Action success);
+
   // ---- daily sign-in, gift code, premium shop, missions (server/Api/DailyCalls.cpp)
+
+  // Error callbacks run after the default error handler, except where noted.
+  void GetListDailySignIn(OnSuccess<DailySign::AttendanceData> success, OnError error);
+  // On success the staff bear forgets its check-in reminder, success runs,
+  // then the currency refresh starts.
+  void ClaimRewardDailySignInToday(Action success, OnError error);
+  // success, then the currency refresh.
+  void ClaimRewardDailySignInMissedDay(Action success, OnError error);
+  // success with the rewards, then the currency refresh. A refusal reaches
+  // error alone, with the server's message.
+  void RedeemCode(const std::string& redemptionCode, OnSuccess<std::vector<RewardItemData>> success, OnError error);
+
+  void GetPremiumShop(OnSuccess<std::vector<GameData::PremiumShopCate>> success);
+  // More free pearls (package 4) after a rewarded ad; refreshes the currencies.
+  void ClaimMoreFreePearlsAtPremiumShop();
+  // The first of a purchase's two calls. Broadcasts "PremiumShopBuyProcess"
+  // with the package id as soon as the request is handed on; the answer
+  // becomes DataManager::transactionData, then success. A failure
+  // broadcasts "PremiumShopBuyError" and leaves transactionData alone.
+  void IAP_CreateTransaction(int premiumShopPackageID, Action success);
+  // The second call, for the transaction in DataManager::transactionData;
+  // currency is "pearl", "shell" or "free", and iapProductId goes out only
+  // when not empty. On success: the currency refresh, the free-pearls flag
+  // of the local profile for package 4, then "PremiumShopBuySuccess" with
+  // the package id. A failure broadcasts "PremiumShopBuyError".
+  void IAP_BuyPackage(const std::string& iapProductId, const std::string& currency);
+
+  // The lists, wrapped into a GameData::TaskData.
+  void GetTaskData(OnSuccess<GameData::TaskData> actionComplete, OnError onError);
+  void GetAchievementData(OnSuccess<GameData::TaskData> actionComplete, OnError onError);
+  // A task's reward when isTaskView, else an achievement's.
+  void ClaimTaskReward(bool isTaskView, int taskRewardId, OnSuccess<std::vector<GameData::Reward>> actionComplete);
+  // "type", then "quantity" for CLEAN_UP_TRASH only or "customer_id" for
+  // CHASE and INTERACT only; the other arguments are not sent.
+  void UpdateTaskProgress(MissionId type, int customerId, int quantity, Action OnSuccess);
+  // "type", then "quantity" for PROMOTE_RESTAURANT only.
+  void UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess);
+  // Reports the day's login as task progress when the application quits.
+  void OnApplicationQuit() override;
 
   // ---- mini-games, fish, gachapon (server/Api/MiniGameCalls.cpp)
 
+  // Ids: 1 Prep Rumble, 2 Fish Race, 3 Vedovere Zizozi. Operations that take
+  // an error callback run it after the default error handler, except where
+  // noted.
+  void ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success);
+  void GetListLevel(int gameId, OnSuccess<MiniGameData::GameLevelData> success, OnError error);
+  // type is a PlayMiniGameType text; fishId -1 sends no fish (only Fish Race races one).
+  void PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId = -1);
+  // On success: success, then the staff bear's AfterMiniGame, then a currency
+  // refresh. A failure reaches error alone, with the server's message.
+  void SubmitEndGame(int gameId, int levelId, int star,
+                     OnSuccess<std::vector<MiniGameData::RewardAfterPlayingRoundData>> success, OnError error);
+  // A failure is dropped: no callback, no error line.
+  void GetListStarRewards(int miniGameId, OnSuccess<std::vector<RewardByStarData>> success);
+  // starRewardId is a RewardByStarData::userMiniGameRewardID. Starts the
+  // currency refresh, then calls success without waiting for it.
+  void ClaimMiniGameStarReward(int miniGameId, int starRewardId, Action success);
+
+  // The fish kinds; the task always completes with the pipeline's response.
+  engine::Task<ApiResponse<std::vector<FishRace::ApiFishData>>> GetAllFishAsync();
+  // The player's stable.
+  void GetListFish(OnSuccess<std::vector<FishRace::ApiFishData>> success, OnError error);
+  void ReleaseFish(int fishID, Action success, OnError error);
+  // The pearl price is the server's to charge: it is neither sent nor deducted here.
+  void ResetCooldownFish(int fishID, int pearl, Action success, OnError error);
+  // subFishId: the fish fed to fishID.
+  void UpgradeFish(int fishID, int subFishId, Action success, OnError error);
+  void GetFishReward_Tutorial();
+
+  // time: capsules drawn; type: the payment chosen in the gachapon view. A
+  // failure reaches onError alone, with the server's message.
+  void DrawGachapon(int time, const std::string& type, OnSuccess<std::vector<GachaponItem>> onSuccess,
+                    OnError onError);
+  void GetListAccessory(OnSuccess<std::vector<AccessoryItemDetail>> onSuccess, OnError onError);
+  void EquipAccessory(int accessoriId, int staffId);
+  void UnEquipAccessory(int staffId);
+
   // ---- cabin (server/Api/CabinCalls.cpp)
+
+  // Every error callback runs after the default error handler.
+  void GetCabinRoom(OnSuccess<std::vector<Cabin::ApiCabinRoomData>> success, OnError error);
+  void GetCabinShop(OnSuccess<Cabin::ApiCabinShopData> success, OnError error);
+  // id: the catalogue id; itemId: the server's item number.
+  void BuyCabinShopItem(int id, int itemId, Action success, OnError error);
+  void GetCabinBoughtFurniture(OnSuccess<std::vector<Cabin::ApiCabinBoughtFurnitureData>> success, OnError error);
+  // Saves the decoration room by room, one request each, without waiting:
+  // with items, one per room that holds items (its rooms entries, its items
+  // and every special unlock), rooms without items left as the server has
+  // them; without items, one per rooms entry with its floor and wall only.
+  // success runs once per request that succeeds; error once per failure.
+  void SubmitCabin(const Cabin::DecorRoomData& roomData, Action success, OnError error);
+  void UnlockRoomCabin(Action success, OnError error);
 
  private:
   enum class Verdict { Success, Unauthenticated, Failed };

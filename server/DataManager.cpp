@@ -78,16 +78,6 @@ void ForEachJsonConfig(const std::vector<ConfigDataChild>& configs, std::string_
   }
 }
 
-// Asks the server client for the island list, with no error action. The
-// island call comes with the island family of the client; a client without
-// it has nothing to ask.
-template <class Api, class Done>
-void AskForIslands(Api& api, Done done) {
-  if constexpr (requires { api.GetIslands(done, nullptr); }) {
-    api.GetIslands(std::move(done), nullptr);
-  }
-}
-
 float RatioByStar(const DataManager& data, const char* const (&keys)[5], int star, float outside) {
   if (star < 1 || star > 5) return outside;
   return data.GetConfigCore_Float(keys[star - 1]);
@@ -259,18 +249,22 @@ void DataManager::LoadIslandData() {
   DDOL* ddol = DDOL::Instance();
   if (ddol == nullptr || !ddol->ApiCaller) return;
   engine::Ref<DataManager> self(this);
-  AskForIslands(*ddol->ApiCaller, [self](std::vector<IslandData> list) {
-    if (DataManager* data = self.get()) data->OnIslandsLoaded(std::move(list), true);
-  });
+  ddol->ApiCaller->GetIslands(
+      [self](std::vector<IslandData> list) {
+        if (DataManager* data = self.get()) data->OnIslandsLoaded(std::move(list), true);
+      },
+      nullptr);
 }
 
 void DataManager::Tutorial_LoadIslandData() {
   DDOL* ddol = DDOL::Instance();
   if (ddol == nullptr || !ddol->ApiCaller) return;
   engine::Ref<DataManager> self(this);
-  AskForIslands(*ddol->ApiCaller, [self](std::vector<IslandData> list) {
-    if (DataManager* data = self.get()) data->OnIslandsLoaded(std::move(list), false);
-  });
+  ddol->ApiCaller->GetIslands(
+      [self](std::vector<IslandData> list) {
+        if (DataManager* data = self.get()) data->OnIslandsLoaded(std::move(list), false);
+      },
+      nullptr);
 }
 
 void DataManager::OnIslandsLoaded(std::vector<IslandData> list, bool setCurrentIsland) {

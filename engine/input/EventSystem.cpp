@@ -1,4 +1,5 @@
 #include "engine/input/EventSystem.h"
+#include "engine/window/ToggleWindow.h"
 
 #include <algorithm>
 
@@ -47,6 +48,18 @@ const GraphicRaycaster* RaycasterFor(const Graphic* g) {
   return nullptr;
 }
 
+// A toggle window that is off stays in the hierarchy, drawn fully
+// transparent; what it holds must not take the taps meant for what lies
+// beneath it.
+bool InsideClosedToggleWindow(const GameObject* go) {
+  for (const Transform* t = go->transform; t != nullptr; t = t->parent()) {
+    for (ToggleWindow* w : t->gameObject->GetComponents<ToggleWindow>()) {
+      if (w->enabled() && w->state() == ToggleWindow::State::Off) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<RaycastResult> RaycastUI(detail::UIContext& ui, Vector2 screen) {
   std::vector<RaycastResult> hits;
   auto groups = detail::CollectDrawGroups(ui);
@@ -59,6 +72,7 @@ std::vector<RaycastResult> RaycastUI(detail::UIContext& ui, Vector2 screen) {
       const GraphicRaycaster* rc = RaycasterFor(g);
       if (rc == nullptr || !rc->isActiveAndEnabled()) continue;
       if (!CanvasGroup::EffectiveBlocksRaycasts(g->gameObject)) continue;
+      if (InsideClosedToggleWindow(g->gameObject)) continue;
       if (!g->Raycast(screen, cam)) continue;
       RaycastResult r;
       r.gameObject = g->gameObject;

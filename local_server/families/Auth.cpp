@@ -1,4 +1,14 @@
-// Sign-in by e-mailed code, logout and account deletion.
+// Sign-in by e-mailed code, sign-in with an outside account (Apple, Play
+// Games, Facebook), logout and account deletion.
+//
+// Outside accounts are checked, never trusted: a social login carries the
+// provider's own credential beside the provider's user id, and it is taken
+// only when that credential was issued for the same provider account, is
+// still fresh and was never used before. The credentials come from the
+// stand-in identity service below ("identity/..."), which plays the
+// providers' sign-in servers for local play and tests: it issues short-lived
+// random credentials bound to a provider and a user id (kept as hashes only)
+// and answers the one Facebook graph read the game makes.
 #include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
@@ -8,6 +18,8 @@
 #include "local_server/families/Families.h"
 
 #include <fmt/format.h>
+
+#include <optional>
 
 namespace localserver {
 namespace {
@@ -33,7 +45,8 @@ Reply SendEmailOtp(RequestContext& ctx) {
   if (!AppendToOutbox(ctx.services.dataDir, email, code)) {
     throw std::runtime_error("cannot write the outbox");
   }
-  ctx.log().Write(fmt::format("sign-in code {} sent to {}", code, email));
+  // The code goes to the outbox only; logs never carry it.
+  ctx.log().Write(fmt::format("sign-in code sent to {}", email));
   return Ok(nullptr, "The OTP code was sent to your email.");
 }
 
@@ -83,6 +96,178 @@ Reply VerifyEmailOtp(RequestContext& ctx) {
   return Ok(std::move(data));
 }
 
+
+// ---------------------------------------------------------------- outside accounts
+
+// The providers the identity service stands in for, as path segments and as
+// the issuer recorded with every credential and account.
+constexpr const char* kApple = "apple";
+constexpr const char* kGoogle = "google";
+constexpr const char* kFacebook = "facebook";
+
+// How long a credential from the identity service can be used (its answer
+// says so in "expires_in").
+constexpr int kProviderCredentialLifetimeSeconds = 300;
+
+// Provider user ids are opaque texts; this bounds what is stored.
+constexpr std::size_t kMaxProviderUserIdLength = 128;
+
+constexpr const char* kNotVerified = "The sign-in could not be verified.";
+
+// The tables of outside accounts. They live beside the shared schema and are
+// made on first use.
+void EnsureSocialTables(Database& db) {
+  db.ExecScript(R"sql(
+CREATE TABLE IF NOT EXISTS provider_credentials (
+  hash TEXT PRIMARY KEY,
+  issuer TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS social_accounts (
+  issuer TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  PRIMARY KEY (issuer, user_id)
+);
+CREATE INDEX IF NOT EXISTS social_accounts_by_player ON social_accounts(player_id);
+)sql");
+}
+
+std::string RequireProviderUserId(const Form& form, std::string_view field) {
+  std::string id = form.Text(field);
+  if (id.size() > kMaxProviderUserIdLength) {
+    throw RequestError(400, fmt::format("The {} field is too long.", field));
+  }
+  for (char c : id) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      throw RequestError(400, fmt::format("The {} field is not valid.", field));
+    }
+  }
+  return id;
+}
+
+// The stand-in provider's sign-in: the player signed in as `user_id` with
+// the provider, which hands the device a fresh credential for that account
+// (Apple's identity token, a Play Games server authorization code, a
+// Facebook access token).
+Reply IssueCredential(RequestContext& ctx, const char* issuer) {
+  const std::string userId = RequireProviderUserId(ctx.form, "user_id");
+  Database& db = ctx.db();
+  EnsureSocialTables(db);
+  const std::int64_t now = ctx.Now();
+  // Spent and stale credentials are of no further use.
+  db.Prepare("DELETE FROM provider_credentials WHERE expires_at <= ?").Bind(now).Run();
+  const std::string credential = RandomHex(32);
+  db.Prepare("INSERT INTO provider_credentials (hash, issuer, user_id, expires_at) VALUES (?, ?, ?, ?)")
+      .Bind(Sha256Hex(credential), issuer, userId, now + kProviderCredentialLifetimeSeconds)
+      .Run();
+  return Ok({{"user_id", userId}, {"credential", credential}, {"expires_in", kProviderCredentialLifetimeSeconds}});
+}
+
+struct CredentialRecord {
+  std::string issuer;
+  std::string userId;
+  std::int64_t expiresAt = 0;
+  bool used = false;
+};
+
+std::optional<CredentialRecord> FindCredential(Database& db, std::string_view credential) {
+  auto q = db.Prepare("SELECT issuer, user_id, expires_at, used FROM provider_credentials WHERE hash = ?");
+  q.Bind(Sha256Hex(credential));
+  if (!q.Step()) return std::nullopt;
+  return CredentialRecord{q.Text(0), q.Text(1), q.Int(2), q.Int(3) != 0};
+}
+
+// The Facebook graph read of the stand-in: "/me" (any fields) or "/{id}"
+// with the access token, answered with {"id": ...}. The token travels in
+// the body, never in a path. A token that is unknown, expired or already
+// spent on a sign-in answers the graph's expired-session error.
+Reply FacebookGraph(RequestContext& ctx) {
+  const std::string path = ctx.form.Text("path");
+  const std::string token = ctx.form.Text("access_token");
+  Database& db = ctx.db();
+  EnsureSocialTables(db);
+  const auto record = FindCredential(db, token);
+  if (!record || record->issuer != kFacebook) return Fail(400, "Invalid OAuth access token. (code 190)");
+  if (record->used || ctx.Now() >= record->expiresAt) {
+    return Fail(400, "Error validating access token: Session has expired. (code 190, subcode 463)");
+  }
+  std::string_view node = path;
+  if (!node.empty() && node.front() == '/') node.remove_prefix(1);
+  node = node.substr(0, node.find_first_of("/?"));
+  if (node != "me" && node != record->userId) {
+    return Fail(400, "Unsupported get request: the object does not belong to this token. (code 100)");
+  }
+  return Ok({{"id", record->userId}});
+}
+
+// Which issuers a provider name may carry. The client names Play Games
+// sign-ins "apple" too; the account is still the issuer's own, so the same
+// user id at two providers never meets in one account.
+bool ProviderAccepts(std::string_view provider, std::string_view issuer) {
+  if (provider == kApple) return issuer == kApple || issuer == kGoogle;
+  if (provider == kFacebook) return issuer == kFacebook;
+  return false;
+}
+
+Reply LoginBySocial(RequestContext& ctx) {
+  const std::string provider = ctx.form.Text("provider");
+  const std::string userId = RequireProviderUserId(ctx.form, "provider_id");
+  if (provider != kApple && provider != kFacebook) throw RequestError(400, "The provider is not supported.");
+  const std::string credential = ctx.form.Text("provider_token");
+
+  Database& db = ctx.db();
+  EnsureSocialTables(db);
+  const auto record = FindCredential(db, credential);
+  const char* refusal = nullptr;
+  if (!record) refusal = "unknown credential";
+  else if (!ProviderAccepts(provider, record->issuer)) refusal = "credential of another provider";
+  else if (record->userId != userId) refusal = "credential of another user";
+  else if (record->used) refusal = "credential used before";
+  else if (ctx.Now() >= record->expiresAt) refusal = "credential expired";
+  if (refusal != nullptr) {
+    // 403, not 401: the client's unauthenticated path is for a rejected bearer
+    // token, while a refused sign-in shows the sign-in screen's own error.
+    ctx.log().Write(fmt::format("social sign-in refused ({}): {}", provider, refusal));
+    return Fail(403, kNotVerified);
+  }
+
+  Database::Transaction transaction(db);
+  db.Prepare("UPDATE provider_credentials SET used = 1 WHERE hash = ? AND used = 0").Bind(Sha256Hex(credential)).Run();
+  if (db.Changes() != 1) return Fail(403, kNotVerified);
+  bool created = false;
+  std::optional<std::int64_t> id;
+  {
+    auto q = db.Prepare("SELECT player_id FROM social_accounts WHERE issuer = ? AND user_id = ?");
+    q.Bind(record->issuer, userId);
+    if (q.Step()) id = q.Int(0);
+  }
+  if (!id) {
+    // Outside accounts have no e-mail address: the player is made under a
+    // placeholder that cannot be an address (no '@') and then left without one.
+    const std::string placeholder = "social:" + RandomHex(16);
+    id = CreatePlayer(db, ctx.catalogue().start(), placeholder, ctx.Now());
+    db.Prepare("UPDATE players SET email = NULL WHERE id = ?").Bind(*id).Run();
+    db.Prepare("INSERT INTO social_accounts (issuer, user_id, player_id) VALUES (?, ?, ?)")
+        .Bind(record->issuer, userId, *id)
+        .Run();
+    created = true;
+  }
+  const std::string token = IssueToken(db, *id, ctx.Now());
+  const auto player = LoadPlayer(db, *id);
+  if (!player) throw std::runtime_error("the player vanished");
+  nlohmann::json data = {
+      {"accessToken", token},
+      {"user", ProfileJson(db, ctx.catalogue(), *player, ProfileLists::All(), created, ctx.Now())},
+  };
+  transaction.Commit();
+  ctx.playerId = *id;
+  ctx.log().Write(fmt::format("player {} signed in with {}{}", *id, record->issuer, created ? " (new account)" : ""));
+  return Ok(std::move(data));
+}
+
 Reply Logout(RequestContext& ctx) {
   RevokeToken(ctx.db(), ctx.tokenHash);
   return Ok(nullptr, "Logged out.");
@@ -121,8 +306,17 @@ bool IsValidEmail(std::string_view email) {
 void AddAuthRoutes(Router& router) {
   router.Add("POST", "auth/send-email-otp", SendEmailOtp, Access::Public);
   router.Add("POST", "auth/verify-email-otp", VerifyEmailOtp, Access::Public);
+  router.Add("POST", "auth/login/social", LoginBySocial, Access::Public);
   router.Add("POST", "auth/logout", Logout);
   router.Add("DELETE", "me", DeleteMe);
+  // The stand-in identity service.
+  router.Add("POST", "identity/apple/sign-in", [](RequestContext& ctx) { return IssueCredential(ctx, kApple); },
+             Access::Public);
+  router.Add("POST", "identity/google/sign-in", [](RequestContext& ctx) { return IssueCredential(ctx, kGoogle); },
+             Access::Public);
+  router.Add("POST", "identity/facebook/sign-in",
+             [](RequestContext& ctx) { return IssueCredential(ctx, kFacebook); }, Access::Public);
+  router.Add("POST", "identity/facebook/graph", FacebookGraph, Access::Public);
 }
 
 }  // namespace localserver

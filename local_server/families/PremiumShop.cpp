@@ -91,10 +91,18 @@ Reply GetShop(RequestContext& ctx) {
   return Ok(std::move(categories));
 }
 
+// The platform the client names. The client always sends the field, empty
+// until its ad service has named the platform, so an empty one is accepted.
+std::string Platform(const RequestContext& ctx) {
+  const auto platform = ctx.form.Get("platform");
+  if (!platform) throw RequestError(400, "The platform field is required.");
+  if (platform->size() > 32) throw RequestError(400, "The platform field is too long.");
+  return *platform;
+}
+
 Reply CreateTransaction(RequestContext& ctx) {
   const PremiumPackage& package = RequirePackage(ctx);
-  const std::string platform = ctx.form.Text("platform");
-  if (platform.size() > 32) throw RequestError(400, "The platform field is too long.");
+  const std::string platform = Platform(ctx);
   const Player player = RequirePlayer(ctx);
   const std::string transactionId = RandomHex(16);
   ctx.db()
@@ -110,7 +118,7 @@ Reply CreateTransaction(RequestContext& ctx) {
 Reply Buy(RequestContext& ctx) {
   const PremiumPackage& package = RequirePackage(ctx);
   const std::string transactionId = ctx.form.Text("transaction_id");
-  ctx.form.Text("platform");
+  Platform(ctx);
   const std::string currency = ctx.form.Text("currency");
   const auto productId = ctx.form.Get("product_id");
   const Player player = RequirePlayer(ctx);

@@ -19,6 +19,7 @@
 #include "frame/Events.h"
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
+#include "server/Api/Callbacks.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
@@ -26,25 +27,14 @@
 
 namespace {
 
+using apicalls::DefaultThen;
+using apicalls::Ignoring;
+
 using engine::HttpVerb;
 using StaffID = GameController::StaffController::StaffID;
 
 constexpr const char* kChefCookingTimeAttribute = "decrease_cooking_time";
 constexpr const char* kOtpInvalid = "OTP is invalid.";
-
-// The default handler, then the caller's own error callback when given.
-APICaller::OnError DefaultThen(APICaller::OnError error) {
-  return [error = std::move(error)](int code, const std::string& message) {
-    APICaller::OnErrorResponse(code, message);
-    if (error) error(code, message);
-  };
-}
-
-APICaller::OnSuccess<APICaller::Untyped> Ignoring(APICaller::Action success) {
-  return [success = std::move(success)](const APICaller::Untyped&) {
-    if (success) success();
-  };
-}
 
 void ReportToCrashReporter(const std::exception& e, std::string_view where) {
   engine::CrashReporter::Log(fmt::format("{0}: {1}", where, e.what()));
@@ -95,11 +85,12 @@ void APICaller::VerifyOtp(const std::string& otp, Action success, OnError error)
       });
 }
 
-void APICaller::LoginBySocialAccount(const std::string& userId, const std::string& provider, Action success,
-                                     OnError error) {
+void APICaller::LoginBySocialAccount(const std::string& userId, const std::string& provider,
+                                     const std::string& credential, Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Post, ConstAPI::LoginBySocial());
   request->AddField("provider_id", userId);
   request->AddField("provider", provider);
+  request->AddField("provider_token", credential);
   SendRequest<ResLogin>(
       request,
       [this, success = std::move(success)](const ResLogin& answer) {
@@ -123,7 +114,14 @@ void APICaller::Logout(Action success, OnError error) {
 
 void APICaller::DeleteAccount(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Delete, ConstAPI::DeleteAccount());
-  SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
+  SendRequest<Untyped>(
+      request,
+      [success = std::move(success)](const Untyped&) {
+        // The account is gone: its hints must not speak to the next player.
+        if (StaffBearDialogController* hints = StaffBearDialogController::Instance()) hints->Stop();
+        if (success) success();
+      },
+      DefaultThen(std::move(error)));
 }
 
 void APICaller::SaveUserProfileToManager(const ResLogin& resLoginData) {

@@ -223,6 +223,43 @@ engine::Color Over(engine::Color c, float a, engine::Color under) {
   return {c.r * a + under.r * (1 - a), c.g * a + under.g * (1 - a), c.b * a + under.b * (1 - a), 1};
 }
 
+bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: e.motion.windowID = window.windowId(); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: e.button.windowID = window.windowId(); break;
+    case SDL_MOUSEWHEEL: e.wheel.windowID = window.windowId(); break;
+    case SDL_TEXTINPUT: e.text.windowID = window.windowId(); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: e.key.windowID = window.windowId(); break;
+    default: break;
+  }
+  if (SDL_PushEvent(&e) == 1) return true;
+  why = SDL_GetError();
+  return false;
+}
+
+bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::string& why) {
+  const int x = static_cast<int>(screen.x);
+  const int y = window.pixelHeight() - 1 - static_cast<int>(screen.y);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = x;
+  move.motion.y = y;
+  if (!PushEvent(window, move, why)) return false;
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event b{};
+    b.type = type;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    b.button.clicks = 1;
+    b.button.x = x;
+    b.button.y = y;
+    if (!PushEvent(window, b, why)) return false;
+  }
+  return true;
+}
+
 }  // namespace desktoptest
 
 // The leak checker of the sanitizer build: SDL talks to D-Bus when it opens

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include <SDL.h>
+
 #include "engine/desktop/Picture.h"
+#include "engine/desktop/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -74,6 +77,12 @@ void BuildTestUi(TestUi& ui);
 // A point inside a rect transform, by fractions of its rectangle (0, 0 the
 // lower left), in screen pixels.
 engine::Vector2 ScreenPointIn(const engine::RectTransform* rt, float fx, float fy);
+
+// Pushes an event for the window onto SDL's queue, as the system would
+// (false with SDL's reason in `why` when it could not).
+bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why);
+// A left click at a screen point: move there, press, release, all queued at once.
+bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::string& why);
 
 // Colour checks with a tolerance per channel (0..255).
 bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6);

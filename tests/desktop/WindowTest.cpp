@@ -42,40 +42,13 @@ class WindowTest : public testsupport::EngineTest {
     return open;
   }
 
-  // Pushes an event for our window onto SDL's queue, as the system would.
   void Push(SDL_Event e) {
-    switch (e.type) {
-      case SDL_MOUSEMOTION: e.motion.windowID = window->windowId(); break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: e.button.windowID = window->windowId(); break;
-      case SDL_MOUSEWHEEL: e.wheel.windowID = window->windowId(); break;
-      case SDL_TEXTINPUT: e.text.windowID = window->windowId(); break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: e.key.windowID = window->windowId(); break;
-      default: break;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    std::string why;
+    ASSERT_TRUE(desktoptest::PushEvent(*window, e, why)) << why;
   }
-
-  // A left click at a screen point: move there, press, release, all queued at once.
   void Click(Vector2 screen) {
-    const int x = static_cast<int>(screen.x);
-    const int y = window->pixelHeight() - 1 - static_cast<int>(screen.y);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    Push(e);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event b{};
-      b.type = type;
-      b.button.button = SDL_BUTTON_LEFT;
-      b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      b.button.clicks = 1;
-      b.button.x = x;
-      b.button.y = y;
-      Push(b);
-    }
+    std::string why;
+    ASSERT_TRUE(desktoptest::ClickAt(*window, screen, why)) << why;
   }
 
   std::unique_ptr<Window> window;

@@ -27,7 +27,16 @@ TEST_F(LocalServerTest, SignInByCodeCreatesThePlayerOnce) {
   EXPECT_EQ(code->size(), 4u);
   EXPECT_EQ(sent.body.find(*code), std::string::npos) << "the code must only reach the outbox";
   EXPECT_NE(ReadFile(dir.path() / "outbox.txt").find("mika@example.org " + *code + "\n"), std::string::npos);
-  EXPECT_NE(ReadFile(dir.path() / "server.log").find(*code), std::string::npos);
+  // The sending is logged, the code never (the line holds nothing after the address).
+  std::istringstream log(ReadFile(dir.path() / "server.log"));
+  int sentLines = 0;
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("sign-in code") == std::string::npos) continue;
+    ++sentLines;
+    const std::string tail = "sign-in code sent to mika@example.org";
+    EXPECT_TRUE(line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) << line;
+  }
+  EXPECT_EQ(sentLines, 1);
 
   const Answer first = Send("POST", "auth/verify-email-otp", {{"email", "mika@example.org"}, {"otp_token", *code}});
   ASSERT_EQ(first.status, 200) << first.body;

@@ -103,6 +103,12 @@ TEST_F(PremiumShopTest, APurchaseIsOneTransactionPaidInTheRightCurrency) {
       404);
   EXPECT_EQ(Call("POST", "premium-shop/99/transaction", {{"platform", "android"}}).status, 404);
   EXPECT_EQ(Call("POST", "premium-shop/3/transaction").status, 400) << "the platform is required";
+  // Empty until the client's ad service has named the platform.
+  const std::string unnamed = DataOf(Call("POST", "premium-shop/3/transaction", {{"platform", ""}}), "unnamed platform")
+                                  .value("transaction_id", std::string());
+  EXPECT_EQ(Patch("premium-shop/3/buy", {{"transaction_id", unnamed}, {"platform", ""}, {"currency", "pearl"}}).status,
+            200);
+  EXPECT_EQ(Call("POST", "premium-shop/3/transaction", {{"platform", std::string(33, 'x')}}).status, 400);
 
   // Another player cannot complete this player's transaction.
   const std::string other = TokenFor("purser@example.org");

@@ -132,10 +132,11 @@ TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
   EXPECT_EQ(Shells(), before) << "a rejected claim pays nothing, not even its good entries";
 
   // Everything checkable at once: a serve, Tom Dravsy's shell (1000), the
-  // decoration's incentive at star 1 (4) and three pieces of trash (1 each).
-  const json claimed = DataOf(Claim("3", mine, "26", "19601"), "claim");
-  EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 4 + 3);
-  EXPECT_EQ(Shells(), before + 1047);
+  // shell a tapped ink blot leaves (1000), the decoration's incentive at
+  // star 1 (4) and three pieces of trash (1 each).
+  const json claimed = DataOf(Claim("3", mine, "26,24", "19601"), "claim");
+  EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 1000 + 4 + 3);
+  EXPECT_EQ(Shells(), before + 2047);
 }
 
 TEST_F(RestaurantTest, ServingChecksRecipeTableCustomerAndIngredients) {

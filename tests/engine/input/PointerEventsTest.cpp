@@ -6,6 +6,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Selectable.h"
+#include "engine/window/ToggleWindow.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using engine::Button;
@@ -78,6 +79,14 @@ TEST_F(PointerEventsTest, WhatThePointerPassesThrough) {
       {"object inactive", [](Image* top, GameObject*) { top->gameObject->SetActive(false); }, false, true},
       {"canvas raycaster disabled", [](Image*, GameObject* c) { c->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false); }, false, true},
       {"canvas raycaster missing", [](Image*, GameObject* c) { engine::Object::Destroy(c->GetComponent<engine::GraphicRaycaster>()); }, false, true},
+      {"inside a toggle window that is off", [](Image* top, GameObject*) { top->gameObject->AddComponent<engine::ToggleWindow>(); }, false, true},
+      {"inside a toggle window that is on", [](Image* top, GameObject*) { top->gameObject->AddComponent<engine::ToggleWindow>()->SetOnInstantly(true); }, true, false},
+      {"inside a toggle window still hiding", [](Image* top, GameObject*) {
+         auto* w = top->gameObject->AddComponent<engine::ToggleWindow>();
+         w->SetOnInstantly(true);
+         w->hideDuration = 10;
+         w->TurnOff();
+       }, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

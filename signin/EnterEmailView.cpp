@@ -1,0 +1,132 @@
+#include "signin/EnterEmailView.h"
+
+#include <regex>
+
+#include "engine/tween/Ease.h"
+#include "engine/tween/UiTweens.h"
+#include "frame/Buttons/Button_.h"
+#include "frame/DDOL.h"
+#include "frame/ViewManager.h"
+#include "server/APICaller.h"
+#include "server/DataManager.h"
+
+using engine::UiTweens;
+
+void EnterEmailView::Initialize(const ViewParams& params_) {
+  BaseView::Initialize(params_);
+  Init();
+}
+
+void EnterEmailView::Init() {
+  canInteractWithInputField = true;
+  if (_upGo) _upGo->SetAnchoredPosition(UP_POS_INIT);
+  if (_registerEmailInputField) {
+    _registerEmailInputField->SetTextWithoutNotify("");
+    if (_registerEmailInputField->textComponent) {
+      static_cast<engine::RectTransform*>(_registerEmailInputField->textComponent->transform)
+          ->SetAnchoredPosition({0, 0});
+    }
+  }
+  if (_registerErrorText) _registerErrorText->SetText("");
+  if (btnBack) btnBack->SetInteractable(true);
+  UnLockUI();
+  UnlockUIInteract();
+}
+
+void EnterEmailView::OnStartShowing() {
+  BaseView::OnStartShowing();
+  if (_upGo) UiTweens::AnchorPos(_upGo.get(), {0, 0}, DURATION_ANIM_POPUP);
+}
+
+void EnterEmailView::OnStartHiding() {
+  BaseView::OnStartHiding();
+  if (_upGo) UiTweens::AnchorPos(_upGo.get(), UP_POS_INIT, DURATION_ANIM_POPUP);
+}
+
+void EnterEmailView::OnInputFieldSelected() {
+  if (!canInteractWithInputField) return;
+  canInteractWithInputField = false;
+  HideErrorTxt();
+  if (!_upGo) {
+    canInteractWithInputField = true;
+    return;
+  }
+  engine::Ref<EnterEmailView> self(this);
+  UiTweens::AnchorPos(_upGo.get(), MoveUpVec, MoveUpTime).SetEase(engine::Ease::OutSine).OnComplete([self] {
+    if (self) self->EnableInteractWithInputField();
+  });
+}
+
+void EnterEmailView::OnInputFieldDeselected() {
+  if (!canInteractWithInputField) return;
+  canInteractWithInputField = false;
+  if (!_upGo) {
+    canInteractWithInputField = true;
+    return;
+  }
+  engine::Ref<EnterEmailView> self(this);
+  UiTweens::AnchorPos(_upGo.get(), {0, 0}, MoveUpTime).SetEase(engine::Ease::OutSine).OnComplete([self] {
+    if (self) self->EnableInteractWithInputField();
+  });
+}
+
+void EnterEmailView::PressBtn_GetOTP(engine::RectTransform* rect) {
+  LockUIInteract();
+  engine::Ref<EnterEmailView> self(this);
+  Button_::Press_(rect, [self] {
+    if (!self) return;
+    self->HideErrorTxt();
+    const std::string email = self->_registerEmailInputField ? self->_registerEmailInputField->text() : std::string();
+    if (email.empty()) {
+      if (self->_registerErrorText) self->_registerErrorText->SetText(EmptyEmailMessage);
+      self->UnlockUIInteract();
+      return;
+    }
+    if (!ValidateEmail(email)) {
+      if (self->_registerErrorText) self->_registerErrorText->SetText(InvalidEmailMessage);
+      self->UnlockUIInteract();
+      return;
+    }
+    DDOL* ddol = DDOL::Instance();
+    if (ddol == nullptr) return;
+    if (ddol->DataManager) ddol->DataManager->EmailLoginEntered = email;
+    // The code entry shows at once; the mail is sent meanwhile.
+    if (ddol->ApiCaller) ddol->ApiCaller->Login(email, nullptr);
+    if (ddol->ViewManager) {
+      ddol->ViewManager->HideAndShow(ViewId::EnterEmailView, ViewId::OtpView, {}, DURATION_ANIM_POPUP);
+    }
+  });
+}
+
+void EnterEmailView::OnPressBackBtn(engine::RectTransform* rect) {
+  if (btnBack) btnBack->SetInteractable(false);
+  Button_::Press_(rect, [] {
+    DDOL* ddol = DDOL::Instance();
+    if (ddol != nullptr && ddol->ViewManager) {
+      ddol->ViewManager->HideAndShow(ViewId::EnterEmailView, ViewId::LoginSignUpView, {}, DURATION_ANIM_POPUP);
+    }
+  });
+}
+
+bool EnterEmailView::ValidateEmail(const std::string& email) {
+  static const std::regex pattern(EmailPattern, std::regex::ECMAScript);
+  return std::regex_match(email, pattern);
+}
+
+void EnterEmailView::HideErrorTxt() {
+  if (_registerErrorText) _registerErrorText->SetText("");
+}
+
+void EnterEmailView::LockUIInteract() {
+  if (canvasGroup) canvasGroup->interactable = false;
+}
+
+void EnterEmailView::UnlockUIInteract() {
+  if (canvasGroup) canvasGroup->interactable = true;
+}
+
+void EnterEmailView::EnableInteractWithInputField() { canInteractWithInputField = true; }
+
+void EnterEmailView::DisableInteractWithInputField() { canInteractWithInputField = false; }
+
+void EnterEmailView::EnableGetOtpButton_AndInputField() { UnLockUI(); }

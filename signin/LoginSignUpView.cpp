@@ -1,0 +1,91 @@
+#include "signin/LoginSignUpView.h"
+
+#include "engine/Log.h"
+#include "engine/platform/AppFacts.h"
+#include "frame/Buttons/Button_.h"
+#include "frame/DDOL.h"
+#include "frame/Sound/SoundManager.h"
+#include "frame/ViewManager.h"
+#include "server/DataManager.h"
+#include "signin/ByApple.h"
+#include "signin/ByGooglePlay.h"
+#include "signin/LoginByFacebook.h"
+#include "signin/LoginManager.h"
+
+namespace {
+
+void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+  if (button) button->gameObject->SetActive(shown);
+}
+
+void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
+  if (button) button->SetInteractable(on);
+}
+
+}  // namespace
+
+void LoginSignUpView::Initialize(const ViewParams& params_) {
+  BaseView::Initialize(params_);
+  DDOL* ddol = DDOL::Instance();
+  if (ddol != nullptr && ddol->DataManager) ddol->DataManager->LockShowingNotifications();
+  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Play(LoginMusic);
+  UnlockLockAllLoginButtons();
+  switch (engine::AppFacts::platform()) {
+    case engine::RuntimePlatform::Android:
+      engine::Log::Info("This is running on Android!");
+      SetShown(btnLoginBy_Apple, false);
+      SetShown(btnLoginBy_GooglePlay, true);
+      break;
+    case engine::RuntimePlatform::IPhonePlayer:
+      engine::Log::Info("This is running on iOS!");
+      SetShown(btnLoginBy_GooglePlay, false);
+      SetShown(btnLoginBy_Apple, true);
+      break;
+    default:
+      break;  // both stay as the view was built
+  }
+}
+
+void LoginSignUpView::LockAllLoginButtons() {
+  for (auto* button : {&btnLoginBy_Facebook, &btnLoginBy_Apple, &btnLoginBy_GooglePlay, &btnLoginBy_Email}) {
+    SetInteractable(*button, false);
+  }
+}
+
+void LoginSignUpView::UnlockLockAllLoginButtons() {
+  for (auto* button : {&btnLoginBy_Facebook, &btnLoginBy_Apple, &btnLoginBy_GooglePlay, &btnLoginBy_Email}) {
+    SetInteractable(*button, true);
+  }
+}
+
+void LoginSignUpView::PressBtn_LoginByEmail(engine::RectTransform* rect) {
+  LockAllLoginButtons();
+  Button_::Press_(rect, [] {
+    DDOL* ddol = DDOL::Instance();
+    if (ddol != nullptr && ddol->ViewManager) ddol->ViewManager->HideAllAndShow(ViewId::EnterEmailView);
+  });
+}
+
+void LoginSignUpView::PressBtn_LoginByFacebook(engine::RectTransform* rect) {
+  Button_::Press_(rect, [] {
+    if (LoginByFacebook* facebook = LoginByFacebook::Instance()) facebook->SignIn();
+  });
+}
+
+void LoginSignUpView::PressBtn_LoginByApple(engine::RectTransform* rect) {
+  engine::Ref<LoginSignUpView> self(this);
+  Button_::Press_(rect, [self] {
+    if (self && self->loginManager && self->loginManager->loginByApple) {
+      self->loginManager->loginByApple->DoAppleSignInChecking();
+    }
+  });
+}
+
+void LoginSignUpView::PressBtn_LoginByGooglePlay(engine::RectTransform* rect) {
+  engine::Ref<LoginSignUpView> self(this);
+  Button_::Press_(rect, [self] {
+    if (self && self->loginManager && self->loginManager->loginByGooglePlay) {
+      self->loginManager->loginByGooglePlay->SignIn();
+    }
+  });
+}

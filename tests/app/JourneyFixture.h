@@ -1,0 +1,55 @@
+#pragma once
+// The whole program against the local game server, headless: the service
+// object as the program assembles it, the launch scene, and a local server
+// on loopback with its own data folder. A journey drives frames (waiting
+// for the network in between) and reads views, scenes and what the server
+// received. Restart() ends the engine and starts the program again on the
+// same data folders, as a second launch of the game would.
+#include <functional>
+#include <string>
+
+#include "frame/ViewId.h"
+#include "local_server/Server.h"
+#include "tests/support/EngineFixture.h"
+
+class DataManager;
+class ViewManager;
+class APICaller;
+namespace Utilities::UI_Manager_System {
+class BaseView;
+}
+using Utilities::UI_Manager_System::BaseView;
+
+namespace journey {
+
+class JourneyTest : public testsupport::EngineTest {
+ protected:
+  JourneyTest();
+  ~JourneyTest() override;
+
+  // Registers the program's content and loads the launch scene.
+  void Launch();
+  // Ends this run of the program and launches it again.
+  void Restart();
+
+  // Frames until done() holds, waiting for the network in between.
+  bool PumpUntil(const std::function<bool()>& done, int maxFrames = 1200);
+  void Frames(int n);
+
+  // The view of this id when it is active (shown or showing), else null.
+  BaseView* ActiveView(ViewId id);
+  bool IsActive(ViewId id) { return ActiveView(id) != nullptr; }
+  std::string ActiveSceneName() const;
+
+  DataManager& data();
+  ViewManager& views();
+  APICaller& api();
+
+  // The paths (after "/api/") the server received, in order, with their verb: "GET me/profile".
+  std::vector<std::string> ReceivedCalls() const;
+
+  std::string serverDir() const;
+  localserver::Server server_;
+};
+
+}  // namespace journey

@@ -1,0 +1,134 @@
+// The game in a real window on a (virtual) display: a first start reaches
+// the sign-in choice, the screenshot shows its buttons where the UI model
+// puts them, and a mouse click on the e-mail button opens the e-mail entry.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Program.h"
+#include "engine/Scene.h"
+#include "engine/desktop/Palette.h"
+#include "engine/desktop/Picture.h"
+#include "engine/desktop/Window.h"
+#include "engine/net/Http.h"
+#include "engine/net/Reachability.h"
+#include "frame/DDOL.h"
+#include "frame/Singleton.h"
+#include "frame/ViewManager.h"
+#include "frame/Views/BaseView.h"
+#include "local_server/Server.h"
+#include "server/ConstAPI.h"
+#include "signin/LoginSignUpView.h"
+#include "tests/desktop/DesktopTestSupport.h"
+
+using desktoptest::Describe;
+using desktoptest::Near;
+using desktoptest::ScreenPointIn;
+using engine::Vector2;
+using engine::desktop::Picture;
+using engine::desktop::Window;
+
+namespace {
+
+class SignInWindowTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    DESKTOP_REQUIRE_DISPLAY();
+    Singleton<>::Quitting = false;
+    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
+    ConstAPI::SetBaseUrl(server_.baseUrl());
+
+    engine::desktop::WindowOptions options;
+    options.title = "kavra sign-in test";
+    options.width = desktoptest::kScreenW;
+    options.height = desktoptest::kScreenH;
+    options.software = true;
+    std::string why;
+    window_ = Window::Open(options, why);
+    ASSERT_TRUE(window_) << why;
+    app::RegisterContent();
+    engine::SceneManager::LoadScene(app::kFirstScene);
+  }
+  void TearDown() override {
+    engine_.reset();
+    window_.reset();
+    server_.Stop();
+    ConstAPI::SetBaseUrl("");
+    engine::Reachability::ClearForce();
+    Singleton<>::Quitting = false;
+  }
+
+  // Window frames until done() holds, waiting for the network in between.
+  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+      engine::HttpClient::WaitForActivity(2);
+      if (!window_->Frame(eng(), 1.0f / 60)) return false;
+    }
+    return done();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) window_->Frame(eng(), 1.0f / 60);
+  }
+
+  static bool Active(ViewId id) {
+    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
+    if (ddol == nullptr || !ddol->ViewManager) return false;
+    auto* view = ddol->ViewManager->GetView(id);
+    return view != nullptr && view->gameObject->activeInHierarchy();
+  }
+  static LoginSignUpView* SignInChoice() {
+    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
+    return ddol == nullptr ? nullptr : dynamic_cast<LoginSignUpView*>(ddol->ViewManager->GetView(ViewId::LoginSignUpView));
+  }
+
+  localserver::Server server_;
+  std::unique_ptr<Window> window_;
+};
+
+TEST_F(SignInWindowTest, TheSignInButtonsAreDrawnWhereTheModelPutsThemAndTheEmailButtonOpensTheEmailEntry) {
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
+  Frames(60);  // past the show transition
+  LoginSignUpView* choice = SignInChoice();
+  ASSERT_NE(choice, nullptr);
+
+  const std::string path = testing::TempDir() + "kavra-sign-in.png";
+  std::filesystem::remove(path);
+  std::string why;
+  ASSERT_TRUE(window_->PresentAndSave(path, why)) << why;
+  const Picture shot = Picture::LoadPng(path);
+  ASSERT_FALSE(shot.empty());
+
+  // Every sign-in button shows at its rectangle's corners (clear of the
+  // caption) the colour a button is drawn with, and the space between two
+  // buttons does not.
+  const engine::Color buttonColour =
+      engine::desktop::Multiply(engine::desktop::StableColor("button"),
+                                engine::desktop::StateTint(engine::SelectionState::Normal));
+  int drawn = 0;
+  for (const auto& button : {choice->btnLoginBy_Facebook, choice->btnLoginBy_Apple, choice->btnLoginBy_GooglePlay,
+                             choice->btnLoginBy_Email}) {
+    ASSERT_TRUE(button);
+    if (!button->gameObject->activeInHierarchy()) continue;
+    ++drawn;
+    const auto* rect = button->targetGraphic->rectTransform();
+    SCOPED_TRACE(button->gameObject->name);
+    for (Vector2 f : {Vector2{0.03f, 0.08f}, Vector2{0.97f, 0.08f}, Vector2{0.03f, 0.92f}, Vector2{0.97f, 0.92f}}) {
+      const Vector2 at = ScreenPointIn(rect, f.x, f.y);
+      EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), buttonColour, 10)) << Describe(shot.AtScreen(at.x, at.y));
+    }
+    const Vector2 below = ScreenPointIn(rect, 0.5f, -0.12f);
+    EXPECT_FALSE(Near(shot.AtScreen(below.x, below.y), buttonColour, 10));
+  }
+  EXPECT_GE(drawn, 2);
+  ASSERT_TRUE(choice->btnLoginBy_Email->gameObject->activeInHierarchy());
+
+  // A real mouse click in the middle of the e-mail button.
+  const Vector2 middle = ScreenPointIn(choice->btnLoginBy_Email->targetGraphic->rectTransform(), 0.5f, 0.5f);
+  ASSERT_TRUE(desktoptest::ClickAt(*window_, middle, why)) << why;
+  EXPECT_TRUE(FramesUntil([] { return Active(ViewId::EnterEmailView); }, 120));
+}
+
+}  // namespace

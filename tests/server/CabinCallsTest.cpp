@@ -1,0 +1,322 @@
+// Cabin calls against the local game server: the requests on the wire, the
+// records handed to the caller, and how a save of the decoration is split
+// into one request per room.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/JsonRecord.h"
+#include "server/APICaller.h"
+#include "server/ConstAPI.h"
+#include "server/Records/CabinRecords.h"
+#include "tests/support/server/ServerFixture.h"
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+using Cabin::DecorItemData;
+using Cabin::DecorRoomData;
+using Cabin::RoomItemData;
+using Rooms = std::vector<Cabin::ApiCabinRoomData>;
+
+DecorItemData Item(int id, int roomId, float x, int direction = 0) {
+  DecorItemData item;
+  item.id = id;
+  item.roomId = roomId;
+  item.pos = engine::Vector3(x, -1.5f, 0);
+  item.direction = direction;
+  item.decorMark = Cabin::DecorMask::Floor;
+  return item;
+}
+
+DecorRoomData Decoration(std::vector<RoomItemData> rooms, std::vector<DecorItemData> items,
+                         std::vector<int> specialUnlock) {
+  DecorRoomData d;
+  d.rooms = std::move(rooms);
+  d.items = std::move(items);
+  d.specialUnlock = std::move(specialUnlock);
+  return d;
+}
+
+class CabinCallsTest : public servertest::ServerTest {
+ protected:
+  // Runs the call until its success or error callback ran.
+  struct Outcome {
+    bool succeeded = false;
+    bool failed = false;
+    std::string message;
+    bool defaultHandlerFirst = false;
+  };
+  Outcome Await(const std::function<void(APICaller::Action, APICaller::OnError)>& call) {
+    Outcome out;
+    call([&out] { out.succeeded = true; },
+         [this, &out](int, const std::string& message) {
+           out = {false, true, message, Logged("Error api returns: " + message)};
+         });
+    EXPECT_TRUE(PumpUntil([&] { return out.succeeded || out.failed; }));
+    EXPECT_TRUE(PumpUntilIdle());
+    return out;
+  }
+
+  Rooms GetRooms() {
+    Rooms rooms;
+    bool done = false;
+    api_->GetCabinRoom(
+        [&](Rooms list) {
+          rooms = std::move(list);
+          done = true;
+        },
+        [](int, const std::string& message) { ADD_FAILURE() << message; });
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    return rooms;
+  }
+
+  // A player with both rooms and one each of a few more pieces: returns the room ids.
+  std::pair<int, int> TwoRoomCabin() {
+    SignIn();
+    EXPECT_EQ(GetRooms().size(), 1u) << "a cabin starts with one room";
+    EXPECT_TRUE(Await([&](auto ok, auto error) { api_->UnlockRoomCabin(ok, error); }).succeeded);
+    for (const std::pair<int, int>& piece : std::vector<std::pair<int, int>>{{322, 1322}, {331, 1331}, {333, 1333}}) {
+      EXPECT_TRUE(
+          Await([&](auto ok, auto error) { api_->BuyCabinShopItem(piece.first, piece.second, ok, error); }).succeeded)
+          << piece.first;
+    }
+    const Rooms rooms = GetRooms();
+    EXPECT_EQ(rooms.size(), 2u);
+    return rooms.size() == 2 ? std::pair{rooms[0].id, rooms[1].id} : std::pair{0, 0};
+  }
+};
+
+TEST_F(CabinCallsTest, EachOperationSendsItsVerbPathAndFields) {
+  SignIn();
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* method;
+    const char* path;
+    const char* query;
+    Fields fields;
+  };
+  const std::vector<Case> cases = {
+      {"rooms", [&] { api_->GetCabinRoom(nullptr, nullptr); }, "GET", "/api/cabin/room", "", {}},
+      {"shop", [&] { api_->GetCabinShop(nullptr, nullptr); }, "GET", "/api/cabin/shop", "", {}},
+      {"buy", [&] { api_->BuyCabinShopItem(322, 1322, nullptr, nullptr); }, "PATCH", "/api/cabin/shop/322", "",
+       {{"item_id", "1322"}}},
+      {"bought furniture, the style left empty", [&] { api_->GetCabinBoughtFurniture(nullptr, nullptr); }, "GET",
+       "/api/cabin/furniture", "style=", {}},
+      {"unlock", [&] { api_->UnlockRoomCabin(nullptr, nullptr); }, "PATCH", "/api/cabin/room/unlock", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearReceived();
+    c.call();
+    ASSERT_TRUE(PumpUntilIdle());
+    const auto sent = server_.received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, c.method);
+    EXPECT_EQ(sent[0].path, c.path);
+    EXPECT_EQ(sent[0].query, c.query);
+    EXPECT_EQ(sent[0].fields, c.fields);
+  }
+}
+
+TEST_F(CabinCallsTest, TheAnswersReachTheCallerAsTheCabinsRecords) {
+  SignIn();
+  const Rooms rooms = GetRooms();
+  ASSERT_EQ(rooms.size(), 1u);
+  EXPECT_GT(rooms[0].id, 0);
+  EXPECT_EQ(rooms[0].decoration, "") << "never saved";
+
+  Cabin::ApiCabinShopData shop;
+  bool gotShop = false;
+  api_->GetCabinShop(
+      [&](Cabin::ApiCabinShopData answer) {
+        shop = std::move(answer);
+        gotShop = true;
+      },
+      nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return gotShop; }));
+  EXPECT_EQ(shop.categories.size(), 4u);
+  const auto chest = std::find_if(shop.items.begin(), shop.items.end(), [](const auto& i) { return i.id == 322; });
+  ASSERT_NE(chest, shop.items.end());
+  EXPECT_EQ(chest->item_id, 1322);
+  EXPECT_EQ(chest->price, 2000);
+  EXPECT_EQ(chest->gridsize, "1x1");
+
+  ASSERT_TRUE(Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); }).succeeded);
+  std::vector<Cabin::ApiCabinBoughtFurnitureData> bought;
+  bool gotBought = false;
+  api_->GetCabinBoughtFurniture(
+      [&](std::vector<Cabin::ApiCabinBoughtFurnitureData> list) {
+        bought = std::move(list);
+        gotBought = true;
+      },
+      nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return gotBought; }));
+  const auto line = std::find_if(bought.begin(), bought.end(), [](const auto& b) { return b.id == 322; });
+  ASSERT_NE(line, bought.end());
+  EXPECT_EQ(line->quantity, 1);
+  EXPECT_EQ(line->name, chest->name);
+}
+
+TEST_F(CabinCallsTest, ASaveIsSplitIntoOneRequestPerRoomAsTheItemsGroupThem) {
+  const auto ids = TwoRoomCabin();
+  const int first = ids.first;
+  const int second = ids.second;
+  ASSERT_GT(first, 0);
+  const int missing = second + 100;  // a room id the player does not own
+  const RoomItemData floorOfFirst{first, 317, 0};
+  const RoomItemData wallOfSecond{second, 0, 313};
+  const DecorItemData bed = Item(321, first, 1.5f, 1);
+  const DecorItemData chest = Item(322, second, 4.5f);
+  const DecorItemData porthole = Item(331, second, 6.0f);
+  const DecorItemData palm = Item(333, first, 3.0f);
+
+  struct Request {
+    int room;
+    DecorRoomData decoration;
+  };
+  struct Case {
+    const char* name;
+    DecorRoomData save;
+    std::vector<Request> expected;  // in the order sent
+  };
+  const std::vector<Case> cases = {
+      {"groups in the order their rooms first appear, specials with every room",
+       Decoration({floorOfFirst, wallOfSecond}, {chest, bed, porthole, palm}, {331, 333}),
+       {{second, Decoration({wallOfSecond}, {chest, porthole}, {331, 333})},
+        {first, Decoration({floorOfFirst}, {bed, palm}, {331, 333})}}},
+      {"a room without items is not sent while another has some",
+       Decoration({floorOfFirst, wallOfSecond}, {bed}, {331}),
+       {{first, Decoration({floorOfFirst}, {bed}, {331})}}},
+      {"a room of the items without a rooms entry goes with an empty rooms list",
+       Decoration({floorOfFirst}, {chest}, {}), {{second, Decoration({}, {chest}, {})}}},
+      {"without items every room goes with its floor and wall only",
+       Decoration({wallOfSecond, floorOfFirst}, {}, {331, 333}),
+       {{second, Decoration({wallOfSecond}, {}, {})}, {first, Decoration({floorOfFirst}, {}, {})}}},
+      {"nothing to save", Decoration({}, {}, {331}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearReceived();
+    int successes = 0;
+    api_->SubmitCabin(c.save, [&] { ++successes; }, [](int, const std::string& message) { ADD_FAILURE() << message; });
+    // The requests are all out before any answer, so they may reach the
+    // server in any order: the send order is the order of the in-flight list.
+    std::vector<std::string> sentOrder;
+    for (const ConnectionData& d : api_->connectionDatas) sentOrder.push_back(d.url);
+    std::vector<std::string> expectedOrder;
+    for (const Request& r : c.expected) expectedOrder.push_back(ConstAPI::CabinSubmit(r.room));
+    EXPECT_EQ(sentOrder, expectedOrder);
+    ASSERT_TRUE(PumpUntilIdle());
+    const auto sent = server_.received();
+    ASSERT_EQ(sent.size(), c.expected.size());
+    for (const Request& r : c.expected) {
+      SCOPED_TRACE(r.room);
+      const auto got = std::find_if(sent.begin(), sent.end(), [&](const localserver::ReceivedRequest& q) {
+        return q.path == "/api/cabin/room/" + std::to_string(r.room);
+      });
+      ASSERT_NE(got, sent.end());
+      EXPECT_EQ(got->method, "PATCH");
+      EXPECT_EQ(got->fields, (Fields{{"decoration", engine::json::Write(r.decoration)}}));
+    }
+    EXPECT_EQ(successes, static_cast<int>(c.expected.size())) << "once per room saved";
+  }
+
+  // The server keeps each room's last text: the second room still holds what
+  // the no-items save gave it, the first what the last save with items gave it.
+  const Rooms rooms = GetRooms();
+  ASSERT_EQ(rooms.size(), 2u);
+  EXPECT_EQ(rooms[0].decoration, engine::json::Write(Decoration({floorOfFirst}, {}, {})));
+  EXPECT_EQ(rooms[1].decoration, engine::json::Write(Decoration({wallOfSecond}, {}, {})));
+
+  // A request the server refuses fails alone; the other room is saved.
+  server_.ClearReceived();
+  int successes = 0;
+  std::vector<std::string> errors;
+  api_->SubmitCabin(Decoration({floorOfFirst}, {Item(321, missing, 1), bed}, {}), [&] { ++successes; },
+                    [&](int, const std::string& message) {
+                      EXPECT_TRUE(Logged("Error api returns: " + message)) << "the default handler runs first";
+                      errors.push_back(message);
+                    });
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(server_.received().size(), 2u);
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(errors, std::vector<std::string>{"Room not found."});
+  EXPECT_EQ(GetRooms()[0].decoration, engine::json::Write(Decoration({floorOfFirst}, {bed}, {})));
+}
+
+TEST_F(CabinCallsTest, TheDecorationTextIsThePlainRecordAndReadsBack) {
+  const int first = TwoRoomCabin().first;
+  ASSERT_GT(first, 0);
+  DecorItemData bed = Item(321, first, 1.5f, 1);
+  bed.pos = engine::Vector3(1.5f, -2.25f, 0);
+  server_.ClearReceived();
+  ASSERT_TRUE(Await([&](auto ok, auto error) {
+                api_->SubmitCabin(Decoration({{first, 317, 0}}, {bed}, {331}), ok, error);
+              }).succeeded);
+  // Members in declaration order, every field written, the mask as its
+  // number, the position as {x, y, z}; numbers compare by value.
+  const auto expected = nlohmann::ordered_json::parse(fmt::format(
+      R"({{"rooms":[{{"roomId":{0},"floorId":317,"wallId":0}}],)"
+      R"("items":[{{"id":321,"roomId":{0},"isLimit":false,"pos":{{"x":1.5,"y":-2.25,"z":0}},"direction":1,)"
+      R"("decorMark":1,"isOn":false}}],"specialUnlock":[331]}})",
+      first));
+  ASSERT_EQ(server_.received().size(), 1u);
+  const std::string text = server_.received()[0].fields.at(0).second;
+  EXPECT_EQ(nlohmann::ordered_json::parse(text), expected) << text;
+  EXPECT_EQ(text.find(' '), std::string::npos) << "no white space";
+
+  const DecorRoomData back = engine::json::ReadPlain<DecorRoomData>(GetRooms().at(0).decoration);
+  ASSERT_EQ(back.items.size(), 1u);
+  EXPECT_EQ(back.items[0].id, 321);
+  EXPECT_EQ(back.items[0].direction, 1);
+  EXPECT_EQ(back.items[0].decorMark, Cabin::DecorMask::Floor);
+  EXPECT_LT((back.items[0].pos - bed.pos).SqrMagnitude(), 1e-10f);
+  EXPECT_EQ(back.specialUnlock, std::vector<int>{331});
+}
+
+TEST_F(CabinCallsTest, RefusedPurchasesAndUnlocksReachTheDefaultHandlerThenTheCaller) {
+  const auto rooms = TwoRoomCabin();
+  ASSERT_GT(rooms.first, 0);
+  // Shells left: 35000 - 20000 (room) - 2000 - 1200 - 1000.
+  struct Case {
+    const char* name;
+    std::function<void(APICaller::Action, APICaller::OnError)> call;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"an unknown item", [&](auto ok, auto error) { api_->BuyCabinShopItem(999, 1999, ok, error); },
+       "Item not found."},
+      {"a mismatching item number", [&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1323, ok, error); },
+       "The item_id does not match the item."},
+      {"every room owned", [&](auto ok, auto error) { api_->UnlockRoomCabin(ok, error); },
+       "You own every cabin room."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome out = Await(c.call);
+    EXPECT_FALSE(out.succeeded);
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.message, c.message);
+    EXPECT_TRUE(out.defaultHandlerFirst);
+  }
+
+  // Spend down to less than a chest costs, then one more chest is refused.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); }).succeeded) << i;
+  }
+  const Outcome shortOfShells = Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); });
+  EXPECT_TRUE(shortOfShells.failed);
+  EXPECT_EQ(shortOfShells.message, "Not enough shells.");
+  EXPECT_TRUE(shortOfShells.defaultHandlerFirst);
+}
+
+}  // namespace
