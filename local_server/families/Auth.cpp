@@ -32,6 +32,24 @@ std::string RequireEmail(const RequestContext& ctx) {
   return LowerAscii(email);
 }
 
+// The end of every sign-in, inside its transaction: a fresh token and the
+// player's full profile. how tells the log which way the player came in.
+Reply SignedIn(RequestContext& ctx, Database::Transaction& transaction, std::int64_t id, bool created,
+               const std::string& how) {
+  Database& db = ctx.db();
+  const std::string token = IssueToken(db, id, ctx.Now());
+  const auto player = LoadPlayer(db, id);
+  if (!player) throw std::runtime_error("the player vanished");
+  nlohmann::json data = {
+      {"accessToken", token},
+      {"user", ProfileJson(db, ctx.catalogue(), *player, ProfileLists::All(), created, ctx.Now())},
+  };
+  transaction.Commit();
+  ctx.playerId = id;
+  ctx.log().Write(fmt::format("player {} signed in{}{}", id, how, created ? " (new account)" : ""));
+  return Ok(std::move(data));
+}
+
 Reply SendEmailOtp(RequestContext& ctx) {
   const std::string email = RequireEmail(ctx);
   const std::string code = RandomDigits(kOtpDigits);
@@ -83,17 +101,7 @@ Reply VerifyEmailOtp(RequestContext& ctx) {
     id = CreatePlayer(db, ctx.catalogue().start(), email, ctx.Now());
     created = true;
   }
-  const std::string token = IssueToken(db, *id, ctx.Now());
-  const auto player = LoadPlayer(db, *id);
-  if (!player) throw std::runtime_error("the player vanished");
-  nlohmann::json data = {
-      {"accessToken", token},
-      {"user", ProfileJson(db, ctx.catalogue(), *player, ProfileLists::All(), created, ctx.Now())},
-  };
-  transaction.Commit();
-  ctx.playerId = *id;
-  ctx.log().Write(fmt::format("player {} signed in{}", *id, created ? " (new account)" : ""));
-  return Ok(std::move(data));
+  return SignedIn(ctx, transaction, *id, created, "");
 }
 
 
@@ -255,17 +263,7 @@ Reply LoginBySocial(RequestContext& ctx) {
         .Run();
     created = true;
   }
-  const std::string token = IssueToken(db, *id, ctx.Now());
-  const auto player = LoadPlayer(db, *id);
-  if (!player) throw std::runtime_error("the player vanished");
-  nlohmann::json data = {
-      {"accessToken", token},
-      {"user", ProfileJson(db, ctx.catalogue(), *player, ProfileLists::All(), created, ctx.Now())},
-  };
-  transaction.Commit();
-  ctx.playerId = *id;
-  ctx.log().Write(fmt::format("player {} signed in with {}{}", *id, record->issuer, created ? " (new account)" : ""));
-  return Ok(std::move(data));
+  return SignedIn(ctx, transaction, *id, created, " with " + record->issuer);
 }
 
 Reply Logout(RequestContext& ctx) {

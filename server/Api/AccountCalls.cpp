@@ -53,6 +53,15 @@ std::optional<float> ParseDecimal(std::string_view text) {
   return value;
 }
 
+// Hints are for the signed-in player only: once signed out or deleted, the
+// staff stop speaking before the caller goes on.
+APICaller::OnSuccess<APICaller::Untyped> StoppingHintsThen(APICaller::Action success) {
+  return [success = std::move(success)](const APICaller::Untyped&) {
+    if (StaffBearDialogController* hints = StaffBearDialogController::Instance()) hints->Stop();
+    if (success) success();
+  };
+}
+
 void BroadcastLevelUpdated() { engine::Messenger::Broadcast(UIEvent::EventLevelUpdated); }
 
 }  // namespace
@@ -102,26 +111,12 @@ void APICaller::LoginBySocialAccount(const std::string& userId, const std::strin
 
 void APICaller::Logout(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Post, ConstAPI::Logout());
-  SendRequest<Untyped>(
-      request,
-      [success = std::move(success)](const Untyped&) {
-        // Hints are for a signed-in player only.
-        if (StaffBearDialogController* hints = StaffBearDialogController::Instance()) hints->Stop();
-        if (success) success();
-      },
-      DefaultThen(std::move(error)));
+  SendRequest<Untyped>(request, StoppingHintsThen(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::DeleteAccount(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Delete, ConstAPI::DeleteAccount());
-  SendRequest<Untyped>(
-      request,
-      [success = std::move(success)](const Untyped&) {
-        // The account is gone: its hints must not speak to the next player.
-        if (StaffBearDialogController* hints = StaffBearDialogController::Instance()) hints->Stop();
-        if (success) success();
-      },
-      DefaultThen(std::move(error)));
+  SendRequest<Untyped>(request, StoppingHintsThen(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::SaveUserProfileToManager(const ResLogin& resLoginData) {

@@ -5,6 +5,7 @@
 // sprites, and pixel helpers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ void BuildTestUi(TestUi& ui);
 // A point inside a rect transform, by fractions of its rectangle (0, 0 the
 // lower left), in screen pixels.
 engine::Vector2 ScreenPointIn(const engine::RectTransform* rt, float fx, float fy);
+
+// A software-rendered window of the test screen's size (kScreenW x kScreenH);
+// null with the reason when it cannot be opened.
+std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why);
 
 // Pushes an event for the window onto SDL's queue, as the system would
 // (false with SDL's reason in `why` when it could not).

@@ -41,13 +41,8 @@ class SignInWindowTest : public testsupport::EngineTest {
     ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
     ConstAPI::SetBaseUrl(server_.baseUrl());
 
-    engine::desktop::WindowOptions options;
-    options.title = "kavra sign-in test";
-    options.width = desktoptest::kScreenW;
-    options.height = desktoptest::kScreenH;
-    options.software = true;
     std::string why;
-    window_ = Window::Open(options, why);
+    window_ = desktoptest::OpenTestWindow("kavra sign-in test", why);
     ASSERT_TRUE(window_) << why;
     app::RegisterContent();
     engine::SceneManager::LoadScene(app::kFirstScene);

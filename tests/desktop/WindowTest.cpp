@@ -25,13 +25,8 @@ class WindowTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     DESKTOP_REQUIRE_DISPLAY();
-    engine::desktop::WindowOptions options;
-    options.title = "kavra window test";
-    options.width = desktoptest::kScreenW;
-    options.height = desktoptest::kScreenH;
-    options.software = true;
     std::string why;
-    window = Window::Open(options, why);
+    window = desktoptest::OpenTestWindow("kavra window test", why);
     ASSERT_TRUE(window) << why;
   }
   void TearDown() override { window.reset(); }

@@ -20,7 +20,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
 using Cabin::DecorItemData;
 using Cabin::DecorRoomData;
 using Cabin::RoomItemData;
@@ -47,24 +46,6 @@ DecorRoomData Decoration(std::vector<RoomItemData> rooms, std::vector<DecorItemD
 
 class CabinCallsTest : public servertest::ServerTest {
  protected:
-  // Runs the call until its success or error callback ran.
-  struct Outcome {
-    bool succeeded = false;
-    bool failed = false;
-    std::string message;
-    bool defaultHandlerFirst = false;
-  };
-  Outcome Await(const std::function<void(APICaller::Action, APICaller::OnError)>& call) {
-    Outcome out;
-    call([&out] { out.succeeded = true; },
-         [this, &out](int, const std::string& message) {
-           out = {false, true, message, Logged("Error api returns: " + message)};
-         });
-    EXPECT_TRUE(PumpUntil([&] { return out.succeeded || out.failed; }));
-    EXPECT_TRUE(PumpUntilIdle());
-    return out;
-  }
-
   Rooms GetRooms() {
     Rooms rooms;
     bool done = false;
@@ -96,15 +77,7 @@ class CabinCallsTest : public servertest::ServerTest {
 
 TEST_F(CabinCallsTest, EachOperationSendsItsVerbPathAndFields) {
   SignIn();
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* method;
-    const char* path;
-    const char* query;
-    Fields fields;
-  };
-  const std::vector<Case> cases = {
+  ExpectWire({
       {"rooms", [&] { api_->GetCabinRoom(nullptr, nullptr); }, "GET", "/api/cabin/room", "", {}},
       {"shop", [&] { api_->GetCabinShop(nullptr, nullptr); }, "GET", "/api/cabin/shop", "", {}},
       {"buy", [&] { api_->BuyCabinShopItem(322, 1322, nullptr, nullptr); }, "PATCH", "/api/cabin/shop/322", "",
@@ -112,19 +85,7 @@ TEST_F(CabinCallsTest, EachOperationSendsItsVerbPathAndFields) {
       {"bought furniture, the style left empty", [&] { api_->GetCabinBoughtFurniture(nullptr, nullptr); }, "GET",
        "/api/cabin/furniture", "style=", {}},
       {"unlock", [&] { api_->UnlockRoomCabin(nullptr, nullptr); }, "PATCH", "/api/cabin/room/unlock", "", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    server_.ClearReceived();
-    c.call();
-    ASSERT_TRUE(PumpUntilIdle());
-    const auto sent = server_.received();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].method, c.method);
-    EXPECT_EQ(sent[0].path, c.path);
-    EXPECT_EQ(sent[0].query, c.query);
-    EXPECT_EQ(sent[0].fields, c.fields);
-  }
+  });
 }
 
 TEST_F(CabinCallsTest, TheAnswersReachTheCallerAsTheCabinsRecords) {
@@ -302,7 +263,7 @@ TEST_F(CabinCallsTest, RefusedPurchasesAndUnlocksReachTheDefaultHandlerThenTheCa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome out = Await(c.call);
+    const CallOutcome out = Await(c.call);
     EXPECT_FALSE(out.succeeded);
     EXPECT_TRUE(out.failed);
     EXPECT_EQ(out.message, c.message);
@@ -313,7 +274,7 @@ TEST_F(CabinCallsTest, RefusedPurchasesAndUnlocksReachTheDefaultHandlerThenTheCa
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); }).succeeded) << i;
   }
-  const Outcome shortOfShells = Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); });
+  const CallOutcome shortOfShells = Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); });
   EXPECT_TRUE(shortOfShells.failed);
   EXPECT_EQ(shortOfShells.message, "Not enough shells.");
   EXPECT_TRUE(shortOfShells.defaultHandlerFirst);

@@ -20,7 +20,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
 using Condition = StaffBearDialogController::Condition;
 using Rewards = std::vector<RewardItemData>;
 
@@ -46,25 +45,11 @@ class DailyCallsTest : public servertest::ServerTest {
     Messenger::AddListener(UIEvent::PremiumShopBuyError, [this] { ++buyErrors; });
   }
 
-  std::vector<localserver::ReceivedRequest> SentBy(const std::function<void()>& call) {
-    server_.ClearReceived();
-    call();
-    EXPECT_TRUE(PumpUntilIdle());
-    return server_.received();
-  }
-
-  bool InFlight(const std::string& fragment) const {
-    return std::any_of(api_->connectionDatas.begin(), api_->connectionDatas.end(),
-                       [&](const ConnectionData& d) { return d.url.find(fragment) != std::string::npos; });
-  }
-
   // Signs in and reads the server's currencies into the player data.
   void SignInWithCurrencies() {
     SignIn();
     data_->MobilePlatform = "android";
-    bool done = false;
-    api_->GetProfile_UpdateCurrency([&] { done = true; });
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    ASSERT_TRUE(ReadCurrencies());
     ASSERT_EQ(data_->shell, 35000);
     ASSERT_EQ(data_->pearl, 50);
   }
@@ -107,45 +92,23 @@ class DailyCallsTest : public servertest::ServerTest {
 TEST_F(DailyCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
   SignIn();
   data_->MobilePlatform = "android";
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* method;
-    const char* path;
-    Fields fields;
-    std::size_t requests = 1;  // with the currency refresh that follows a success
-  };
-  const std::vector<Case> cases = {
-      {"calendar", [&] { api_->GetListDailySignIn(nullptr, nullptr); }, "GET", "/api/attendance", {}},
-      {"check-in", [&] { api_->ClaimRewardDailySignInToday(nullptr, nullptr); }, "PATCH", "/api/attendance/mark", {},
-       2},
+  ExpectWire({
+      {"calendar", [&] { api_->GetListDailySignIn(nullptr, nullptr); }, "GET", "/api/attendance", "", {}},
+      {"check-in", [&] { api_->ClaimRewardDailySignInToday(nullptr, nullptr); }, "PATCH", "/api/attendance/mark", "",
+       {}, 2},
       {"make-up", [&] { api_->ClaimRewardDailySignInMissedDay(nullptr, nullptr); }, "PATCH",
-       "/api/attendance/makeup", {}, 2},
-      {"gift code", [&] { api_->RedeemCode("FRESHCATCH", nullptr, nullptr); }, "POST", "/api/gift-code/redeem",
+       "/api/attendance/makeup", "", {}, 2},
+      {"gift code", [&] { api_->RedeemCode("FRESHCATCH", nullptr, nullptr); }, "POST", "/api/gift-code/redeem", "",
        {{"code", "FRESHCATCH"}}, 2},
-      {"premium shop", [&] { api_->GetPremiumShop(nullptr); }, "GET", "/api/premium-shop", {}},
+      {"premium shop", [&] { api_->GetPremiumShop(nullptr); }, "GET", "/api/premium-shop", "", {}},
       {"transaction", [&] { api_->IAP_CreateTransaction(kShellBag, nullptr); }, "POST",
-       "/api/premium-shop/3/transaction", {{"platform", "android"}}},
-      {"tasks", [&] { api_->GetTaskData(nullptr, nullptr); }, "GET", "/api/task", {}},
-      {"achievements", [&] { api_->GetAchievementData(nullptr, nullptr); }, "GET", "/api/achievement", {}},
-      {"task reward", [&] { api_->ClaimTaskReward(true, 3, nullptr); }, "PATCH", "/api/task/3/reward", {}},
+       "/api/premium-shop/3/transaction", "", {{"platform", "android"}}},
+      {"tasks", [&] { api_->GetTaskData(nullptr, nullptr); }, "GET", "/api/task", "", {}},
+      {"achievements", [&] { api_->GetAchievementData(nullptr, nullptr); }, "GET", "/api/achievement", "", {}},
+      {"task reward", [&] { api_->ClaimTaskReward(true, 3, nullptr); }, "PATCH", "/api/task/3/reward", "", {}},
       {"achievement reward", [&] { api_->ClaimTaskReward(false, 105, nullptr); }, "PATCH",
-       "/api/achievement/105/reward", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto sent = SentBy(c.call);
-    ASSERT_EQ(sent.size(), c.requests);
-    EXPECT_EQ(sent[0].method, c.method);
-    EXPECT_EQ(sent[0].path, c.path);
-    EXPECT_EQ(sent[0].query, "");
-    EXPECT_EQ(sent[0].fields, c.fields);
-    if (c.requests == 2) {
-      EXPECT_EQ(sent[1].method, "GET");
-      EXPECT_EQ(sent[1].path, "/api/me/profile");
-      EXPECT_EQ(sent[1].query, "all=0");
-    }
-  }
+       "/api/achievement/105/reward", "", {}},
+  });
 }
 
 TEST_F(DailyCallsTest, ProgressReportsSendOnlyTheFieldsOfTheirType) {

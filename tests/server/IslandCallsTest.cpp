@@ -21,7 +21,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
 using Condition = StaffBearDialogController::Condition;
 using Map::IslandId;
 using Preview = std::vector<IngredientGotFromHarvest>;
@@ -41,31 +40,6 @@ class IslandCallsTest : public servertest::ServerTest {
     server_.SetClock([] { return kNow; });
     intro_ = serviceObject_->AddComponent<IntroController>();
     ddol_->IntroController = intro_;
-  }
-
-  std::vector<localserver::ReceivedRequest> SentBy(const std::function<void()>& call) {
-    server_.ClearReceived();
-    call();
-    EXPECT_TRUE(PumpUntilIdle());
-    return server_.received();
-  }
-
-  bool InFlight(const std::string& fragment) const {
-    return std::any_of(api_->connectionDatas.begin(), api_->connectionDatas.end(),
-                       [&](const ConnectionData& d) { return d.url.find(fragment) != std::string::npos; });
-  }
-
-  // The shells the server holds, leaving the local counters as they were.
-  std::int64_t ServerShells() {
-    const std::int64_t local = data_->shell;
-    const std::int64_t old = data_->oldShell;
-    bool done = false;
-    api_->GetProfile_UpdateCurrency([&] { done = true; });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    const std::int64_t server = data_->shell;
-    data_->shell = local;
-    data_->oldShell = old;
-    return server;
   }
 
   bool Harvest(IslandId island) {
@@ -92,16 +66,7 @@ class IslandCallsTest : public servertest::ServerTest {
 
 TEST_F(IslandCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
   SignIn();
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* method;
-    const char* path;
-    const char* query;
-    Fields fields;
-    std::size_t requests = 1;  // with the currency refresh that follows a success
-  };
-  const std::vector<Case> cases = {
+  ExpectWire({
       {"island list", [&] { api_->GetIslands(nullptr, nullptr); }, "GET", "/api/world-map/islands", "", {}},
       {"visit", [&] { api_->SaveIslandsVisiting(kRanch); }, "PATCH", "/api/world-map/islands/2", "", {}},
       {"harvest", [&] { api_->HarvestAtIsland(kFuji, nullptr); }, "PATCH", "/api/world-map/islands/1/harvest", "",
@@ -119,16 +84,7 @@ TEST_F(IslandCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
        "/api/world-map/islands/4/shop/101/buy", "", {}, 2},
       {"store refresh for pearls", [&] { api_->RefreshIslandStore(kStore, false, false, nullptr); }, "PATCH",
        "/api/world-map/islands/4/shop/refresh", "", {{"watched_ad", "0"}, {"use_shell", "0"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto sent = SentBy(c.call);
-    ASSERT_EQ(sent.size(), c.requests);
-    EXPECT_EQ(sent[0].method, c.method);
-    EXPECT_EQ(sent[0].path, c.path);
-    EXPECT_EQ(sent[0].query, c.query);
-    EXPECT_EQ(sent[0].fields, c.fields);
-  }
+  });
 }
 
 TEST_F(IslandCallsTest, OnlyTheFishRaceTutorialMakesAHarvestTheTutorialsAsReadWhenTheRequestIsBuilt) {

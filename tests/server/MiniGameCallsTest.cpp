@@ -17,7 +17,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
 using Condition = StaffBearDialogController::Condition;
 using Rewards = std::vector<MiniGameData::RewardAfterPlayingRoundData>;
 using FishList = std::vector<FishRace::ApiFishData>;
@@ -26,37 +25,8 @@ constexpr int kPrepRumble = 1;
 constexpr int kFishRace = 2;
 constexpr int kVedovere = 3;
 
-// How an operation with an error callback ended.
-struct Outcome {
-  bool succeeded = false;
-  bool failed = false;
-  int code = 0;
-  std::string message;
-  bool defaultHandlerFirst = false;  // "Error api returns: <message>" was logged when error ran
-};
-
 class MiniGameCallsTest : public servertest::ServerTest {
  protected:
-  // Runs the call, handing it success and error callbacks, until one of them ran.
-  Outcome Await(const std::function<void(APICaller::Action, APICaller::OnError)>& call) {
-    Outcome out;
-    call([&out] { out.succeeded = true; },
-         [this, &out](int code, const std::string& message) {
-           out = {false, true, code, message, Logged("Error api returns: " + message)};
-         });
-    EXPECT_TRUE(PumpUntil([&] { return out.succeeded || out.failed; }));
-    EXPECT_TRUE(PumpUntilIdle());
-    return out;
-  }
-
-  // The requests the server received while the call ran to its end.
-  std::vector<localserver::ReceivedRequest> SentBy(const std::function<void()>& call) {
-    server_.ClearReceived();
-    call();
-    EXPECT_TRUE(PumpUntilIdle());
-    return server_.received();
-  }
-
   FishList Stable() {
     FishList stable;
     bool done = false;
@@ -96,67 +66,46 @@ class MiniGameCallsTest : public servertest::ServerTest {
     EXPECT_TRUE(PumpUntilIdle());
     return rewards;
   }
-
-  bool InFlight(const std::string& fragment) const {
-    return std::any_of(api_->connectionDatas.begin(), api_->connectionDatas.end(),
-                       [&](const ConnectionData& d) { return d.url.find(fragment) != std::string::npos; });
-  }
 };
 
 TEST_F(MiniGameCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
   SignIn();
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* method;
-    const char* path;
-    Fields fields;
-  };
-  const std::vector<Case> cases = {
-      {"mini-game list", [&] { api_->ListAllMiniGame(nullptr); }, "GET", "/api/mini-game", {}},
-      {"levels", [&] { api_->GetListLevel(kVedovere, nullptr, nullptr); }, "GET", "/api/mini-game/3", {}},
+  ExpectWire({
+      {"mini-game list", [&] { api_->ListAllMiniGame(nullptr); }, "GET", "/api/mini-game", "", {}},
+      {"levels", [&] { api_->GetListLevel(kVedovere, nullptr, nullptr); }, "GET", "/api/mini-game/3", "", {}},
       {"Prep Rumble round, ticket",
        [&] { api_->PlayMiniGame(kPrepRumble, PlayMiniGameType::TYPE_MINI_GAME_TICKET, nullptr, nullptr, -1); },
-       "PATCH", "/api/mini-game/1/play", {{"type", "ticket"}}},
+       "PATCH", "/api/mini-game/1/play", "", {{"type", "ticket"}}},
       {"Vedovere Zizozi round, ad",
        [&] { api_->PlayMiniGame(kVedovere, PlayMiniGameType::TYPE_AD, nullptr, nullptr); }, "PATCH",
-       "/api/mini-game/3/play", {{"type", "watched_ad"}}},
+       "/api/mini-game/3/play", "", {{"type", "watched_ad"}}},
       {"Fish Race round", [&] { api_->PlayMiniGame(kFishRace, PlayMiniGameType::TYPE_AD, nullptr, nullptr, 42); },
-       "PATCH", "/api/mini-game/2/play", {{"type", "watched_ad"}, {"fish_id", "42"}}},
+       "PATCH", "/api/mini-game/2/play", "", {{"type", "watched_ad"}, {"fish_id", "42"}}},
       {"round submit", [&] { api_->SubmitEndGame(kFishRace, 7, 3, nullptr, nullptr); }, "PATCH",
-       "/api/mini-game/2/level/7/reward", {{"star", "3"}}},
-      {"star rewards", [&] { api_->GetListStarRewards(kVedovere, nullptr); }, "GET", "/api/mini-game/3/reward", {}},
+       "/api/mini-game/2/level/7/reward", "", {{"star", "3"}}},
+      {"star rewards", [&] { api_->GetListStarRewards(kVedovere, nullptr); }, "GET", "/api/mini-game/3/reward", "", {}},
       {"star reward claim", [&] { api_->ClaimMiniGameStarReward(kPrepRumble, 103, nullptr); }, "PATCH",
-       "/api/mini-game/1/reward/103", {}},
-      {"fish kinds", [&] { (void)api_->GetAllFishAsync(); }, "GET", "/api/fish/all", {}},
-      {"stable", [&] { api_->GetListFish(nullptr, nullptr); }, "GET", "/api/fish", {}},
-      {"release", [&] { api_->ReleaseFish(17, nullptr, nullptr); }, "DELETE", "/api/fish/17", {}},
+       "/api/mini-game/1/reward/103", "", {}},
+      {"fish kinds", [&] { (void)api_->GetAllFishAsync(); }, "GET", "/api/fish/all", "", {}},
+      {"stable", [&] { api_->GetListFish(nullptr, nullptr); }, "GET", "/api/fish", "", {}},
+      {"release", [&] { api_->ReleaseFish(17, nullptr, nullptr); }, "DELETE", "/api/fish/17", "", {}},
       {"end of rest, the price not sent", [&] { api_->ResetCooldownFish(17, 5, nullptr, nullptr); }, "PATCH",
-       "/api/fish/17/refresh", {}},
-      {"upgrade", [&] { api_->UpgradeFish(17, 18, nullptr, nullptr); }, "PATCH", "/api/fish/17/upgrade",
+       "/api/fish/17/refresh", "", {}},
+      {"upgrade", [&] { api_->UpgradeFish(17, 18, nullptr, nullptr); }, "PATCH", "/api/fish/17/upgrade", "",
        {{"food_fish_id", "18"}}},
       {"upgrade without food", [&] { api_->UpgradeFish(17, -1, nullptr, nullptr); }, "PATCH",
-       "/api/fish/17/upgrade", {{"food_fish_id", "-1"}}},
-      {"tutorial fish", [&] { api_->GetFishReward_Tutorial(); }, "PATCH", "/api/fish/reward", {}},
-      {"free draw", [&] { api_->DrawGachapon(1, "", nullptr, nullptr); }, "PATCH", "/api/gachapon/gacha",
+       "/api/fish/17/upgrade", "", {{"food_fish_id", "-1"}}},
+      {"tutorial fish", [&] { api_->GetFishReward_Tutorial(); }, "PATCH", "/api/fish/reward", "", {}},
+      {"free draw", [&] { api_->DrawGachapon(1, "", nullptr, nullptr); }, "PATCH", "/api/gachapon/gacha", "",
        {{"time", "1"}, {"type", ""}}},
-      {"ten draws", [&] { api_->DrawGachapon(10, "pearl", nullptr, nullptr); }, "PATCH", "/api/gachapon/gacha",
+      {"ten draws", [&] { api_->DrawGachapon(10, "pearl", nullptr, nullptr); }, "PATCH", "/api/gachapon/gacha", "",
        {{"time", "10"}, {"type", "pearl"}}},
-      {"accessories", [&] { api_->GetListAccessory(nullptr, nullptr); }, "GET", "/api/gachapon/accessory", {}},
-      {"equip", [&] { api_->EquipAccessory(502, 1); }, "PATCH", "/api/gachapon/accessory/502/equip",
+      {"accessories", [&] { api_->GetListAccessory(nullptr, nullptr); }, "GET", "/api/gachapon/accessory", "", {}},
+      {"equip", [&] { api_->EquipAccessory(502, 1); }, "PATCH", "/api/gachapon/accessory/502/equip", "",
        {{"staff_id", "1"}}},
-      {"unequip", [&] { api_->UnEquipAccessory(4); }, "PATCH", "/api/gachapon/accessory/unequip",
+      {"unequip", [&] { api_->UnEquipAccessory(4); }, "PATCH", "/api/gachapon/accessory/unequip", "",
        {{"staff_id", "4"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto sent = SentBy(c.call);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent[0].method, c.method);
-    EXPECT_EQ(sent[0].path, c.path);
-    EXPECT_EQ(sent[0].query, "");
-    EXPECT_EQ(sent[0].fields, c.fields);
-  }
+  });
 }
 
 TEST_F(MiniGameCallsTest, TheListsAndLevelsReachTheCallerAsRecords) {
@@ -243,7 +192,7 @@ TEST_F(MiniGameCallsTest, ARejectedRoundSubmitGivesTheServersMessageAndNothingEl
   StaffBearDialogController* bear = StaffBearDialogController::Instance();
   bear->Run();
   server_.ClearReceived();
-  Outcome out;
+  CallOutcome out;
   api_->SubmitEndGame(
       kPrepRumble, 1, 3, [](Rewards) { ADD_FAILURE() << "no round was started"; },
       [&](int code, const std::string& message) { out = {false, true, code, message, false}; });
@@ -276,7 +225,7 @@ TEST_F(MiniGameCallsTest, AFishRaceRoundRacesTheChosenFishAndTheStableFollowsThe
   EXPECT_EQ(server_.received().at(0).fields, (Fields{{"type", "ticket"}, {"fish_id", std::to_string(fish)}}));
   EXPECT_NE(Stable().at(0).last_raced_at, "") << "the fish rests after its race";
 
-  const Outcome again = Await([&](auto ok, auto error) {
+  const CallOutcome again = Await([&](auto ok, auto error) {
     api_->PlayMiniGame(kFishRace, PlayMiniGameType::TYPE_MINI_GAME_TICKET, ok, error, fish);
   });
   EXPECT_TRUE(again.failed);
@@ -292,7 +241,7 @@ TEST_F(MiniGameCallsTest, AFishRaceRoundRacesTheChosenFishAndTheStableFollowsThe
   ASSERT_TRUE(PumpUntil([&] { return refreshed; }));
   EXPECT_LT(data_->pearl, 50) << "the server charged for it";
 
-  const Outcome selfFed = Await([&](auto ok, auto error) { api_->UpgradeFish(fish, fish, ok, error); });
+  const CallOutcome selfFed = Await([&](auto ok, auto error) { api_->UpgradeFish(fish, fish, ok, error); });
   EXPECT_TRUE(selfFed.failed);
   EXPECT_EQ(selfFed.message, "A fish cannot eat itself.");
   EXPECT_TRUE(selfFed.defaultHandlerFirst);
@@ -347,7 +296,7 @@ TEST_F(MiniGameCallsTest, FailuresReachTheDefaultHandlerThenTheCallersErrorCallb
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome out = Await(c.call);
+    const CallOutcome out = Await(c.call);
     EXPECT_FALSE(out.succeeded);
     ASSERT_TRUE(out.failed);
     EXPECT_EQ(out.code, c.code);
@@ -438,7 +387,7 @@ TEST_F(MiniGameCallsTest, ADrawGivesItsPrizesAndAShortBalanceFailsWithTheServers
   EXPECT_FALSE(prizes[0].type.empty());
   EXPECT_EQ(prizes[0].item.id, prizes[0].item_id);
 
-  Outcome out;
+  CallOutcome out;
   api_->DrawGachapon(10, "", [](std::vector<GachaponItem>) { ADD_FAILURE() << "one or two tokens only"; },
                      [&](int code, const std::string& message) { out = {false, true, code, message, false}; });
   ASSERT_TRUE(PumpUntil([&] { return out.failed; }));

@@ -17,7 +17,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
 using Condition = StaffBearDialogController::Condition;
 using servertest::ScriptedPeer;
 using Attribute = GameData::Furniture::Attribute;
@@ -31,22 +30,6 @@ class RestaurantCallsTest : public servertest::ServerTest {
   RestaurantCallsTest() {
     engine::Messenger::AddListener(BuyItemEvent::ShellChanged,
                                    [this](Listener::ShellChangeAction action) { shellActions.push_back(action); });
-  }
-
-  // The requests the server received while the call ran to its end.
-  std::vector<localserver::ReceivedRequest> SentBy(const std::function<void()>& call) {
-    server_.ClearReceived();
-    call();
-    EXPECT_TRUE(PumpUntilIdle());
-    return server_.received();
-  }
-
-  // The shells the server holds for the player, read into DataManager.
-  std::int64_t ServerShells() {
-    bool done = false;
-    api_->GetProfile_UpdateCurrency([&] { done = true; });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    return data_->shell;
   }
 
   void BuyTable1() {
@@ -90,15 +73,7 @@ class RestaurantCallsTest : public servertest::ServerTest {
 
 TEST_F(RestaurantCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
   SignIn();
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* method;
-    const char* path;
-    const char* query;
-    Fields fields;
-  };
-  const std::vector<Case> cases = {
+  ExpectWire({
       {"serve check",
        [&] { (void)api_->CheckCanServeRecipe(kSalmonNigiri); },
        "PATCH",
@@ -190,16 +165,7 @@ TEST_F(RestaurantCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
        "/api/furniture/201",
        "attributes=true",
        {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto sent = SentBy(c.call);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].method, c.method);
-    EXPECT_EQ(sent[0].path, c.path);
-    EXPECT_EQ(sent[0].query, c.query);
-    EXPECT_EQ(sent[0].fields, c.fields);
-  }
+  });
 }
 
 TEST_F(RestaurantCallsTest, TheServeCheckAnswersInvalidIdsAtOnceAndEveryOtherIdFromTheServer) {
@@ -376,7 +342,8 @@ TEST_F(RestaurantCallsTest, OfflineEarningsAndTheGoldenBagLeaveTheShellsToTheirC
 
 TEST_F(RestaurantCallsTest, TheQuizCustomerHandsItsShellsToTheCallerThenRaisesTheTotal) {
   SignIn();
-  const std::int64_t start = ServerShells();
+  ASSERT_TRUE(ReadCurrencies());
+  const std::int64_t start = data_->shell;
   shellActions.clear();
   struct Case {
     bool watchAd;

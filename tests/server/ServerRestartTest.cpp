@@ -57,16 +57,9 @@ class ServerRestartTest : public servertest::ServerTest {
  protected:
   // Runs a call that takes success and error callbacks; true when it succeeded.
   bool Succeeds(const std::function<void(APICaller::Action, APICaller::OnError)>& call) {
-    bool succeeded = false;
-    bool failed = false;
-    call([&] { succeeded = true; },
-         [&](int, const std::string& message) {
-           failed = true;
-           ADD_FAILURE() << message;
-         });
-    EXPECT_TRUE(PumpUntil([&] { return succeeded || failed; }));
-    EXPECT_TRUE(PumpUntilIdle());
-    return succeeded;
+    const CallOutcome out = Await(call);
+    if (out.failed) ADD_FAILURE() << out.message;
+    return out.succeeded;
   }
 
   // Runs a reading whose answer the given setter stores.

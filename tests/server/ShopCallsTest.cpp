@@ -17,7 +17,6 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
 using Condition = StaffBearDialogController::Condition;
 using servertest::ScriptedPeer;
 using Spending = std::vector<Listener::ShellChangeAction>;
@@ -29,15 +28,6 @@ constexpr int kTable4 = 181;  // 40000 shells, more than a new player holds
 constexpr int kDecor1 = 196;  // 5500 shells
 constexpr int kStove1 = 201;  // 15000 shells
 
-// How an operation with an error callback ended.
-struct Outcome {
-  bool succeeded = false;
-  bool failed = false;
-  int code = 0;
-  std::string message;
-  bool defaultHandlerFirst = false;  // "Error api returns: <message>" was logged when error ran
-};
-
 class ShopCallsTest : public servertest::ServerTest {
  protected:
   ShopCallsTest() {
@@ -45,45 +35,12 @@ class ShopCallsTest : public servertest::ServerTest {
                                    [this](Listener::ShellChangeAction action) { shellActions.push_back(action); });
   }
 
-  std::vector<localserver::ReceivedRequest> SentBy(const std::function<void()>& call) {
-    server_.ClearReceived();
-    call();
-    EXPECT_TRUE(PumpUntilIdle());
-    return server_.received();
-  }
-
-  // Runs the call, handing it success and error callbacks, until one of them ran.
-  Outcome Await(const std::function<void(APICaller::Action, APICaller::OnError)>& call) {
-    Outcome out;
-    call([&out] { out.succeeded = true; },
-         [this, &out](int code, const std::string& message) {
-           out = {false, true, code, message, Logged("Error api returns: " + message)};
-         });
-    EXPECT_TRUE(PumpUntil([&] { return out.succeeded || out.failed; }));
-    EXPECT_TRUE(PumpUntilIdle());
-    return out;
-  }
-
   // Signs in and reads the server's shells into DataManager.
   void SignInWithShells() {
     SignIn();
-    bool done = false;
-    api_->GetProfile_UpdateCurrency([&] { done = true; });
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    ASSERT_TRUE(ReadCurrencies());
     ASSERT_EQ(data_->shell, 35000);
     shellActions.clear();
-  }
-
-  std::int64_t ServerShells() {
-    const std::int64_t local = data_->shell;
-    const std::int64_t old = data_->oldShell;
-    bool done = false;
-    api_->GetProfile_UpdateCurrency([&] { done = true; });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    const std::int64_t server = data_->shell;
-    data_->shell = local;
-    data_->oldShell = old;
-    return server;
   }
 
   std::vector<Listener::ShellChangeAction> shellActions;
@@ -91,15 +48,7 @@ class ShopCallsTest : public servertest::ServerTest {
 
 TEST_F(ShopCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
   SignIn();
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* method;
-    const char* path;
-    const char* query;
-    Fields fields;
-  };
-  const std::vector<Case> cases = {
+  ExpectWire({
       {"shop", [&] { api_->GetShopData(nullptr); }, "GET", "/api/v2/shop", "", {}},
       {"unlock", [&] { api_->UnlockShopItem(1, nullptr, nullptr); }, "PATCH", "/api/shop/1/unlock", "", {}},
       {"upgrade", [&] { api_->UpgradeShopItem(kSalmonNigiri, nullptr); }, "PATCH", "/api/shop/53/upgrade", "", {}},
@@ -168,16 +117,7 @@ TEST_F(ShopCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
        "attributes=true",
        {}},
       {"staff upgrade", [&] { api_->UpgradeStaff(2, nullptr); }, "PATCH", "/api/staff/2/upgrade", "", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto sent = SentBy(c.call);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].method, c.method);
-    EXPECT_EQ(sent[0].path, c.path);
-    EXPECT_EQ(sent[0].query, c.query);
-    EXPECT_EQ(sent[0].fields, c.fields);
-  }
+  });
 }
 
 TEST_F(ShopCallsTest, ShopAnswersReachTheCallerAndChangeNoLocalCurrency) {
@@ -214,7 +154,7 @@ TEST_F(ShopCallsTest, ShopAnswersReachTheCallerAndChangeNoLocalCurrency) {
   EXPECT_TRUE(shellActions.empty());
   EXPECT_EQ(ServerShells(), 35000 - 1500 - 3000) << "the server charged its prices";
 
-  const Outcome unknown = Await([&](auto ok, auto error) {
+  const CallOutcome unknown = Await([&](auto ok, auto error) {
     api_->UnlockShopItem(
         9999, [ok](ShopUnlockAndUpgradeItemData) { ok(); }, error);
   });
@@ -245,7 +185,7 @@ TEST_F(ShopCallsTest, ABuyCallsBackThenCountsItsQuantityTowardsTheTopUpHint) {
   EXPECT_EQ(bought.itemID, kRice);
   EXPECT_EQ(bought.quantity, 33) << "the stock after the purchase";
 
-  const Outcome tooMany = Await([&](auto ok, auto error) {
+  const CallOutcome tooMany = Await([&](auto ok, auto error) {
     api_->BuyIngredientQuantity(
         kRice, 1000, [ok](BuyIngredientQuantity) { ok(); }, error);
   });
@@ -359,7 +299,7 @@ TEST_F(ShopCallsTest, ARefusedFurniturePurchaseLeavesTheShellsUnchanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome out = Await(c.call);
+    const CallOutcome out = Await(c.call);
     EXPECT_TRUE(out.failed);
     EXPECT_EQ(out.code, c.code);
     EXPECT_EQ(out.message, c.message);
@@ -481,7 +421,7 @@ TEST_F(ShopCallsTest, StaffReadingsAndUpgrades) {
   down.message = "Maintenance.";
   down.count = 1;
   server_.InjectFailure("staff", down);
-  const Outcome failed =
+  const CallOutcome failed =
       Await([&](auto ok, auto error) { api_->GetListStaff([ok](std::vector<Staff::StaffData>) { ok(); }, error); });
   EXPECT_TRUE(failed.failed);
   EXPECT_EQ(failed.code, 503);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
@@ -176,6 +177,65 @@ bool ServerTest::PumpUntil(const std::function<bool()>& done, int maxIterations)
     eng().Step(1 / 60.f);
   }
   return done();
+}
+
+std::vector<localserver::ReceivedRequest> ServerTest::SentBy(const std::function<void()>& call) {
+  server_.ClearReceived();
+  call();
+  EXPECT_TRUE(PumpUntilIdle());
+  return server_.received();
+}
+
+void ServerTest::ExpectWire(const std::vector<WireCase>& cases) {
+  for (const WireCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearReceived();
+    c.call();
+    ASSERT_TRUE(PumpUntilIdle());
+    const auto sent = server_.received();
+    ASSERT_EQ(sent.size(), c.requests);
+    EXPECT_EQ(sent[0].method, c.method);
+    EXPECT_EQ(sent[0].path, c.path);
+    EXPECT_EQ(sent[0].query, c.query);
+    EXPECT_EQ(sent[0].fields, c.fields);
+    if (c.requests == 2) {
+      EXPECT_EQ(sent[1].method, "GET");
+      EXPECT_EQ(sent[1].path, "/api/me/profile");
+      EXPECT_EQ(sent[1].query, "all=0");
+    }
+  }
+}
+
+ServerTest::CallOutcome ServerTest::Await(const std::function<void(APICaller::Action, APICaller::OnError)>& call) {
+  CallOutcome out;
+  call([&out] { out.succeeded = true; },
+       [this, &out](int code, const std::string& message) {
+         out = {false, true, code, message, Logged("Error api returns: " + message)};
+       });
+  EXPECT_TRUE(PumpUntil([&] { return out.succeeded || out.failed; }));
+  EXPECT_TRUE(PumpUntilIdle());
+  return out;
+}
+
+bool ServerTest::ReadCurrencies() {
+  bool done = false;
+  api_->GetProfile_UpdateCurrency([&] { done = true; });
+  return PumpUntil([&] { return done; });
+}
+
+std::int64_t ServerTest::ServerShells() {
+  const std::int64_t local = data_->shell;
+  const std::int64_t old = data_->oldShell;
+  EXPECT_TRUE(ReadCurrencies());
+  const std::int64_t server = data_->shell;
+  data_->shell = local;
+  data_->oldShell = old;
+  return server;
+}
+
+bool ServerTest::InFlight(const std::string& fragment) const {
+  return std::any_of(api_->connectionDatas.begin(), api_->connectionDatas.end(),
+                     [&](const ConnectionData& d) { return d.url.find(fragment) != std::string::npos; });
 }
 
 int ServerTest::Shown(ViewId id) const {

@@ -8,6 +8,8 @@
 // showings, unless a test asks for the real no-internet view.
 #include <httplib.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -68,6 +70,30 @@ class ScriptedPeer {
 
 class ServerTest : public testsupport::EngineTest {
  protected:
+  // Form fields as the server received them, in order.
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+
+  // How an operation with an error callback ended.
+  struct CallOutcome {
+    bool succeeded = false;
+    bool failed = false;
+    int code = 0;
+    std::string message;
+    bool defaultHandlerFirst = false;  // "Error api returns: <message>" was logged when error ran
+  };
+
+  // One operation and the single request it should send (with the currency
+  // refresh that follows its success when requests is 2).
+  struct WireCase {
+    const char* name;
+    std::function<void()> call;
+    const char* method;
+    const char* path;
+    const char* query = "";
+    Fields fields = {};
+    std::size_t requests = 1;
+  };
+
   explicit ServerTest(bool realNoInternetView = false);
   ~ServerTest() override;
 
@@ -78,6 +104,24 @@ class ServerTest : public testsupport::EngineTest {
   bool PumpUntilIdle() {
     return PumpUntil([] { return !engine::HttpClient::Exists() || engine::HttpClient::Current().activeCount() == 0; });
   }
+
+  // The requests the server received while the call ran to its end.
+  std::vector<localserver::ReceivedRequest> SentBy(const std::function<void()>& call);
+  // Runs each case's call alone and checks the verb, path, query and form
+  // fields of its first request, the number of requests, and that a second
+  // one is the currency refresh.
+  void ExpectWire(const std::vector<WireCase>& cases);
+
+  // Runs the call, handing it success and error callbacks, until one of them ran.
+  CallOutcome Await(const std::function<void(APICaller::Action, APICaller::OnError)>& call);
+
+  // Reads the server's currencies into the player data; false when no answer came.
+  bool ReadCurrencies();
+  // The shells the server holds, leaving the local counters as they were.
+  std::int64_t ServerShells();
+
+  // Whether a request whose URL holds fragment is in flight.
+  bool InFlight(const std::string& fragment) const;
 
   // Times the recording view of this id was shown.
   int Shown(ViewId id) const;
