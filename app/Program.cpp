@@ -40,6 +40,7 @@
 #include "server/DataManager.h"
 #include "server/FirebaseDbManager.h"
 #include "server/Internet/ServerViews.h"
+#include "server/Notices/NotificationHelper.h"
 #include "shops/AdsManager.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/StaffBearDialogController.h"
@@ -207,6 +208,7 @@ void RegisterContent() {
     ddol->DataManager = data;
     auto* listener = root.AddComponent<FirebaseDbManager>();
     listener->dataManager = data;
+    listener->notificationHelper = root.AddComponent<NotificationHelper>();
     data->firebaseDbManager = listener;
     auto* api = root.AddComponent<APICaller>();
     api->dataManager = data;

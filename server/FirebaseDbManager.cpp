@@ -16,6 +16,8 @@
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
+#include "server/Notices/IndicatorIslandHandler.h"
+#include "server/Notices/NotificationHelper.h"
 #include "tutorial/IntroController.h"
 
 namespace {
@@ -41,6 +43,12 @@ constexpr int kIntroWithoutNotices = 30000;
   if (::DataManager* data = dataManager.get()) return data;
   DDOL* ddol = DDOL::Instance();
   return ddol != nullptr ? ddol->DataManager.get() : nullptr;
+}
+
+NotificationHelper* FirebaseDbManager::Notifications_() const {
+  if (NotificationHelper* helper = notificationHelper.get()) return helper;
+  DDOL* ddol = DDOL::Instance();
+  return ddol != nullptr ? ddol->gameObject->GetComponent<NotificationHelper>() : nullptr;
 }
 
 void FirebaseDbManager::ListenToFireStore() {
@@ -176,10 +184,10 @@ void FirebaseDbManager::HandleNotifications(const Listener::UserFS& stats) {
     if (ViewManager* views = ddol != nullptr ? ddol->ViewManager.get() : nullptr) views->Show(ViewId::LevelUpView);
   }
 
-  // Recipes and islands to announce: those not in the start-of-run baselines.
-  // They go to the in-game notifications once those exist; until then they are
-  // only worked out here.
-  if (stats.can_unlock_recipes) {
+  // Recipes and islands to announce: those the player data does not know as
+  // announced yet. The notifications remember what they announce.
+  NotificationHelper* notices = Notifications_();
+  if (notices != nullptr && stats.can_unlock_recipes) {
     std::vector<Listener::UnlockRecipe> recipes;
     for (const auto& r : *stats.can_unlock_recipes) recipes.emplace_back(r.id, r.name, r.message);
     if (data->canUnlockRecipes) {
@@ -190,9 +198,9 @@ void FirebaseDbManager::HandleNotifications(const Listener::UserFS& stats) {
         return false;
       });
     }
-    recipeNotices = std::move(recipes);
+    if (!recipes.empty()) notices->UpdateListNotiForUnlockRecipes(recipes);
   }
-  if (stats.last_unlocked_islands && data->canUnlockedIslands) {
+  if (notices != nullptr && stats.last_unlocked_islands && data->canUnlockedIslands) {
     std::vector<Listener::UnlockIsland> islands;
     for (const auto& i : *stats.last_unlocked_islands) islands.emplace_back(i.id, i.name, i.message);
     std::erase_if(islands, [&](const Listener::UnlockIsland& i) {
@@ -201,7 +209,7 @@ void FirebaseDbManager::HandleNotifications(const Listener::UserFS& stats) {
       }
       return false;
     });
-    islandNotices = std::move(islands);
+    if (!islands.empty()) notices->UpdateListNotiForUnlockIslands(islands);
   }
 
   if (stats.last_unlocked_staffs) {
@@ -218,6 +226,16 @@ void FirebaseDbManager::HandleNotifications(const Listener::UserFS& stats) {
       }
     }
   }
+
+  // Refreshed harvests and stores matter once the player travels the map.
+  constexpr int kLevelOfRefreshNotices = 2;
+  if (data->currentLevel > kLevelOfRefreshNotices) {
+    if (notices != nullptr) {
+      notices->UpdateListNotiForRefreshedIslands(stats.can_harvest_islands, stats.store_refreshed_islands);
+    }
+    IndicatorIslandHandler::UpdateIslandRefreshedIndicators(stats.can_harvest_islands, stats.store_refreshed_islands);
+  }
+  if (notices != nullptr) notices->ShowNotifications();
 }
 
 void FirebaseDbManager::Stop_Listener() {

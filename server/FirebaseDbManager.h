@@ -3,12 +3,13 @@
 // writes the document; the client only reads it: once for the day of the
 // week (shared document) and the two notice baselines, then by listening to
 // the player's document. Each change can raise the experience, level the
-// player up (level-up view), add newly unlocked staff and announce recipes
-// and islands that can be unlocked.
+// player up (level-up view), add newly unlocked staff, announce recipes and
+// islands that can be unlocked and islands whose harvest or store refreshed.
 //
 // It sits on the persistent service object and is reached as
 // DataManager::firebaseDbManager; the player data starts it once the
-// restaurant opened and stops it on every reset of the player data.
+// restaurant opened and stops it on every reset of the player data. The
+// banners go through the in-game notifications (NotificationHelper).
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "server/Notices.h"
 
 class DataManager;
+class NotificationHelper;
 
 namespace Listener {
 
@@ -212,6 +214,7 @@ struct NotificationIslandStoreRefresh {
   std::string time;
 };
 
+// The in-game notifications' copy of a harvest entry they announce.
 struct CanHarvestIslands {
   std::string islandName;
   int id = 0;
@@ -231,6 +234,9 @@ class FirebaseDbManager : public engine::Component {
   static constexpr const char* DATABASE_NAME = "kavra_staging";
   static constexpr const char* DocPath = "/kavra_staging/data/users/";
 
+  // Set when the service object is assembled; when unset, the service
+  // object's own NotificationHelper, if it has one.
+  engine::Ref<NotificationHelper> notificationHelper;
   engine::Ref<::DataManager> dataManager;
   // How often the player's document is read again while listening (game time).
   float pollIntervalSeconds = 5.f;
@@ -242,11 +248,6 @@ class FirebaseDbManager : public engine::Component {
   void HandleNotifications(const Listener::UserFS& stats);
   void Stop_Listener();
 
-  // What the last change would announce: recipes and islands that are not in
-  // the baselines of this run. They are for the in-game notifications.
-  std::vector<Listener::UnlockRecipe> recipeNotices;
-  std::vector<Listener::UnlockIsland> islandNotices;
-
   engine::DocumentStore* fireStore() const { return _fireStore.get(); }
   const engine::ListenerRegistration& listenerRegistration() const { return _listenerRegistration; }
 
@@ -255,6 +256,7 @@ class FirebaseDbManager : public engine::Component {
  private:
   void OnUserChanged(const engine::DocumentSnapshot& snapshot);
   ::DataManager* Data_() const;
+  NotificationHelper* Notifications_() const;
 
   std::unique_ptr<engine::DocumentStore> _fireStore;
   engine::ListenerRegistration _listenerRegistration;

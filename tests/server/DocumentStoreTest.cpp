@@ -1,6 +1,7 @@
 // The player's document from the local server's feed, followed by the
-// document-store listener: experience, level-up, staff, baselines, the day of
-// the week, and who may read which document.
+// document-store listener: experience, level-up, staff, baselines, the
+// in-game notifications it hands on, the day of the week, and who may read
+// which document.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -11,10 +12,13 @@
 #include "engine/MessageBus.h"
 #include "frame/Events.h"
 #include "frame/Views/ViewAssets.h"
+#include "frame/Widgets/Banners.h"
+#include "frame/Widgets/WidgetParts.h"
 #include "local_server/Database.h"
 #include "local_server/Players.h"
 #include "local_server/families/DocumentFeed.h"
 #include "server/FirebaseDbManager.h"
+#include "server/Notices/NotificationHelper.h"
 #include "tests/support/server/ServerFixture.h"
 #include "tutorial/IntroController.h"
 
@@ -22,15 +26,36 @@ namespace {
 
 class StubView : public Utilities::UI_Manager_System::BaseView {};
 
+// A banner as the notification view received it: icon, header, description.
+using Banner = std::vector<std::string>;
+std::vector<Banner>* gBanners = nullptr;
+
+class RecordingBanner : public Utilities::UI_Manager_System::BaseView {
+ public:
+  void Initialize(const ViewParams& params) override {
+    BaseView::Initialize(params);
+    const auto icon = GetViewParam<Widgets::SpriteName>(params, NotificationView::KEY_ICON);
+    if (gBanners) {
+      gBanners->push_back({icon ? icon->name : "<no icon>",
+                           GetViewParam<std::string>(params, NotificationView::KEY_HEADER).value_or(""),
+                           GetViewParam<std::string>(params, NotificationView::KEY_DESCRIPTION).value_or("")});
+    }
+  }
+};
+
 class DocumentStoreTest : public servertest::ServerTest {
  protected:
   DocumentStoreTest() {
-    for (ViewId id : {ViewId::LevelUpView, ViewId::NotificationView}) {
-      const std::string prefab = "test.docstore.view." + std::to_string(static_cast<int>(id));
-      engine::Assets::RegisterPrefab(prefab, [](engine::GameObject& root) { root.AddComponent<StubView>(); });
-      views_->viewAssets->views.push_back({id, prefab});
-    }
+    gBanners = &banners_;
+    engine::Assets::RegisterPrefab("test.docstore.view.levelup",
+                                   [](engine::GameObject& root) { root.AddComponent<StubView>(); });
+    engine::Assets::RegisterPrefab("test.docstore.view.banner",
+                                   [](engine::GameObject& root) { root.AddComponent<RecordingBanner>(); });
+    views_->viewAssets->views.push_back({ViewId::LevelUpView, "test.docstore.view.levelup"});
+    views_->viewAssets->views.push_back({ViewId::NotificationView, "test.docstore.view.banner"});
+    helper_ = serviceObject_->AddComponent<NotificationHelper>();
     listener_ = serviceObject_->AddComponent<FirebaseDbManager>();
+    listener_->notificationHelper = helper_;
     listener_->dataManager = data_;
     listener_->pollIntervalSeconds = 1.f;
     data_->firebaseDbManager = listener_;
@@ -49,7 +74,10 @@ class DocumentStoreTest : public servertest::ServerTest {
       engine::Messenger::AddListener(id, [this, id] { messages_.push_back(id); });
     }
   }
-  ~DocumentStoreTest() override { db_.Close(); }
+  ~DocumentStoreTest() override {
+    db_.Close();
+    gBanners = nullptr;
+  }
 
   void Set(const std::string& field, const nlohmann::json& value) {
     localserver::SetPlayerDocumentField(db_, playerId_, field, value);
@@ -72,7 +100,9 @@ class DocumentStoreTest : public servertest::ServerTest {
     return n;
   }
 
+  NotificationHelper* helper_ = nullptr;
   FirebaseDbManager* listener_ = nullptr;
+  std::vector<Banner> banners_;
   localserver::Database db_;
   std::string token_;
   std::int64_t playerId_ = 0;
@@ -143,15 +173,19 @@ TEST_F(DocumentStoreTest, TheFirstReadSetsTheBaselinesAndOnlyLaterEntriesAreAnno
                              {{"name", "Cake"}, {"id", 3}, {"message", "new"}}});
   Set("last_unlocked_islands", {{{"id", 5}, {"name", "Reef"}, {"message", "m"}},
                                 {{"id", 6}, {"name", "Lagoon"}, {"message", "n"}}});
-  ASSERT_TRUE(PumpUntil([&] { return !listener_->islandNotices.empty(); }, 300));
-  ASSERT_EQ(listener_->recipeNotices.size(), 1u);
-  EXPECT_EQ(listener_->recipeNotices[0].id, 3);
-  EXPECT_EQ(listener_->recipeNotices[0].message, "new");
-  ASSERT_EQ(listener_->islandNotices.size(), 1u);
-  EXPECT_EQ(listener_->islandNotices[0].name, "Lagoon");
-  // Changes never move the baselines.
-  EXPECT_EQ(data_->canUnlockRecipes->size(), 2u);
-  EXPECT_EQ(data_->canUnlockedIslands->size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return banners_.size() >= 2; }, 300));
+  PumpUntilIdle();
+  // Only the new entries, the recipe first; island 6 has no icon.
+  EXPECT_EQ(banners_, (std::vector<Banner>{{"icon_chef", "New Recipe Unlocked", "new"}, {"", "Lagoon", "n"}}));
+  EXPECT_FALSE(helper_->HasNoti());
+  // The notifications remember what they announced, so later changes that
+  // still list it announce nothing again.
+  EXPECT_EQ(data_->canUnlockRecipes->size(), 3u);
+  EXPECT_EQ(data_->canUnlockRecipes->back().id, 3);
+  EXPECT_EQ(data_->canUnlockedIslands->size(), 2u);
+  Set("pearl", 99);
+  RunGameSeconds(2.f);
+  EXPECT_EQ(banners_.size(), 2u);
 }
 
 TEST_F(DocumentStoreTest, WithoutAnIslandBaselineNoIslandIsAnnounced) {
@@ -159,7 +193,57 @@ TEST_F(DocumentStoreTest, WithoutAnIslandBaselineNoIslandIsAnnounced) {
   EXPECT_FALSE(data_->canUnlockedIslands.has_value());
   Set("last_unlocked_islands", {{{"id", 6}, {"name", "Lagoon"}, {"message", "n"}}});
   RunGameSeconds(2.f);
-  EXPECT_TRUE(listener_->islandNotices.empty());
+  EXPECT_TRUE(banners_.empty());
+  EXPECT_FALSE(data_->canUnlockedIslands.has_value());
+}
+
+TEST_F(DocumentStoreTest, RefreshedIslandsAreAnnouncedAboveLevelTwo) {
+  int refreshes = 0;
+  engine::Messenger::AddListener(UIEvent::RefreshNotiIsland, [&refreshes] { ++refreshes; });
+  Start();
+  data_->islandNotificationData = {99};
+  const nlohmann::json harvest = {{{"island_id", 3}, {"island_name", "Cave"}, {"message", "m"}, {"notified", 0}},
+                                  {{"island_id", 4}, {"island_name", "Store"}, {"message", "m"}, {"notified", 1}}};
+  const nlohmann::json store = {{{"island_id", 3}, {"island_name", "Cave"}, {"message", "m"}}};
+
+  // Level 2: neither banner nor indicators.
+  data_->currentLevel = 2;
+  Set("can_harvest_islands", harvest);
+  Set("store_refreshed_islands", store);
+  RunGameSeconds(2.f);
+  EXPECT_TRUE(banners_.empty());
+  EXPECT_EQ(data_->islandNotificationData, std::vector<int>{99});
+  EXPECT_EQ(refreshes, 0);
+
+  // Level 3: the next change announces the island once and lists every entry.
+  data_->currentLevel = 3;
+  Set("pearl", 5);
+  ASSERT_TRUE(PumpUntil([&] { return !banners_.empty(); }, 300));
+  EXPECT_EQ(banners_, (std::vector<Banner>{{"icon_sailor", "Islands Refreshed", "Cave is ready!"}}));
+  EXPECT_EQ(data_->islandNotificationData, (std::vector<int>{3, 4, 3}));
+  EXPECT_EQ(refreshes, 1);
+
+  Set("pearl", 6);  // still listed: the indicators follow, no second banner
+  RunGameSeconds(2.f);
+  EXPECT_EQ(banners_.size(), 1u);
+  EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(DocumentStoreTest, TheNotificationsOfTheServiceObjectServeWhenNoneIsSet) {
+  listener_->notificationHelper.reset();
+  Start();
+  Set("can_unlock_recipes", {{{"name", "Cake"}, {"id", 3}, {"message", "new"}}});
+  ASSERT_TRUE(PumpUntil([&] { return !banners_.empty(); }, 300));
+  EXPECT_EQ(banners_, (std::vector<Banner>{{"icon_chef", "New Recipe Unlocked", "new"}}));
+
+  // Without any, the rest of the change is still followed.
+  engine::Object::Destroy(helper_);
+  messages_.clear();
+  Set("can_unlock_recipes", {{{"name", "Pie"}, {"id", 4}, {"message", "pie"}}});
+  Set("current_xp", 30);
+  ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 30; }, 300));
+  EXPECT_EQ(messages_, std::vector<std::string>{UIEvent::GainXP});
+  EXPECT_EQ(banners_.size(), 1u);
 }
 
 TEST_F(DocumentStoreTest, NewStaffJoinTheProfileOnce) {
@@ -194,11 +278,13 @@ TEST_F(DocumentStoreTest, WhileTheBlockingIntroRunsOnlyTheExperienceFollows) {
   Set("xp_to_up_level", 10);
   Set("current_level", level + 1);
   Set("last_unlocked_staffs", {{{"id", 3}, {"name", "Server"}, {"role", "server"}}});
+  Set("can_unlock_recipes", {{{"name", "Cake"}, {"id", 3}, {"message", "new"}}});
   ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 10; }, 300));
   EXPECT_EQ(messages_, (std::vector<std::string>{UIEvent::GainXP, UIEvent::EndLevel}));
   EXPECT_EQ(data_->profileData.level, level);
   EXPECT_EQ(StaffCount(3), 0);
   EXPECT_TRUE(views_->queue.empty());
+  EXPECT_TRUE(banners_.empty());
 }
 
 TEST_F(DocumentStoreTest, ThePlayerDocumentIsReadOnlyWithItsOwnersToken) {
