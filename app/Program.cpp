@@ -310,7 +310,8 @@ int Run(const Options& options) {
     const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
     if (embedded.Start(0, serverDir) < 0) {
       std::cerr << "kavra: cannot start the embedded game server: " << embedded.lastError()
-                << "\nCheck that " << serverDir.string() << " is writable, or give --server URL.\n";
+                << "\nCheck that " << serverDir.string()
+                << " is writable and not in use by another kavra, or give --server URL.\n";
       return 1;
     }
     ConstAPI::SetBaseUrl(embedded.baseUrl());

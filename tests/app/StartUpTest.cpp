@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/Program.h"
 #include "engine/Assets.h"
@@ -142,7 +144,9 @@ TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   app::Options options;
   options.headless = true;
   options.frames = 5;
-  options.dataDir = testing::TempDir() + "kavra-run";
+  std::string folder = (std::filesystem::temp_directory_path() / "kavra-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  options.dataDir = folder;
   engine::Log::SetConsoleOutput(false);
   std::vector<std::string> lines;
   const int id = engine::Log::Subscribe(
@@ -153,6 +157,8 @@ TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   for (auto& l : lines) asked = asked || l.find("ViewManager: Ask to show View Loading_Splash") != std::string::npos;
   EXPECT_TRUE(asked);
   Singleton<>::Quitting = false;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

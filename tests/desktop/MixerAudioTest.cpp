@@ -48,7 +48,7 @@ class MixerAudioTest : public testsupport::EngineTest {
     desktoptest::UseQuietDevices();
     backend = std::make_shared<MixerAudioBackend>();
     engine::Audio::SetBackend(backend);
-    tone = testing::TempDir() + "kavra-tone.wav";
+    tone = dataDir() + "/kavra-tone.wav";  // the test's own folder: tests run side by side
     WriteTone(tone, 5.0f);
   }
   ~MixerAudioTest() override {
@@ -102,7 +102,7 @@ TEST_F(MixerAudioTest, AClipWithoutASoundFileStaysSilent) {
     std::string file;
     bool warns;
   };
-  const std::string broken = testing::TempDir() + "kavra-broken.wav";
+  const std::string broken = dataDir() + "/kavra-broken.wav";
   std::ofstream(broken) << "not a sound";
   const Case cases[] = {
       {"no file named", "", false},

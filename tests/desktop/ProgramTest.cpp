@@ -82,23 +82,31 @@ class ProgramWindowTest : public ::testing::Test {
   ProgramWindowTest() {
     engine::Log::SetConsoleOutput(false);
     Singleton<>::Quitting = false;
+    // A data folder of its own: tests run side by side, and two programs
+    // on one folder would share the embedded server's database.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavra-program-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) dataDir_ = pattern;
   }
   ~ProgramWindowTest() override {
     Singleton<>::Quitting = false;
     engine::Log::Reset();
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
   }
   app::Options Windowed(const std::string& shot, double at) const {
     app::Options o;
-    o.dataDir = testing::TempDir() + "kavra-desktop-run";
+    o.dataDir = dataDir_;
     o.screenshot = shot;
     o.at = at;
     return o;
   }
+
+  std::string dataDir_;
 };
 
 TEST_F(ProgramWindowTest, AScreenshotRunSavesThePictureOfThatSecondAndExits) {
   DESKTOP_REQUIRE_DISPLAY();
-  const std::string path = testing::TempDir() + "kavra-program-shot.png";
+  const std::string path = dataDir_ + "/shot.png";
   std::filesystem::remove(path);
   testing::internal::CaptureStdout();
   const int rc = app::Run(Windowed(path, 0.5));
@@ -129,7 +137,7 @@ TEST_F(ProgramWindowTest, WithoutADisplayTheWindowRunStopsWithAClearMessage) {
   env.Unset("WAYLAND_DISPLAY");
   env.Unset("SDL_VIDEODRIVER");
   app::Options o;
-  o.dataDir = testing::TempDir() + "kavra-desktop-run";
+  o.dataDir = dataDir_;
   o.frames = 5;
   testing::internal::CaptureStderr();
   const int rc = app::Run(o);
