@@ -1,32 +1,11 @@
 #include "signin/UnauthenticatedView.h"
 
-#include "engine/Log.h"
 #include "engine/MessageBus.h"
 #include "engine/Routine.h"
 #include "frame/DDOL.h"
-#include "frame/Scenes/LoadSceneUtil.h"
-#include "frame/StartUp.h"
+#include "frame/StartUp.h"  // the service object's routine host
 #include "frame/Utilities/DelayUtils.h"
-#include "frame/ViewManager.h"
-#include "server/DataManager.h"
-#include "server/Saver.h"
-
-namespace {
-
-// Signed out for good: no tokens left on the device, no player data, and
-// the sign-in choice on screen.
-void BackAtSignIn() {
-  GameData::Saver::DeleteAllLoginTokens();
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr) return;
-  if (ddol->DataManager) {
-    ddol->DataManager->CreateGameData();
-    ddol->DataManager->bearerTokenSaved.clear();  // the revoked token is not sent again
-  }
-  if (ddol->ViewManager) ddol->ViewManager->HideAllAndShow(ViewId::LoginSignUpView);
-}
-
-}  // namespace
+#include "signin/ReturnToSignIn.h"
 
 void UnauthenticatedView::OnStartShowing() {
   BaseView::OnStartShowing();
@@ -36,17 +15,9 @@ void UnauthenticatedView::OnStartShowing() {
 
   engine::Ref<UnauthenticatedView> self(this);
   auto load = [self] {
-    auto done = [self] {
+    SignIn::ReturnToSignIn(false, [self] {
       if (self) self->returning_ = false;
-      BackAtSignIn();
-    };
-    if (!SceneChecker::Exist(SceneName::LoginRegister)) {
-      // Without the scene the load would never end; the player still gets back.
-      engine::Log::Warning("The sign-in scene is not in the build; showing the sign-in view here");
-      done();
-      return;
-    }
-    Utilities::LoadSceneUtil::LoadSceneV2(SceneName::LoginRegister, done);
+    });
   };
   // The wait runs on the service object's routine host, so it outlives this
   // view's showing and the scene it was shown in.
