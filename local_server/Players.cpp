@@ -222,6 +222,22 @@ CREATE TABLE IF NOT EXISTS cabin_items (
   quantity INTEGER NOT NULL,
   PRIMARY KEY (player_id, item_id)
 );
+-- Outside accounts: credentials the stand-in identity service issued
+-- (hashes, single use) and the players they sign in.
+CREATE TABLE IF NOT EXISTS provider_credentials (
+  hash TEXT PRIMARY KEY,
+  issuer TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS social_accounts (
+  issuer TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  PRIMARY KEY (issuer, user_id)
+);
+CREATE INDEX IF NOT EXISTS social_accounts_by_player ON social_accounts(player_id);
 )sql";
 
 constexpr const char* kPlayerColumns =

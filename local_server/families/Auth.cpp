@@ -122,27 +122,6 @@ constexpr std::size_t kMaxProviderUserIdLength = 128;
 
 constexpr const char* kNotVerified = "The sign-in could not be verified.";
 
-// The tables of outside accounts. They live beside the shared schema and are
-// made on first use.
-void EnsureSocialTables(Database& db) {
-  db.ExecScript(R"sql(
-CREATE TABLE IF NOT EXISTS provider_credentials (
-  hash TEXT PRIMARY KEY,
-  issuer TEXT NOT NULL,
-  user_id TEXT NOT NULL,
-  expires_at INTEGER NOT NULL,
-  used INTEGER NOT NULL DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS social_accounts (
-  issuer TEXT NOT NULL,
-  user_id TEXT NOT NULL,
-  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  PRIMARY KEY (issuer, user_id)
-);
-CREATE INDEX IF NOT EXISTS social_accounts_by_player ON social_accounts(player_id);
-)sql");
-}
-
 std::string RequireProviderUserId(const Form& form, std::string_view field) {
   std::string id = form.Text(field);
   if (id.size() > kMaxProviderUserIdLength) {
@@ -163,7 +142,6 @@ std::string RequireProviderUserId(const Form& form, std::string_view field) {
 Reply IssueCredential(RequestContext& ctx, const char* issuer) {
   const std::string userId = RequireProviderUserId(ctx.form, "user_id");
   Database& db = ctx.db();
-  EnsureSocialTables(db);
   const std::int64_t now = ctx.Now();
   // Spent and stale credentials are of no further use.
   db.Prepare("DELETE FROM provider_credentials WHERE expires_at <= ?").Bind(now).Run();
@@ -196,7 +174,6 @@ Reply FacebookGraph(RequestContext& ctx) {
   const std::string path = ctx.form.Text("path");
   const std::string token = ctx.form.Text("access_token");
   Database& db = ctx.db();
-  EnsureSocialTables(db);
   const auto record = FindCredential(db, token);
   if (!record || record->issuer != kFacebook) return Fail(400, "Invalid OAuth access token. (code 190)");
   if (record->used || ctx.Now() >= record->expiresAt) {
@@ -227,7 +204,6 @@ Reply LoginBySocial(RequestContext& ctx) {
   const std::string credential = ctx.form.Text("provider_token");
 
   Database& db = ctx.db();
-  EnsureSocialTables(db);
   const auto record = FindCredential(db, credential);
   const char* refusal = nullptr;
   if (!record) refusal = "unknown credential";
