@@ -344,7 +344,8 @@ class APICaller : public engine::Component {
   void UpdateTaskProgress(MissionId type, int customerId, int quantity, Action OnSuccess);
   // "type", then "quantity" for PROMOTE_RESTAURANT only.
   void UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess);
-  // Reports the day's login as task progress when the application quits.
+  // Reports the day's login as task progress when the application quits,
+  // while a player is signed in.
   void OnApplicationQuit() override;
 
   // ---- mini-games, fish, gachapon (server/Api/MiniGameCalls.cpp)
