@@ -49,7 +49,7 @@ class SignInWindowTest : public testsupport::EngineTest {
     window_ = desktoptest::OpenTestWindow("kavra sign-in test", why);
     ASSERT_TRUE(window_) << why;
     app::RegisterContent();
-    engine::SceneManager::LoadScene(app::kFirstScene);
+    app::Launch();
   }
   void TearDown() override {
     engine_.reset();
