@@ -295,6 +295,24 @@ TEST_F(AccountCallsTest, TheCoreReadingKeepsASpecialCustomersSpawnRateAndTheLeve
   }
 }
 
+TEST_F(AccountCallsTest, AFailedCoreReadingIsDroppedWithoutACallbackOrAnErrorLine) {
+  SignIn();
+  localserver::Failure down;
+  down.status = 500;
+  down.message = "Down for repairs.";
+  server_.InjectFailure("me/profile", down);
+  data_->profileData.level = 9;
+  bool called = false;
+  api_->GetProfile_Core(true, [&] { called = true; });
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunFrames(3);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(data_->profileData.level, 9);
+  EXPECT_FALSE(Logged("Error api returns"));
+  EXPECT_FALSE(Logged("Down for repairs.", engine::LogType::Error));
+  EXPECT_TRUE(Logged("status code: 500")) << "the answer log still has it";
+}
+
 TEST_F(AccountCallsTest, UsingASkipAdTicketLowersTheCountWithoutAChangeMessage) {
   SignIn();
   Await([&](APICaller::Action done) { api_->GetProfile_All(done, nullptr); });
