@@ -335,12 +335,16 @@ TEST_F(AccountCallsTest, UsingASkipAdTicketLowersTheCountWithoutAChangeMessage) 
 TEST_F(AccountCallsTest, ATutorialIsMarkedLocallyAndOnTheServerAndLocallyAloneWithoutNetwork) {
   SignIn();
   data_->playingTutorialUnlockRecipeAtLv3 = true;
+  api_->SaveTutorial_Lv2_MiniGame();
   api_->SaveTutorial_Lv3_UnlockRecipe();
   EXPECT_FALSE(data_->playingTutorialUnlockRecipeAtLv3);
   EXPECT_TRUE(data_->profileData.IsShowedTutorial("unlock-recipe"));
+  // The local list reads as the server keeps it.
+  const std::string local = data_->profileData.tutorialsShowed;
+  EXPECT_EQ(local, "mini-game,unlock-recipe");
   ASSERT_TRUE(PumpUntilIdle());
   Await([&](APICaller::Action done) { api_->GetProfile_All(done, nullptr); });
-  EXPECT_TRUE(data_->profileData.IsShowedTutorial("unlock-recipe")) << "the server recorded it";
+  EXPECT_EQ(data_->profileData.tutorialsShowed, local) << "the server recorded both";
 
   engine::Reachability::Force(engine::NetworkReachability::NotReachable);
   bool sent = false;
