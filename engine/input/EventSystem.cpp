@@ -154,8 +154,8 @@ void Press(detail::UIContext& ui, PointerEventData& e, GameObject* target) {
   e.useDragThreshold = true;
   e.pressPosition = e.position;
   e.pointerPressRaycast = e.pointerCurrentRaycast;
-  e.pressLocalPosition = target != nullptr ? target->transform->InverseTransformPoint(e.pointerPressRaycast.worldPosition)
-                                           : Vector3{};
+  e.pressLocalPosition =
+      target != nullptr ? target->transform->InverseTransformPoint(e.pointerPressRaycast.worldPosition) : Vector3{};
 
   // A press away from the selected object deselects it.
   if (ExecuteEvents::GetEventHandler<ISelectHandler>(target) != ui.selected.get()) EventSystem::SetSelectedGameObject(nullptr);

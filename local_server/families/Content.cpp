@@ -243,7 +243,8 @@ void ReadShellClaims(const json& doc, GameContent& content) {
   rules.specialFirstArrivalSeconds = doc.at("special_first_arrival_seconds").get<double>();
   rules.restaurantVisitsPerCustomer = Int(doc, "restaurant_visits_per_customer");
   rules.kitchenFirstDropSeconds = doc.at("kitchen_first_drop_seconds").get<double>();
-  if (rules.specialFirstArrivalSeconds < 0 || rules.restaurantVisitsPerCustomer < 0 || rules.kitchenFirstDropSeconds < 0) {
+  if (rules.specialFirstArrivalSeconds < 0 || rules.restaurantVisitsPerCustomer < 0 ||
+      rules.kitchenFirstDropSeconds < 0) {
     Fault("the claim's times and counts cannot be negative");
   }
 }

@@ -100,8 +100,8 @@ class SignInWindowTest : public testsupport::EngineTest {
   // Every corner of the control shows the colour a control of its sprite is
   // drawn with.
   static void ExpectDrawn(const Picture& shot, const engine::Selectable* control, const char* sprite) {
-    const engine::Color colour = engine::desktop::Multiply(engine::desktop::StableColor(sprite),
-                                                           engine::desktop::StateTint(control->currentSelectionState()));
+    const engine::Color colour = engine::desktop::Multiply(
+        engine::desktop::StableColor(sprite), engine::desktop::StateTint(control->currentSelectionState()));
     for (Vector2 f : {Vector2{0.03f, 0.08f}, Vector2{0.97f, 0.08f}, Vector2{0.03f, 0.92f}, Vector2{0.97f, 0.92f}}) {
       const Vector2 at = ScreenPointIn(control->targetGraphic->rectTransform(), f.x, f.y);
       EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 10)) << Describe(shot.AtScreen(at.x, at.y));
@@ -184,7 +184,8 @@ TEST_F(SignInWindowTest, TypingTheAddressAndOneClickOnGetCodeSendsForTheCode) {
   Frames(8);
   ASSERT_TRUE(desktoptest::LeftButtonAt(*window_, at, false, why)) << why;
   const auto dataDir = std::filesystem::path(this->dataDir()) / "server";
-  ASSERT_TRUE(FramesUntil([&] { return Active(ViewId::OtpView) && localserver::LatestOutboxCode(dataDir, email); }, 240));
+  ASSERT_TRUE(
+      FramesUntil([&] { return Active(ViewId::OtpView) && localserver::LatestOutboxCode(dataDir, email); }, 240));
   EXPECT_FALSE(entry->_registerEmailInputField->isFocused());
 
   // The code entry is on the screen.
