@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
+#include "frame/GCHandler.h"
 #include "frame/StartUp.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
@@ -279,6 +280,11 @@ void RegisterContent() {
   RegisterSignInScene();
 }
 
+void Launch() {
+  Utilities::GCHandler::ResetStaticData();
+  engine::SceneManager::LoadScene(kFirstScene);
+}
+
 int Run(const Options& options) {
   const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::error_code ec;
@@ -323,7 +329,7 @@ int Run(const Options& options) {
 
   engine::Engine engine;
   RegisterContent();
-  engine::SceneManager::LoadScene(kFirstScene);
+  Launch();
 
   constexpr float kFrame = 1.0f / 60.0f;
   int code = 0;

@@ -37,6 +37,11 @@ void RegisterContent();
 inline constexpr const char* kFirstScene = "Launch";
 inline constexpr const char* kServiceObjectPrefab = "DDOL";
 
+// Starts the game in the running engine, once per run: what an earlier run
+// left in static state is cleared before anything of this run exists, then
+// the first scene loads (at the end of the frame).
+void Launch();
+
 // Runs the program, in a window unless headless; returns the process exit
 // code. Without a display a window run stops at once with a message (1).
 int Run(const Options& options);

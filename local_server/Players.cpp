@@ -112,6 +112,13 @@ CREATE TABLE IF NOT EXISTS serves (
   claimed_at INTEGER
 );
 CREATE INDEX IF NOT EXISTS serves_by_player ON serves(player_id);
+CREATE TABLE IF NOT EXISTS shell_claims (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  request TEXT NOT NULL,
+  shell INTEGER NOT NULL,
+  claimed_at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, request)
+);
 CREATE TABLE IF NOT EXISTS island_harvests (
   player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   island_id INTEGER NOT NULL,

@@ -366,8 +366,10 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
   if (failure && (failure->status != 0 || failure->code != 0)) {
     const int status = failure->status != 0 ? failure->status : 200;
     res.status = status;
+    nlohmann::json data = nlohmann::json::parse(failure->data, nullptr, false);
+    if (data.is_discarded()) data = nullptr;
     const nlohmann::json envelope = {
-        {"code", failure->code != 0 ? failure->code : status}, {"message", failure->message}, {"data", nullptr}};
+        {"code", failure->code != 0 ? failure->code : status}, {"message", failure->message}, {"data", data}};
     res.set_content(envelope.dump(), "application/json");
     log.Write(fmt::format("{} {} {} (injected)", req.method, Printable(req.path), status));
     return;

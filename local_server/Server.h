@@ -40,6 +40,7 @@ struct Failure {
   int status = 0;               // HTTP status to answer with; 0: no forced status
   int code = 0;                 // envelope code; 0: the same as the status
   std::string message = "Injected failure.";
+  std::string data = "null";    // the envelope's "data", as JSON text
   bool malformedBody = false;   // answer a body that is not JSON (HTTP 200 unless `status`)
   int delayMs = 0;              // wait this long first; alone it only delays the normal answer
   bool dropConnection = false;  // close the connection without sending anything

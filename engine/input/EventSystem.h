@@ -19,7 +19,11 @@
 // - A press goes to the nearest down handler (or, without one, the nearest
 //   click or up handler): that object is `pointerPress`. The release always
 //   goes to pointerPress, wherever the pointer is by then; the click only
-//   when the release happens over that same object.
+//   when the release happens over that same object. "Over" is judged where
+//   the pointer is relative to the pressed object: when the object itself
+//   moves while it is held (a panel sliding back as a text field loses the
+//   focus to this very press), a pointer that stayed put still clicks it,
+//   unless something else now covers the spot it pressed.
 // - Drag: the nearest drag handler from the pressed object is `pointerDrag`.
 //   Once the pointer has moved pixelDragThreshold pixels from the press
 //   point, BeginDrag, then Drag on every move, then EndDrag at the release.
@@ -58,6 +62,7 @@ struct RaycastResult {
   Ref<Graphic> graphic;       // set for a UI hit
   Ref<Collider2D> collider;   // set for a world hit
   Ref<Canvas> canvas;         // the canvas of a UI hit
+  Ref<Camera> camera;         // the camera the hit was seen through; null on an overlay canvas
   Vector3 worldPosition;
   Vector2 screenPosition;
 
@@ -79,6 +84,7 @@ class PointerEventData : public BaseEventData {
   Vector2 position;       // now, in screen pixels
   Vector2 delta;          // since the last frame
   Vector2 pressPosition;  // where the current press began
+  Vector3 pressLocalPosition;  // the same point in the space of the object hit (rawPointerPress)
   bool isPressed = false;  // the button or finger is down
 
   Ref<GameObject> pointerEnter;     // the object under the pointer

@@ -8,6 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/Scene.h"
 #include "frame/DDOL.h"
+#include "frame/GCHandler.h"
 #include "frame/StartUp.h"
 #include "frame/ViewManager.h"
 #include "tests/support/EngineFixture.h"
@@ -41,7 +42,11 @@ class StartUpTest : public testsupport::EngineTest {
 };
 
 TEST_F(StartUpTest, FirstSceneCreatesTheServiceObjectOnceAndAsksForTheSplash) {
-  engine::SceneManager::LoadScene(app::kFirstScene);
+  // A handle an earlier run left behind is released before the first scene loads.
+  auto* leftover = GameObject::Create("left over");
+  Utilities::GCHandler::Initialize(leftover);
+  app::Launch();
+  EXPECT_EQ(Utilities::GCHandler::held(), nullptr);
   eng().RunFrames(3);
   DDOL* ddol = DDOL::Instance();
   ASSERT_NE(ddol, nullptr);
@@ -76,6 +81,7 @@ TEST_F(StartUpTest, AnExistingServiceObjectMeansNoInstantiationAndNothingToRelea
   EXPECT_EQ(manager->ddolObject(), existing);
   EXPECT_FALSE(manager->shouldRelease());
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("DDOL").size(), 1u);
+  EXPECT_EQ(CountLogged("Ask to show View Loading_Splash"), 0) << "no splash";
   Ref<GameObject> ref(existing);
   GameObject::Destroy(launcher);
   eng().Step(1.0f / 60);
