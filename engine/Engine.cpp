@@ -106,6 +106,7 @@ void Engine::Step(float realDeltaSeconds) {
     s.fixedAccumulator -= s.fixedDeltaTime;
     s.fixedTime += s.fixedDeltaTime;
     s.CallUpdates(Component::kFixedUpdate);
+    s.RunSystems(FramePhase::FixedStep);
   }
   s.inFixedStep = false;
 

@@ -20,7 +20,6 @@ namespace engine {
 class Canvas;
 class LayoutGroup;
 class Camera;
-class Collider2D;
 class Graphic;
 
 namespace detail {
@@ -57,7 +56,6 @@ struct UIContext {
   std::vector<Ref<Canvas>> canvases;
   std::vector<Ref<LayoutGroup>> layoutGroups;
   std::vector<Ref<Camera>> cameras;
-  std::vector<Ref<Collider2D>> colliders;
 
   // Pointer events.
   std::map<int, PointerEventData> pointers;
