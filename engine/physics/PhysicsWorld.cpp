@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Geometry2D.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
 
@@ -56,15 +57,6 @@ Transform::Affine ToBody(const Transform::Affine& m, Vector2 bodyPos, float body
 
 Vector2 Apply(const Transform::Affine& m, Vector2 p) { return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty}; }
 
-float PolygonArea(const std::vector<Vector2>& pts) {
-  float area = 0;
-  for (std::size_t i = 0, n = pts.size(); i < n; ++i) {
-    const Vector2 a = pts[i], b = pts[(i + 1) % n];
-    area += a.x * b.y - b.x * a.y;
-  }
-  return area * 0.5f;
-}
-
 // A convex part Box2D can take: points closer than its tolerance merged,
 // at least three left and some area. Box2D would replace anything else by a
 // unit box, so such parts are dropped.
@@ -77,7 +69,7 @@ bool CleanPolygon(std::vector<Vector2>& pts) {
     if (!close) kept.push_back(p);
   }
   if (kept.size() < 3 || kept.size() > static_cast<std::size_t>(b2_maxPolygonVertices)) return false;
-  const float area = PolygonArea(kept);
+  const float area = geometry::SignedArea(kept);
   if (std::fabs(area) < 4.0f * b2_linearSlop * b2_linearSlop) return false;
   if (area < 0) std::reverse(kept.begin(), kept.end());
   pts = std::move(kept);

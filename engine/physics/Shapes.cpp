@@ -3,80 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Geometry2D.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
 
 namespace {
-
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-float SignedArea(const std::vector<Vector2>& pts) {
-  float area = 0;
-  for (std::size_t i = 0, n = pts.size(); i < n; ++i) {
-    const Vector2 a = pts[i], b = pts[(i + 1) % n];
-    area += a.x * b.y - b.x * a.y;
-  }
-  return area * 0.5f;
-}
-
-bool IsConvex(const std::vector<Vector2>& pts) {
-  const std::size_t n = pts.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (Cross(pts[i], pts[(i + 1) % n], pts[(i + 2) % n]) < 0) return false;
-  }
-  return true;
-}
-
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-  return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-
-// Splits a simple counter-clockwise outline into convex parts: itself when
-// it is convex (in fans of at most eight corners, the most a part may have),
-// else the triangles of ear clipping.
-void ConvexParts(std::vector<Vector2> pts, std::vector<std::vector<Vector2>>& out) {
-  if (pts.size() < 3) return;
-  if (IsConvex(pts)) {
-    constexpr std::size_t kMax = 8;
-    if (pts.size() <= kMax) {
-      out.push_back(std::move(pts));
-      return;
-    }
-    for (std::size_t start = 1; start + 1 < pts.size(); start += kMax - 2) {
-      std::vector<Vector2> fan{pts[0]};
-      for (std::size_t i = start; i < std::min(pts.size(), start + kMax - 1); ++i) fan.push_back(pts[i]);
-      if (fan.size() >= 3) out.push_back(std::move(fan));
-    }
-    return;
-  }
-  std::vector<std::size_t> idx(pts.size());
-  for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-  std::size_t guard = 0;
-  while (idx.size() > 3 && guard++ < 10000) {
-    bool clipped = false;
-    for (std::size_t i = 0; i < idx.size(); ++i) {
-      const std::size_t ip = idx[(i + idx.size() - 1) % idx.size()], ic = idx[i], in = idx[(i + 1) % idx.size()];
-      const Vector2 a = pts[ip], b = pts[ic], c = pts[in];
-      if (Cross(a, b, c) <= 0) continue;  // a reflex corner is no ear
-      bool empty = true;
-      for (std::size_t k : idx) {
-        if (k == ip || k == ic || k == in) continue;
-        if (InTriangle(pts[k], a, b, c)) {
-          empty = false;
-          break;
-        }
-      }
-      if (!empty) continue;
-      out.push_back({a, b, c});
-      idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
-      clipped = true;
-      break;
-    }
-    if (!clipped) break;  // not a simple outline: keep what was found
-  }
-  if (idx.size() == 3) out.push_back({pts[idx[0]], pts[idx[1]], pts[idx[2]]});
-}
 
 std::uint64_t Bits(float f) {
   std::uint32_t u = 0;
@@ -118,10 +50,7 @@ void PolygonCollider2D::Describe(std::vector<ShapePart>& out) const {
   std::vector<Vector2> pts;
   pts.reserve(points_.size());
   for (const Vector2& p : points_) pts.push_back(p + offset);
-  if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
-  std::vector<std::vector<Vector2>> parts;
-  ConvexParts(std::move(pts), parts);
-  for (auto& part : parts) {
+  for (auto& part : geometry::ConvexParts(std::move(pts), 8)) {
     ShapePart p;
     p.kind = ShapePart::Kind::Polygon;
     p.points = std::move(part);
