@@ -43,8 +43,8 @@ class Renderer {
   // Clears the target and draws the current scene (does not present).
   void Draw();
 
-  // Sorting layers back to front. A layer not in the list draws after every
-  // listed one. Starts as {"Default"}.
+  // The sorting layers (SortingLayer::SetLayers): back to front; a layer not
+  // in the list draws after every listed one. Starts as {"Default"}.
   void SetSortingLayers(std::vector<std::string> backToFront);
   const std::vector<std::string>& sortingLayers() const;
 
@@ -59,10 +59,13 @@ class Renderer {
     int lines = 0;
     int graphics = 0;
     int textRuns = 0;
+    int particles = 0;
   };
   const Stats& lastFrame() const;
   // Text textures kept for reuse.
   std::size_t cachedTextCount() const;
+  // Placeholder sprite textures kept for reuse.
+  std::size_t cachedSpriteCount() const;
 
   SDL_Renderer* target() const;
 

@@ -11,9 +11,16 @@ class Component;
 
 namespace engine::detail {
 
-void RegisterRenderer(Component* c);
+enum class RendererKind { Sprite, Line, Particles };
+
+struct RendererEntry {
+  Component* component;
+  RendererKind kind;
+};
+
+void RegisterRenderer(Component* c, RendererKind kind);
 void UnregisterRenderer(Component* c);
 // Empty when there is no engine.
-const std::vector<Component*>& EnabledRenderers();
+const std::vector<RendererEntry>& EnabledRenderers();
 
 }  // namespace engine::detail
