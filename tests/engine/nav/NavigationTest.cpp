@@ -121,8 +121,9 @@ TEST_F(NavigationTest, TwoAgentsCrossingAvoidEachOther) {
   float closest = 100;
   const int frames = WalkUntilArrived({a, b}, 900, [&] { closest = std::min(closest, Vector2::Distance(At(a), At(b))); });
   ASSERT_GT(frames, 0);
-  // Head on, they would meet; they stepped aside instead and both got there.
-  EXPECT_GT(closest, 0.9f * (a->radius + b->radius));
+  // Head on, they would meet; they stepped aside in time and kept clear of
+  // each other (agents that only bump are pushed apart to just touching).
+  EXPECT_GT(closest, 1.1f * (a->radius + b->radius));
   EXPECT_LT(Vector2::Distance(At(a), {8, 0}), 0.01f);
   EXPECT_LT(Vector2::Distance(At(b), {-8, 0}), 0.01f);
 }

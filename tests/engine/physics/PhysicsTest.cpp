@@ -342,9 +342,18 @@ TEST_F(PhysicsTest, RaysAndShapeQueries) {
   EXPECT_EQ(Physics2D::OverlapBoxAll({0, -6}, {10, 5}, 0).size(), 2u);  // the line too
   EXPECT_EQ(Physics2D::OverlapBox({2.4f, 0}, {1, 1}, 45), nullptr);
   EXPECT_EQ(Physics2D::OverlapBox({1.6f, 0}, {1, 1}, 45), table);
-  // A moved collider is found where it went without a step.
+  // A moved collider is found where it went without a step, and so is one
+  // whose parent moved.
   MoveTo(chair, {10, 10});
   EXPECT_EQ(Physics2D::OverlapPoint({10, 10}), chair);
+  auto* tray = GameObject::Create("tray", chair->transform);
+  tray->transform->SetLocalPosition({0, 2, 0});
+  auto* cup = tray->AddComponent<CircleCollider2D>();
+  cup->radius = 0.2f;
+  EXPECT_EQ(Physics2D::OverlapPoint({10, 12}), cup);
+  MoveTo(chair, {-10, 10});
+  EXPECT_EQ(Physics2D::OverlapPoint({-10, 12}), cup);
+  EXPECT_EQ(Physics2D::OverlapPoint({10, 12}), nullptr);
 }
 
 }  // namespace
