@@ -167,6 +167,13 @@ void NavWorld::MakeCrowd(int capacity) {
   crowd_->setObstacleAvoidanceParams(3, &p);
 }
 
+// How far from the end the last stretch begins: before the crowd's own
+// slowing down (two radii out) and no later than braking needs.
+float NavWorld::FinalStretch(const NavMeshAgent& a) {
+  const float braking = a.speed * a.speed / (2.0f * std::max(0.01f, a.acceleration));
+  return std::max(0.0f, a.stoppingDistance) + std::max(2.0f * std::max(0.01f, a.radius), braking) + 0.05f;
+}
+
 float NavWorld::SampleReach() const { return std::max(1.0f, 2.0f * agentRadius_ + 0.5f); }
 
 bool NavWorld::Sample(Vector3 point, float reach, float out[3], dtPolyRef* ref) const {
@@ -229,10 +236,15 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   // while other agents are near.
   const dtCrowdAgent* ag = CrowdAgent(s);
   const bool avoid = ag != nullptr && ag->nneis > 0;
+  // Walking agents also keep a distance from each other; on the last
+  // stretch that push would outweigh the slow final steps and leave an agent
+  // standing short of its stop, so it is off there.
+  const bool separate = !s.finalApproach;
   if (!force && a->speed == s.pushedSpeed && a->acceleration == s.pushedAcceleration && a->radius == s.pushedRadius &&
-      a->height == s.pushedHeight && avoid == s.pushedAvoidance)
+      a->height == s.pushedHeight && avoid == s.pushedAvoidance && separate == s.pushedSeparation)
     return;
   s.pushedAvoidance = avoid;
+  s.pushedSeparation = separate;
   s.pushedSpeed = a->speed;
   s.pushedAcceleration = a->acceleration;
   s.pushedRadius = a->radius;
@@ -246,8 +258,8 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) | (separate ? DT_CROWD_SEPARATION : 0);
   p.obstacleAvoidanceType = 3;
   p.queryFilterType = 0;
   crowd_->updateAgentParameters(s.idx, &p);
@@ -439,11 +451,14 @@ void NavWorld::Update(float dt) {
     }
     const dtCrowdAgent* ag = crowd_->getAgent(s.idx);
     if (!s.finalApproach && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners == 1 &&
-        (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0) {
-      // The end is in sight: from here the agent is steered by velocity, so
-      // it brakes to a stop at its stopping point instead of creeping in.
+        (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0 && Dist2D(ag->npos, &ag->cornerVerts[0]) <= FinalStretch(*s.agent)) {
+      // The end is in sight and near: from here the agent is steered by
+      // velocity, so it brakes to a stop at its stopping point instead of
+      // creeping in (the crowd slows agents ever more within two radii of
+      // the end and never quite gets there).
       s.finalApproach = true;
       dtVcopy(s.pathEnd, &ag->cornerVerts[0]);
+      PushParams(s, false);
     }
     if (!s.finalApproach) continue;
     const float d = Dist2D(ag->npos, s.pathEnd);
