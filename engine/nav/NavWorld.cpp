@@ -532,8 +532,15 @@ bool NavMeshSurface2D::hasNavMesh() const {
 
 int NavMeshSurface2D::polygonCount() const { return hasNavMesh() ? detail::NavigationIfPresent()->polygonCount() : 0; }
 
-void NavMeshSurface2D::OnEnable() {
+// The first build waits for the first frame, so the builder that added the
+// surface has given its areas by then; later activations build at once.
+void NavMeshSurface2D::Start() {
+  started_ = true;
   if (buildOnEnable && !areas.empty()) BuildNavMesh();
+}
+
+void NavMeshSurface2D::OnEnable() {
+  if (started_ && buildOnEnable && !areas.empty()) BuildNavMesh();
 }
 
 void NavMeshSurface2D::OnDisable() {
