@@ -7,14 +7,14 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/EngineBound.h"
 #include "engine/Log.h"
 
 namespace engine::detail {
 
 namespace {
 
-std::weak_ptr<NavWorld> gWorld;
-const Engine* gOwner = nullptr;
+EngineBound<NavWorld> gWorld;
 
 constexpr int kMaxNodes = 2048;
 constexpr float kMaxAgentRadius = 2.5f;
@@ -48,24 +48,12 @@ NavWorld::~NavWorld() {
 }
 
 NavWorld& Navigation() {
-  Engine& engine = Engine::Current();
-  std::shared_ptr<NavWorld> w = gWorld.lock();
-  if (!w || gOwner != &engine) {
-    w = std::make_shared<NavWorld>();
-    gWorld = w;
-    gOwner = &engine;
-    // The system owns the world: it lives exactly as long as this engine.
+  return gWorld.Get([](Engine& engine, const std::shared_ptr<NavWorld>& w) {
     engine.AddSystem(FramePhase::AfterUpdate, [w] { w->Update(Time::deltaTime()); });
-  }
-  return *w;
+  });
 }
 
-NavWorld* NavigationIfPresent() {
-  if (!Engine::HasCurrent()) return nullptr;
-  std::shared_ptr<NavWorld> w = gWorld.lock();
-  if (!w || gOwner != &Engine::Current()) return nullptr;
-  return w.get();
-}
+NavWorld* NavigationIfPresent() { return gWorld.IfPresent(); }
 
 // ---------------------------------------------------------------- the mesh
 
@@ -147,28 +135,20 @@ void NavWorld::MakeCrowd(int capacity) {
     return;
   }
   // Avoidance settings from low to high quality (the same four Detour's own tools offer).
+  struct Quality {
+    unsigned char divs, rings, depth;
+  };
+  const Quality qualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
   dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
   p.velBias = 0.5f;
-  p.adaptiveDivs = 5;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 1;
-  crowd_->setObstacleAvoidanceParams(0, &p);
-  p.adaptiveDivs = 5;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 2;
-  crowd_->setObstacleAvoidanceParams(1, &p);
-  p.adaptiveDivs = 7;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 3;
-  crowd_->setObstacleAvoidanceParams(2, &p);
-  p.adaptiveDivs = 7;
-  p.adaptiveRings = 3;
-  p.adaptiveDepth = 3;
-  crowd_->setObstacleAvoidanceParams(3, &p);
+  for (int i = 0; i < 4; ++i) {
+    p.adaptiveDivs = qualities[i].divs;
+    p.adaptiveRings = qualities[i].rings;
+    p.adaptiveDepth = qualities[i].depth;
+    crowd_->setObstacleAvoidanceParams(i, &p);
+  }
 }
 
-// How far from the end the last stretch begins: before the crowd's own
-// slowing down (two radii out) and no later than braking needs.
 float NavWorld::FinalStretch(const NavMeshAgent& a) {
   const float braking = a.speed * a.speed / (2.0f * std::max(0.01f, a.acceleration));
   return std::max(0.0f, a.stoppingDistance) + std::max(2.0f * std::max(0.01f, a.radius), braking) + 0.05f;

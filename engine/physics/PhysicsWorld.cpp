@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/EngineBound.h"
 #include "engine/Geometry2D.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
-std::weak_ptr<PhysicsWorld> gWorld;
-const Engine* gOwner = nullptr;
+EngineBound<PhysicsWorld> gWorld;
 
 b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
 Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
@@ -176,24 +176,12 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& Physics() {
-  Engine& engine = Engine::Current();
-  std::shared_ptr<PhysicsWorld> w = gWorld.lock();
-  if (!w || gOwner != &engine) {
-    w = std::make_shared<PhysicsWorld>();
-    gWorld = w;
-    gOwner = &engine;
-    // The system owns the world: it lives exactly as long as this engine.
+  return gWorld.Get([](Engine& engine, const std::shared_ptr<PhysicsWorld>& w) {
     engine.AddSystem(FramePhase::FixedStep, [w] { w->Step(Time::fixedDeltaTime()); });
-  }
-  return *w;
+  });
 }
 
-PhysicsWorld* PhysicsIfPresent() {
-  if (!Engine::HasCurrent()) return nullptr;
-  std::shared_ptr<PhysicsWorld> w = gWorld.lock();
-  if (!w || gOwner != &Engine::Current()) return nullptr;
-  return w.get();
-}
+PhysicsWorld* PhysicsIfPresent() { return gWorld.IfPresent(); }
 
 BodyState* PhysicsWorld::HostFor(Collider2D* c) {
   for (Transform* t = c->transform; t != nullptr; t = t->parent()) {
