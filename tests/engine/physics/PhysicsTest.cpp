@@ -104,6 +104,7 @@ TEST_F(PhysicsTest, ATriggerReportsEachOverlapOnceExitsBeforeEntersAndStaysBetwe
   auto* area = Object("area", {0, 0})->AddComponent<engine::PolygonCollider2D>();
   area->SetPoints({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}});
   area->isTrigger = true;
+  EXPECT_TRUE(area->OverlapPoint(area->worldCenter().xy()));  // where a tap on it lands
   Box("other", {10, 0}, {1, 1}, true);
   auto* walker = Circle("walker", {-5, 0}, 0.6f);
   Body(walker);
