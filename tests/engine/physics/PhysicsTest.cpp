@@ -111,11 +111,11 @@ TEST_F(PhysicsTest, ATriggerReportsEachOverlapOnceExitsBeforeEntersAndStaysBetwe
   Steps();
   EXPECT_TRUE(Take().empty());
 
+  walker->GetComponent<Recorder>()->stays = true;
   MoveTo(walker, {1, 1});  // across the corner of the L: three parts
   Steps();
-  // The collider that entered the world first hears it first.
+  // The collider that entered the world first hears it first; no stay yet.
   EXPECT_EQ(Take(), (Log{"area enter walker", "walker enter area"}));
-  walker->GetComponent<Recorder>()->stays = true;
   Steps(2);
   EXPECT_EQ(Take(), (Log{"walker stay area", "walker stay area"}));
   walker->GetComponent<Recorder>()->stays = false;
