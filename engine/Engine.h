@@ -4,7 +4,8 @@
 // (Time, SceneManager, Routines, Timers, Application) speak to it.
 //
 // Frame order: time advances; pending Start calls; fixed steps
-// (FixedUpdate); Update; routines, timers and main-thread posts; registered
+// (FixedUpdate, then the systems of the fixed step: the physics step and
+// its contact calls); Update; routines, timers and main-thread posts; registered
 // systems of the Update phase (tweens, HTTP...); LateUpdate; systems of the
 // late phase; end of frame: deferred destroys and scene activation.
 #include <cstdint>
@@ -18,6 +19,7 @@ class GameObject;
 class Scene;
 
 enum class FramePhase {
+  FixedStep,     // after each round of FixedUpdate calls, inside the fixed-step loop (physics)
   BeforeUpdate,  // after fixed steps, before Update (input)
   AfterUpdate,   // after Update and routines (tweens, network)
   AfterLate,     // after LateUpdate (rendering)

@@ -315,9 +315,24 @@ Transform::Affine Transform::WorldMatrix() const {
   return m;
 }
 
+namespace {
+std::uint64_t gTransformClock = 0;
+}
+
+void Transform::MarkChanged() {
+  version_ = ++gTransformClock;
+  OnTransformChanged();
+}
+
+std::uint64_t Transform::worldVersion() const {
+  std::uint64_t v = version_;
+  for (const Transform* p = parent_; p != nullptr; p = p->parent_) v = std::max(v, p->version_);
+  return v;
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
-  OnTransformChanged();
+  MarkChanged();
 }
 
 Vector3 Transform::position() const { return TransformPointFromParent(localPosition_); }
@@ -335,7 +350,7 @@ void Transform::SetLocalEulerZ(float degrees) {
   float d = std::fmod(degrees, 360.0f);
   if (d < 0) d += 360.0f;
   localRotationZ_ = d;
-  OnTransformChanged();
+  MarkChanged();
 }
 
 float Transform::eulerZ() const {
@@ -352,7 +367,7 @@ void Transform::SetEulerZ(float degrees) {
 
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
-  OnTransformChanged();
+  MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -450,7 +465,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localPosition_ = worldPos;
     }
   }
-  OnTransformChanged();
+  MarkChanged();
   const bool parentActive = parent_ == nullptr || parent_->gameObject->activeInHierarchy();
   gameObject->RefreshHierarchyActive(parentActive);
 }

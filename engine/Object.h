@@ -261,6 +261,21 @@ class Transform : public Component {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 
+  // The 2D affine map from this transform's space to the world, plus its z
+  // offset and z scale. Work that places many points at once (drawing,
+  // physics shapes) takes it once instead of calling TransformPoint per point.
+  struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0, sz = 1;
+    Vector3 Apply(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
+  };
+  Affine localToWorldMatrix() const { return WorldMatrix(); }
+
+  // Grows whenever this transform's world placement may have changed: its
+  // own local values, its parent, or any ancestor's. Systems that mirror
+  // transforms (physics bodies, navigation agents) compare it with the value
+  // they last saw instead of recomputing the placement.
+  std::uint64_t worldVersion() const;
+
   Transform* parent() const { return parent_; }
   // worldPositionStays keeps the world placement; false keeps the local values.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -288,21 +303,19 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Engine;
-  struct Affine {  // 2D affine part plus z offset and z scale
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0, sz = 1;
-    Vector3 Apply(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
-  };
   Affine LocalMatrix() const;
   Affine WorldMatrix() const;
   Vector3 TransformPointFromParent(Vector3 local) const;
   int childCountOfParent() const;
   void DetachFromParent();
+  void MarkChanged();  // a new version, then OnTransformChanged
 
   Vector3 localPosition_{};
   float localRotationZ_ = 0;
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

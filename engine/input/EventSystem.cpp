@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/input/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -95,14 +95,16 @@ std::vector<RaycastResult> RaycastUI(detail::UIContext& ui, Vector2 screen) {
 
 std::vector<RaycastResult> RaycastWorld(detail::UIContext& ui, Vector2 screen) {
   std::vector<RaycastResult> hits;
-  const auto cameras = ui.cameras;
-  for (const auto& ref : cameras) {
-    Camera* cam = ref.get();
-    if (cam == nullptr || !cam->isActiveAndEnabled()) continue;
+  (void)ui;
+  // The topmost camera (highest depth) first.
+  auto cameras = Camera::allCameras();
+  std::reverse(cameras.begin(), cameras.end());
+  for (Camera* cam : cameras) {
     for (PhysicsRaycaster2D* rc : cam->gameObject->GetComponents<PhysicsRaycaster2D>()) {
       if (!rc->isActiveAndEnabled()) continue;
+      if (!cam->ContainsScreenPoint(screen)) continue;
       const Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-      for (Collider2D* c : Collider2D::OverlapPointAll({w.x, w.y}, rc->eventMask)) {
+      for (Collider2D* c : Physics2D::OverlapPointAll({w.x, w.y}, rc->eventMask & cam->cullingMask)) {
         const bool seen = std::any_of(hits.begin(), hits.end(), [c](const RaycastResult& h) { return h.collider == c; });
         if (seen) continue;
         RaycastResult r;

@@ -8,8 +8,10 @@
 // ones, higher sorting orders above lower, later siblings above earlier
 // ones; a canvas group that does not block raycasts lets the pointer through,
 // inactive objects and disabled graphics are not there); when no graphic is
-// hit, the nearest world collider seen by a camera with an enabled
-// PhysicsRaycaster2D.
+// hit, the nearest world collider (a physics query at the pointer's world
+// point) seen by a camera with an enabled PhysicsRaycaster2D, the topmost
+// camera first, on the layers of the raycaster's mask and the camera's
+// culling mask.
 //
 // Delivery rules:
 // - An event goes to the nearest object, from the hit object upwards, that

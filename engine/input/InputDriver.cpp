@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Object.h"
-#include "engine/input/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

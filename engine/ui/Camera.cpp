@@ -1,15 +1,30 @@
 #include "engine/ui/Camera.h"
 
+#include <algorithm>
+
 #include "engine/ui/Screen.h"
 #include "engine/ui/UIContext.h"
 
 namespace engine {
 
-float Camera::aspect() const {
-  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+Rect Camera::pixelRect() const {
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const float x0 = math::Clamp01(rect.x), y0 = math::Clamp01(rect.y);
+  const float x1 = math::Clamp01(rect.x + rect.width), y1 = math::Clamp01(rect.y + rect.height);
+  return Rect::MinMax(x0 * w, y0 * h, std::max(x0, x1) * w, std::max(y0, y1) * h);
 }
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+
+float Camera::aspect() const {
+  const Rect r = pixelRect();
+  return r.height > 0 ? r.width / r.height : 1.0f;
+}
+int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width + 0.5f); }
+int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height + 0.5f); }
+
+bool Camera::ContainsScreenPoint(Vector2 screen) const {
+  const Rect r = pixelRect();
+  return screen.x >= r.xMin() && screen.x <= r.xMax() && screen.y >= r.yMin() && screen.y <= r.yMax();
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
   const Vector3 p = transform->position();
@@ -27,12 +42,21 @@ Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
-  return ViewportToWorldPoint({s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z});
+  const Rect r = pixelRect();
+  if (r.width <= 0 || r.height <= 0) return ViewportToWorldPoint({0.5f, 0.5f, s.z});
+  return ViewportToWorldPoint({(s.x - r.x) / r.width, (s.y - r.y) / r.height, s.z});
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+  const Rect r = pixelRect();
   const Vector3 v = WorldToViewportPoint(w);
-  return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+  return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+Rect Camera::worldRect() const {
+  const Vector3 p = transform->position();
+  const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  return Rect::MinMax(p.x - halfW, p.y - halfH, p.x + halfW, p.y + halfH);
 }
 
 Camera* Camera::main() {
@@ -45,6 +69,17 @@ Camera* Camera::main() {
     if (first == nullptr) first = c.get();
   }
   return first;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  auto* ui = detail::UIIfPresent();
+  if (ui == nullptr) return out;
+  for (auto& c : ui->cameras) {
+    if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
 }
 
 void Camera::OnEnable() { detail::UIContext::Register(detail::UI().cameras, this); }

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -20,7 +21,6 @@ namespace engine {
 class Canvas;
 class LayoutGroup;
 class Camera;
-class Collider2D;
 class Graphic;
 
 namespace detail {
@@ -57,7 +57,8 @@ struct UIContext {
   std::vector<Ref<Canvas>> canvases;
   std::vector<Ref<LayoutGroup>> layoutGroups;
   std::vector<Ref<Camera>> cameras;
-  std::vector<Ref<Collider2D>> colliders;
+  // Sprites, lines and particle emitters (see render/RenderRegistry.h).
+  std::vector<RendererEntry> worldRenderers;
 
   // Pointer events.
   std::map<int, PointerEventData> pointers;

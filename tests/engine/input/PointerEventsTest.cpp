@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/input/Collider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Selectable.h"
@@ -271,8 +272,7 @@ class WorldPointerTest : public PointerEventsTest {
     auto* go = GameObject::Create(name);
     go->layer = layer;
     go->transform->SetPosition({x, y, 0});
-    auto* c = go->AddComponent<Collider2D>();
-    c->shape = Collider2D::Shape::Circle;
+    auto* c = go->AddComponent<engine::CircleCollider2D>();
     c->radius = 0.4f;
     go->AddComponent<EventLog>();
     return c;
@@ -363,9 +363,10 @@ TEST_F(WorldPointerTest, AWorldObjectMovedWhileHeldIsClickedWhereItIsNow) {
 }
 
 TEST_F(WorldPointerTest, ColliderShapesFollowTheirTransform) {
+  enum class Shape { Box, Circle };
   struct Case {
     const char* what;
-    Collider2D::Shape shape;
+    Shape shape;
     engine::Vector3 scale;
     float turn;
     engine::Vector2 point;
@@ -373,14 +374,14 @@ TEST_F(WorldPointerTest, ColliderShapesFollowTheirTransform) {
   };
   // A 2 x 1 box or a circle of radius 0.5, at (1, 1) with offset (0.5, 0).
   const Case cases[] = {
-      {"box", Collider2D::Shape::Box, {1, 1, 1}, 0, {2.4f, 1.4f}, true},
-      {"box, outside", Collider2D::Shape::Box, {1, 1, 1}, 0, {2.6f, 1}, false},
-      {"box scaled", Collider2D::Shape::Box, {2, 1, 1}, 0, {3.9f, 1}, true},
-      {"box turned a quarter", Collider2D::Shape::Box, {1, 1, 1}, 90, {1, 2.4f}, true},
-      {"box turned, old extent", Collider2D::Shape::Box, {1, 1, 1}, 90, {2.4f, 1}, false},
-      {"circle", Collider2D::Shape::Circle, {1, 1, 1}, 0, {1.5f, 1.45f}, true},
-      {"circle scaled by the larger factor", Collider2D::Shape::Circle, {1, 3, 1}, 0, {1.5f, 2.4f}, true},
-      {"circle, outside", Collider2D::Shape::Circle, {1, 1, 1}, 0, {2.1f, 1}, false},
+      {"box", Shape::Box, {1, 1, 1}, 0, {2.4f, 1.4f}, true},
+      {"box, outside", Shape::Box, {1, 1, 1}, 0, {2.6f, 1}, false},
+      {"box scaled", Shape::Box, {2, 1, 1}, 0, {3.9f, 1}, true},
+      {"box turned a quarter", Shape::Box, {1, 1, 1}, 90, {1, 2.4f}, true},
+      {"box turned, old extent", Shape::Box, {1, 1, 1}, 90, {2.4f, 1}, false},
+      {"circle", Shape::Circle, {1, 1, 1}, 0, {1.5f, 1.45f}, true},
+      {"circle scaled by the larger factor", Shape::Circle, {1, 3, 1}, 0, {1.5f, 2.4f}, true},
+      {"circle, outside", Shape::Circle, {1, 1, 1}, 0, {2.1f, 1}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -388,12 +389,17 @@ TEST_F(WorldPointerTest, ColliderShapesFollowTheirTransform) {
     go->transform->SetPosition({1, 1, 0});
     go->transform->SetLocalScale(c.scale);
     go->transform->SetLocalEulerZ(c.turn);
-    auto* col = go->AddComponent<Collider2D>();
-    col->shape = c.shape;
-    col->size = {2, 1};
+    Collider2D* col = nullptr;
+    if (c.shape == Shape::Box) {
+      auto* box = go->AddComponent<engine::BoxCollider2D>();
+      box->size = {2, 1};
+      col = box;
+    } else {
+      col = go->AddComponent<engine::CircleCollider2D>();
+    }
     col->offset = {0.5f, 0};
     EXPECT_EQ(col->OverlapPoint(c.point), c.inside);
-    EXPECT_EQ(Collider2D::OverlapPoint(c.point, ~0) == col, c.inside);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint(c.point, ~0) == col, c.inside);
     engine::Object::Destroy(go);
     eng().Step(1.0f / 60);
   }

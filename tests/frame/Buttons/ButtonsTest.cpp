@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/input/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Buttons/ButtonPreventMultiClick.h"
@@ -164,7 +164,7 @@ TEST_F(ButtonsTest, ObjectZoomShrinksWhilePressedAndClicksOnReleaseAnywhere) {
   cameraObject->AddComponent<engine::Camera>();
   cameraObject->AddComponent<engine::PhysicsRaycaster2D>();
   auto* node = GameObject::Create("node");
-  node->AddComponent<engine::Collider2D>()->size = {2, 2};
+  node->AddComponent<engine::BoxCollider2D>()->size = {2, 2};
   auto* zoom = node->AddComponent<ObjectZoomScale>();
   int clicks = 0;
   zoom->OnClick = [&] { ++clicks; };

@@ -1,0 +1,26 @@
+#pragma once
+// Internal: the world renderers (sprites, lines, particle emitters) that are
+// enabled now, in the order they were enabled, so the drawer finds them
+// without walking every object. They add themselves in OnEnable and leave in
+// OnDisable.
+#include <vector>
+
+namespace engine {
+class Component;
+}
+
+namespace engine::detail {
+
+enum class RendererKind { Sprite, Line, Particles };
+
+struct RendererEntry {
+  Component* component;
+  RendererKind kind;
+};
+
+void RegisterRenderer(Component* c, RendererKind kind);
+void UnregisterRenderer(Component* c);
+// Empty when there is no engine.
+const std::vector<RendererEntry>& EnabledRenderers();
+
+}  // namespace engine::detail
