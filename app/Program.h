@@ -18,6 +18,9 @@ struct Options {
   // The game server's base URL (ending in "/api/"); empty: start the local
   // game server in-process on a free loopback port, its data in the data folder.
   std::string server;
+  // With --server: the file holding that server's identity key (kavra-server
+  // writes it to its data folder), which the social sign-in stand-ins need.
+  std::string identityKeyFile;
 };
 
 // True when url is an http or https URL whose path ends in "/api/".

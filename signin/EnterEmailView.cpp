@@ -15,6 +15,10 @@ using engine::UiTweens;
 void EnterEmailView::Initialize(const ViewParams& params_) {
   BaseView::Initialize(params_);
   Init();
+  // Back here because no code could be sent: the server says why (and, when
+  // it refuses more codes for now, when to try again).
+  const auto error = GetViewParam<std::string>(params_, ErrorParam);
+  if (error && !error->empty() && _registerErrorText) _registerErrorText->SetText(*error);
 }
 
 void EnterEmailView::Init() {

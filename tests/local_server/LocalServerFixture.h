@@ -56,9 +56,9 @@ class Client {
   explicit Client(int port) : port_(port) {}
 
   // `path` is relative to "/api/" and may carry a query. `token` empty sends
-  // no Authorization header.
+  // no Authorization header; `extra` headers go along.
   Answer Send(const std::string& method, const std::string& path, const Fields& fields = {},
-              const std::string& token = {}, int readTimeoutMs = 5000) const;
+              const std::string& token = {}, int readTimeoutMs = 5000, const httplib::Headers& extra = {}) const;
   // Sends a raw request (exact headers and body).
   Answer SendRaw(const std::string& method, const std::string& target, const httplib::Headers& headers,
                  const std::string& body) const;
@@ -80,6 +80,11 @@ class LocalServerTest : public ::testing::Test {
     return Client(server.port()).Send(method, path, fields, token);
   }
   Answer Get(const std::string& path, const std::string& token) const { return Send("GET", path, {}, token); }
+  // A POST to the identity service as the program's sign-in stand-ins make
+  // it, with the server's identity key.
+  Answer SendIdentity(const std::string& path, const Fields& fields) const {
+    return Client(server.port()).Send("POST", path, fields, {}, 5000, {{"X-Identity-Key", server.identityKey()}});
+  }
 
   // Asks for a code, reads it from the outbox and signs in; returns the
   // verify answer.
