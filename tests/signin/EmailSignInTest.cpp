@@ -183,6 +183,30 @@ TEST_F(EmailSignInTest, ACheckThatGetsNoAnswerStillEndsTheCheck) {
   }
 }
 
+TEST_F(EmailSignInTest, ACodeRefusedForNowBringsBackTheEntryWithTheServersReason) {
+  // A server that sends one code per address in its window.
+  server_.Stop();
+  localserver::ServerSettings settings;
+  settings.otpMaxSendsPerAddress = 1;
+  server_.SetSettings(settings);
+  ASSERT_GT(server_.Start(0, folder_.File("server")), 0) << server_.lastError();
+  UseLocalServer();
+  ASSERT_NE(ReachCodeEntry("twice@example.org"), nullptr);
+  Tap(views_->GetView(ViewId::OtpView)->gameObject, "BtnBack");
+  eng().RunSeconds(0.5f);
+
+  auto* entry = dynamic_cast<EnterEmailView*>(views_->GetView(ViewId::EnterEmailView));
+  ASSERT_EQ(Current(), ViewId::EnterEmailView);
+  entry->_registerEmailInputField->SetText("twice@example.org");
+  Tap(entry->gameObject, "BtnGetOtp");
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(0.6f);
+  EXPECT_EQ(Current(), ViewId::EnterEmailView);
+  EXPECT_EQ(entry->_registerErrorText->text(),
+            "Too many codes were asked for this address. Please try again in 15 minutes.");
+  EXPECT_TRUE(entry->canvasGroup->interactable) << "the player can go on";
+}
+
 TEST_F(EmailSignInTest, TheEmailEntryChecksTheAddressBeforeAnythingIsSent) {
   struct Case {
     const char* email;
