@@ -289,6 +289,29 @@ void RegisterContent() {
   RegisterSignInScene();
 }
 
+std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded) {
+  if (options.server.empty()) {
+    const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
+    if (embedded.Start(0, serverDir) < 0) {
+      return "cannot start the embedded game server: " + embedded.lastError() + "\nCheck that " +
+             serverDir.string() + " is writable and not in use by another kavra, or give --server URL.";
+    }
+    ConstAPI::SetBaseUrl(embedded.baseUrl());
+    // Only this program's sign-in stand-ins may use the server's identity service.
+    engine::signin::IdentityService::SetKey(embedded.identityKey());
+    return {};
+  }
+  ConstAPI::SetBaseUrl(options.server);
+  if (!options.identityKeyFile.empty()) {
+    std::ifstream keyFile(options.identityKeyFile);
+    std::string key;
+    std::getline(keyFile, key);
+    if (key.empty()) return options.identityKeyFile + " holds no identity key.";
+    engine::signin::IdentityService::SetKey(key);
+  }
+  return {};
+}
+
 int Run(const Options& options) {
   const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   // The folder holds the player's data and sign-in: made owner-only.
@@ -316,30 +339,13 @@ int Run(const Options& options) {
 
   // The game server: the one given, else the local one inside this process.
   localserver::Server embedded;
-  if (options.server.empty()) {
-    const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
-    if (embedded.Start(0, serverDir) < 0) {
-      std::cerr << "kavra: cannot start the embedded game server: " << embedded.lastError()
-                << "\nCheck that " << serverDir.string()
-                << " is writable and not in use by another kavra, or give --server URL.\n";
-      return 1;
-    }
-    ConstAPI::SetBaseUrl(embedded.baseUrl());
-    engine::signin::IdentityService::SetKey(embedded.identityKey());
+  if (const std::string problem = ConnectGameServer(options, dataDir, embedded); !problem.empty()) {
+    std::cerr << "kavra: " << problem << "\n";
+    return 1;
+  }
+  if (embedded.running()) {
     std::cerr << "kavra: embedded game server at " << embedded.baseUrl() << "; sign-in codes are written to "
-              << (serverDir / localserver::kOutboxFileName).string() << "\n";
-  } else {
-    ConstAPI::SetBaseUrl(options.server);
-    if (!options.identityKeyFile.empty()) {
-      std::ifstream keyFile(options.identityKeyFile);
-      std::string key;
-      std::getline(keyFile, key);
-      if (key.empty()) {
-        std::cerr << "kavra: " << options.identityKeyFile << " holds no identity key.\n";
-        return 1;
-      }
-      engine::signin::IdentityService::SetKey(key);
-    }
+              << (embedded.dataDir() / localserver::kOutboxFileName).string() << "\n";
   }
 
   engine::Engine engine;

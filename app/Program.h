@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace localserver {
+class Server;
+}
+
 namespace app {
 
 struct Options {
@@ -39,6 +43,12 @@ void RegisterContent();
 // Name of the scene the program starts in; it is loaded once, at launch.
 inline constexpr const char* kFirstScene = "Launch";
 inline constexpr const char* kServiceObjectPrefab = "DDOL";
+
+// Points the server client at the game server: the one given in options,
+// with the identity key from its key file when named, else `embedded`,
+// started on dataDir/server, with its own key. Returns an empty text, or
+// what went wrong.
+std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded);
 
 // Runs the program, in a window unless headless; returns the process exit
 // code. Without a display a window run stops at once with a message (1).
