@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,23 @@ unsigned long SocketInode(const std::filesystem::path& link) {
   }
 }
 
+// The peer's port when fd is our side of a connection to local `port`, else 0.
+int PeerPortOf(int fd, int port) {
+  sockaddr_in local{};
+  socklen_t length = sizeof(local);
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET ||
+      ntohs(local.sin_port) != port) {
+    return 0;
+  }
+  // The listening socket has no peer.
+  sockaddr_in peer{};
+  length = sizeof(peer);
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) return 0;
+  return ntohs(peer.sin_port);
+}
+
+bool IsAcceptedSocket(int fd, int port) { return PeerPortOf(fd, port) != 0; }
+
 }  // namespace
 
 std::vector<AcceptedSocket> AcceptedSockets(int port) {
@@ -45,17 +63,8 @@ std::vector<AcceptedSocket> AcceptedSockets(int port) {
     }
     const unsigned long inode = SocketInode(entry.path());
     if (inode == 0) continue;
-    sockaddr_in local{};
-    socklen_t length = sizeof(local);
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET ||
-        ntohs(local.sin_port) != port) {
-      continue;
-    }
-    // The listening socket has no peer.
-    sockaddr_in peer{};
-    length = sizeof(peer);
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) continue;
-    found.push_back({fd, inode, ntohs(peer.sin_port)});
+    const int peerPort = PeerPortOf(fd, port);
+    if (peerPort != 0) found.push_back({fd, inode, peerPort});
   }
   return found;
 }
@@ -92,16 +101,21 @@ void ConnectionPool::RequestRead() {
 
 std::shared_ptr<ConnectionPool::Connection> ConnectionPool::FindAccepted() {
   // Called with the lock held, right after the accept: the one socket to our
-  // port that is not a known connection is the new one.
-  for (const AcceptedSocket& socket : AcceptedSockets(port_)) {
-    const bool known = std::any_of(open_.begin(), open_.end(),
-                                   [&](const auto& c) { return c->inode == socket.inode; });
-    if (known) continue;
-    const int copy = ::fcntl(socket.fd, F_DUPFD_CLOEXEC, 0);
+  // port that is not a known connection is the new one. An accept takes the
+  // lowest free descriptor, so counting up finds it after about as many
+  // descriptors as the process holds.
+  const long most = std::min<long>(::sysconf(_SC_OPEN_MAX), 1 << 16);
+  for (int fd = 0; fd < most; ++fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+    const auto inode = static_cast<unsigned long>(info.st_ino);
+    if (std::any_of(open_.begin(), open_.end(), [&](const auto& c) { return c->inode == inode; })) continue;
+    if (!IsAcceptedSocket(fd, port_)) continue;
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) return nullptr;
     auto connection = std::make_shared<Connection>();
     connection->fd = copy;
-    connection->inode = socket.inode;
+    connection->inode = inode;
     return connection;
   }
   return nullptr;

@@ -12,7 +12,8 @@
 //
 // httplib hands the pool a connection's job without its socket, so the pool
 // finds the socket itself when the job arrives (right after the accept, on
-// the listener thread) among the process's descriptors, by the local port.
+// the listener thread) among the process's descriptors, by the local port,
+// and keeps a duplicate of it, which always names that connection.
 #include <httplib.h>
 
 #include <chrono>

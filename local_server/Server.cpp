@@ -36,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kApiRoot = "/api/";
 constexpr const char* kDatabaseFileName = "kavra.db";
 constexpr const char* kLogFileName = "server.log";
+constexpr int kListenQueue = 128;
 
 std::int64_t SystemNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -192,9 +193,11 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
   // httplib's default sets SO_REUSEPORT, which lets a second server bind the
   // same port and take a share of its connections. SO_REUSEADDR alone still
   // allows a quick restart on a fixed port.
-  server->set_socket_options([](socket_t sock) {
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  server->set_socket_options([listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    *listening = sock;
   });
   // One request per connection: an idle kept-alive connection would hold a
   // connection thread, and so Stop, for the keep-alive time.
@@ -249,6 +252,9 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
     bound = requestedPort;
   }
   if (bound <= 0) return fail(fmt::format("cannot listen on 127.0.0.1:{}", requestedPort));
+  // httplib listens with a queue of 5 connections; a burst of more (a few
+  // slow peers and the game at once) would wait a second for a retry.
+  if (*listening != INVALID_SOCKET) ::listen(*listening, kListenQueue);
 
   {
     std::lock_guard lock(stopMutex);

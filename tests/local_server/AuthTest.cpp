@@ -126,17 +126,8 @@ TEST_F(LocalServerTest, VerifyAnswersErrorsWithMessagesNeverUnauthenticated) {
 
 // Guessing a four-digit code: wrong codes count for the address across
 // every code sent to it, so asking for a new code does not restart them.
-class CodeGuessTest : public LocalServerTest {
+class CodeGuessTest : public ClockedServerTest {
  protected:
-  void SetUp() override {
-    LocalServerTest::SetUp();
-    server.SetClock([this] { return now.load(); });
-  }
-  void TearDown() override {
-    server.SetClock(nullptr);
-    LocalServerTest::TearDown();
-  }
-
   Answer SendCode(const std::string& email) { return Send("POST", "auth/send-email-otp", {{"email", email}}); }
   Answer Verify(const std::string& email, const std::string& code) {
     return Send("POST", "auth/verify-email-otp", {{"email", email}, {"otp_token", code}});
@@ -151,9 +142,6 @@ class CodeGuessTest : public LocalServerTest {
     for (int i = 0; i < count; ++i) last = Verify(email, WrongCode(email));
     return last;
   }
-
-  const localserver::ServerSettings defaults{};
-  std::atomic<std::int64_t> now{1'700'000'000};
 };
 
 TEST_F(CodeGuessTest, WrongCodesCountAcrossResendsAndLockTheAddress) {
@@ -213,15 +201,12 @@ TEST_F(CodeGuessTest, ALockHoldsForOneAddressOnly) {
   EXPECT_EQ(Verify("two@example.org", OutboxCode("two@example.org").value()).status, 200);
 }
 
-TEST_F(LocalServerTest, SendingCodesIsLimitedPerAddressAndPerClient) {
-  std::atomic<std::int64_t> now{1'700'000'000};
-  server.SetClock([&now] { return now.load(); });
+TEST_F(ClockedServerTest, SendingCodesIsLimitedPerAddressAndPerClient) {
   localserver::ServerSettings settings;
   settings.otpMaxSendsPerAddress = 2;
   settings.otpMaxSendsPerClient = 3;
   settings.otpSendWindowSeconds = 600;
-  server.SetSettings(settings);
-  Restart();
+  RestartWith(settings);
   const auto send = [this](const std::string& email) { return Send("POST", "auth/send-email-otp", {{"email", email}}); };
 
   ASSERT_EQ(send("a@example.org").status, 200);
@@ -245,7 +230,6 @@ TEST_F(LocalServerTest, SendingCodesIsLimitedPerAddressAndPerClient) {
   now += 8 * 60;
   EXPECT_EQ(send("c@example.org").status, 200);
   EXPECT_EQ(send("a@example.org").status, 429) << "the client's limit again";
-  server.SetClock(nullptr);
 }
 
 TEST_F(LocalServerTest, PendingCodesAreKeptAsSaltedHashes) {
@@ -273,8 +257,7 @@ TEST_F(LocalServerTest, PendingCodesAreKeptAsSaltedHashes) {
 TEST_F(LocalServerTest, TheOutboxKeepsOnlyTheNewestLines) {
   localserver::ServerSettings settings;
   settings.outboxMaxLines = 2;
-  server.SetSettings(settings);
-  Restart();
+  RestartWith(settings);
   for (const char* email : {"first@example.org", "second@example.org", "third@example.org"}) {
     ASSERT_EQ(Send("POST", "auth/send-email-otp", {{"email", email}}).status, 200) << email;
   }

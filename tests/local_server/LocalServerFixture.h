@@ -9,6 +9,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,6 +76,11 @@ class LocalServerTest : public ::testing::Test {
 
   // Starts (again) on the fixture's data folder.
   void Restart();
+  // Restart with these settings (for this and later starts).
+  void RestartWith(const localserver::ServerSettings& settings) {
+    server.SetSettings(settings);
+    Restart();
+  }
 
   Answer Send(const std::string& method, const std::string& path, const Fields& fields = {},
               const std::string& token = {}) const {
@@ -96,6 +103,22 @@ class LocalServerTest : public ::testing::Test {
 
   TempDir dir;
   localserver::Server server;
+};
+
+// A LocalServerTest whose server reads a clock the test moves.
+class ClockedServerTest : public LocalServerTest {
+ protected:
+  void SetUp() override {
+    LocalServerTest::SetUp();
+    server.SetClock([this] { return now.load(); });
+  }
+  void TearDown() override {
+    server.SetClock(nullptr);
+    LocalServerTest::TearDown();
+  }
+
+  const localserver::ServerSettings defaults{};
+  std::atomic<std::int64_t> now{1'700'000'000};
 };
 
 }  // namespace localservertest

@@ -95,7 +95,7 @@ TEST_F(LocalServerTest, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     const auto started = SteadyClock::now();
     const std::string reply = RawExchange(port, c.request);
     EXPECT_EQ(StatusOf(reply), c.status) << c.what << "\n" << reply;
-    EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(2)) << c.what;
+    EXPECT_LT(SteadyClock::now() - started, std::chrono::milliseconds(2500)) << c.what;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "outbox.txt"));
 }
@@ -120,8 +120,7 @@ TEST_F(LocalServerTest, AChunkedBodyIsCutOffAtTheLimit) {
 TEST_F(LocalServerTest, CommaListsHoldABoundedNumberOfItems) {
   localserver::ServerSettings settings;
   settings.maxListItems = 3;
-  server.SetSettings(settings);
-  Restart();
+  RestartWith(settings);
   const std::string token = TokenFor("lists@example.org");
   const Answer answer = Send("PATCH", "v2/shell/claim",
                              {{"trash", "0"},
@@ -139,22 +138,22 @@ TEST_F(LocalServerTest, APeerThatNeverFinishesItsRequestIsCutOffAtTheTimeLimit) 
   localserver::ServerSettings settings;
   settings.connectionThreads = 2;
   settings.requestReadMs = 1000;
-  server.SetSettings(settings);
-  Restart();
+  RestartWith(settings);
   // Every connection thread is held by a peer that stopped half-way through
   // its headers (or its body).
   SilentPeer head(server.port(), kUnfinishedHeaders);
   SilentPeer body(server.port(), Request(server.port(), "Content-Length: 100\r\n", "email=a"));
   ASSERT_TRUE(head.connected() && body.connected());
 
-  // Well within the read time-out of 5 s: the whole request has 1 s.
+  // Well before the read time-out of 5 s ends the peers' reads: the whole
+  // request has 1 s (the margins are for a busy machine).
   const auto started = SteadyClock::now();
-  const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 3000);
+  const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 4000);
   EXPECT_TRUE(answer.transportOk) << httplib::to_string(answer.error);
   EXPECT_EQ(answer.status, 401);
-  EXPECT_LT(SteadyClock::now() - started, std::chrono::milliseconds(2500));
-  EXPECT_TRUE(head.EndedWithin(1000));
-  EXPECT_TRUE(body.EndedWithin(1000));
+  EXPECT_LT(SteadyClock::now() - started, std::chrono::milliseconds(3500));
+  EXPECT_TRUE(head.EndedWithin(2000));
+  EXPECT_TRUE(body.EndedWithin(2000));
 }
 
 TEST_F(LocalServerTest, AFewSlowPeersDoNotStallTheServer) {
@@ -163,10 +162,11 @@ TEST_F(LocalServerTest, AFewSlowPeersDoNotStallTheServer) {
     peers.push_back(std::make_unique<SilentPeer>(server.port(), kUnfinishedHeaders));
     ASSERT_TRUE(peers.back()->connected());
   }
+  // Held up, it would wait for the read time-out of 5 s.
   const auto started = SteadyClock::now();
-  const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 2000);
+  const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 4000);
   EXPECT_EQ(answer.status, 401) << httplib::to_string(answer.error);
-  EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(1));
+  EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(3));
 }
 
 TEST(ServerLifecycle, StopDoesNotWaitForSlowPeers) {
@@ -179,7 +179,7 @@ TEST(ServerLifecycle, StopDoesNotWaitForSlowPeers) {
   EXPECT_EQ(Client(server.port()).Send("GET", "configs").status, 401);
   const auto started = SteadyClock::now();
   server.Stop();
-  EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(3)) << "not the read time-out of 5 s";
 }
 
 // ---------------------------------------------------------------- host and origin

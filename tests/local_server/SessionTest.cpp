@@ -13,20 +13,9 @@
 namespace localservertest {
 namespace {
 
-class SessionTest : public LocalServerTest {
+class SessionTest : public ClockedServerTest {
  protected:
-  void SetUp() override {
-    LocalServerTest::SetUp();
-    server.SetClock([this] { return now.load(); });
-  }
-  void TearDown() override {
-    server.SetClock(nullptr);
-    LocalServerTest::TearDown();
-  }
   int Use(const std::string& token) const { return Get("me/profile?all=0", token).status; }
-
-  const localserver::ServerSettings defaults{};
-  std::atomic<std::int64_t> now{1'700'000'000};
 };
 
 TEST_F(SessionTest, ATokenExpiresWhenUnusedForTheIdleTimeAndWhenOld) {
@@ -59,8 +48,7 @@ TEST_F(SessionTest, ATokenExpiresWhenUnusedForTheIdleTimeAndWhenOld) {
 TEST_F(SessionTest, APlayerHoldsABoundedNumberOfTokensTheOldestGoingFirst) {
   localserver::ServerSettings settings;
   settings.maxTokensPerPlayer = 3;
-  server.SetSettings(settings);
-  Restart();
+  RestartWith(settings);
   const std::string other = TokenFor("other@example.org");
   std::vector<std::string> tokens;
   for (int i = 0; i < 4; ++i) {
