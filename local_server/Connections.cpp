@@ -19,19 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The inode of a descriptor that is a socket ("socket:[12345]"), else 0.
-unsigned long SocketInode(const std::filesystem::path& link) {
-  std::error_code ec;
-  const std::string target = std::filesystem::read_symlink(link, ec).string();
-  constexpr std::string_view kPrefix = "socket:[";
-  if (ec || target.rfind(kPrefix, 0) != 0) return 0;
-  try {
-    return std::stoul(target.substr(kPrefix.size()));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 // The peer's port when fd is our side of a connection to local `port`, else 0.
 int PeerPortOf(int fd, int port) {
   sockaddr_in local{};
@@ -61,10 +48,10 @@ std::vector<AcceptedSocket> AcceptedSockets(int port) {
     } catch (const std::exception&) {
       continue;
     }
-    const unsigned long inode = SocketInode(entry.path());
-    if (inode == 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
     const int peerPort = PeerPortOf(fd, port);
-    if (peerPort != 0) found.push_back({fd, inode, peerPort});
+    if (peerPort != 0) found.push_back({fd, static_cast<unsigned long>(info.st_ino), peerPort});
   }
   return found;
 }
