@@ -13,6 +13,7 @@
 #include "frame/Events.h"
 #include "frame/Utilities/TimeUtils.h"
 #include "server/APICaller.h"
+#include "server/Api/LogMask.h"
 #include "server/ConstAPI.h"
 #include "tests/engine/net/LoopbackPeers.h"
 #include "tests/support/server/ServerFixture.h"
@@ -204,6 +205,40 @@ TEST_F(PipelineTest, AConnectionClosedWithoutAnswerIsATransportError) {
   EXPECT_EQ(out.code, 0);
   EXPECT_EQ(out.message.rfind(APICaller::MESSAGE_ERROR_PREFIX, 0), 0u) << out.message;
   EXPECT_GT(out.message.size(), std::string(APICaller::MESSAGE_ERROR_PREFIX).size()) << "curl's text follows";
+  EXPECT_TRUE(api_->connectionDatas.empty());
+  // The log says why, not only "status code: 0".
+  const std::string cause = out.message.substr(std::string(APICaller::MESSAGE_ERROR_PREFIX).size());
+  EXPECT_TRUE(Logged("request state: Error, status code: 0, response: , error: " + cause)) << cause;
+}
+
+TEST_F(PipelineTest, OnlyTheStartOfALargeAnswerIsLogged) {
+  servertest::ScriptedPeer peer;
+  UsePeer(peer);
+  const std::string pad(20000, 'x');
+  peer.ScriptData("me/profile", R"({"email":"big@example.org","level":3,"pad":")" + pad + R"("})");
+  const Outcome out = SendAndSettle();
+  EXPECT_TRUE(out.success);
+  EXPECT_EQ(out.data.level, 3);
+  int answers = 0;
+  for (const auto& line : Lines()) {
+    if (line.text.find("finished, request state: Finished") == std::string::npos) continue;
+    ++answers;
+    EXPECT_LT(line.text.size(), ApiLog::kLoggedBodyBytes + 400) << "the whole answer was logged";
+    EXPECT_NE(line.text.find(R"("email":"***")"), std::string::npos);
+    EXPECT_NE(line.text.find("bytes in all)"), std::string::npos);
+  }
+  EXPECT_EQ(answers, 1);
+}
+
+TEST_F(PipelineTest, AnAnswerPastTheSizeLimitFailsWithAClearError) {
+  servertest::ScriptedPeer peer;
+  UsePeer(peer);
+  engine::HttpClient::defaults().maxResponseBytes = 10000;
+  peer.ScriptData("me/profile", R"({"level":3,"pad":")" + std::string(20000, 'x') + R"("})");
+  const Outcome out = SendAndSettle();
+  EXPECT_FALSE(out.success);
+  EXPECT_EQ(out.errors, 1);
+  EXPECT_EQ(out.message, std::string(APICaller::MESSAGE_ERROR_PREFIX) + engine::kAnswerTooLarge);
   EXPECT_TRUE(api_->connectionDatas.empty());
 }
 
