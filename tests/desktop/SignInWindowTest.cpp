@@ -97,12 +97,13 @@ class SignInWindowTest : public testsupport::EngineTest {
   static Vector2 MiddleOf(const engine::Selectable* control) {
     return ScreenPointIn(control->targetGraphic->rectTransform(), 0.5f, 0.5f);
   }
-  // Every corner of the control shows the colour a control of its sprite is
-  // drawn with.
+  // The corners of the control show the colour a control of its sprite is
+  // drawn with (all but the top-left one, where a placeholder's name may
+  // stand small when its caption leaves room).
   static void ExpectDrawn(const Picture& shot, const engine::Selectable* control, const char* sprite) {
     const engine::Color colour = engine::desktop::Multiply(
         engine::desktop::StableColor(sprite), engine::desktop::StateTint(control->currentSelectionState()));
-    for (Vector2 f : {Vector2{0.03f, 0.08f}, Vector2{0.97f, 0.08f}, Vector2{0.03f, 0.92f}, Vector2{0.97f, 0.92f}}) {
+    for (Vector2 f : {Vector2{0.97f, 0.08f}, Vector2{0.03f, 0.92f}, Vector2{0.97f, 0.92f}}) {
       const Vector2 at = ScreenPointIn(control->targetGraphic->rectTransform(), f.x, f.y);
       EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 10)) << Describe(shot.AtScreen(at.x, at.y));
     }
