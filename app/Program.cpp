@@ -293,6 +293,8 @@ void RegisterContent() {
 void Launch() {
   Utilities::GCHandler::ResetStaticData();
   engine::SceneManager::LoadScene(kFirstScene);
+}
+
 std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded) {
   if (options.server.empty()) {
     const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
