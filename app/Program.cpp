@@ -24,6 +24,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
 #include "frame/ViewManager.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
 #include "entry/EntryScenes.h"
@@ -175,11 +176,7 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
   canvasObject->AddComponent<engine::GraphicRaycaster>();
   views.canvasGroup = canvasObject->AddComponent<engine::CanvasGroup>();
   auto layer = [canvasObject](const char* name) {
-    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, canvasObject->transform);
-    auto* rect = static_cast<engine::RectTransform*>(go->transform);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return go->transform;
+    return ViewBuilder::Stretch(name, canvasObject->transform)->transform;
   };
   views.parentViewMenu = layer("Menu");
   views.parentViewUnknown = layer("Unknown");
