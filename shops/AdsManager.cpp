@@ -169,5 +169,10 @@ void AdsManager::OnShowFailure(const std::string& unitId, engine::ads::ShowError
 }
 
 void AdsManager::ResumeMusic() {
-  if (Sound::SoundManager* sounds = Sounds()) sounds->ResumeCurrentBackgrounMusic();
+  Sound::SoundManager* sounds = Sounds();
+  if (sounds == nullptr) return;
+  sounds->ResumeCurrentBackgrounMusic();
+  // With no music to resume the manager would stay in its stopped state and
+  // refuse the next change of music; the ad is over either way.
+  if (!sounds->currentBackground) sounds->isTemporarilyStopBackground = false;
 }

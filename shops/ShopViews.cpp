@@ -365,8 +365,9 @@ void BuildMissionRow(GameObject& root) {
   Place(&root, {0, 0}, kRowSize, kTop, kTop);
   auto* row = root.AddComponent<MissionItemView>();
   row->_backgroundState = StateLooks("State", root.transform, {"task_row", "task_row_done", "task_row_received"});
-  row->_tmpDescription = Label("Description", root.transform, {-210, 22}, {500, 60}, 30, {}, kLeft);
-  row->_tmpProcess = Label("Progress", root.transform, {-210, -35}, {500, 44}, 28, {}, kLeft);
+  row->_tmpDescription = Label("Description", root.transform, {-210, 24}, {500, 72}, 28, {}, kLeft);
+  row->_tmpDescription->SetWordWrap(true);
+  row->_tmpProcess = Label("Progress", root.transform, {-210, -38}, {500, 44}, 28, {}, kLeft);
   GameObject* frame = Child("IconFrame", root.transform, {100, 0}, {90, 90});
   row->_iconRewardState = StateLooks("IconState", frame->transform, {"icon_frame", "icon_frame_done", "icon_frame"});
   row->_imgIcon = Picture("Icon", frame->transform, {0, 0}, {80, 80});
