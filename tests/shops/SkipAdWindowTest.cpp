@@ -21,7 +21,7 @@ class SkipAdWindowTest : public ShopsTest {
   void Offer() {
     window->ShowWindowAndSetActions([this] { ++watched; }, [this] { ++ticketsUsed; });
   }
-  bool Open() const { return window->window->isOn(); }
+  bool Open() const { return window->window->isFullyOn(); }
   // Spends tickets on the server directly, leaving the local count alone.
   void SpendOnServer(int n) {
     for (int i = 0; i < n; ++i) {
@@ -108,7 +108,8 @@ TEST_F(SkipAdWindowTest, ATicketGoesDownBeforeTheServerAnswersAndComesBackWhenIt
       countAtRefusal = data_->skipAdTicket;
     });
   });
-  ASSERT_TRUE(PumpUntil([this] { return Open(); }));
+  ASSERT_TRUE(PumpUntil([this] { return window->window->isFullyOn(); }));
+  ASSERT_TRUE(PumpUntilIdle());
   data_->skipAdTicket = 1;  // the reading said 0; the device believes otherwise
   Click(window->gameObject, "BtnUseTicket");
   EXPECT_EQ(data_->skipAdTicket, 0);
