@@ -52,6 +52,7 @@ TEST_F(DailySignInTest, MissedDaysShowForAPlayerWhoDidNotSignUpThisWeek) {
   const Case cases[] = {
       {"signed up earlier, pearls enough", false, 50, true, false, true, true},
       {"signed up earlier, pearls short", false, 4, false, true, false, true},
+      {"signed up earlier, exactly the price", false, 5, true, false, true, true},
       {"signed up this week", true, 50, false, false, false, false},
   };
   SignInAndRead();
