@@ -41,6 +41,7 @@
 #include "shops/PremiumShopCellView.h"
 #include "shops/PremiumShopView.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
 
 using desktoptest::Describe;
 using desktoptest::Near;
@@ -54,37 +55,21 @@ namespace {
 // Monday 2023-11-13 12:00:00 UTC: the calendar's day of 1000 shells.
 constexpr std::int64_t kMondayNoon = 1'699'876'800;
 
-class DailyFeaturesWindowTest : public testsupport::EngineTest {
+class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void SetUp() override {
-    DESKTOP_REQUIRE_DISPLAY();
-    Singleton<>::Quitting = false;
+  void BeforeLaunch() override {
     engine::ads::AdService::Reset();
     engine::store::StoreService::Reset();
     MissionEventHandler::Reset();
-    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     server_.SetClock([] { return kMondayNoon; });
-    ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
-    ConstAPI::SetBaseUrl(server_.baseUrl());
     // A player who signed in before: the game goes straight to the restaurant.
     GameData::Saver::SaveToken(SignInDirect("deckhand@example.org"));
-
-    std::string why;
-    window_ = desktoptest::OpenTestWindow("kavra daily features test", why);
-    ASSERT_TRUE(window_) << why;
-    app::RegisterContent();
-    engine::SceneManager::LoadScene(app::kFirstScene);
   }
   void TearDown() override {
-    engine_.reset();
-    window_.reset();
-    server_.Stop();
-    ConstAPI::SetBaseUrl("");
-    engine::Reachability::ClearForce();
+    GameWindowTest::TearDown();
     engine::ads::AdService::Reset();
     engine::store::StoreService::Reset();
     MissionEventHandler::Reset();
-    Singleton<>::Quitting = false;
   }
 
   std::string SignInDirect(const std::string& email) {
@@ -92,35 +77,13 @@ class DailyFeaturesWindowTest : public testsupport::EngineTest {
     auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
     EXPECT_TRUE(sent && sent->status == 200);
     const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
-    auto verified = client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
+    auto verified =
+        client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
     EXPECT_TRUE(verified && verified->status == 200);
     const auto answer = nlohmann::json::parse(verified ? verified->body : "", nullptr, false);
     return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
   }
 
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-      engine::HttpClient::WaitForActivity(2);
-      if (!window_->Frame(eng(), 1.0f / 60)) return false;
-    }
-    return done();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine::HttpClient::WaitForActivity(1);
-      window_->Frame(eng(), 1.0f / 60);
-    }
-  }
-
-  static DDOL* Ddol() { return engine::Object::FindObjectOfType<DDOL>(); }
-  static Utilities::UI_Manager_System::BaseView* View(ViewId id) {
-    DDOL* ddol = Ddol();
-    return ddol != nullptr && ddol->ViewManager ? ddol->ViewManager->GetView(id) : nullptr;
-  }
-  static bool Active(ViewId id) {
-    auto* view = View(id);
-    return view != nullptr && view->gameObject->activeInHierarchy();
-  }
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name) {
     engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
       return c->gameObject->name == name && c->gameObject->activeInHierarchy();
@@ -163,8 +126,6 @@ class DailyFeaturesWindowTest : public testsupport::EngineTest {
     ClickOn(hud, entry);
   }
 
-  localserver::Server server_;
-  std::unique_ptr<Window> window_;
 };
 
 TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPlayWithTheMouse) {
