@@ -30,6 +30,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
 #include "frame/ViewManager.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
 #include "entry/EntryScenes.h"
@@ -48,6 +49,8 @@
 #include "server/Internet/ServerViews.h"
 #include "server/Notices/NotificationHelper.h"
 #include "shops/AdsManager.h"
+#include "shops/MissionEventHandler.h"
+#include "shops/ShopViews.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
@@ -76,6 +79,7 @@ int ParseOptions(int argc, const char* const* argv, Options& out) {
   auto* frames = cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::PositiveNumber);
   auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
   frames->excludes(seconds);
+  cli.add_flag("--ad-test-mode", out.adTestMode, "Ask the ad network for test ads");
   cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves, logs and the embedded server's data");
   auto* server = cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
       ->type_name("URL")
@@ -186,11 +190,7 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
   canvasObject->AddComponent<engine::GraphicRaycaster>();
   views.canvasGroup = canvasObject->AddComponent<engine::CanvasGroup>();
   auto layer = [canvasObject](const char* name) {
-    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, canvasObject->transform);
-    auto* rect = static_cast<engine::RectTransform*>(go->transform);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return go->transform;
+    return ViewBuilder::Stretch(name, canvasObject->transform)->transform;
   };
   views.parentViewMenu = layer("Menu");
   views.parentViewUnknown = layer("Unknown");
@@ -203,12 +203,12 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
 
 }  // namespace
 
-void RegisterContent() {
+void RegisterContent(const AdSettings& adSettings) {
   Sound::StoredVolumes::Install();
   Internet::RegisterServerViews();
 
   // The service object: every long-lived service as a component of one object.
-  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [](engine::GameObject& root) {
+  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings](engine::GameObject& root) {
     root.name = "DDOL";
     root.tag = GameTag::DDOL;
     auto* ddol = root.AddComponent<DDOL>();
@@ -243,11 +243,18 @@ void RegisterContent() {
     RegisterHudView(*views->viewAssets);
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
+    RegisterShopViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
     ddol->viewTutorialMappingController = root.AddComponent<ViewTutorialMappingController>();
-    ddol->AdsManager = root.AddComponent<AdsManager>();
+    auto* ads = root.AddComponent<AdsManager>();
+    ads->androidGameId = adSettings.androidGameId;
+    ads->iOSGameId = adSettings.iOSGameId;
+    ads->testMode = adSettings.testMode;
+    ddol->AdsManager = ads;
+    // The one batch loop of the mission reports, from the first scene on.
+    root.AddComponent<MissionEventChecker>();
     ddol->coroutineRunner = root.AddComponent<CoroutineRunner>();
 
     // The staff hints live as long as the service object, across scenes;
@@ -355,7 +362,9 @@ int Run(const Options& options) {
   }
 
   engine::Engine engine;
-  RegisterContent();
+  AdSettings ads;
+  ads.testMode = options.adTestMode;
+  RegisterContent(ads);
   Launch();
 
   constexpr float kFrame = 1.0f / 60.0f;

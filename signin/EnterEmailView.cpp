@@ -6,7 +6,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/UiTweens.h"
 #include "frame/Buttons/Button_.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -92,18 +92,15 @@ void EnterEmailView::PressBtn_GetOTP(engine::RectTransform* rect) {
       self->UnlockUIInteract();
       return;
     }
-    DDOL* ddol = DDOL::Instance();
-    if (ddol == nullptr) return;
-    if (ddol->DataManager) ddol->DataManager->EmailLoginEntered = email;
+    if (DataManager* data = Data()) data->EmailLoginEntered = email;
     // The code entry shows at once; the mail is sent meanwhile, once the code
     // entry is up, so that a refusal, however quick, brings this entry back
     // over it (and does not end under a code entry waiting for nothing).
-    if (ddol->ViewManager) {
-      ddol->ViewManager->HideAndShow(ViewId::EnterEmailView, ViewId::OtpView, {}, DURATION_ANIM_POPUP);
+    if (ViewManager* views = Views()) {
+      views->HideAndShow(ViewId::EnterEmailView, ViewId::OtpView, {}, DURATION_ANIM_POPUP);
     }
     engine::Timers::Register(DURATION_ANIM_POPUP, [email] {
-      DDOL* services = DDOL::Instance();
-      if (services != nullptr && services->ApiCaller) services->ApiCaller->Login(email, nullptr);
+      if (APICaller* api = Api()) api->Login(email, nullptr);
     });
   });
 }
@@ -111,9 +108,8 @@ void EnterEmailView::PressBtn_GetOTP(engine::RectTransform* rect) {
 void EnterEmailView::OnPressBackBtn(engine::RectTransform* rect) {
   if (btnBack) btnBack->SetInteractable(false);
   Button_::Press_(rect, [] {
-    DDOL* ddol = DDOL::Instance();
-    if (ddol != nullptr && ddol->ViewManager) {
-      ddol->ViewManager->HideAndShow(ViewId::EnterEmailView, ViewId::LoginSignUpView, {}, DURATION_ANIM_POPUP);
+    if (ViewManager* views = Views()) {
+      views->HideAndShow(ViewId::EnterEmailView, ViewId::LoginSignUpView, {}, DURATION_ANIM_POPUP);
     }
   });
 }
