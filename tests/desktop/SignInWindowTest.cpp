@@ -62,7 +62,7 @@ class SignInWindowTest : public desktoptest::GameWindowTest {
   static void ExpectDrawn(const Picture& shot, const engine::Selectable* control, const char* sprite) {
     const engine::Color colour = engine::desktop::Multiply(
         engine::desktop::StableColor(sprite), engine::desktop::StateTint(control->currentSelectionState()));
-    for (Vector2 f : {Vector2{0.97f, 0.08f}, Vector2{0.03f, 0.92f}, Vector2{0.97f, 0.92f}}) {
+    for (Vector2 f : {Vector2{0.03f, 0.08f}, Vector2{0.97f, 0.08f}, Vector2{0.97f, 0.92f}}) {
       const Vector2 at = ScreenPointIn(control->targetGraphic->rectTransform(), f.x, f.y);
       EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 10)) << Describe(shot.AtScreen(at.x, at.y));
     }
