@@ -2,6 +2,8 @@
 // server, and what each answer handler writes into the player data.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -344,7 +346,16 @@ TEST_F(AccountCallsTest, ATutorialIsMarkedLocallyAndOnTheServerAndLocallyAloneWi
   EXPECT_EQ(local, "mini-game,unlock-recipe");
   ASSERT_TRUE(PumpUntilIdle());
   Await([&](APICaller::Action done) { api_->GetProfile_All(done, nullptr); });
-  EXPECT_EQ(data_->profileData.tutorialsShowed, local) << "the server recorded both";
+  // The two reports travel side by side, so the server may have taken them
+  // in either order.
+  const auto keys = [](const std::string& list) {
+    std::set<std::string> out;
+    std::stringstream in(list);
+    for (std::string key; std::getline(in, key, ',');) out.insert(key);
+    return out;
+  };
+  EXPECT_EQ(keys(data_->profileData.tutorialsShowed), keys(local)) << "the server recorded both";
+  EXPECT_EQ(data_->profileData.tutorialsShowed.size(), local.size()) << "each once, comma-separated";
 
   engine::Reachability::Force(engine::NetworkReachability::NotReachable);
   bool sent = false;
