@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "frame/Singleton.h"
-#include "server/Records/StaffID.h"  // the shared staff ids (a header of plain values)
+#include "frame/StaffID.h"  // the shared staff ids (a header of plain values)
 
 class StaffBearDialogController : public Singleton<StaffBearDialogController> {
  public:
