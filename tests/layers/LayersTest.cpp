@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -188,7 +188,7 @@ class LayerCheckerTest : public ::testing::Test {
     for (const auto& p : CheckIncludes(folder_.path(), layers)) problems.push_back(p);
     return problems;
   }
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
 };
 
 TEST_F(LayerCheckerTest, IncludesDownwardPassAndUpwardOnesAreNamedWithTheirLine) {
