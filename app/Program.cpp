@@ -42,12 +42,11 @@
 #include "local_server/Server.h"
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
-#include "server/Saver.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
 #include "server/FirebaseDbManager.h"
-#include "server/Internet/ServerViews.h"
-#include "server/Notices/NotificationHelper.h"
+#include "ui/Internet/ConnectionViews.h"
+#include "ui/Notices/NotificationHelper.h"
 #include "shops/AdsManager.h"
 #include "shops/MissionEventHandler.h"
 #include "shops/ShopViews.h"
@@ -205,7 +204,7 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
 
 void RegisterContent(const AdSettings& adSettings) {
   Sound::StoredVolumes::Install();
-  Internet::RegisterServerViews();
+  Internet::RegisterConnectionViews();
 
   // The service object: every long-lived service as a component of one object.
   engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings](engine::GameObject& root) {
@@ -257,29 +256,8 @@ void RegisterContent(const AdSettings& adSettings) {
     root.AddComponent<MissionEventChecker>();
     ddol->coroutineRunner = root.AddComponent<CoroutineRunner>();
 
-    // The staff hints live as long as the service object, across scenes;
-    // what they read of the player is installed here, above both.
+    // The staff hints live as long as the service object, across scenes.
     root.AddComponent<StaffBearDialogController>();
-    StaffBearDialogController::InstallHooks({
-        .hasStaff =
-            [player](StaffBearDialogController::StaffId id) {
-              if (!player) return false;
-              for (const auto& staff : player->profileData.staffs) {
-                if (staff.id == static_cast<int>(id)) return true;
-              }
-              return false;
-            },
-        .spokenToday =
-            [](StaffBearDialogController::Condition condition) {
-              return GameData::Saver::Load(static_cast<int>(condition),
-                                           GameData::Saver::GetSuffix(GameData::Saver::Suffix::StaffBearDialog, true));
-            },
-        .markSpokenToday =
-            [](StaffBearDialogController::Condition condition) {
-              GameData::Saver::Save(static_cast<int>(condition),
-                                    GameData::Saver::GetSuffix(GameData::Saver::Suffix::StaffBearDialog, true));
-            },
-    });
   });
 
   // The first scene holds the launch component. The launcher is kept across

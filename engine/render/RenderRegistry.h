@@ -5,18 +5,9 @@
 // OnDisable.
 #include <vector>
 
-namespace engine {
-class Component;
-}
+#include "engine/ui/RendererEntry.h"
 
 namespace engine::detail {
-
-enum class RendererKind { Sprite, Line, Particles };
-
-struct RendererEntry {
-  Component* component;
-  RendererKind kind;
-};
 
 void RegisterRenderer(Component* c, RendererKind kind);
 void UnregisterRenderer(Component* c);

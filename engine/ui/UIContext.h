@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "engine/input/EventSystem.h"
-#include "engine/input/Input.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RendererEntry.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

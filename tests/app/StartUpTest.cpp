@@ -16,6 +16,7 @@
 #include "shops/MissionEventHandler.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/GameGlobals.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -24,11 +25,7 @@ namespace {
 
 class StartUpTest : public testsupport::EngineTest {
  protected:
-  StartUpTest() {
-    Singleton<>::Quitting = false;
-    app::RegisterContent();
-  }
-  ~StartUpTest() override { Singleton<>::Quitting = false; }
+  StartUpTest() { app::RegisterContent(); }
 
   int CountLogged(const std::string& fragment) const {
     int n = 0;
@@ -175,7 +172,7 @@ TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   bool asked = false;
   for (auto& l : lines) asked = asked || l.find("ViewManager: Ask to show View Loading_Splash") != std::string::npos;
   EXPECT_TRUE(asked);
-  Singleton<>::Quitting = false;
+  testsupport::ResetGameGlobals();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }

@@ -6,11 +6,13 @@
 #include <httplib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
 #include "engine/MessageBus.h"
 #include "frame/Events.h"
+#include "frame/IntroState.h"
 #include "frame/Views/ViewAssets.h"
 #include "frame/Widgets/Banners.h"
 #include "frame/Widgets/WidgetParts.h"
@@ -18,9 +20,8 @@
 #include "local_server/Players.h"
 #include "local_server/families/DocumentFeed.h"
 #include "server/FirebaseDbManager.h"
-#include "server/Notices/NotificationHelper.h"
+#include "ui/Notices/NotificationHelper.h"
 #include "tests/support/server/ServerFixture.h"
-#include "tutorial/IntroController.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class DocumentStoreTest : public servertest::ServerTest {
     EXPECT_TRUE(player.has_value());
     data_->profileData.level = player ? player->level : 0;
 
-    for (const char* id : {UIEvent::GainXP, UIEvent::EndLevel, RestaurantEvent::NewDay}) {
+    for (const char* id : {UIEvent::GainXP.text, UIEvent::EndLevel.text, RestaurantEvent::NewDay.text}) {
       engine::Messenger::AddListener(id, [this, id] { messages_.push_back(id); });
     }
   }
@@ -139,8 +140,8 @@ TEST_F(DocumentStoreTest, ExperienceChangesBroadcastGainAndEndOfLevel) {
     std::vector<std::string> expected;
   };
   const Step steps[] = {
-      {40, 100, {UIEvent::GainXP}},
-      {100, 100, {UIEvent::GainXP, UIEvent::EndLevel}},
+      {40, 100, {UIEvent::GainXP.text}},
+      {100, 100, {UIEvent::GainXP.text, UIEvent::EndLevel.text}},
       {100, 150, {}},  // the same experience: nothing, and xpToUpLevel is left alone
   };
   for (const Step& step : steps) {
@@ -242,11 +243,20 @@ TEST_F(DocumentStoreTest, TheNotificationsOfTheServiceObjectServeWhenNoneIsSet) 
   Set("can_unlock_recipes", {{{"name", "Pie"}, {"id", 4}, {"message", "pie"}}});
   Set("current_xp", 30);
   ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 30; }, 300));
-  EXPECT_EQ(messages_, std::vector<std::string>{UIEvent::GainXP});
+  EXPECT_EQ(messages_, std::vector<std::string>{UIEvent::GainXP.text});
   EXPECT_EQ(banners_.size(), 1u);
 }
 
-TEST_F(DocumentStoreTest, NewStaffJoinTheProfileOnce) {
+// Records the staff intros the listener asks the tutorials to show.
+class RecordingIntros : public IntroState {
+ public:
+  void ShowIntroByStaffId(int id, bool shouldCheckHasSeen) override { shown.emplace_back(id, shouldCheckHasSeen); }
+  std::vector<std::pair<int, bool>> shown;
+};
+
+TEST_F(DocumentStoreTest, NewStaffJoinTheProfileOnceAndEveryoneButTheSailorGetsAnIntro) {
+  auto* intros = serviceObject_->AddComponent<RecordingIntros>();
+  ddol_->IntroController = intros;
   Start();
   const nlohmann::json staffs = {
       {{"id", 2}, {"name", "Sailor"}, {"role", "sailor"}, {"attributes", {{{"id", 7}, {"name", "speed"}, {"value", 1.5}}}}},
@@ -261,15 +271,17 @@ TEST_F(DocumentStoreTest, NewStaffJoinTheProfileOnce) {
   EXPECT_EQ(sailor.attributes[0].name, "speed");
   EXPECT_EQ(sailor.attributes[0].value, "1.5");
 
+  EXPECT_EQ(intros->shown, (std::vector<std::pair<int, bool>>{{3, true}}));
+
   Set("pearl", 1);  // another change still listing the same staff
   RunGameSeconds(2.f);
   EXPECT_EQ(StaffCount(2), 1);
   EXPECT_EQ(StaffCount(3), 1);
+  EXPECT_EQ(intros->shown.size(), 1u);
 }
 
 TEST_F(DocumentStoreTest, WhileTheBlockingIntroRunsOnlyTheExperienceFollows) {
-  auto* intro = serviceObject_->AddComponent<IntroController>();
-  ddol_->IntroController = intro;
+  ddol_->IntroController = serviceObject_->AddComponent<IntroState>();
   engine::Messenger::Broadcast<ViewId>(UIEvent::StartIntro, static_cast<ViewId>(30000));
   const int level = data_->profileData.level;
   Start();
@@ -280,7 +292,7 @@ TEST_F(DocumentStoreTest, WhileTheBlockingIntroRunsOnlyTheExperienceFollows) {
   Set("last_unlocked_staffs", {{{"id", 3}, {"name", "Server"}, {"role", "server"}}});
   Set("can_unlock_recipes", {{{"name", "Cake"}, {"id", 3}, {"message", "new"}}});
   ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 10; }, 300));
-  EXPECT_EQ(messages_, (std::vector<std::string>{UIEvent::GainXP, UIEvent::EndLevel}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{UIEvent::GainXP.text, UIEvent::EndLevel.text}));
   EXPECT_EQ(data_->profileData.level, level);
   EXPECT_EQ(StaffCount(3), 0);
   EXPECT_TRUE(views_->queue.empty());
@@ -361,7 +373,7 @@ TEST_F(DocumentStoreTest, TheDayOfTheWeekFollowsTheSharedDocument) {
   Start();
   ASSERT_TRUE(PumpUntil([&] { return !messages_.empty(); }));
   EXPECT_EQ(data_->CurrentDayOfWeek, 1);
-  EXPECT_EQ(messages_, std::vector<std::string>{RestaurantEvent::NewDay});
+  EXPECT_EQ(messages_, std::vector<std::string>{RestaurantEvent::NewDay.text});
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ class CredentialStoreTest : public testsupport::EngineTest {
     return false;
   }
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   std::string path_;
   CredentialStore store_;
 };

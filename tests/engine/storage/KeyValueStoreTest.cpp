@@ -11,8 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "tests/engine/storage/TempFolder.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -25,7 +25,7 @@ class KeyValueStoreTest : public testsupport::EngineTest {
   KeyValueStoreTest() : path_(folder_.File("prefs.sqlite")) { EXPECT_TRUE(store_.Open(path_)); }
   ~KeyValueStoreTest() override { PlayerPrefs::Close(); }
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   std::string path_;
   KeyValueStore store_;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::GridLayoutGroup;
@@ -15,7 +15,7 @@ using engine::VerticalLayoutGroup;
 
 namespace {
 
-class LayoutTest : public uitest::UiTest {
+class LayoutTest : public testsupport::UiTest {
  protected:
   // Children's top-left corners relative to the group's top-left corner (y down).
   static std::vector<Vector2> Placement(RectTransform* group) {

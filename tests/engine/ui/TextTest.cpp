@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasure.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::Color;
 using engine::FontMetrics;
@@ -13,7 +13,7 @@ using engine::TextSettings;
 
 namespace {
 
-class TextTest : public uitest::UiTest {
+class TextTest : public testsupport::UiTest {
  protected:
   static TextSettings Size(float fontSize, float lineSpacing = 0) {
     TextSettings s;

@@ -6,7 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::Button;
 using engine::EventToken;
@@ -24,7 +24,7 @@ using engine::Vector2;
 
 namespace {
 
-class WidgetsTest : public uitest::UiTest {
+class WidgetsTest : public testsupport::UiTest {
  protected:
   template <class T>
   T* Make(const std::string& name, GameObject* parent, float x, float y, float w, float h) {

@@ -12,7 +12,7 @@
 #include "frame/Animation/ArrowAnimation.h"
 #include "frame/Animation/AutoScroll.h"
 #include "frame/Animation/UISpriteAlphaAnim.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -21,7 +21,7 @@ using engine::RectTransform;
 
 namespace {
 
-class UiAnimationsTest : public uitest::UiTest {
+class UiAnimationsTest : public testsupport::UiTest {
  protected:
   void Frames(int n, float step = 0.125f) { eng().RunFrames(n, step); }
 };

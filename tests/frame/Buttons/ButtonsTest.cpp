@@ -13,7 +13,7 @@
 #include "frame/Buttons/Clickable.h"
 #include "frame/Buttons/HoldAndClick_Button.h"
 #include "frame/Buttons/ObjectZoomScale.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::Time;
@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ButtonsTest : public uitest::UiTest {
+class ButtonsTest : public testsupport::UiTest {
  protected:
   ButtonsTest() { canvas = MakeCanvas(); }
 

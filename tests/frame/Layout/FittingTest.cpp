@@ -12,7 +12,7 @@
 #include "frame/Layout/LayoutFitting.h"
 #include "frame/Layout/ScreenFitting.h"
 #include "frame/Layout/ViewUtils.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::Rect;
@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class FittingTest : public uitest::UiTest {
+class FittingTest : public testsupport::UiTest {
  protected:
   FittingTest() {
     Utilities::ScreenSpecs::ScreenHeight = 0;

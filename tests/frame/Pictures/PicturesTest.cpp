@@ -10,7 +10,7 @@
 #include "frame/Pictures/Picture.h"
 #include "frame/Pictures/TextureDownloader.h"
 #include "frame/Pictures/UrlImageLoader.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "tests/frame/Pictures/PictureServer.h"
 
 using engine::GameObject;
@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class PicturesTest : public uitest::UiTest {
+class PicturesTest : public testsupport::UiTest {
  protected:
   PicturesTest() {
     Utilities::PictureDownloads::ClearCache();

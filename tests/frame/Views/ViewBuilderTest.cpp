@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "frame/Views/BaseView.h"
 #include "frame/Views/ViewBuilder.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -16,7 +16,7 @@ using namespace ViewBuilder;
 
 namespace {
 
-class ViewBuilderTest : public uitest::UiTest {
+class ViewBuilderTest : public testsupport::UiTest {
  protected:
   // A 1000 x 2000 overlay canvas: canvas units are screen pixels, and its
   // middle is the screen's.

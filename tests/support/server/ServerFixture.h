@@ -25,7 +25,7 @@
 #include "local_server/Server.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace servertest {
@@ -135,7 +135,7 @@ class ServerTest : public testsupport::EngineTest {
   void UseLocalServer();
   void UsePeer(ScriptedPeer& peer);
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   localserver::Server server_;
   engine::GameObject* serviceObject_ = nullptr;
   DDOL* ddol_ = nullptr;
