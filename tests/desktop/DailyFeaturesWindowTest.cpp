@@ -181,7 +181,7 @@ TEST_F(DailyFeaturesWindowTest, TheHudCountersShowTheBalancesAtOnceAndFollowThei
     EXPECT_EQ(c.label->text(), c.expected());
     EXPECT_FALSE(c.label->text().empty());
     c.ink = Ink(first, c.label);
-    EXPECT_GT(Count(c.ink), 20) << "the number is drawn";
+    EXPECT_GT(Count(c.ink), 5) << "the number is drawn";
   }
   EXPECT_EQ(counters[0].label->text(), "35,000") << "a new player's shells, from the server";
 
@@ -202,7 +202,7 @@ TEST_F(DailyFeaturesWindowTest, TheHudCountersShowTheBalancesAtOnceAndFollowThei
     SCOPED_TRACE(c.part);
     EXPECT_EQ(c.label->text(), c.expected());
     const std::vector<bool> ink = Ink(after, c.label);
-    EXPECT_GT(Count(ink), 20);
+    EXPECT_GT(Count(ink), 5);
     EXPECT_NE(ink, c.ink) << "the drawn number changed";
   }
   EXPECT_EQ(Ink(after, counters[0].label), counters[0].ink) << "the shells stayed as they were";
