@@ -138,6 +138,12 @@ TEST_F(EmailSignInTest, OnlyAFullCodeIsSentAndOnlyOnce) {
   EXPECT_EQ(otp->_opt1, "1");
 
   // Four digits: closing the keyboard checks them; confirm meanwhile sends nothing more.
+  // The server holds its answer back so the check is still pending, however
+  // fast the machine.
+  localserver::Failure slow;
+  slow.delayMs = 2000;
+  slow.count = 1;
+  server_.InjectFailure("auth/verify-email-otp", slow);
   TypeAndClose(otp, "0000");
   EXPECT_TRUE(otp->_callingApiVerify);
   otp->PressBtn_Confirm(static_cast<engine::RectTransform*>(ButtonIn(view, "BtnConfirm")->transform));
