@@ -24,6 +24,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
 #include "frame/ViewManager.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
 #include "entry/EntryScenes.h"
@@ -35,7 +36,6 @@
 #include "local_server/Server.h"
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
-#include "server/Saver.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
 #include "server/FirebaseDbManager.h"
@@ -175,11 +175,7 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
   canvasObject->AddComponent<engine::GraphicRaycaster>();
   views.canvasGroup = canvasObject->AddComponent<engine::CanvasGroup>();
   auto layer = [canvasObject](const char* name) {
-    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, canvasObject->transform);
-    auto* rect = static_cast<engine::RectTransform*>(go->transform);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return go->transform;
+    return ViewBuilder::Stretch(name, canvasObject->transform)->transform;
   };
   views.parentViewMenu = layer("Menu");
   views.parentViewUnknown = layer("Unknown");
@@ -239,29 +235,8 @@ void RegisterContent() {
     ddol->AdsManager = root.AddComponent<AdsManager>();
     ddol->coroutineRunner = root.AddComponent<CoroutineRunner>();
 
-    // The staff hints live as long as the service object, across scenes;
-    // what they read of the player is installed here, above both.
+    // The staff hints live as long as the service object, across scenes.
     root.AddComponent<StaffBearDialogController>();
-    StaffBearDialogController::InstallHooks({
-        .hasStaff =
-            [player](StaffBearDialogController::StaffId id) {
-              if (!player) return false;
-              for (const auto& staff : player->profileData.staffs) {
-                if (staff.id == static_cast<int>(id)) return true;
-              }
-              return false;
-            },
-        .spokenToday =
-            [](StaffBearDialogController::Condition condition) {
-              return GameData::Saver::Load(static_cast<int>(condition),
-                                           GameData::Saver::GetSuffix(GameData::Saver::Suffix::StaffBearDialog, true));
-            },
-        .markSpokenToday =
-            [](StaffBearDialogController::Condition condition) {
-              GameData::Saver::Save(static_cast<int>(condition),
-                                    GameData::Saver::GetSuffix(GameData::Saver::Suffix::StaffBearDialog, true));
-            },
-    });
   });
 
   // The first scene holds the launch component. The launcher is kept across

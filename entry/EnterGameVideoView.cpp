@@ -5,33 +5,14 @@
 #include "engine/MessageBus.h"
 #include "engine/ui/RectTransform.h"
 #include "entry/RestaurantSceneMaster.h"
-#include "frame/DDOL.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/Services.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "tutorial/StaffBearDialogController.h"
-
-namespace {
-
-DataManager* Data() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->DataManager.get() : nullptr;
-}
-
-APICaller* Api() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->ApiCaller.get() : nullptr;
-}
-
-ViewManager* Views() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->ViewManager.get() : nullptr;
-}
-
-}  // namespace
 
 void EnterGameVideoView::Initialize(const ViewParams& /*params_*/) {
   const int run = ++run_;

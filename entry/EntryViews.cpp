@@ -14,10 +14,12 @@
 #include "entry/Loading_Splash.h"
 #include "entry/SalmonItemForLoading.h"
 #include "frame/Animation/AutoAnimationUIOnceWithAction.h"
+#include "frame/Views/ViewBuilder.h"
 
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
+using namespace ViewBuilder;
 
 namespace {
 
@@ -25,44 +27,9 @@ namespace {
 // the whole screen with a picture that takes every tap, so nothing under it
 // can be touched while a scene changes; its animation sits in the middle.
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-
-RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform); }
-
-GameObject* Child(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                  Vector2 anchor = kCentre) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  RectTransform* rt = RectOf(go);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(kCentre);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-void StretchRect(RectTransform* rt) {
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  rt->SetAnchoredPosition({0, 0});
-}
-
-engine::Image* Picture(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                       std::string sprite, Vector2 anchor = kCentre) {
-  auto* image = Child(name, parent, position, size, anchor)->AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = false;
-  return image;
-}
-
 // The full-screen picture behind a loading view; it takes the taps.
 engine::Image* Backdrop(GameObject& root, std::string sprite) {
-  GameObject* go = GameObject::CreateWith<RectTransform>("Background", root.transform);
-  StretchRect(RectOf(go));
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = true;
-  return image;
+  return AddPicture(Stretch("Background", root.transform), std::move(sprite), true);
 }
 
 // The root of a view: stretched over its layer, with the canvas group the
@@ -70,9 +37,7 @@ engine::Image* Backdrop(GameObject& root, std::string sprite) {
 template <class View>
 View* Root(GameObject& root) {
   StretchRect(RectOf(&root));
-  auto* view = root.AddComponent<View>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
-  return view;
+  return AddView<View>(root);
 }
 
 // A frame animation on a picture in the middle of the view: `frames`

@@ -1,17 +1,18 @@
 #include "entry/FlowController.h"
 
 #include "engine/Log.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/ViewAssets.h"
 #include "server/DataManager.h"
 
 void FlowController::StartGame() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ViewManager) return;
-  ViewManager& views = *ddol->ViewManager;
-  const bool signUp = ddol->DataManager && ddol->DataManager->isStartGameBySignUp;
+  ViewManager* manager = Views();
+  if (manager == nullptr) return;
+  ViewManager& views = *manager;
+  const DataManager* data = Data();
+  const bool signUp = data != nullptr && data->isStartGameBySignUp;
   // The opening story ends in the entry loading; a game without the story
   // goes there at once rather than leaving a new player on an empty screen.
   const bool hasStory = views.viewAssets && views.viewAssets->GetAssetById(ViewId::StoryLineViewBeginning).has_value();

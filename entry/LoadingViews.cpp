@@ -7,10 +7,10 @@
 #include "entry/IslandUIManager.h"
 #include "entry/MapManager.h"
 #include "entry/RestaurantSceneMaster.h"
-#include "frame/DDOL.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/Services.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/ViewId.h"
@@ -21,16 +21,6 @@
 using Utilities::LoadSceneUtil;
 
 namespace {
-
-DataManager* Data() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->DataManager.get() : nullptr;
-}
-
-ViewManager* Views() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->ViewManager.get() : nullptr;
-}
 
 void Lock() {
   if (DataManager* data = Data()) data->LockShowingNotifications();
@@ -136,10 +126,9 @@ void Loading_MapToIsland::OnStartShowing() {
 void Loading_MapToIsland::EndVideoAction() {
   if (ViewManager* views = Views()) views->Hide(this);
   UnlockAfterDelay();
-  DDOL* ddol = DDOL::Instance();
-  if (const char* ambience = AmbienceOf(islandIdToLoad); ambience != nullptr && ddol != nullptr && ddol->SoundManager) {
-    ddol->SoundManager->Play(ambience);
-  }
+  Sound::SoundManager* sounds = Sounds();
+  if (const char* ambience = AmbienceOf(islandIdToLoad); ambience != nullptr && sounds != nullptr)
+    sounds->Play(ambience);
   if (auto* island = engine::Object::FindObjectOfType<IslandUIManager>()) island->Start_();
 }
 

@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
 
 void Loading_Splash::Initialize(const ViewParams& /*params_*/) {
-  DDOL* ddol = DDOL::Instance();
-  DataManager* data = ddol != nullptr ? ddol->DataManager.get() : nullptr;
+  DataManager* data = Data();
   const std::string token = GameData::Saver::LoadToken();
   if (data != nullptr) {
     data->bearerTokenSaved = token;
@@ -18,8 +17,7 @@ void Loading_Splash::Initialize(const ViewParams& /*params_*/) {
   }
   const ViewId next = token.empty() ? ViewId::LoginSignUpView : ViewId::EnterGameVideo;
   _endVideoAction = [next] {
-    DDOL* services = DDOL::Instance();
-    if (services != nullptr && services->ViewManager) services->ViewManager->HideAllAndShow(next);
+    if (ViewManager* views = Views()) views->HideAllAndShow(next);
   };
 }
 

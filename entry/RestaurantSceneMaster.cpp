@@ -1,6 +1,6 @@
 #include "entry/RestaurantSceneMaster.h"
 
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
 
@@ -12,7 +12,5 @@ engine::Routine RestaurantSceneMaster::Loading() {
 }
 
 void RestaurantSceneMaster::Setup() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ViewManager) return;
-  ddol->ViewManager->Show(ViewId::ShipMenuView, {}, 0, false, nullptr, true, false);
+  if (ViewManager* views = Views()) views->Show(ViewId::ShipMenuView, {}, 0, false, nullptr, true, false);
 }

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 
 void DDOLManager::Awake() {
@@ -19,9 +20,7 @@ void DDOLManager::Awake() {
   op->OnCompleted([self](engine::InstantiateOperation& done) {
     if (!self || done.status != engine::AsyncStatus::Succeeded) return;
     self->_ddolGo = done.result;
-    DDOL* ddol = DDOL::Instance();
-    if (ddol == nullptr || !ddol->ViewManager) return;
-    ddol->ViewManager->HideAllAndShow(ViewId::Loading_Splash);
+    if (ViewManager* views = Views()) views->HideAllAndShow(ViewId::Loading_Splash);
   });
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/MessageBus.h"
 #include "engine/Scene.h"
-#include "frame/DDOL.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/Services.h"
 #include "server/DataManager.h"
 
 namespace {
@@ -60,8 +60,8 @@ void AlertController::Apply(bool value, bool& stored, engine::GameObject* atRest
                             engine::GameObject* atKitchen) {
   if (engine::SceneManager::GetActiveScene().name != SceneName::Restaurant) return;
   stored = value;
-  DDOL* ddol = DDOL::Instance();
-  const bool atKitchenNow = ddol != nullptr && ddol->DataManager && ddol->DataManager->isAtKitchen;
+  const DataManager* data = Data();
+  const bool atKitchenNow = data != nullptr && data->isAtKitchen;
   SetActive(atKitchen, value && atKitchenNow);
   SetActive(atRestaurant, value && !atKitchenNow);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/StateView.h"
 #include "hud/PromoteButton.h"
 #include "hud/RightMenuItem.h"
@@ -19,6 +20,7 @@
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
+using namespace ViewBuilder;
 
 namespace {
 
@@ -26,77 +28,8 @@ namespace {
 // wider or taller screens keep the edges filled and the middle free for the
 // restaurant. Siblings never overlap; the labels fit inside their buttons.
 
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
-constexpr Vector2 kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottomLeft{0.0f, 0.0f};
-constexpr Vector2 kBottomRight{1.0f, 0.0f};
-constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr float kMargin = 20.0f;
-
-RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform); }
-
-RectTransform* Place(GameObject* go, Vector2 anchoredPosition, Vector2 size, Vector2 anchor = kCentre,
-                     Vector2 pivot = kCentre) {
-  RectTransform* rt = RectOf(go);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(anchoredPosition);
-  return rt;
-}
-
-// Covers its whole parent.
-GameObject* Stretch(const char* name, engine::Transform* parent) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  RectTransform* rt = RectOf(go);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  rt->SetAnchoredPosition({0, 0});
-  return go;
-}
-
-GameObject* Child(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                  Vector2 anchor = kCentre, Vector2 pivot = kCentre) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  Place(go, position, size, anchor, pivot);
-  return go;
-}
-
-engine::Text* Label(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,
-                    std::string text) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* label = go->AddComponent<engine::Text>();
-  label->SetFontSize(fontSize);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
-  label->SetText(std::move(text));
-  label->raycastTarget = false;
-  return label;
-}
-
-engine::Image* Picture(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                       std::string sprite, Vector2 anchor = kCentre, Vector2 pivot = kCentre) {
-  GameObject* go = Child(name, parent, position, size, anchor, pivot);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = false;
-  return image;
-}
-
-engine::Button* MakeButton(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                           std::string caption, Vector2 anchor = kCentre, Vector2 pivot = kCentre,
-                           float fontSize = 34.0f) {
-  GameObject* go = Child(name, parent, position, size, anchor, pivot);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = "button";
-  auto* button = go->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  Label("Label", go->transform, {0, 0}, {size.x - 16.0f, size.y - 16.0f}, fontSize, std::move(caption));
-  return button;
-}
-
-void OnClick(engine::Button* button, ShipMenuView* view, std::function<void()> fn) {
-  button->onClick.AddListener(view, std::move(fn));
-}
+constexpr ButtonStyle kHudButton{.fontSize = 34.0f, .inset = {16.0f, 16.0f}};
 
 // A red dot in the top-right corner of its button: state 0 nothing, 1 the dot.
 StateView* RedDot(engine::Transform* button) {
@@ -115,7 +48,7 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
 
   GameObject* info = Child("PlayerInfo", up->transform, {kMargin, -kMargin}, {280, 110}, kTopLeft, kTopLeft);
   view->_playerInfoGroup = info;
-  engine::Button* level = MakeButton("BtnShipInfo", info->transform, {0, 0}, {280, 110}, "Level");
+  engine::Button* level = MakeButton("BtnShipInfo", info->transform, {0, 0}, {280, 110}, "Level", kHudButton);
   OnClick(level, view, [view] { view->OnPressShowShipInfoBtn(); });
 
   GameObject* shell = Child("Shell", up->transform, {320, -kMargin}, {250, 110}, kTopLeft, kTopLeft);
@@ -129,10 +62,9 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
   Picture("Icon", pearl->transform, {-70, 0}, {70, 70}, "pearl_icon");
   Label("Amount", pearl->transform, {35, 0}, {130, 80}, 34, std::string());
 
-  engine::Button* settings =
-      MakeButton("BtnSetting", up->transform, {-kMargin, -kMargin}, {110, 110}, "Set", kTopRight, kTopRight);
-  auto* settingsRect = RectOf(settings->gameObject);
-  OnClick(settings, view, [view, settingsRect] { view->PressBtn_Setting(settingsRect); });
+  engine::Button* settings = MakeButton("BtnSetting", up->transform, {-kMargin, -kMargin}, {110, 110}, "Set",
+                                        kHudButton, kTopRight, kTopRight);
+  OnPress(settings, view, [view](RectTransform* rect) { view->PressBtn_Setting(rect); });
 }
 
 // Left: the menu button and the sliding group of shops, games, wiki and travel.
@@ -140,15 +72,15 @@ void BuildLeft(GameObject& root, ShipMenuView* view) {
   GameObject* left = Stretch("Left", root.transform);
   view->_leftGo = left;
   engine::Button* menu =
-      MakeButton("BtnLeftMenu", left->transform, {kMargin, -170}, {140, 140}, "Menu", kTopLeft, kTopLeft);
+      MakeButton("BtnLeftMenu", left->transform, {kMargin, -170}, {140, 140}, "Menu", kHudButton, kTopLeft, kTopLeft);
   OnClick(menu, view, [view] { view->PressButton_LeftMenu(); });
 
   // 6 slots of 100 with 12 between them.
   GameObject* group = Child("MenuGroup", left->transform, {kMargin, -340}, {260, 660}, kTopLeft, kTopLeft);
   view->_menuGroupGo = group;
   auto entry = [group, view](const char* name, int slot, const char* caption, void (ShipMenuView::*handler)()) {
-    engine::Button* button = MakeButton(name, group->transform, {0.0f, -static_cast<float>(slot) * 112.0f},
-                                        {260, 100}, caption, kTopLeft, kTopLeft);
+    engine::Button* button = MakeButton(name, group->transform, {0.0f, -static_cast<float>(slot) * 112.0f}, {260, 100},
+                                        caption, kHudButton, kTopLeft, kTopLeft);
     OnClick(button, view, [view, handler] { (view->*handler)(); });
     return button;
   };
@@ -178,8 +110,8 @@ struct RightEntry {
 void BuildRight(GameObject& root, ShipMenuView* view) {
   GameObject* right = Stretch("Right", root.transform);
   view->_rightGo = right;
-  engine::Button* menu =
-      MakeButton("BtnRightMenu", right->transform, {-kMargin, -170}, {140, 140}, "More", kTopRight, kTopRight);
+  engine::Button* menu = MakeButton("BtnRightMenu", right->transform, {-kMargin, -170}, {140, 140}, "More", kHudButton,
+                                    kTopRight, kTopRight);
   OnClick(menu, view, [view] { view->PressButton_RightMenu(); });
   view->svRedDotSum = RedDot(menu->transform);
 
@@ -187,8 +119,8 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
   // above the mask, at y -767 it fills it; its lowest 80 units stay empty.
   GameObject* mask = Child("RightMenuMask", right->transform, {-kMargin, -330}, {260, 767}, kTopRight, kTopRight);
   mask->AddComponent<engine::RectMask2D>();
-  GameObject* group = Child("RightMenuGroup", mask->transform, {0, ShipMenuView::RightMenuInitPosY}, {260, 767},
-                            {0.5f, 1.0f}, {0.5f, 0.0f});
+  GameObject* group =
+      Child("RightMenuGroup", mask->transform, {0, ShipMenuView::RightMenuInitPosY}, {260, 767}, kTop, kBottom);
   view->_rightMenuGroupGo = RectOf(group);
   const RightEntry entries[] = {{"ItemMissions", "Missions", ViewId::MissionView},
                                 {"ItemDailyReward", "Daily", ViewId::DailySignReward},
@@ -197,7 +129,7 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
   float top = -20.0f;
   for (const RightEntry& entry : entries) {
     engine::Button* button =
-        MakeButton(entry.name, group->transform, {0, top}, {240, 140}, entry.caption, {0.5f, 1.0f}, {0.5f, 1.0f});
+        MakeButton(entry.name, group->transform, {0, top}, {240, 140}, entry.caption, kHudButton, kTop, kTop);
     auto* item = button->gameObject->AddComponent<RightMenuItem>();
     item->svRedDot = RedDot(button->transform);
     item->shipMenuView = view;
@@ -210,14 +142,14 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
   GameObject* promote =
       Child("PromoteButton", right->transform, {-kMargin, 40}, {620, 120}, kBottomRight, kBottomRight);
   auto* promoteButton = promote->AddComponent<GameView::PromoteBar::PromoteButton>();
-  Picture("BarBackground", promote->transform, {0, 0}, {420, 60}, "promote_bar_background", {0, 0.5f}, {0, 0.5f});
-  auto* fill = Picture("BarFill", promote->transform, {0, 0}, {420, 60}, "promote_bar_fill", {0, 0.5f}, {0, 0.5f});
+  Picture("BarBackground", promote->transform, {0, 0}, {420, 60}, "promote_bar_background", kLeft, kLeft);
+  auto* fill = Picture("BarFill", promote->transform, {0, 0}, {420, 60}, "promote_bar_fill", kLeft, kLeft);
   fill->type = engine::ImageType::Filled;
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->SetFillAmount(0.0f);
   promoteButton->_promoteBar = fill;
   promoteButton->_promoteBarBtn =
-      MakeButton("BtnPromote", promote->transform, {0, 0}, {180, 110}, "Promote", {1, 0.5f}, {1, 0.5f});
+      MakeButton("BtnPromote", promote->transform, {0, 0}, {180, 110}, "Promote", kHudButton, kRight, kRight);
   view->promoteButton = promoteButton;
 }
 
@@ -228,35 +160,28 @@ void BuildMaps(GameObject& root, ShipMenuView* view) {
   GameObject* map = Child("MapControls", root.transform, {-kMargin, 40}, {420, 130}, kBottomRight, kBottomRight);
   view->mapGo = map;
   engine::Button* recenter =
-      MakeButton("BtnReCenter", map->transform, {0, 0}, {200, 130}, "Ship", {1, 0.5f}, {1, 0.5f});
-  auto* recenterRect = RectOf(recenter->gameObject);
-  OnClick(recenter, view, [view, recenterRect] { view->PressBtn_ReCenterMapToShip(recenterRect); });
+      MakeButton("BtnReCenter", map->transform, {0, 0}, {200, 130}, "Ship", kHudButton, kRight, kRight);
+  OnPress(recenter, view, [view](RectTransform* rect) { view->PressBtn_ReCenterMapToShip(rect); });
   engine::Button* refill =
-      MakeButton("BtnRefill", map->transform, {0, 0}, {200, 130}, "Refill", {0, 0.5f}, {0, 0.5f});
+      MakeButton("BtnRefill", map->transform, {0, 0}, {200, 130}, "Refill", kHudButton, kLeft, kLeft);
   OnClick(refill, view, [view] { view->OnPressRefillBtn(); });
   map->SetActive(false);
 
   GameObject* mini = Child("MiniMap", root.transform, {kMargin, 40}, {420, 130}, kBottomLeft, kBottomLeft);
   view->miniMapGo = mini;
   engine::Button* worldMap =
-      MakeButton("BtnWorldMap", mini->transform, {0, 0}, {200, 130}, "Map", {0, 0.5f}, {0, 0.5f});
-  auto* worldMapRect = RectOf(worldMap->gameObject);
-  OnClick(worldMap, view, [view, worldMapRect] { view->PressBtn_GoToWorldMap(worldMapRect); });
+      MakeButton("BtnWorldMap", mini->transform, {0, 0}, {200, 130}, "Map", kHudButton, kLeft, kLeft);
+  OnPress(worldMap, view, [view](RectTransform* rect) { view->PressBtn_GoToWorldMap(rect); });
   engine::Button* back =
-      MakeButton("BtnBackToRestaurant", mini->transform, {0, 0}, {200, 130}, "Back", {1, 0.5f}, {1, 0.5f});
-  auto* backRect = RectOf(back->gameObject);
-  OnClick(back, view, [view, backRect] { view->Press_BackToRestaurant(backRect); });
+      MakeButton("BtnBackToRestaurant", mini->transform, {0, 0}, {200, 130}, "Back", kHudButton, kRight, kRight);
+  OnPress(back, view, [view](RectTransform* rect) { view->Press_BackToRestaurant(rect); });
   mini->SetActive(false);
 }
 
 void BuildShipMenu(GameObject& root) {
-  RectTransform* rt = RectOf(&root);
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  rt->SetAnchoredPosition({0, 0});
+  StretchRect(RectOf(&root));
   // No picture on the root: taps between the HUD's parts reach the world.
-  auto* view = root.AddComponent<ShipMenuView>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+  auto* view = AddView<ShipMenuView>(root);
   BuildTop(root, view);
   BuildLeft(root, view);
   BuildRight(root, view);

@@ -1,6 +1,6 @@
 #include "hud/RightMenuItem.h"
 
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 #include "hud/ShipMenuView.h"
 
@@ -13,6 +13,6 @@ void RightMenuItem::SetRedDot(bool on) {
 
 void RightMenuItem::Press() {
   if (shipMenuView) shipMenuView->CloseMenu_RightGroup(nullptr);
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->ViewManager && viewToShow != ViewId::None) ddol->ViewManager->Show(viewToShow);
+  ViewManager* views = Views();
+  if (views != nullptr && viewToShow != ViewId::None) views->Show(viewToShow);
 }

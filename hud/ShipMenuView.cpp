@@ -10,24 +10,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
 #include "frame/Buttons/Button_.h"
-#include "frame/DDOL.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 #include "server/DataManager.h"
 
 namespace {
-
-DataManager* Data() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->DataManager.get() : nullptr;
-}
-
-ViewManager* Views() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->ViewManager.get() : nullptr;
-}
 
 void ShowView(ViewId id) {
   if (ViewManager* vm = Views()) vm->Show(id);

@@ -19,7 +19,7 @@
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
 #include "server/FirebaseDbManager.h"
-#include "server/Records/StaffID.h"
+#include "frame/StaffID.h"
 #include "server/Saver.h"
 
 using Utilities::DebugUtil;

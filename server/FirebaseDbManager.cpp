@@ -11,6 +11,7 @@
 #include "frame/BroadCastEvent.h"
 #include "frame/DDOL.h"
 #include "frame/Events.h"
+#include "frame/IntroState.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
@@ -18,7 +19,6 @@
 #include "server/DataManager.h"
 #include "server/Notices/IndicatorIslandHandler.h"
 #include "server/Notices/NotificationHelper.h"
-#include "tutorial/IntroController.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ void FirebaseDbManager::HandleNotifications(const Listener::UserFS& stats) {
   ::DataManager* data = Data_();
   if (data == nullptr) return;
   DDOL* ddol = DDOL::Instance();
-  IntroController* intro = ddol != nullptr ? ddol->IntroController.get() : nullptr;
+  IntroState* intro = ddol != nullptr ? ddol->IntroController.get() : nullptr;
   if (intro != nullptr && static_cast<int>(intro->currentIntroId()) == kIntroWithoutNotices) return;
 
   if (data->profileData.level < stats.current_level) {

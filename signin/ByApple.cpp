@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "entry/FlowController.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "server/APICaller.h"
 
 namespace apple = engine::signin::apple;
@@ -99,17 +99,17 @@ void ByApple::AttemptQuickLogin() {
 }
 
 void ByApple::Login(const std::string& id, const std::string& identityToken) {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) {
+  APICaller* api = Api();
+  if (api == nullptr) {
     UnlockCanvasGroupInteract();
     return;
   }
   engine::Ref<ByApple> self(this);
-  ddol->ApiCaller->LoginBySocialAccount(id, ProviderName, identityToken, FlowController::StartGame,
-                                        [self](int, const std::string&) {
-                                          // Refused or failed: the player may try again.
-                                          if (self) self->UnlockCanvasGroupInteract();
-                                        });
+  api->LoginBySocialAccount(id, ProviderName, identityToken, FlowController::StartGame,
+                            [self](int, const std::string&) {
+                              // Refused or failed: the player may try again.
+                              if (self) self->UnlockCanvasGroupInteract();
+                            });
 }
 
 std::string ByApple::Load_AppleUserIdSaved() const { return engine::PlayerPrefs::GetString(AppleUserIdKey, ""); }

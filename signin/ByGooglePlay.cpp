@@ -6,7 +6,7 @@
 #include "engine/platform/Toast.h"
 #include "engine/storage/KeyValueStore.h"
 #include "entry/FlowController.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "server/APICaller.h"
 
 namespace playgames = engine::signin::playgames;
@@ -80,10 +80,10 @@ void ByGooglePlay::StoreGooglePlayUserID(const std::string& id) {
 }
 
 void ByGooglePlay::ReceivedFGoogleID_CallLoginApi(const std::string& id, const std::string& serverAuthCode) {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) return;
-  ddol->ApiCaller->LoginBySocialAccount(id, ProviderName, serverAuthCode, FlowController::StartGame,
-                                        [](int, const std::string&) {});
+  if (APICaller* api = Api()) {
+    api->LoginBySocialAccount(id, ProviderName, serverAuthCode, FlowController::StartGame,
+                              [](int, const std::string&) {});
+  }
 }
 
 void ByGooglePlay::ShowAndroidToastMessage(const std::string& message) { engine::Toast::Show(message); }

@@ -5,7 +5,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/UiTweens.h"
 #include "frame/Buttons/Button_.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -87,13 +87,11 @@ void EnterEmailView::PressBtn_GetOTP(engine::RectTransform* rect) {
       self->UnlockUIInteract();
       return;
     }
-    DDOL* ddol = DDOL::Instance();
-    if (ddol == nullptr) return;
-    if (ddol->DataManager) ddol->DataManager->EmailLoginEntered = email;
+    if (DataManager* data = Data()) data->EmailLoginEntered = email;
     // The code entry shows at once; the mail is sent meanwhile.
-    if (ddol->ApiCaller) ddol->ApiCaller->Login(email, nullptr);
-    if (ddol->ViewManager) {
-      ddol->ViewManager->HideAndShow(ViewId::EnterEmailView, ViewId::OtpView, {}, DURATION_ANIM_POPUP);
+    if (APICaller* api = Api()) api->Login(email, nullptr);
+    if (ViewManager* views = Views()) {
+      views->HideAndShow(ViewId::EnterEmailView, ViewId::OtpView, {}, DURATION_ANIM_POPUP);
     }
   });
 }
@@ -101,9 +99,8 @@ void EnterEmailView::PressBtn_GetOTP(engine::RectTransform* rect) {
 void EnterEmailView::OnPressBackBtn(engine::RectTransform* rect) {
   if (btnBack) btnBack->SetInteractable(false);
   Button_::Press_(rect, [] {
-    DDOL* ddol = DDOL::Instance();
-    if (ddol != nullptr && ddol->ViewManager) {
-      ddol->ViewManager->HideAndShow(ViewId::EnterEmailView, ViewId::LoginSignUpView, {}, DURATION_ANIM_POPUP);
+    if (ViewManager* views = Views()) {
+      views->HideAndShow(ViewId::EnterEmailView, ViewId::LoginSignUpView, {}, DURATION_ANIM_POPUP);
     }
   });
 }

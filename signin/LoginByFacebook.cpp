@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/platform/AppFacts.h"
 #include "entry/FlowController.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Utilities/YJsonUtil.h"
 #include "server/APICaller.h"
 #include "server/Saver.h"
@@ -130,10 +130,9 @@ void LoginByFacebook::HandleFacebookLogin(const LoginResult& /*result*/) {
 }
 
 void LoginByFacebook::ReceivedFacebookID_CallLoginApi(const std::string& id, const std::string& accessToken) {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) return;
-  ddol->ApiCaller->LoginBySocialAccount(id, ProviderName, accessToken, FlowController::StartGame,
-                                        [](int, const std::string&) {});
+  if (APICaller* api = Api()) {
+    api->LoginBySocialAccount(id, ProviderName, accessToken, FlowController::StartGame, [](int, const std::string&) {});
+  }
 }
 
 std::string LoginByFacebook::NewNonce() {

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/platform/AppFacts.h"
 #include "frame/Buttons/Button_.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/ViewManager.h"
 #include "server/DataManager.h"
@@ -26,9 +26,8 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
 
 void LoginSignUpView::Initialize(const ViewParams& params_) {
   BaseView::Initialize(params_);
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->DataManager) ddol->DataManager->LockShowingNotifications();
-  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Play(LoginMusic);
+  if (DataManager* data = Data()) data->LockShowingNotifications();
+  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(LoginMusic);
   UnlockLockAllLoginButtons();
   switch (engine::AppFacts::platform()) {
     case engine::RuntimePlatform::Android:
@@ -61,8 +60,7 @@ void LoginSignUpView::UnlockLockAllLoginButtons() {
 void LoginSignUpView::PressBtn_LoginByEmail(engine::RectTransform* rect) {
   LockAllLoginButtons();
   Button_::Press_(rect, [] {
-    DDOL* ddol = DDOL::Instance();
-    if (ddol != nullptr && ddol->ViewManager) ddol->ViewManager->HideAllAndShow(ViewId::EnterEmailView);
+    if (ViewManager* views = Views()) views->HideAllAndShow(ViewId::EnterEmailView);
   });
 }
 

@@ -9,7 +9,7 @@
 #include "engine/tween/UiTweens.h"
 #include "entry/FlowController.h"
 #include "frame/Buttons/Button_.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Utilities/TimeUtils.h"
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
@@ -183,8 +183,8 @@ void OTPView::PressBtn_Confirm(engine::RectTransform* rect) {
 void OTPView::CallAPIVerifyOtpCode() {
   if (_callingApiVerify) return;
   _callingApiVerify = true;
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) {
+  APICaller* api = Api();
+  if (api == nullptr) {
     EndVerify();
     return;
   }
@@ -193,7 +193,7 @@ void OTPView::CallAPIVerifyOtpCode() {
   // makes tells so now.
   const bool unsent = InternetUtils::IsInternetNotAvailable();
   engine::Ref<OTPView> self(this);
-  ddol->ApiCaller->VerifyOtp(
+  api->VerifyOtp(
       _otpCode,
       [self] {
         if (!self) return;
@@ -291,11 +291,12 @@ void OTPView::OnPressResendButton(engine::RectTransform* rect) {
 }
 
 void OTPView::ResendOtp() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) return;
-  const std::string email = ddol->DataManager ? ddol->DataManager->EmailLoginEntered : std::string();
+  APICaller* api = Api();
+  if (api == nullptr) return;
+  const DataManager* data = Data();
+  const std::string email = data != nullptr ? data->EmailLoginEntered : std::string();
   engine::Ref<OTPView> self(this);
-  ddol->ApiCaller->Login(email, [self] {
+  api->Login(email, [self] {
     if (self) self->ResendOtpSuccess();
   });
 }
@@ -336,8 +337,7 @@ void OTPView::PressBtn_Back(engine::RectTransform* rect) {
 void OTPView::GoBackToEnterEmailView() {
   KillCountdown();
   _otpTimerBegan = false;
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->ViewManager) {
-    ddol->ViewManager->HideAndShow(ViewId::OtpView, ViewId::EnterEmailView, {}, DURATION_ANIM_POPUP);
+  if (ViewManager* views = Views()) {
+    views->HideAndShow(ViewId::OtpView, ViewId::EnterEmailView, {}, DURATION_ANIM_POPUP);
   }
 }

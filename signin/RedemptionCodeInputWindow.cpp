@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "server/APICaller.h"
 
 void RedemptionCodeInputWindow::Awake() {
@@ -26,10 +26,10 @@ void RedemptionCodeInputWindow::PressSubmit() {
     SetWarning(MESSAGE_EMPTY);
     return;
   }
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) return;
+  APICaller* api = Api();
+  if (api == nullptr) return;
   engine::Ref<RedemptionCodeInputWindow> self(this);
-  ddol->ApiCaller->RedeemCode(
+  api->RedeemCode(
       code,
       [self](std::vector<RewardItemData> rewards) {
         if (self) self->OnRedeemed(rewards);

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/Widgets/RewardWindow.h"
-#include "server/Records/RewardRecords.h"
+#include "frame/RewardItemData.h"
 
 class RedemptionCodeInputWindow : public engine::ToggleWindow {
  public:

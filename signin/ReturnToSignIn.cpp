@@ -4,8 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "frame/DDOL.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/Services.h"
 #include "frame/StartUp.h"
 #include "frame/ViewManager.h"
 #include "server/DataManager.h"
@@ -20,14 +20,13 @@ void ReturnToSignIn(bool wipeStoredState, std::function<void()> done) {
       GameData::Saver::DeleteAll();
       engine::PlayerPrefs::Save();
     }
-    DDOL* ddol = DDOL::Instance();
-    if (ddol != nullptr && ddol->DataManager) {
-      ddol->DataManager->CreateGameData();
+    if (DataManager* data = Data()) {
+      data->CreateGameData();
       // The next request must not carry the token of the player who left.
-      ddol->DataManager->bearerTokenSaved.clear();
+      data->bearerTokenSaved.clear();
     }
     // Last, so the sign-in choice finds nothing of the player who left.
-    if (ddol != nullptr && ddol->ViewManager) ddol->ViewManager->HideAllAndShow(ViewId::LoginSignUpView);
+    if (ViewManager* views = Views()) views->HideAllAndShow(ViewId::LoginSignUpView);
     if (done) done();
   };
   if (!SceneChecker::Exist(SceneName::LoginRegister)) {

@@ -1,6 +1,6 @@
 #include "signin/SettingsAccountExit.h"
 
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "signin/ReturnToSignIn.h"
 
 void AccountExitWindow::Awake() {
@@ -18,15 +18,15 @@ void AccountExitWindow::Close() {
 }
 
 void AccountExitWindow::Confirm() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) {
+  APICaller* api = Api();
+  if (api == nullptr) {
     OnFailed(std::string());
     return;
   }
   if (warningText) warningText->SetText(std::string());
   engine::Ref<AccountExitWindow> self(this);
   Send(
-      *ddol->ApiCaller, [] { ReturnToSignIn(); },
+      *api, [] { ReturnToSignIn(); },
       [self](int, const std::string& message) {
         if (self) self->OnFailed(message);
       });

@@ -1,6 +1,6 @@
 #include "signin/SettingsView.h"
 
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/ViewManager.h"
 #include "server/Saver.h"
@@ -9,11 +9,6 @@
 #include "signin/RedemptionCodeInputWindow.h"
 
 namespace {
-
-Sound::SoundManager* Sounds() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->SoundManager.get() : nullptr;
-}
 
 void TurnOffAtOnce(engine::ToggleWindow* window) {
   if (window == nullptr) return;
@@ -64,6 +59,5 @@ void MainSettingView::PressDeleteAccount() {
 }
 
 void MainSettingView::PressClose() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->ViewManager) ddol->ViewManager->Hide(this);
+  if (ViewManager* views = Views()) views->Hide(this);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/RewardWindow.h"
 #include "signin/DeleteAccountWindow.h"
@@ -23,6 +24,7 @@
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
+using namespace ViewBuilder;
 
 namespace {
 
@@ -35,68 +37,35 @@ constexpr Vector2 kWindowPosition{0, -200};
 constexpr engine::Color kWarningColour{0.85f, 0.15f, 0.15f, 1.0f};
 constexpr engine::Color kPlaceholderColour{0.55f, 0.55f, 0.55f, 1.0f};
 
-RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform); }
-
-GameObject* Child(const char* name, engine::Transform* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  RectTransform* rt = RectOf(go);
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-engine::Text* Label(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,
-                    std::string text = {}, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* label = go->AddComponent<engine::Text>();
-  label->SetFontSize(fontSize);
-  label->SetAlignment(alignment);
-  label->SetText(std::move(text));
-  label->raycastTarget = false;
-  return label;
-}
-
-engine::Image* Picture(GameObject* go, std::string sprite, bool raycast = true) {
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = raycast;
-  return image;
-}
-
-engine::Button* MakeButton(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                           std::string caption, float fontSize = 44.0f) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* button = go->AddComponent<engine::Button>();
-  button->targetGraphic = Picture(go, "button");
-  Label("Label", go->transform, {0, 0}, {size.x - 20.0f, size.y - 20.0f}, fontSize, std::move(caption));
-  return button;
-}
+constexpr ButtonStyle kButton{.fontSize = 44.0f};
+constexpr TextStyle kRowCaption{.alignment = engine::TextAnchor::MiddleLeft};
+constexpr InputStyle kCodeInput{.sprite = "input_background",
+                                .text = {.alignment = engine::TextAnchor::MiddleLeft},
+                                .hintColor = kPlaceholderColour};
 
 engine::Button* CloseButton(engine::Transform* parent, Vector2 parentSize) {
   const Vector2 size{100, 100};
-  return MakeButton("BtnClose", parent, {parentSize.x / 2 - 70, parentSize.y / 2 - 70}, size, "X", 48.0f);
+  return MakeButton("BtnClose", parent, {parentSize.x / 2 - 70, parentSize.y / 2 - 70}, size, "X", {.fontSize = 48.0f});
 }
 
 // A volume row: the name on the left, the slider on the right.
 engine::Slider* VolumeRow(const char* name, const char* caption, engine::Transform* parent, float y) {
   GameObject* row = Child(name, parent, {0, y}, {860, 110});
-  Label("Label", row->transform, {-255, 0}, {330, 90}, 42, caption, engine::TextAnchor::MiddleLeft);
+  Label("Label", row->transform, {-255, 0}, {330, 90}, 42, caption, kRowCaption);
   GameObject* go = Child("Slider", row->transform, {180, 0}, {480, 60});
   auto* slider = go->AddComponent<engine::Slider>();
-  slider->targetGraphic = Picture(go, "slider_background");
+  slider->targetGraphic = AddPicture(go, "slider_background");
 
   GameObject* fill = GameObject::CreateWith<RectTransform>("Fill", go->transform);
   RectOf(fill)->SetAnchors({0, 0}, {0, 1});
   RectOf(fill)->SetSizeDelta({0, 0});
-  Picture(fill, "slider_fill", false);
+  AddPicture(fill, "slider_fill", false);
   slider->fillRect = RectOf(fill);
 
   GameObject* handle = GameObject::CreateWith<RectTransform>("Handle", go->transform);
   RectOf(handle)->SetAnchors({0, 0}, {0, 1});
   RectOf(handle)->SetSizeDelta({60, 30});
-  Picture(handle, "slider_handle", false);
+  AddPicture(handle, "slider_handle", false);
   slider->handleRect = RectOf(handle);
   return slider;
 }
@@ -105,7 +74,7 @@ engine::Slider* VolumeRow(const char* name, const char* caption, engine::Transfo
 template <class W>
 W* WindowRoot(const char* name, engine::Transform* parent, const char* title) {
   GameObject* go = Child(name, parent, kWindowPosition, kWindowSize);
-  Picture(go, "popup_background");
+  AddPicture(go, "popup_background");
   auto* window = go->AddComponent<W>();
   Label("Title", go->transform, {-40, kWindowSize.y / 2 - 70}, {620, 90}, 50, title);
   window->buttonClose = CloseButton(go->transform, kWindowSize);
@@ -124,7 +93,7 @@ LogoutWindow* BuildLogoutWindow(engine::Transform* parent) {
   engine::Text* question = Label("Message", window->transform, {0, 120}, {760, 150}, 40, "Do you want to log out?");
   question->SetWordWrap(true);
   window->warningText = WarningLabel(window->transform, -50);
-  window->buttonLogout = MakeButton("BtnLogout", window->transform, {0, -250}, {420, 130}, "Log out");
+  window->buttonLogout = MakeButton("BtnLogout", window->transform, {0, -250}, {420, 130}, "Log out", kButton);
   return window;
 }
 
@@ -134,25 +103,18 @@ DeleteAccountWindow* BuildDeleteAccountWindow(engine::Transform* parent) {
                                  "Your account and all your progress will be deleted. This cannot be undone.");
   question->SetWordWrap(true);
   window->warningText = WarningLabel(window->transform, -50);
-  window->buttonDelete = MakeButton("BtnDelete", window->transform, {0, -250}, {420, 130}, "Delete");
+  window->buttonDelete = MakeButton("BtnDelete", window->transform, {0, -250}, {420, 130}, "Delete", kButton);
   return window;
 }
 
 RedemptionCodeInputWindow* BuildRedemptionWindow(engine::Transform* parent) {
   auto* window = WindowRoot<RedemptionCodeInputWindow>("RedemptionCodeInputWindow", parent, "Gift code");
 
-  GameObject* box = Child("CodeInput", window->transform, {0, 120}, {700, 120});
-  auto* field = box->AddComponent<engine::InputField>();
-  field->targetGraphic = Picture(box, "input_background");
-  field->textComponent = Label("Text", box->transform, {0, 0}, {660, 100}, 44, {}, engine::TextAnchor::MiddleLeft);
-  engine::Text* placeholder = Label("Placeholder", box->transform, {0, 0}, {660, 100}, 44,
-                                    RedemptionCodeInputWindow::PLACEHOLDER, engine::TextAnchor::MiddleLeft);
-  placeholder->SetColor(kPlaceholderColour);
-  field->placeholder = placeholder;
-  window->redemptionTextInputField = field;
+  window->redemptionTextInputField = MakeInput("CodeInput", window->transform, {0, 120}, {700, 120}, 44,
+                                               RedemptionCodeInputWindow::PLACEHOLDER, kCodeInput);
 
   window->inputFieldWarning = WarningLabel(window->transform, -50);
-  window->buttonSubmit = MakeButton("BtnSubmit", window->transform, {0, -250}, {420, 130}, "Submit");
+  window->buttonSubmit = MakeButton("BtnSubmit", window->transform, {0, -250}, {420, 130}, "Submit", kButton);
 
   // Last, so that it draws over the window while it lists the rewards.
   window->windowReward = BuildRewardWindow(window->transform);
@@ -160,14 +122,9 @@ RedemptionCodeInputWindow* BuildRedemptionWindow(engine::Transform* parent) {
 }
 
 void BuildSettings(GameObject& root) {
-  RectTransform* rt = RectOf(&root);
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetSizeDelta(kPanelSize);
-  rt->SetAnchoredPosition({0, 0});
-  Picture(&root, "popup_background");
-  auto* view = root.AddComponent<MainSettingView>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+  Place(&root, {0, 0}, kPanelSize);
+  AddPicture(&root, "popup_background");
+  auto* view = AddView<MainSettingView>(root);
 
   Label("Title", root.transform, {-40, kPanelSize.y / 2 - 70}, {620, 90}, 56, "Settings");
   view->buttonClose = CloseButton(root.transform, kPanelSize);
@@ -175,9 +132,10 @@ void BuildSettings(GameObject& root) {
   view->sliderVolume_Bgm = VolumeRow("MusicVolume", "Music", root.transform, 440);
   view->sliderVolume_Sfx = VolumeRow("EffectsVolume", "Sound effects", root.transform, 300);
 
-  view->buttonRedemption = MakeButton("BtnRedemption", root.transform, {0, 110}, {600, 140}, "Gift code");
-  view->buttonLogout = MakeButton("BtnLogout", root.transform, {0, -70}, {600, 140}, "Log out");
-  view->buttonDeleteAccount = MakeButton("BtnDeleteAccount", root.transform, {0, -250}, {600, 140}, "Delete account");
+  view->buttonRedemption = MakeButton("BtnRedemption", root.transform, {0, 110}, {600, 140}, "Gift code", kButton);
+  view->buttonLogout = MakeButton("BtnLogout", root.transform, {0, -70}, {600, 140}, "Log out", kButton);
+  view->buttonDeleteAccount =
+      MakeButton("BtnDeleteAccount", root.transform, {0, -250}, {600, 140}, "Delete account", kButton);
 
   view->windowRedemptionInput = BuildRedemptionWindow(root.transform);
   view->windowLogout = BuildLogoutWindow(root.transform);

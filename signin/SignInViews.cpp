@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/Views/ViewBuilder.h"
 #include "server/ConstAPI.h"
 #include "signin/ByApple.h"
 #include "signin/ByGooglePlay.h"
@@ -28,61 +29,21 @@
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
+using namespace ViewBuilder;
 
 namespace {
 
 // Canvas units on a portrait 1080 x 1920 reference. Each screen is a panel
 // in the middle; siblings never overlap and every text fits its box.
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr engine::Color kInk{0.12f, 0.14f, 0.2f, 1.0f};
 constexpr engine::Color kError{0.8f, 0.1f, 0.1f, 1.0f};
 constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
-
-RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform); }
-
-void StretchRect(RectTransform* rt) {
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  rt->SetAnchoredPosition({0, 0});
-}
-
-GameObject* Stretch(const char* name, engine::Transform* parent) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  StretchRect(RectOf(go));
-  return go;
-}
-
-GameObject* Child(const char* name, engine::Transform* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  RectTransform* rt = RectOf(go);
-  rt->SetAnchors(kCentre, kCentre);
-  rt->SetPivot(kCentre);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-engine::Text* Label(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,
-                    std::string text, engine::Color color = kInk) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* label = go->AddComponent<engine::Text>();
-  label->SetFontSize(fontSize);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
-  label->SetText(std::move(text));
-  label->SetColor(color);
-  label->raycastTarget = false;
-  return label;
-}
-
-engine::Image* Picture(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                       std::string sprite) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = false;
-  return image;
-}
+constexpr TextStyle kInkText{.color = kInk};
+constexpr TextStyle kErrorText{.color = kError};
+// A one-line text field: a white box, the typed text inset from its edges
+// and a grey hint while it is empty.
+constexpr InputStyle kInput{.text = {.alignment = engine::TextAnchor::MiddleLeft, .color = kInk}};
 
 // A full-screen shade that also keeps taps from reaching what lies below.
 void Cover(GameObject& root, float alpha) {
@@ -90,71 +51,43 @@ void Cover(GameObject& root, float alpha) {
   cover->AddComponent<engine::Image>()->SetColor({0, 0, 0, alpha});
 }
 
-engine::Button* MakeButton(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                           std::string caption, float fontSize, std::function<void(RectTransform*)> onPress,
-                           const engine::Object* owner) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = "button";
-  auto* button = go->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  Label("Label", go->transform, {0, 0}, {size.x - 24.0f, size.y - 20.0f}, fontSize, std::move(caption));
-  RectTransform* rect = RectOf(go);
-  button->onClick.AddListener(owner, [onPress = std::move(onPress), rect] { onPress(rect); });
+// The sign-in buttons carry dark captions; each press hands the button's
+// rectangle on, for the press effects.
+engine::Button* SignInButton(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
+                             std::string caption, float fontSize, std::function<void(RectTransform*)> onPress,
+                             const engine::Object* owner) {
+  engine::Button* button = MakeButton(name, parent, position, size, std::move(caption),
+                                      {.fontSize = fontSize, .inset = {24.0f, 20.0f}, .caption = kInkText});
+  OnPress(button, owner, std::move(onPress));
   return button;
-}
-
-// A one-line text field: a white box, the typed text inset from its edges
-// and a grey hint while it is empty.
-engine::InputField* MakeInput(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                              float fontSize, std::string hint) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = "input_field";
-  auto* field = go->AddComponent<engine::InputField>();
-  field->targetGraphic = image;
-  engine::Text* text = Label("Text", go->transform, {0, 0}, {size.x - 40.0f, size.y - 20.0f}, fontSize, "");
-  text->SetAlignment(engine::TextAnchor::MiddleLeft);
-  field->textComponent = text;
-  engine::Text* placeholder =
-      Label("Placeholder", go->transform, {0, 0}, {size.x - 40.0f, size.y - 20.0f}, fontSize, std::move(hint),
-            {0.55f, 0.57f, 0.62f, 1.0f});
-  placeholder->SetAlignment(engine::TextAnchor::MiddleLeft);
-  field->placeholder = placeholder;
-  return field;
-}
-
-GameObject* ViewRoot(GameObject& root) {
-  StretchRect(RectOf(&root));
-  return &root;
 }
 
 // ---------------------------------------------------------------- 20000
 
 void BuildLoginSignUp(GameObject& root) {
-  ViewRoot(root);
-  auto* view = root.AddComponent<LoginSignUpView>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+  StretchRect(RectOf(&root));
+  auto* view = AddView<LoginSignUpView>(root);
   auto* manager = root.AddComponent<LoginManager>();
   view->loginManager = manager;
   // The Facebook provider is found as the one in the scene.
   GameObject::Create("Facebook", root.transform)->AddComponent<LoginByFacebook>();
 
-  Stretch("Background", root.transform)->AddComponent<engine::Image>()->sprite = "login_background";
-  Label("Title", root.transform, {0, 560}, {900, 140}, 80, "Sign in");
+  AddPicture(Stretch("Background", root.transform), "login_background");
+  Label("Title", root.transform, {0, 560}, {900, 140}, 80, "Sign in", kInkText);
 
   constexpr Vector2 kButton{720, 130};
-  view->btnLoginBy_Facebook = MakeButton("BtnLoginBy_Facebook", root.transform, {0, 255}, kButton,
-                                         "Continue with Facebook", 40,
-                                         [view](RectTransform* r) { view->PressBtn_LoginByFacebook(r); }, view);
-  view->btnLoginBy_Apple = MakeButton("BtnLoginBy_Apple", root.transform, {0, 85}, kButton, "Sign in with Apple", 40,
-                                      [view](RectTransform* r) { view->PressBtn_LoginByApple(r); }, view);
-  view->btnLoginBy_GooglePlay =
-      MakeButton("BtnLoginBy_GooglePlay", root.transform, {0, -85}, kButton, "Sign in with Google Play", 40,
-                 [view](RectTransform* r) { view->PressBtn_LoginByGooglePlay(r); }, view);
-  view->btnLoginBy_Email = MakeButton("BtnLoginBy_Email", root.transform, {0, -255}, kButton,
-                                      "Sign in with e-mail", 40,
-                                      [view](RectTransform* r) { view->PressBtn_LoginByEmail(r); }, view);
+  view->btnLoginBy_Facebook = SignInButton(
+      "BtnLoginBy_Facebook", root.transform, {0, 255}, kButton, "Continue with Facebook", 40,
+      [view](RectTransform* r) { view->PressBtn_LoginByFacebook(r); }, view);
+  view->btnLoginBy_Apple = SignInButton(
+      "BtnLoginBy_Apple", root.transform, {0, 85}, kButton, "Sign in with Apple", 40,
+      [view](RectTransform* r) { view->PressBtn_LoginByApple(r); }, view);
+  view->btnLoginBy_GooglePlay = SignInButton(
+      "BtnLoginBy_GooglePlay", root.transform, {0, -85}, kButton, "Sign in with Google Play", 40,
+      [view](RectTransform* r) { view->PressBtn_LoginByGooglePlay(r); }, view);
+  view->btnLoginBy_Email = SignInButton(
+      "BtnLoginBy_Email", root.transform, {0, -255}, kButton, "Sign in with e-mail", 40,
+      [view](RectTransform* r) { view->PressBtn_LoginByEmail(r); }, view);
 
   // The Apple provider locks its own button's group while it works.
   GameObject* apple = view->btnLoginBy_Apple->gameObject;
@@ -167,45 +100,47 @@ void BuildLoginSignUp(GameObject& root) {
 // ---------------------------------------------------------------- 20001
 
 void BuildEnterEmail(GameObject& root) {
-  ViewRoot(root);
-  auto* view = root.AddComponent<EnterEmailView>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+  StretchRect(RectOf(&root));
+  auto* view = AddView<EnterEmailView>(root);
   Cover(root, 0.5f);
 
   GameObject* panel = Child("Panel", root.transform, {0, 0}, {900, 760});
-  panel->AddComponent<engine::Image>()->sprite = "panel";
+  AddPicture(panel, "panel");
   view->_upGo = RectOf(panel);
 
-  view->btnBack = MakeButton("BtnBack", panel->transform, {-330, 310}, {180, 90}, "Back", 34,
-                             [view](RectTransform* r) { view->OnPressBackBtn(r); }, view);
-  Label("Title", panel->transform, {60, 310}, {560, 90}, 46, "Sign in with e-mail");
+  view->btnBack = SignInButton(
+      "BtnBack", panel->transform, {-330, 310}, {180, 90}, "Back", 34,
+      [view](RectTransform* r) { view->OnPressBackBtn(r); }, view);
+  Label("Title", panel->transform, {60, 310}, {560, 90}, 46, "Sign in with e-mail", kInkText);
 
-  engine::InputField* input = MakeInput("InputEmail", panel->transform, {0, 130}, {760, 120}, 40, "you@example.org");
+  engine::InputField* input =
+      MakeInput("InputEmail", panel->transform, {0, 130}, {760, 120}, 40, "you@example.org", kInput);
   view->_registerEmailInputField = input;
   input->onSelect.AddListener(view, [view](std::string) { view->OnInputFieldSelected(); });
   input->onDeselect.AddListener(view, [view](std::string) { view->OnInputFieldDeselected(); });
 
-  view->_registerErrorText = Label("ErrorText", panel->transform, {0, 20}, {760, 70}, 30, "", kError);
-  MakeButton("BtnGetOtp", panel->transform, {0, -180}, {460, 130}, "Get code", 42,
-             [view](RectTransform* r) { view->PressBtn_GetOTP(r); }, view);
+  view->_registerErrorText = Label("ErrorText", panel->transform, {0, 20}, {760, 70}, 30, "", kErrorText);
+  SignInButton(
+      "BtnGetOtp", panel->transform, {0, -180}, {460, 130}, "Get code", 42,
+      [view](RectTransform* r) { view->PressBtn_GetOTP(r); }, view);
 }
 
 // ---------------------------------------------------------------- 20002
 
 void BuildOtp(GameObject& root) {
-  ViewRoot(root);
-  auto* view = root.AddComponent<OTPView>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+  StretchRect(RectOf(&root));
+  auto* view = AddView<OTPView>(root);
   Cover(root, 0.5f);
 
   GameObject* panel = Child("Panel", root.transform, {0, 0}, {900, 1000});
-  panel->AddComponent<engine::Image>()->sprite = "panel";
+  AddPicture(panel, "panel");
   view->_upGo = RectOf(panel);
 
-  view->backBtn = MakeButton("BtnBack", panel->transform, {-330, 420}, {180, 90}, "Back", 34,
-                             [view](RectTransform* r) { view->PressBtn_Back(r); }, view);
-  Label("Title", panel->transform, {60, 420}, {560, 90}, 46, "Enter the code");
-  Label("Hint", panel->transform, {0, 320}, {820, 60}, 30, "We sent a 4-digit code to your e-mail.");
+  view->backBtn = SignInButton(
+      "BtnBack", panel->transform, {-330, 420}, {180, 90}, "Back", 34,
+      [view](RectTransform* r) { view->PressBtn_Back(r); }, view);
+  Label("Title", panel->transform, {60, 420}, {560, 90}, 46, "Enter the code", kInkText);
+  Label("Hint", panel->transform, {0, 320}, {820, 60}, 30, "We sent a 4-digit code to your e-mail.", kInkText);
 
   engine::Ref<engine::Text>* boxes[] = {&view->_otpCodeInputText1, &view->_optCodeInputText2,
                                         &view->_otpCodeInputText3, &view->_otpCodeInputText4};
@@ -213,11 +148,11 @@ void BuildOtp(GameObject& root) {
   for (int i = 0; i < 4; ++i) {
     const float x = -270.0f + 180.0f * static_cast<float>(i);
     Picture(names[i], panel->transform, {x, 150}, {160, 180}, "otp_box");
-    *boxes[i] = Label("Digit", panel->transform, {x, 150}, {140, 160}, 80, "");
+    *boxes[i] = Label("Digit", panel->transform, {x, 150}, {140, 160}, 80, "", kInkText);
   }
   // The field that takes the typed code lies over the boxes, unseen: a tap
   // on the boxes opens the keyboard, and the boxes show what was typed.
-  engine::InputField* input = MakeInput("InputOtp", panel->transform, {0, 150}, {720, 180}, 40, "");
+  engine::InputField* input = MakeInput("InputOtp", panel->transform, {0, 150}, {720, 180}, 40, "", kInput);
   input->GetComponent<engine::Image>()->SetColor(kClear);
   input->textComponent->SetColor(kClear);
   view->_otpInputField = input;
@@ -225,28 +160,30 @@ void BuildOtp(GameObject& root) {
   input->onSelect.AddListener(view, [view](std::string) { view->OnInputFieldSelected(); });
   input->onDeselect.AddListener(view, [view](std::string) { view->OnInputFieldDeselected(); });
 
-  view->_otpTimerText = Label("TimerText", panel->transform, {0, -10}, {300, 80}, 44, "");
-  view->_otpErrorText = Label("ErrorText", panel->transform, {0, -100}, {820, 70}, 30, "", kError);
+  view->_otpTimerText = Label("TimerText", panel->transform, {0, -10}, {300, 80}, 44, "", kInkText);
+  view->_otpErrorText = Label("ErrorText", panel->transform, {0, -100}, {820, 70}, 30, "", kErrorText);
   view->iconBear = Picture("IconBear", panel->transform, {-300, -250}, {150, 150}, "icon_bear")->gameObject;
 
   GameObject* resend = Child("ResendGroup", panel->transform, {0, -250}, {420, 120});
   view->_resendGroup = resend;
-  MakeButton("BtnResend", resend->transform, {0, 0}, {420, 120}, "Resend code", 40,
-             [view](RectTransform* r) { view->OnPressResendButton(r); }, view);
-  MakeButton("BtnConfirm", panel->transform, {0, -400}, {460, 130}, "Confirm", 42,
-             [view](RectTransform* r) { view->PressBtn_Confirm(r); }, view);
+  SignInButton(
+      "BtnResend", resend->transform, {0, 0}, {420, 120}, "Resend code", 40,
+      [view](RectTransform* r) { view->OnPressResendButton(r); }, view);
+  SignInButton(
+      "BtnConfirm", panel->transform, {0, -400}, {460, 130}, "Confirm", 42,
+      [view](RectTransform* r) { view->PressBtn_Confirm(r); }, view);
 }
 
 // ---------------------------------------------------------------- 60000
 
 void BuildUnauthenticated(GameObject& root) {
-  ViewRoot(root);
-  auto* view = root.AddComponent<UnauthenticatedView>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+  StretchRect(RectOf(&root));
+  AddView<UnauthenticatedView>(root);
   Cover(root, 0.6f);
   GameObject* panel = Child("Panel", root.transform, {0, 0}, {860, 420});
-  panel->AddComponent<engine::Image>()->sprite = "panel";
-  engine::Text* message = Label("Message", panel->transform, {0, 0}, {780, 300}, 42, UnauthenticatedView::Message);
+  AddPicture(panel, "panel");
+  engine::Text* message =
+      Label("Message", panel->transform, {0, 0}, {780, 300}, 42, UnauthenticatedView::Message, kInkText);
   message->SetWordWrap(true);
 }
 

@@ -1,7 +1,7 @@
 #include "tutorial/StaffBearDialogController.h"
 
 #include <array>
-#include <utility>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -9,10 +9,12 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "frame/DDOL.h"
 #include "frame/DebugUtil.h"
+#include "frame/Services.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
+#include "server/DataManager.h"
+#include "server/Saver.h"
 
 namespace {
 
@@ -31,16 +33,28 @@ constexpr Staff kInfluencer = Staff::Influencer;
 constexpr std::array kTimedOrder{Condition::AfterLogin, Condition::NoHarvestWithin5Mins, Condition::NoCheckInWithin2Mins,
                                  Condition::After10MinsLogin};
 
-StaffBearDialogController::Hooks& InstalledHooks() {
-  static StaffBearDialogController::Hooks hooks;
-  return hooks;
+// The player data's staff list holds this id.
+bool HasStaff(Staff id) {
+  const DataManager* data = Data();
+  if (data == nullptr) return false;
+  for (const auto& staff : data->profileData.staffs) {
+    if (staff.id == static_cast<int>(id)) return true;
+  }
+  return false;
 }
+
+// Today's flag of the condition, per user and day of the year.
+std::string TodaysFlag() { return GameData::Saver::GetSuffix(GameData::Saver::Suffix::StaffBearDialog, true); }
+bool SpokenToday(Condition condition) { return GameData::Saver::Load(static_cast<int>(condition), TodaysFlag()); }
+void MarkSpokenToday(Condition condition) { GameData::Saver::Save(static_cast<int>(condition), TodaysFlag()); }
 
 }  // namespace
 
-void StaffBearDialogController::InstallHooks(Hooks hooks) { InstalledHooks() = std::move(hooks); }
-
 void StaffBearDialogController::OnAwake() {
+  // The server client's reports count while this controller lives.
+  PlayerProgress::Reports().AddListener(
+      this, [this](Condition condition, int value) { UpdateProcessCondition(condition, value); });
+  PlayerProgress::SessionEnded().AddListener(this, [this] { Stop(); });
   bearDialog = {
       {Condition::AfterLogin,
        {kSweeper,
@@ -111,8 +125,7 @@ void StaffBearDialogController::UpdateProcessCondition(Condition condition, int 
 void StaffBearDialogController::TriggerDialog(Condition condition) {
   Utilities::DebugUtil::Log(fmt::format("TriggerDialog condition: {0}", static_cast<int>(condition)), 0, nullptr,
                             "#8ad4ff");
-  const Hooks& hooks = InstalledHooks();
-  if (hooks.spokenToday && hooks.spokenToday(condition)) return;
+  if (SpokenToday(condition)) return;
   auto found = bearDialog.find(condition);
   if (found == bearDialog.end()) {
     engine::Log::Warning(
@@ -120,14 +133,12 @@ void StaffBearDialogController::TriggerDialog(Condition condition) {
     return;
   }
   const BearDialog& speaker = found->second;
-  if (!hooks.hasStaff || !hooks.hasStaff(speaker.StaffID)) return;
+  if (!HasStaff(speaker.StaffID)) return;
   if (speaker.dialog.empty()) return;
   const auto& line = speaker.dialog[static_cast<std::size_t>(
       engine::Random::Range(0, static_cast<int>(speaker.dialog.size())))];
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->ViewManager) {
-    ddol->ViewManager->AddQueue(ViewId::StaffBearDialog,
-                                {{KEY_PARAM_MESSAGE, line}, {KEY_PARAM_STAFF_ID, speaker.StaffID}});
+  if (ViewManager* views = Views()) {
+    views->AddQueue(ViewId::StaffBearDialog, {{KEY_PARAM_MESSAGE, line}, {KEY_PARAM_STAFF_ID, speaker.StaffID}});
   }
-  if (hooks.markSpokenToday) hooks.markSpokenToday(condition);
+  MarkSpokenToday(condition);
 }

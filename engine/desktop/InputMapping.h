@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "engine/Math.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 
 union SDL_Event;
 

@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/desktop/Picture.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 
 namespace engine::desktop {

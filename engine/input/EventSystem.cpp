@@ -13,25 +13,6 @@
 
 namespace engine {
 
-namespace detail {
-
-void CallHandlers(const std::vector<Ref<Component>>& handlers, const std::function<void(Component*)>& fn,
-                  const char* what) {
-  for (const auto& h : handlers) {
-    Component* c = h.get();
-    if (c == nullptr || !c->isActiveAndEnabled()) continue;
-    try {
-      fn(c);
-    } catch (const std::exception& e) {
-      Log::Exception(e, what);
-    } catch (...) {
-      Log::Exception(std::string("Unknown exception in ") + what);
-    }
-  }
-}
-
-}  // namespace detail
-
 namespace {
 
 constexpr float kDoubleClickSeconds = 0.3f;
@@ -300,22 +281,9 @@ void ProcessPointerEvents(UIContext& ui) {
 
 // ---------------------------------------------------------------- facade
 
-GameObject* EventSystem::currentSelectedGameObject() { return detail::UI().selected.get(); }
+GameObject* EventSystem::currentSelectedGameObject() { return detail::SelectedGameObject(); }
 
-void EventSystem::SetSelectedGameObject(GameObject* go) {
-  auto& ui = detail::UI();
-  if (ui.changingSelection) {
-    Log::Error("The selection cannot change while a select or deselect handler runs.");
-    return;
-  }
-  if (go == ui.selected.get()) return;
-  ui.changingSelection = true;
-  BaseEventData data;
-  if (GameObject* old = ui.selected.get()) ExecuteEvents::Execute<IDeselectHandler>(old, data, &IDeselectHandler::OnDeselect);
-  ui.selected = go;
-  if (go != nullptr) ExecuteEvents::Execute<ISelectHandler>(go, data, &ISelectHandler::OnSelect);
-  ui.changingSelection = false;
-}
+void EventSystem::SetSelectedGameObject(GameObject* go) { detail::SelectGameObject(go); }
 
 bool EventSystem::IsPointerOverUI() {
   for (auto& [id, e] : detail::UI().pointers) {

@@ -16,7 +16,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 

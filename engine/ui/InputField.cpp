@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 // 1 its right / top edge. onValueChanged fires with it in LateUpdate
 // whenever the content moved. A disabled scroll view ignores drags.
 #include "engine/Object.h"
-#include "engine/input/EventSystem.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UIEvent.h"
 

@@ -27,7 +27,7 @@ SelectionState Selectable::currentSelectionState() const {
 
 RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform); }
 
-void Selectable::Select() { EventSystem::SetSelectedGameObject(gameObject); }
+void Selectable::Select() { detail::SelectGameObject(gameObject); }
 
 void Selectable::OnPointerDown(PointerEventData& e) {
   if (e.button != PointerButton::Left || !IsInteractable()) return;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "engine/input/EventSystem.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "engine/input/EventSystem.h"
-#include "engine/input/Input.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
 
@@ -41,8 +41,7 @@ void DragAndCloneObject::OnPointerDown(engine::PointerEventData& e) {
     return;
   }
   if (clonePrefab.empty()) return;
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Play(Sound::AudioConstant::Sfx_click_button);
+  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::Sfx_click_button);
 
   engine::GameObject* clone = engine::Assets::Instantiate(clonePrefab);
   if (clone == nullptr) {

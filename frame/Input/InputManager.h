@@ -8,7 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/Random.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UIEvent.h"
 #include "frame/Singleton.h"
 

@@ -1,7 +1,7 @@
 #include "frame/Sound/ButtonSound.h"
 
 #include "engine/ui/Selectable.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Sound/SoundManager.h"
 
 namespace Sound {
@@ -20,8 +20,7 @@ void WireClick(Sounder* sounder) {
 }
 
 void PlayThroughServices(const std::string& sfxName) {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Play(sfxName);
+  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(sfxName);
 }
 
 }  // namespace

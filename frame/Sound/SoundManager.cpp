@@ -1,7 +1,7 @@
 #include "frame/Sound/SoundManager.h"
 
 #include "engine/Log.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Sound/AudioConstant.h"
 
 namespace Sound {
@@ -231,14 +231,12 @@ void SoundManager::UpdateDataSoundItems() {
 
 void TypeWriterSound::PlaySound() {
   if (sfxName.empty()) return;
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Play(sfxName);
+  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(sfxName);
 }
 
 void TypeWriterSound::StopSound() {
   if (sfxName.empty()) return;
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Stop(sfxName, true);
+  if (Sound::SoundManager* sounds = Sounds()) sounds->Stop(sfxName, true);
 }
 
 }  // namespace Sound

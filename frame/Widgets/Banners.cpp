@@ -1,7 +1,7 @@
 #include "frame/Widgets/Banners.h"
 
 #include "engine/Routine.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 
 namespace {
@@ -11,8 +11,7 @@ using Utilities::UI_Manager_System::BaseView;
 engine::Routine HideLater(engine::Ref<BaseView> view, float delay, float closingDelay) {
   co_await engine::WaitForSeconds{delay};
   if (!view) co_return;
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->ViewManager) ddol->ViewManager->Hide(view.get(), closingDelay);
+  if (ViewManager* views = Views()) views->Hide(view.get(), closingDelay);
 }
 
 void StartShowing(BaseView* view, Widgets::AnimatorParameters* animator, float delay, float closingDelay) {

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 
 void ChangeView::Start() {
@@ -12,7 +12,6 @@ void ChangeView::Start() {
     return;
   }
   button->onClick.AddListener(this, [this] {
-    DDOL* ddol = DDOL::Instance();
-    if (ddol != nullptr && ddol->ViewManager) ddol->ViewManager->Show(_viewId);
+    if (ViewManager* views = Views()) views->Show(_viewId);
   });
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/Banners.h"
 #include "frame/Widgets/PopupTravel.h"
 #include "frame/Widgets/RewardWindow.h"
@@ -18,76 +19,22 @@
 using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
+using namespace ViewBuilder;
 
 namespace {
 
 // Layouts are in canvas units; siblings never overlap, so the window can draw
 // every part where the player can see it.
 
-RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform); }
-
-RectTransform* Place(GameObject* go, Vector2 anchoredPosition, Vector2 size, Vector2 anchor = {0.5f, 0.5f},
-                     Vector2 pivot = {0.5f, 0.5f}) {
-  RectTransform* rt = RectOf(go);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(anchoredPosition);
-  return rt;
-}
-
-GameObject* Child(const char* name, engine::Transform* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  Place(go, position, size);
-  return go;
-}
-
-engine::Text* Label(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,
-                    std::string text = {}) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* label = go->AddComponent<engine::Text>();
-  label->SetFontSize(fontSize);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
-  label->SetText(std::move(text));
-  label->raycastTarget = false;
-  return label;
-}
-
-engine::Image* Picture(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                       std::string sprite = {}) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = false;
-  return image;
-}
-
-engine::Button* MakeButton(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                           std::string caption) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = "button";
-  auto* button = go->AddComponent<engine::Button>();
-  button->targetGraphic = image;
-  // The caption is the button's content, inset so it sits within it.
-  Label("Label", go->transform, {0, 0}, {size.x - 20.0f, size.y - 20.0f}, 40.0f, std::move(caption));
-  return button;
-}
-
 // The panel's own picture sits on its root, behind every part.
-void Panel(GameObject& root, std::string sprite) {
-  auto* image = root.AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-}
+void Panel(GameObject& root, std::string sprite) { AddPicture(&root, std::move(sprite), true); }
 
 template <class V>
 V* ViewRoot(GameObject& root, Vector2 anchoredPosition, Vector2 size, Vector2 anchor, Vector2 pivot,
             std::string sprite) {
   Place(&root, anchoredPosition, size, anchor, pivot);
   Panel(root, std::move(sprite));
-  auto* view = root.AddComponent<V>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
-  return view;
+  return AddView<V>(root);
 }
 
 void BuildNotification(GameObject& root) {
@@ -114,8 +61,7 @@ void BuildPopupTravel(GameObject& root) {
 }
 
 GameView::GameSettingView::RewardItem* BuildCell(const char* name, engine::Transform* row) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, row);
-  Place(go, {0, 0}, {200, 240});  // the row's grid places it
+  GameObject* go = Child(name, row, {0, 0}, {200, 240});  // the row's grid places it
   auto* cell = go->AddComponent<GameView::GameSettingView::RewardItem>();
   cell->image = Picture("Image", go->transform, {0, 38}, {150, 150});
   cell->nameText = Label("Name", go->transform, {0, -58}, {190, 36}, 28);

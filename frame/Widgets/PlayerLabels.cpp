@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/platform/AppFacts.h"
 #include "engine/platform/Clipboard.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/Utilities/IDObfuscator.h"
 #include "frame/ViewManager.h"
 #include "frame/Widgets/Banners.h"
@@ -30,9 +30,8 @@ void UserIdDisplay::OnDisable() {
 
 void UserIdDisplay::CopyUserIdToClipboard() {
   engine::Clipboard::SetText(obfuscatedUserId);
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->ViewManager) {
-    ddol->ViewManager->Show(ViewId::ToastView, {{ToastView::KEY_MESSAGE, std::string(kCopiedMessage)}});
+  if (ViewManager* views = Views()) {
+    views->Show(ViewId::ToastView, {{ToastView::KEY_MESSAGE, std::string(kCopiedMessage)}});
   }
 }
 

@@ -3,17 +3,10 @@
 #include <optional>
 
 #include "engine/MessageBus.h"
-#include "frame/DDOL.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
-
-namespace {
-ViewManager* Views() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->ViewManager.get() : nullptr;
-}
-}  // namespace
 
 void PopupTravel::Start() {
   if (btnWorldMap) btnWorldMap->onClick.AddListener(this, [this] { GoToWorldMap(); });

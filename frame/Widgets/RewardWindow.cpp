@@ -6,8 +6,8 @@
 
 #include "engine/Log.h"
 #include "engine/Timers.h"
-#include "frame/DDOL.h"
 #include "frame/Pictures/UrlImageLoader.h"
+#include "frame/Services.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/Utilities/AssetUtil.h"
@@ -79,8 +79,7 @@ void RewardWindow::ShowRewards(const std::vector<RewardItemData>& rewards) {
     if (cells[i] != nullptr) cells[i]->ShowThisItemWithData(rewards[i]);
   }
 
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Play(Sound::AudioConstant::Sfx_Earn_Shell);
+  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::Sfx_Earn_Shell);
   TurnOn();
   engine::Timers::Register(
       DELAY_BEFORE_HIDE,

@@ -15,7 +15,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
-#include "server/Records/RewardRecords.h"
+#include "frame/RewardItemData.h"
 
 namespace GameView::GameSettingView {
 

@@ -22,8 +22,8 @@
 #include "server/Api/Callbacks.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
+#include "server/PlayerProgress.h"
 #include "server/Saver.h"
-#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ std::optional<float> ParseDecimal(std::string_view text) {
   return value;
 }
 
-// Hints are for the signed-in player only: once signed out or deleted, the
-// staff stop speaking before the caller goes on.
-APICaller::OnSuccess<APICaller::Untyped> StoppingHintsThen(APICaller::Action success) {
+// The session ends with the server's word: those who follow the player's
+// progress (the staff hints) hear of it before the caller goes on.
+APICaller::OnSuccess<APICaller::Untyped> EndingSessionThen(APICaller::Action success) {
   return [success = std::move(success)](const APICaller::Untyped&) {
-    if (StaffBearDialogController* hints = StaffBearDialogController::Instance()) hints->Stop();
+    PlayerProgress::SessionEnded().Invoke();
     if (success) success();
   };
 }
@@ -111,12 +111,12 @@ void APICaller::LoginBySocialAccount(const std::string& userId, const std::strin
 
 void APICaller::Logout(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Post, ConstAPI::Logout());
-  SendRequest<Untyped>(request, StoppingHintsThen(std::move(success)), DefaultThen(std::move(error)));
+  SendRequest<Untyped>(request, EndingSessionThen(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::DeleteAccount(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Delete, ConstAPI::DeleteAccount());
-  SendRequest<Untyped>(request, StoppingHintsThen(std::move(success)), DefaultThen(std::move(error)));
+  SendRequest<Untyped>(request, EndingSessionThen(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::SaveUserProfileToManager(const ResLogin& resLoginData) {

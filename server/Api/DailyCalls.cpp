@@ -18,7 +18,7 @@
 #include "server/Api/Callbacks.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
-#include "tutorial/StaffBearDialogController.h"
+#include "server/PlayerProgress.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using apicalls::Passing;
 using apicalls::Ignoring;
 
 using engine::HttpVerb;
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 
 // The package whose purchase is the day's free pearls.
 constexpr int kFreePearlsPackage = 4;
@@ -56,7 +56,7 @@ void APICaller::ClaimRewardDailySignInToday(Action success, OnError error) {
   SendRequest<Untyped>(
       request,
       [this, success = std::move(success)](const Untyped&) {
-        StaffBearDialogController::Report(Condition::NoCheckInWithin2Mins, -1);
+        PlayerProgress::Report(Condition::NoCheckInWithin2Mins, -1);
         if (success) success();
         GetProfile_UpdateCurrency(nullptr);
       },

@@ -13,8 +13,7 @@
 #include "server/Api/Callbacks.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
-#include "tutorial/IntroController.h"
-#include "tutorial/StaffBearDialogController.h"
+#include "server/PlayerProgress.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ using apicalls::Passing;
 using apicalls::Ignoring;
 
 using engine::HttpVerb;
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 
 std::string Id(Map::IslandId islandID) { return std::to_string(static_cast<int>(islandID)); }
 
@@ -67,8 +66,8 @@ void APICaller::HarvestAtIsland(Map::IslandId islandID, Action OnSuccess) {
   SendRequest<Untyped>(
       request,
       [OnSuccess = std::move(OnSuccess)](const Untyped&) {
-        StaffBearDialogController::Report(Condition::NoHarvestWithin5Mins, -1);
-        StaffBearDialogController::Report(Condition::HarvestOrPurchase, 1);
+        PlayerProgress::Report(Condition::NoHarvestWithin5Mins, -1);
+        PlayerProgress::Report(Condition::HarvestOrPurchase, 1);
         if (OnSuccess) OnSuccess();
       },
       OnErrorResponse);
@@ -105,7 +104,7 @@ void APICaller::BuyItemAtIslandStore(Map::IslandId islandID, int buyID, Action s
   SendRequest<Untyped>(
       request,
       [this, success = std::move(success)](const Untyped&) {
-        StaffBearDialogController::Report(Condition::HarvestOrPurchase, 1);
+        PlayerProgress::Report(Condition::HarvestOrPurchase, 1);
         // The shells spent come back with the refresh; the caller need not wait for it.
         GetProfile_UpdateCurrency(nullptr);
         if (success) success();

@@ -14,7 +14,7 @@
 #include "server/APICaller.h"
 #include "server/Api/Callbacks.h"
 #include "server/ConstAPI.h"
-#include "tutorial/StaffBearDialogController.h"
+#include "server/PlayerProgress.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void APICaller::SubmitEndGame(int gameId, int levelId, int star,
       request,
       [self, success = std::move(success)](std::vector<MiniGameData::RewardAfterPlayingRoundData> rewards) {
         if (success) success(std::move(rewards));
-        StaffBearDialogController::Report(StaffBearDialogController::Condition::AfterMiniGame, 1);
+        PlayerProgress::Report(PlayerProgress::Condition::AfterMiniGame, 1);
         // The callback may have ended the service object.
         if (self) self->GetProfile_UpdateCurrency(nullptr);
       },

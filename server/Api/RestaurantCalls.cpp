@@ -18,8 +18,8 @@
 #include "server/Api/Callbacks.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
+#include "server/PlayerProgress.h"
 #include "server/Records/CustomerID.h"
-#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using apicalls::DefaultThen;
 using apicalls::Passing;
 
 using engine::HttpVerb;
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 using Restaurant::CustomerID;
 
 constexpr const char* kInvalidRecipe = "recipe id is invalid";
@@ -74,7 +74,7 @@ void APICaller::ServeRecipe(int customerID, int tableID, int recipeID, OnSuccess
   SendRequest<ServeRecipeItemData>(
       request,
       [success = std::move(success)](ServeRecipeItemData answer) {
-        StaffBearDialogController::Report(Condition::Serve20Customers, 1);
+        PlayerProgress::Report(Condition::Serve20Customers, 1);
         if (success) success(std::move(answer));
       },
       [failed = std::move(failed)](int code, const std::string& message) {

@@ -20,7 +20,7 @@
 #include "server/Api/Callbacks.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
-#include "tutorial/StaffBearDialogController.h"
+#include "server/PlayerProgress.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using apicalls::DefaultThen;
 using apicalls::Passing;
 
 using engine::HttpVerb;
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 namespace Furniture = GameData::Furniture;
 
 // A purchase the server accepted: the price comes off the shells held when
@@ -85,7 +85,7 @@ void APICaller::BuyIngredientQuantity(int ingredientId, int quantity, OnSuccess<
       request,
       [quantity, success = std::move(success)](::BuyIngredientQuantity answer) {
         if (success) success(std::move(answer));
-        StaffBearDialogController::Report(Condition::TopUpIngredient10Qty, quantity);
+        PlayerProgress::Report(Condition::TopUpIngredient10Qty, quantity);
       },
       DefaultThen(std::move(error)));
 }

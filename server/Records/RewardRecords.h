@@ -1,28 +1,12 @@
 #pragma once
 // Rewards shared by several features: items granted by gift codes and the
-// parcel customer, and the item rewards of tasks and achievements.
+// parcel customer (RewardItemData, which the frame's reward pop-up shows),
+// and the item rewards of tasks and achievements.
 #include <string>
 #include <tuple>
-#include <utility>
 
 #include "engine/JsonRecord.h"
-
-// One granted item, as the common reward pop-up shows it.
-struct RewardItemData {
-  int id = 0;
-  int quantity = 0;
-  std::string rewardName;
-
-  RewardItemData() = default;
-  RewardItemData(int id_, std::string rewardName_, int quantity_)
-      : id(id_), quantity(quantity_), rewardName(std::move(rewardName_)) {}
-
-  static auto Fields() {
-    using engine::json::Field;
-    return std::tuple{Field("id", &RewardItemData::id), Field("quantity", &RewardItemData::quantity),
-                      Field("rewardName", "name", &RewardItemData::rewardName)};
-  }
-};
+#include "frame/RewardItemData.h"
 
 struct RewardInfo {
   std::string name;

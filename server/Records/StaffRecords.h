@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/JsonRecord.h"
-#include "server/Records/StaffID.h"
+#include "frame/StaffID.h"
 
 namespace Staff {
 

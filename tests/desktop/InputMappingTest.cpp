@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/desktop/InputMapping.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 #include "tests/desktop/DesktopTestSupport.h"
 

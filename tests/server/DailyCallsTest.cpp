@@ -1,5 +1,5 @@
 // Daily sign-in, gift code, premium shop and mission calls against the local
-// game server: the wire form, the order in which callers, the staff bear and
+// game server: the wire form, the order in which callers, the progress report and
 // the currency refresh hear of an answer, the two-call premium purchase with
 // its messages, and the server's refusals.
 #include <gtest/gtest.h>
@@ -15,12 +15,12 @@
 #include "frame/Events.h"
 #include "server/APICaller.h"
 #include "server/Records/MissionId.h"
+#include "tests/support/server/ProgressLog.h"
 #include "tests/support/server/ServerFixture.h"
-#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 using Rewards = std::vector<RewardItemData>;
 
 // Wednesday 2023-11-15 12:00:00 UTC: Monday and Tuesday can be made up.
@@ -244,11 +244,9 @@ TEST_F(DailyCallsTest, TaskListsAreWrappedAndRewardsClaimedOnce) {
   EXPECT_TRUE(loggedFirst) << "the default handler runs first";
 }
 
-TEST_F(DailyCallsTest, ACheckInTellsTheStaffBearThenTheCallerThenRefreshesTheCurrencies) {
+TEST_F(DailyCallsTest, ACheckInIsReportedThenTheCallerHearsThenTheCurrenciesRefresh) {
   SignInWithCurrencies();
-  StaffBearDialogController* hints = StaffBearDialogController::Instance();
-  hints->Run();
-  ASSERT_EQ(hints->conditionTimers.count(Condition::NoCheckInWithin2Mins), 1u);
+  servertest::ProgressLog progress;
 
   DailySign::AttendanceData calendar;
   bool listed = false;
@@ -270,7 +268,7 @@ TEST_F(DailyCallsTest, ACheckInTellsTheStaffBearThenTheCallerThenRefreshesTheCur
   bool checkedIn = false;
   api_->ClaimRewardDailySignInToday(
       [&] {
-        reminderArmed = hints->conditionTimers.count(Condition::NoCheckInWithin2Mins) == 1;
+        reminderArmed = !progress.Done(Condition::NoCheckInWithin2Mins);
         refreshStarted = InFlight("me/profile");
         checkedIn = true;
       },

@@ -6,11 +6,13 @@
 #include <httplib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
 #include "engine/MessageBus.h"
 #include "frame/Events.h"
+#include "frame/IntroState.h"
 #include "frame/Views/ViewAssets.h"
 #include "frame/Widgets/Banners.h"
 #include "frame/Widgets/WidgetParts.h"
@@ -20,7 +22,6 @@
 #include "server/FirebaseDbManager.h"
 #include "server/Notices/NotificationHelper.h"
 #include "tests/support/server/ServerFixture.h"
-#include "tutorial/IntroController.h"
 
 namespace {
 
@@ -246,7 +247,16 @@ TEST_F(DocumentStoreTest, TheNotificationsOfTheServiceObjectServeWhenNoneIsSet) 
   EXPECT_EQ(banners_.size(), 1u);
 }
 
-TEST_F(DocumentStoreTest, NewStaffJoinTheProfileOnce) {
+// Records the staff intros the listener asks the tutorials to show.
+class RecordingIntros : public IntroState {
+ public:
+  void ShowIntroByStaffId(int id, bool shouldCheckHasSeen) override { shown.emplace_back(id, shouldCheckHasSeen); }
+  std::vector<std::pair<int, bool>> shown;
+};
+
+TEST_F(DocumentStoreTest, NewStaffJoinTheProfileOnceAndEveryoneButTheSailorGetsAnIntro) {
+  auto* intros = serviceObject_->AddComponent<RecordingIntros>();
+  ddol_->IntroController = intros;
   Start();
   const nlohmann::json staffs = {
       {{"id", 2}, {"name", "Sailor"}, {"role", "sailor"}, {"attributes", {{{"id", 7}, {"name", "speed"}, {"value", 1.5}}}}},
@@ -261,15 +271,17 @@ TEST_F(DocumentStoreTest, NewStaffJoinTheProfileOnce) {
   EXPECT_EQ(sailor.attributes[0].name, "speed");
   EXPECT_EQ(sailor.attributes[0].value, "1.5");
 
+  EXPECT_EQ(intros->shown, (std::vector<std::pair<int, bool>>{{3, true}}));
+
   Set("pearl", 1);  // another change still listing the same staff
   RunGameSeconds(2.f);
   EXPECT_EQ(StaffCount(2), 1);
   EXPECT_EQ(StaffCount(3), 1);
+  EXPECT_EQ(intros->shown.size(), 1u);
 }
 
 TEST_F(DocumentStoreTest, WhileTheBlockingIntroRunsOnlyTheExperienceFollows) {
-  auto* intro = serviceObject_->AddComponent<IntroController>();
-  ddol_->IntroController = intro;
+  ddol_->IntroController = serviceObject_->AddComponent<IntroState>();
   engine::Messenger::Broadcast<ViewId>(UIEvent::StartIntro, static_cast<ViewId>(30000));
   const int level = data_->profileData.level;
   Start();

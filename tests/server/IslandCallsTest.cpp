@@ -15,13 +15,13 @@
 #include "frame/Events.h"
 #include "frame/ViewId.h"
 #include "server/APICaller.h"
+#include "frame/IntroState.h"
+#include "tests/support/server/ProgressLog.h"
 #include "tests/support/server/ServerFixture.h"
-#include "tutorial/IntroController.h"
-#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 using Map::IslandId;
 using Preview = std::vector<IngredientGotFromHarvest>;
 
@@ -38,8 +38,7 @@ class IslandCallsTest : public servertest::ServerTest {
  protected:
   IslandCallsTest() {
     server_.SetClock([] { return kNow; });
-    intro_ = serviceObject_->AddComponent<IntroController>();
-    ddol_->IntroController = intro_;
+    ddol_->IntroController = serviceObject_->AddComponent<IntroState>();
   }
 
   bool Harvest(IslandId island) {
@@ -52,16 +51,7 @@ class IslandCallsTest : public servertest::ServerTest {
   static void StartIntro(ViewId id) { engine::Messenger::Broadcast<ViewId>(UIEvent::StartIntro, id); }
   static void EndIntro() { engine::Messenger::Broadcast(UIEvent::EndIntro); }
 
-  // The staff bear's hints, counting harvests and purchases up to three so
-  // that single reports stay visible.
-  StaffBearDialogController* Hints() {
-    StaffBearDialogController* hints = StaffBearDialogController::Instance();
-    hints->requestDialog[Condition::HarvestOrPurchase] = 3;
-    hints->Run();
-    return hints;
-  }
-
-  IntroController* intro_ = nullptr;
+  servertest::ProgressLog progress;
 };
 
 TEST_F(IslandCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
@@ -117,17 +107,14 @@ TEST_F(IslandCallsTest, OnlyTheFishRaceTutorialMakesAHarvestTheTutorialsAsReadWh
   }
 }
 
-TEST_F(IslandCallsTest, AHarvestTellsTheStaffBearBeforeTheCallerAndTheServerKeepsTheCooldown) {
+TEST_F(IslandCallsTest, AHarvestReportsItsProgressBeforeTheCallerHearsAndTheServerKeepsTheCooldown) {
   SignIn();
-  StaffBearDialogController* hints = Hints();
-  ASSERT_EQ(hints->conditionTimers.count(Condition::NoHarvestWithin5Mins), 1u);
-
   bool reminderArmed = true;
   int countedWhenCalledBack = -1;
   bool done = false;
   api_->HarvestAtIsland(kFuji, [&] {
-    reminderArmed = hints->conditionTimers.count(Condition::NoHarvestWithin5Mins) == 1;
-    countedWhenCalledBack = hints->conditionCounters[Condition::HarvestOrPurchase];
+    reminderArmed = !progress.Done(Condition::NoHarvestWithin5Mins);
+    countedWhenCalledBack = progress.Sum(Condition::HarvestOrPurchase);
     done = true;
   });
   ASSERT_TRUE(PumpUntil([&] { return done; }));
@@ -137,7 +124,7 @@ TEST_F(IslandCallsTest, AHarvestTellsTheStaffBearBeforeTheCallerAndTheServerKeep
   // The island is cooling down now: the server refuses, and nothing is counted.
   EXPECT_FALSE(Harvest(kFuji));
   EXPECT_TRUE(Logged("Error api returns: Kavra Fuji San is not ready to harvest yet."));
-  EXPECT_EQ(hints->conditionCounters[Condition::HarvestOrPurchase], 1);
+  EXPECT_EQ(progress.Sum(Condition::HarvestOrPurchase), 1);
 
   // Paying for the refresh ends the cooldown on the server.
   const std::int64_t shells = ServerShells();
@@ -146,7 +133,7 @@ TEST_F(IslandCallsTest, AHarvestTellsTheStaffBearBeforeTheCallerAndTheServerKeep
   ASSERT_TRUE(PumpUntil([&] { return refreshed; }));
   EXPECT_EQ(ServerShells(), shells - 1000);
   EXPECT_TRUE(Harvest(kFuji));
-  EXPECT_EQ(hints->conditionCounters[Condition::HarvestOrPurchase], 2);
+  EXPECT_EQ(progress.Sum(Condition::HarvestOrPurchase), 2);
 
   // A refresh with no cooldown to end is refused and its caller is not called.
   bool refreshedWithoutCooldown = false;
@@ -267,7 +254,6 @@ TEST_F(IslandCallsTest, TheTutorialPreviewAsksForARareIngredientAndAFish) {
 
 TEST_F(IslandCallsTest, AStorePurchaseCountsThenCallsBackWithoutWaitingForTheCurrencyRefresh) {
   SignIn();
-  StaffBearDialogController* hints = Hints();
   Island::IslandStoreData store;
   bool loaded = false;
   api_->GetIslandStoreData(kStore, [&](Island::IslandStoreData answer) {
@@ -293,7 +279,7 @@ TEST_F(IslandCallsTest, AStorePurchaseCountsThenCallsBackWithoutWaitingForTheCur
       [&] {
         shellsWhenCalledBack = data_->shell;
         refreshUnderWay = InFlight("me/profile");
-        countedWhenCalledBack = hints->conditionCounters[Condition::HarvestOrPurchase];
+        countedWhenCalledBack = progress.Sum(Condition::HarvestOrPurchase);
         bought = true;
       },
       [](int, const std::string& message) { ADD_FAILURE() << message; });
@@ -333,7 +319,7 @@ TEST_F(IslandCallsTest, AStorePurchaseCountsThenCallsBackWithoutWaitingForTheCur
     EXPECT_EQ(message, c.message);
     EXPECT_TRUE(loggedFirst) << "the default handler runs first";
     EXPECT_EQ(server_.received().size(), 1u) << "no currency refresh";
-    EXPECT_EQ(hints->conditionCounters[Condition::HarvestOrPurchase], 1);
+    EXPECT_EQ(progress.Sum(Condition::HarvestOrPurchase), 1);
   }
 
   // A paid restock fills the slot again.

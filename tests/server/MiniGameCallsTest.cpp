@@ -12,12 +12,12 @@
 #include "engine/net/Reachability.h"
 #include "server/APICaller.h"
 #include "server/Records/MiniGameRecords.h"
+#include "tests/support/server/ProgressLog.h"
 #include "tests/support/server/ServerFixture.h"
-#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 using Rewards = std::vector<MiniGameData::RewardAfterPlayingRoundData>;
 using FishList = std::vector<FishRace::ApiFishData>;
 
@@ -146,11 +146,9 @@ TEST_F(MiniGameCallsTest, TheListsAndLevelsReachTheCallerAsRecords) {
   EXPECT_EQ(stars[0].userMiniGameRewardID, 101);
 }
 
-TEST_F(MiniGameCallsTest, ASubmittedRoundPassesItsRewardsThenTellsTheStaffBearThenRefreshesTheCurrencies) {
+TEST_F(MiniGameCallsTest, ASubmittedRoundPassesItsRewardsThenReportsTheRoundThenRefreshesTheCurrencies) {
   SignIn();
-  StaffBearDialogController* bear = StaffBearDialogController::Instance();
-  ASSERT_NE(bear, nullptr);
-  bear->Run();
+  servertest::ProgressLog progress;
   ASSERT_TRUE(Await([&](auto ok, auto error) {
                 api_->PlayMiniGame(kPrepRumble, PlayMiniGameType::TYPE_MINI_GAME_TICKET, ok, error);
               }).succeeded);
@@ -158,12 +156,12 @@ TEST_F(MiniGameCallsTest, ASubmittedRoundPassesItsRewardsThenTellsTheStaffBearTh
 
   server_.ClearReceived();
   Rewards rewards;
-  bool bearStillCounting = false;
+  bool reportedBeforeTheCaller = true;
   bool refreshStarted = true;
   api_->SubmitEndGame(kPrepRumble, 1, 2,
                       [&](Rewards list) {
                         rewards = std::move(list);
-                        bearStillCounting = bear->conditionCounters.count(Condition::AfterMiniGame) == 1;
+                        reportedBeforeTheCaller = progress.Sum(Condition::AfterMiniGame) != 0;
                         refreshStarted = InFlight("me/profile");
                       },
                       [&](int, const std::string& message) { ADD_FAILURE() << message; });
@@ -174,9 +172,10 @@ TEST_F(MiniGameCallsTest, ASubmittedRoundPassesItsRewardsThenTellsTheStaffBearTh
   EXPECT_EQ(rewards[0].id, 221);
   EXPECT_EQ(rewards[0].quantity, 200);
   EXPECT_FALSE(rewards[0].rewardName.empty());
-  EXPECT_TRUE(bearStillCounting) << "the caller hears of the rewards first";
+  EXPECT_FALSE(reportedBeforeTheCaller) << "the caller hears of the rewards first";
   EXPECT_FALSE(refreshStarted) << "the refresh comes last";
-  EXPECT_EQ(bear->conditionCounters.count(Condition::AfterMiniGame), 0u) << "one round is enough for the hint";
+  EXPECT_EQ(progress.reports, (std::vector<std::pair<Condition, int>>{{Condition::AfterMiniGame, 1}}))
+      << "the round, once";
 
   const auto sent = server_.received();
   ASSERT_EQ(sent.size(), 2u);
@@ -189,8 +188,7 @@ TEST_F(MiniGameCallsTest, ASubmittedRoundPassesItsRewardsThenTellsTheStaffBearTh
 
 TEST_F(MiniGameCallsTest, ARejectedRoundSubmitGivesTheServersMessageAndNothingElse) {
   SignIn();
-  StaffBearDialogController* bear = StaffBearDialogController::Instance();
-  bear->Run();
+  servertest::ProgressLog progress;
   server_.ClearReceived();
   CallOutcome out;
   api_->SubmitEndGame(
@@ -201,7 +199,7 @@ TEST_F(MiniGameCallsTest, ARejectedRoundSubmitGivesTheServersMessageAndNothingEl
   EXPECT_EQ(out.code, 400);
   EXPECT_EQ(out.message, "Start a round before submitting it.");
   EXPECT_FALSE(Logged("Error api returns:")) << "the caller's handler stands in for the default one";
-  EXPECT_EQ(bear->conditionCounters.at(Condition::AfterMiniGame), 0);
+  EXPECT_TRUE(progress.reports.empty()) << "a refused round is not reported";
   EXPECT_EQ(server_.received().size(), 1u) << "no currency refresh";
 }
 

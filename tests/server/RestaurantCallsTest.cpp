@@ -12,12 +12,12 @@
 #include "frame/ChangeActions.h"
 #include "frame/Events.h"
 #include "server/APICaller.h"
+#include "tests/support/server/ProgressLog.h"
 #include "tests/support/server/ServerFixture.h"
-#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 using servertest::ScriptedPeer;
 using Attribute = GameData::Furniture::Attribute;
 
@@ -62,12 +62,7 @@ class RestaurantCallsTest : public servertest::ServerTest {
     return task.IsCompleted() ? task.Result() : APICaller::ApiResponse<PreServeData>();
   }
 
-  StaffBearDialogController* Hints() {
-    StaffBearDialogController* hints = StaffBearDialogController::Instance();
-    hints->Run();
-    return hints;
-  }
-
+  servertest::ProgressLog progress;
   std::vector<Listener::ShellChangeAction> shellActions;
 };
 
@@ -205,10 +200,9 @@ TEST_F(RestaurantCallsTest, TheServeCheckAnswersInvalidIdsAtOnceAndEveryOtherIdF
   }
 }
 
-TEST_F(RestaurantCallsTest, AServeCountsTowardsTheServeHintAndItsShellsArePaidByTheClaim) {
+TEST_F(RestaurantCallsTest, AServeIsReportedAsProgressAndItsShellsArePaidByTheClaim) {
   SignIn();
   BuyTable1();
-  StaffBearDialogController* hints = Hints();
   const std::int64_t before = ServerShells();
 
   int countedWhenCalledBack = -1;
@@ -217,7 +211,7 @@ TEST_F(RestaurantCallsTest, AServeCountsTowardsTheServeHintAndItsShellsArePaidBy
   api_->ServeRecipe(
       1, kTable1, kSalmonNigiri,
       [&](ServeRecipeItemData answer) {
-        countedWhenCalledBack = hints->conditionCounters[Condition::Serve20Customers];
+        countedWhenCalledBack = progress.Sum(Condition::Serve20Customers);
         served = std::move(answer);
         done = true;
       },
@@ -230,7 +224,7 @@ TEST_F(RestaurantCallsTest, AServeCountsTowardsTheServeHintAndItsShellsArePaidBy
   EXPECT_EQ(served.shell, 40) << "the recipe's price at star 1";
   EXPECT_FALSE(served.shellServeID.empty());
   const ServeRecipeItemData second = Serve();
-  EXPECT_EQ(hints->conditionCounters[Condition::Serve20Customers], 2);
+  EXPECT_EQ(progress.Sum(Condition::Serve20Customers), 2);
 
   const std::int64_t local = data_->shell;
   api_->ClaimShells(0, {served.shellServeID, second.shellServeID}, {}, {});
@@ -248,7 +242,6 @@ TEST_F(RestaurantCallsTest, AServeCountsTowardsTheServeHintAndItsShellsArePaidBy
 
 TEST_F(RestaurantCallsTest, ARefusedServeLogsThenRunsFailedSoTheCustomerFreesItsTable) {
   SignIn();
-  StaffBearDialogController* hints = Hints();
   bool loggedFirst = false;
   bool failed = false;
   api_->ServeRecipe(
@@ -259,7 +252,7 @@ TEST_F(RestaurantCallsTest, ARefusedServeLogsThenRunsFailedSoTheCustomerFreesIts
       });
   ASSERT_TRUE(PumpUntil([&] { return failed; }));
   EXPECT_TRUE(loggedFirst);
-  EXPECT_EQ(hints->conditionCounters[Condition::Serve20Customers], 0);
+  EXPECT_EQ(progress.Sum(Condition::Serve20Customers), 0);
 }
 
 TEST_F(RestaurantCallsTest, FailuresOfTheRewardCallsReachTheDefaultHandlerThenTheCallersError) {

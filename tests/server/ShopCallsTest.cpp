@@ -12,12 +12,12 @@
 #include "frame/ChangeActions.h"
 #include "frame/Events.h"
 #include "server/APICaller.h"
+#include "tests/support/server/ProgressLog.h"
 #include "tests/support/server/ServerFixture.h"
-#include "tutorial/StaffBearDialogController.h"
 
 namespace {
 
-using Condition = StaffBearDialogController::Condition;
+using Condition = PlayerProgress::Condition;
 using servertest::ScriptedPeer;
 using Spending = std::vector<Listener::ShellChangeAction>;
 
@@ -164,24 +164,23 @@ TEST_F(ShopCallsTest, ShopAnswersReachTheCallerAndChangeNoLocalCurrency) {
   EXPECT_TRUE(unknown.defaultHandlerFirst);
 }
 
-TEST_F(ShopCallsTest, ABuyCallsBackThenCountsItsQuantityTowardsTheTopUpHint) {
+TEST_F(ShopCallsTest, ABuyCallsBackThenReportsItsQuantityAsProgress) {
   SignIn();
-  StaffBearDialogController* hints = StaffBearDialogController::Instance();
-  hints->Run();
+  servertest::ProgressLog progress;
   int countedWhenCalledBack = -1;
   BuyIngredientQuantity bought;
   EXPECT_TRUE(Await([&](auto ok, auto error) {
                 api_->BuyIngredientQuantity(
                     kRice, 3,
                     [&, ok](BuyIngredientQuantity answer) {
-                      countedWhenCalledBack = hints->conditionCounters[Condition::TopUpIngredient10Qty];
+                      countedWhenCalledBack = progress.Sum(Condition::TopUpIngredient10Qty);
                       bought = answer;
                       ok();
                     },
                     error);
               }).succeeded);
   EXPECT_EQ(countedWhenCalledBack, 0) << "the caller hears first";
-  EXPECT_EQ(hints->conditionCounters[Condition::TopUpIngredient10Qty], 3);
+  EXPECT_EQ(progress.Sum(Condition::TopUpIngredient10Qty), 3);
   EXPECT_EQ(bought.itemID, kRice);
   EXPECT_EQ(bought.quantity, 33) << "the stock after the purchase";
 
@@ -192,7 +191,7 @@ TEST_F(ShopCallsTest, ABuyCallsBackThenCountsItsQuantityTowardsTheTopUpHint) {
   EXPECT_TRUE(tooMany.failed);
   EXPECT_EQ(tooMany.code, 400);
   EXPECT_TRUE(tooMany.defaultHandlerFirst);
-  EXPECT_EQ(hints->conditionCounters[Condition::TopUpIngredient10Qty], 3) << "a refused purchase counts nothing";
+  EXPECT_EQ(progress.Sum(Condition::TopUpIngredient10Qty), 3) << "a refused purchase counts nothing";
 }
 
 TEST_F(ShopCallsTest, TheFullDetailKeepsTheFirstEntryOfEachRecipe) {

@@ -6,10 +6,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "frame/DDOL.h"
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
+#include "server/DataManager.h"
+#include "server/Saver.h"
 #include "tests/support/EngineFixture.h"
 #include "tutorial/StaffBearDialogController.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 using Condition = StaffBearDialogController::Condition;
 using Staff = StaffBearDialogController::StaffId;
+using GameData::Saver;
 
 const std::string kSweeperLine1 = "While you were away, I've kept the ship nice and clean for ya!";
 const std::string kSweeperLine2 = "No baddies on board while I'm on duty today!";
@@ -39,10 +43,10 @@ std::ostream& operator<<(std::ostream& out, const Hint& h) {
   return out << "{" << static_cast<int>(h.speaker) << ", \"" << h.message << "\"}";
 }
 
-// The service object with a view manager and the hint controller. A view
-// stays current, so the manager never drains its queue: the queue holds
-// every hint in the order it was queued. The hooks stand for the player
-// data: the staff owned and today's flags (marking a flag sets it).
+// The service object with a view manager, the player data and the hint
+// controller. A view stays current, so the manager never drains its queue:
+// the queue holds every hint in the order it was queued. The staff owned are
+// the player data's; today's flags are the device's per-user flags.
 class StaffHintsTest : public testsupport::EngineTest {
  protected:
   StaffHintsTest() {
@@ -53,20 +57,37 @@ class StaffHintsTest : public testsupport::EngineTest {
     auto* ddol = root->AddComponent<DDOL>();
     vm = root->AddComponent<ViewManager>();
     ddol->ViewManager = vm;
+    data = root->AddComponent<DataManager>();
+    ddol->DataManager = data;
+    data->userID = 27;
     auto* holder = engine::GameObject::Create("CurrentView", root->transform);
     vm->currentView = holder->AddComponent<Utilities::UI_Manager_System::BaseView>();
     hints = root->AddComponent<StaffBearDialogController>();
-    StaffBearDialogController::InstallHooks({
-        .hasStaff = [this](Staff id) { return owned.count(id) > 0; },
-        .spokenToday = [this](Condition c) { return spoken.count(c) > 0; },
-        .markSpokenToday =
-            [this](Condition c) {
-              spoken.insert(c);
-              marked.push_back(c);
-            },
-    });
+    Own({Staff::Sailor, Staff::Server, Staff::Sweeper, Staff::Cashier, Staff::Influencer});
   }
-  ~StaffHintsTest() override { StaffBearDialogController::InstallHooks({}); }
+
+  void Own(const std::set<Staff>& staff) {
+    data->profileData.staffs.clear();
+    for (Staff id : staff) {
+      ::Staff::StaffData member;
+      member.id = static_cast<int>(id);
+      data->profileData.staffs.push_back(member);
+    }
+  }
+
+  static std::string TodaysFlag() { return Saver::GetSuffix(Saver::Suffix::StaffBearDialog, true); }
+  static void MarkSpoken(Condition c) { Saver::Save(static_cast<int>(c), TodaysFlag()); }
+  // The conditions whose flag is set today.
+  static std::set<Condition> Spoken() {
+    std::set<Condition> out;
+    for (int c = 0; c <= 9; ++c) {
+      if (Saver::Load(c, TodaysFlag())) out.insert(static_cast<Condition>(c));
+    }
+    return out;
+  }
+  static void ForgetSpoken() {
+    for (int c = 0; c <= 9; ++c) Saver::Delete(c, TodaysFlag());
+  }
 
   // Loads the scene and steps until it is the active one.
   void Enter(const std::string& scene) {
@@ -86,10 +107,8 @@ class StaffHintsTest : public testsupport::EngineTest {
     return out;
   }
 
-  std::set<Staff> owned{Staff::Sailor, Staff::Server, Staff::Sweeper, Staff::Cashier, Staff::Influencer};
-  std::set<Condition> spoken;
-  std::vector<Condition> marked;
   ViewManager* vm = nullptr;
+  DataManager* data = nullptr;
   StaffBearDialogController* hints = nullptr;
 };
 
@@ -120,8 +139,8 @@ TEST_F(StaffHintsTest, TimedHintsSpeakInTheRestaurantOnceTheirTimeHasCome) {
   EXPECT_EQ(later, (std::vector<Hint>{{Staff::Influencer, kInfluencerCheckIn},
                                       {Staff::Sailor, kSailorHarvest},
                                       {Staff::Influencer, kInfluencerPromote}}));
-  EXPECT_EQ(marked, (std::vector<Condition>{Condition::AfterLogin, Condition::NoCheckInWithin2Mins,
-                                            Condition::NoHarvestWithin5Mins, Condition::After10MinsLogin}));
+  EXPECT_EQ(Spoken(), (std::set<Condition>{Condition::AfterLogin, Condition::NoCheckInWithin2Mins,
+                                           Condition::NoHarvestWithin5Mins, Condition::After10MinsLogin}));
 }
 
 TEST_F(StaffHintsTest, TimesPassedElsewhereSpeakOnTheFirstFrameBackInTableOrder) {
@@ -165,7 +184,7 @@ TEST_F(StaffHintsTest, CountedHintsSpeakWhenTheirSumReachesTheTargetInAnyScene) 
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.condition));
     vm->queue.clear();
-    spoken.clear();
+    ForgetSpoken();
     hints->Run();
     for (std::size_t i = 0; i < c.reports.size(); ++i) {
       hints->UpdateProcessCondition(c.condition, c.reports[i]);
@@ -174,7 +193,7 @@ TEST_F(StaffHintsTest, CountedHintsSpeakWhenTheirSumReachesTheTargetInAnyScene) 
     if (c.speaksAt == 0) continue;
     EXPECT_EQ(Queued().front(), c.hint);
     // Fired: it stops counting until the next Run.
-    spoken.clear();
+    ForgetSpoken();
     hints->UpdateProcessCondition(c.condition, 100);
     EXPECT_EQ(Queued().size(), 1u);
   }
@@ -198,7 +217,7 @@ TEST_F(StaffHintsTest, MinusOneDisarmsATimedHintButNotOneThatAlreadySpoke) {
   hints->Run();
   eng().RunFrames(1);  // the Sweeper spoke today already
   hints->UpdateProcessCondition(Condition::NoHarvestWithin5Mins, -1);
-  spoken.clear();
+  ForgetSpoken();
   vm->queue.clear();
   eng().RunSeconds(601);
   EXPECT_EQ(Queued(),
@@ -206,22 +225,22 @@ TEST_F(StaffHintsTest, MinusOneDisarmsATimedHintButNotOneThatAlreadySpoke) {
 }
 
 TEST_F(StaffHintsTest, AHintThatSpokeTodayStaysSilentAndOnlyAQueuedHintSetsItsFlag) {
-  spoken = {Condition::AfterLogin};
+  MarkSpoken(Condition::AfterLogin);
   Enter("Restaurant");
   hints->Run();
   eng().RunFrames(1);
   EXPECT_TRUE(Queued().empty());
-  EXPECT_TRUE(marked.empty());
+  EXPECT_EQ(Spoken(), std::set<Condition>{Condition::AfterLogin});
 
   for (int i = 0; i < 5; ++i) hints->UpdateProcessCondition(Condition::Serve20Customers, 1);
-  EXPECT_EQ(marked, std::vector<Condition>{Condition::Serve20Customers});
+  EXPECT_EQ(Spoken(), (std::set<Condition>{Condition::AfterLogin, Condition::Serve20Customers}));
   // The next run of the same day: the flag holds.
   hints->Run();
   for (int i = 0; i < 5; ++i) hints->UpdateProcessCondition(Condition::Serve20Customers, 1);
   EXPECT_EQ(Queued().size(), 1u);
 
   // Flags gone (another day, or the store wiped by a logout): it speaks again.
-  spoken.clear();
+  ForgetSpoken();
   hints->Run();
   for (int i = 0; i < 5; ++i) hints->UpdateProcessCondition(Condition::Serve20Customers, 1);
   eng().RunFrames(1);
@@ -229,20 +248,18 @@ TEST_F(StaffHintsTest, AHintThatSpokeTodayStaysSilentAndOnlyAQueuedHintSetsItsFl
 }
 
 TEST_F(StaffHintsTest, WithoutItsSpeakerOnStaffAHintIsDroppedWithoutAFlagAndCountsAsUsed) {
-  owned = {Staff::Sailor, Staff::Cashier, Staff::Influencer};  // no Sweeper, no Server
+  Own({Staff::Sailor, Staff::Cashier, Staff::Influencer});  // no Sweeper, no Server
   Enter("Restaurant");
   hints->Run();
   eng().RunFrames(1);
   for (int i = 0; i < 5; ++i) hints->UpdateProcessCondition(Condition::Serve20Customers, 1);
   EXPECT_TRUE(Queued().empty());
-  EXPECT_TRUE(marked.empty());
-  EXPECT_TRUE(spoken.empty());
+  EXPECT_TRUE(Spoken().empty());
   EXPECT_TRUE(Logged("TriggerDialog condition: 5"));
   EXPECT_TRUE(Logged("TriggerDialog condition: 7"));
 
   // Hired later in the same run: both conditions are used up.
-  owned.insert(Staff::Sweeper);
-  owned.insert(Staff::Server);
+  Own({Staff::Sailor, Staff::Cashier, Staff::Influencer, Staff::Sweeper, Staff::Server});
   eng().RunFrames(1);
   hints->UpdateProcessCondition(Condition::Serve20Customers, 5);
   EXPECT_TRUE(Queued().empty());
@@ -279,6 +296,26 @@ TEST_F(StaffHintsTest, NothingCountsBeforeRunAndStopHaltsTheClockUntilTheNextRun
   ASSERT_EQ(Queued().size(), 1u);
   EXPECT_TRUE(IsSweeperLine(Queued()[0]));
   eng().RunSeconds(119);
+  EXPECT_EQ(Queued().size(), 1u);
+}
+
+TEST_F(StaffHintsTest, TheServerClientsReportsCountAndTheEndOfTheSessionStopsTheHints) {
+  Enter("WorldMap");
+  hints->Run();
+  for (int i = 0; i < 4; ++i) PlayerProgress::Report(Condition::Serve20Customers, 1);
+  EXPECT_TRUE(Queued().empty());
+  PlayerProgress::Report(Condition::Serve20Customers, 1);
+  EXPECT_EQ(Queued(), (std::vector<Hint>{{Staff::Server, kServerServe}}));
+
+  PlayerProgress::SessionEnded().Invoke();
+  EXPECT_FALSE(hints->isRun);
+
+  // A controller that is gone hears nothing more.
+  hints->Run();
+  engine::Object::Destroy(hints);
+  eng().RunFrames(1);
+  PlayerProgress::Report(Condition::HarvestOrPurchase, 1);
+  PlayerProgress::SessionEnded().Invoke();
   EXPECT_EQ(Queued().size(), 1u);
 }
 

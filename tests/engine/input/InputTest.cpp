@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 #include "frame/Input/InputManager.h"
 #include "tests/support/EngineFixture.h"
 

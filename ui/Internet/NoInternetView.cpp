@@ -3,8 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/MessageBus.h"
-#include "frame/DDOL.h"
 #include "frame/Events.h"
+#include "frame/Services.h"
 #include "frame/ViewManager.h"
 #include "server/Internet/InternetUtils.h"
 
@@ -48,9 +48,8 @@ void NoInternetView::StopCheck() {
 bool NoInternetView::HideIfInternetIsBack() {
   if (announced_ || InternetUtils::IsInternetNotAvailable()) return false;
   announced_ = true;
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->ViewManager) {
-    ddol->ViewManager->Hide(this);
+  if (ViewManager* views = Views()) {
+    views->Hide(this);
   } else {
     Hide();
   }

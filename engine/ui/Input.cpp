@@ -1,4 +1,4 @@
-#include "engine/input/Input.h"
+#include "engine/ui/Input.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/MessageBus.h"
-#include "frame/DDOL.h"
 #include "frame/Events.h"
+#include "frame/Services.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/Utilities/Formatter.h"
@@ -14,14 +14,8 @@
 namespace Listener {
 namespace {
 
-::DataManager* Data() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->DataManager.get() : nullptr;
-}
-
 void PlayEarnSound() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol != nullptr && ddol->SoundManager) ddol->SoundManager->Play(Sound::AudioConstant::Sfx_Earn_Shell);
+  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::Sfx_Earn_Shell);
 }
 
 template <class Action>

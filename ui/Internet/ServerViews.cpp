@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/Views/ViewBuilder.h"
 #include "server/Internet/NoInternetView.h"
 #include "server/Internet/SlowInternetConnectionChecker.h"
 
@@ -13,36 +14,30 @@ namespace Internet {
 
 namespace {
 
-engine::GameObject* UiChild(const char* name, engine::GameObject& parent, engine::Vector2 size) {
-  engine::GameObject* child = engine::GameObject::CreateWith<engine::RectTransform>(name, parent.transform);
-  static_cast<engine::RectTransform*>(child->transform)->SetSizeDelta(size);
-  return child;
-}
+using namespace ViewBuilder;
 
 void BuildNoInternetView(engine::GameObject& root) {
   root.name = kNoInternetViewPrefab;
   // Hidden until the view manager shows it: its check starts when it becomes active.
   root.SetActive(false);
-  auto* view = root.AddComponent<NoInternetView>();
-  view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
+  auto* view = AddView<NoInternetView>(root);
 
   // A dimmed backdrop that takes every tap, the message and the Retry button.
-  engine::GameObject* backdrop = UiChild("Backdrop", root, {1080, 1920});
+  engine::GameObject* backdrop = Child("Backdrop", root.transform, {0, 0}, {1080, 1920});
   backdrop->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
-  engine::GameObject* message = UiChild("TxtMessage", root, {800, 200});
+  engine::GameObject* message = Child("TxtMessage", root.transform, {0, 0}, {800, 200});
   message->AddComponent<engine::Text>()->SetText("No internet connection. Please check your network.");
-  engine::GameObject* retry = UiChild("BtnRetry", root, {320, 120});
-  static_cast<engine::RectTransform*>(retry->transform)->SetAnchoredPosition({0, -200});
+  engine::GameObject* retry = Child("BtnRetry", root.transform, {0, -200}, {320, 120});
   retry->AddComponent<engine::Image>();
   view->btnRetry = retry->AddComponent<engine::Button>();
-  engine::GameObject* label = UiChild("TxtRetry", *retry, {320, 120});
+  engine::GameObject* label = Child("TxtRetry", retry->transform, {0, 0}, {320, 120});
   label->AddComponent<engine::Text>()->SetText("Retry");
 }
 
 void BuildSlowConnection(engine::GameObject& root) {
   root.name = kSlowConnectionPrefab;
   auto* checker = root.AddComponent<SlowInternetConnectionChecker>();
-  engine::GameObject* icon = UiChild("IconSlowConnection", root, {96, 96});
+  engine::GameObject* icon = Child("IconSlowConnection", root.transform, {0, 0}, {96, 96});
   auto* anim = icon->AddComponent<SlowInternetConnectionAnim>();
   anim->_imgIcon = icon->AddComponent<engine::Image>();
   checker->iconSlowConnection = icon;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
 #include "frame/Widgets/Banners.h"
@@ -12,11 +12,6 @@
 #include "server/Records/IslandId.h"
 
 namespace {
-
-DataManager* Data() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->DataManager.get() : nullptr;
-}
 
 template <class T>
 void RememberOnce(std::optional<std::vector<T>>& remembered, const T& item) {
@@ -94,8 +89,7 @@ void NotificationHelper::ShowNotifications() {
   // Taken first: showing a view may run code that queues new banners.
   const std::vector<GameView::NotificationData> banners = std::move(notificationList);
   notificationList.clear();
-  DDOL* ddol = DDOL::Instance();
-  ViewManager* views = ddol != nullptr ? ddol->ViewManager.get() : nullptr;
+  ViewManager* views = Views();
   if (views == nullptr) return;
   for (const auto& banner : banners) {
     // An empty sprite still goes along: the view is reused, and a banner

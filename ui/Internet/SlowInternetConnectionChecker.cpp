@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/tween/Tween.h"
-#include "frame/DDOL.h"
+#include "frame/Services.h"
 #include "server/APICaller.h"
 
 namespace Internet {
@@ -18,9 +18,9 @@ void SlowInternetConnectionChecker::OnEnable() {
 }
 
 bool SlowInternetConnectionChecker::AnyRequestIsSlow() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->ApiCaller) return false;
-  const auto& list = ddol->ApiCaller->connectionDatas;
+  const APICaller* api = Api();
+  if (api == nullptr) return false;
+  const auto& list = api->connectionDatas;
   return std::any_of(list.begin(), list.end(), [](const ConnectionData& d) { return d.WaitTime() > MAX_WAIT_TIME; });
 }
 
