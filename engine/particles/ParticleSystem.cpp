@@ -32,7 +32,7 @@ void ParticleSystem::Awake() {
   if (playOnAwake) playing_ = true;
 }
 
-void ParticleSystem::OnEnable() { detail::RegisterRenderer(this); }
+void ParticleSystem::OnEnable() { detail::RegisterRenderer(this, detail::RendererKind::Particles); }
 void ParticleSystem::OnDisable() { detail::UnregisterRenderer(this); }
 
 void ParticleSystem::Play() {
