@@ -9,7 +9,7 @@
 
 #include "engine/MessageBus.h"
 #include "engine/net/Reachability.h"
-#include "entry/RestaurantSceneMaster.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "frame/Events.h"
 #include "tests/entry/EntryFixture.h"
 

@@ -10,7 +10,7 @@
 #include "engine/MessageBus.h"
 #include "engine/audio/Audio.h"
 #include "entry/LoadingViews.h"
-#include "entry/RestaurantSceneMaster.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "frame/Events.h"
 #include "frame/Sound/SoundManager.h"
 #include "tests/entry/EntryFixture.h"
