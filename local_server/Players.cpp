@@ -238,6 +238,15 @@ CREATE TABLE IF NOT EXISTS social_accounts (
   PRIMARY KEY (issuer, user_id)
 );
 CREATE INDEX IF NOT EXISTS social_accounts_by_player ON social_accounts(player_id);
+-- Orders the prep-serve check accepted that no serve has reported yet: a
+-- serve is paid only for a seated customer whose order the server agreed to.
+CREATE TABLE IF NOT EXISTS open_orders (
+  order_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  recipe_id INTEGER NOT NULL,
+  ordered_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS open_orders_by_player ON open_orders(player_id, recipe_id);
 )sql";
 
 constexpr const char* kPlayerColumns =
