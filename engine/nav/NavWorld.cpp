@@ -226,13 +226,17 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   NavMeshAgent* a = s.agent;
   // The mesh already keeps agents their radius away from walls, so steering
   // around walls as well only slows an agent along them: avoidance is on
-  // while other agents are near.
+  // while other agents are near. On the final approach the agent brakes to
+  // its stopping point at a speed that goes to nothing; avoidance and
+  // separation would then outweigh it and keep it circling short of the
+  // point, so they are off for that last stretch.
   const dtCrowdAgent* ag = CrowdAgent(s);
-  const bool avoid = ag != nullptr && ag->nneis > 0;
+  const bool avoid = ag != nullptr && ag->nneis > 0 && !s.finalApproach;
   if (!force && a->speed == s.pushedSpeed && a->acceleration == s.pushedAcceleration && a->radius == s.pushedRadius &&
-      a->height == s.pushedHeight && avoid == s.pushedAvoidance)
+      a->height == s.pushedHeight && avoid == s.pushedAvoidance && s.finalApproach == s.pushedFinalApproach)
     return;
   s.pushedAvoidance = avoid;
+  s.pushedFinalApproach = s.finalApproach;
   s.pushedSpeed = a->speed;
   s.pushedAcceleration = a->acceleration;
   s.pushedRadius = a->radius;
@@ -246,8 +250,8 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  (s.finalApproach ? 0 : DT_CROWD_SEPARATION) | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
   p.obstacleAvoidanceType = 3;
   p.queryFilterType = 0;
   crowd_->updateAgentParameters(s.idx, &p);
@@ -444,6 +448,7 @@ void NavWorld::Update(float dt) {
       // it brakes to a stop at its stopping point instead of creeping in.
       s.finalApproach = true;
       dtVcopy(s.pathEnd, &ag->cornerVerts[0]);
+      PushParams(s, false);
     }
     if (!s.finalApproach) continue;
     const float d = Dist2D(ag->npos, s.pathEnd);

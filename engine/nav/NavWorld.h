@@ -30,6 +30,7 @@ struct AgentState {
   std::uint64_t seenVersion = 0;
   float pushedSpeed = -1, pushedAcceleration = -1, pushedRadius = -1, pushedHeight = -1;
   bool pushedAvoidance = false;
+  bool pushedFinalApproach = false;
 };
 
 class NavWorld {
