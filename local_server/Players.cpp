@@ -464,8 +464,8 @@ nlohmann::json ProfileJson(Database& db, const Catalogue& catalogue, const Playe
     const Holdings holdings = Holdings::Load(db, p.id);
     if (lists.staffs) j["staffs"] = ProfileStaffs(content, holdings, p);
     if (lists.orderableRecipes) j["orderable_recipes"] = ProfileOrderableRecipes(content, holdings, p);
-    if (lists.restaurant) j["restaurant"] = ProfileFurniture(content, holdings, p, "restaurant");
-    if (lists.kitchen) j["kitchen"] = ProfileFurniture(content, holdings, p, "kitchen");
+    if (lists.restaurant) j["restaurant"] = ProfileFurniture(content, holdings, p, "restaurant", true);
+    if (lists.kitchen) j["kitchen"] = ProfileFurniture(content, holdings, p, "kitchen", true);
   }
   if (lists.customers) j["customers"] = ProfileCustomers(content);
   return j;

@@ -298,7 +298,7 @@ TEST_F(RestaurantTest, CustomerWikiAndStoveAttributes) {
   const json bought = stove();
   EXPECT_EQ(bought.at("name"), "reduce_prep_time");
   EXPECT_EQ(bought.at("star"), 1);
-  EXPECT_DOUBLE_EQ(bought.at("value").get<double>(), 0.5);
+  EXPECT_DOUBLE_EQ(bought.at("value").get<double>(), -0.5) << "the attribute is added to the cooking time";
 }
 
 }  // namespace
