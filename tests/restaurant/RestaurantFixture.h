@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/nav/Navigation.h"
 #include "engine/net/Http.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
