@@ -79,10 +79,11 @@ void TableController::PlayEatingAnim(int recipeID) {
   // The meal ends for the customer who sat down to it: one who has left
   // meanwhile is not reported, nor is one who took the seat after it.
   engine::Ref<NormalCustomer> diner = customerIsServingByThis;
+  const std::uint64_t life = diner ? diner->serial() : 0;
   meal_.Cancel();
-  meal_ = engine::Timers::Register(EATING_TIME, [self, diner] {
+  meal_ = engine::Timers::Register(EATING_TIME, [self, diner, life] {
     if (!self) return;
     if (self->_foodIcon) self->_foodIcon->SetEnabled(false);
-    if (diner && self->customerIsServingByThis == diner.get()) diner->OnFinishMeal();
+    if (diner && diner->serial() == life && self->customerIsServingByThis == diner.get()) diner->OnFinishMeal();
   }, this);
 }
