@@ -106,6 +106,24 @@ TEST_F(KitchenTest, AStoveNotInTheKitchenIsNeverAvailableAndEveryStoveTakenMakes
   EXPECT_EQ(stove->customerThisStoveIsServing.get(), second);
 }
 
+// A customer asking a stove another has taken meanwhile (a restored one,
+// whose saved stove is busy) looks for a stove again instead of asking the
+// same one over and over.
+TEST_F(KitchenTest, AskingATakenStoveLooksForAStoveAgain) {
+  NormalCustomer* first = SeatedCustomer();
+  stove->PlayCookingAnimation(first, kSalmonNigiri);
+  data_->profileData.restaurants.push_back(Owned(179));
+  Master()->restaurantController->GetFurnitureToActive(FurnitureId::Table2, "Wooden", 0, 0);
+  NormalCustomer* second = SeatedCustomer();
+  second->ChangeState(State::OrderConfirmYes);
+  second->selectedStove = stove;
+  second->AskToCook();
+  EXPECT_EQ(second->currentState, State::OrderConfirmYes);
+  EXPECT_FALSE(second->selectedStove) << "it gave up the taken stove";
+  ASSERT_TRUE(RunUntil([&] { return second->currentState == State::Cooking; }, 10));
+  EXPECT_EQ(stove->customerThisStoveIsServing.get(), second);
+}
+
 TEST_F(KitchenTest, AnUpgradeMessageReadsTheAttributeAgainOnlyForThisStoveAndANewStar) {
   const int before = Received("furniture/201");
   Utilities::BroadCastEvent::EventStoveUpgradeSuccess(202, 2);

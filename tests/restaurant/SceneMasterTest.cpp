@@ -166,6 +166,26 @@ TEST_F(SceneMasterTest, LeavingSavesTimeAndCustomersAndAShortAbsenceBringsThemBa
   ASSERT_TRUE(RunUntil([&] { return Received("v2/shop/53/serve") == 1; }, 10)) << "the restored meal is reported";
 }
 
+// A customer saved the moment it came in is sent in again by its spawn; it
+// then orders at its table like any other.
+TEST_F(SceneMasterTest, ACustomerSavedAsItCameInIsSentToATableAndOrders) {
+  SignInWithTableAndStove();
+  Restaurant::SavedNormalCustomer record;
+  record.id = CustomerID::Rocco;
+  record.currentState = State::JustEnterRestaurant;
+  record.position = {3.0f, -0.4f, 0};
+  data_->oldNormalCustomers = {record};
+  LeftSecondsAgo(2);
+  EnterScene();
+  Master()->Setup();
+  Master()->StartFunctioning(true);
+  Clock()->canSpawnCustomer = false;
+  ASSERT_EQ(Present().size(), 1u);
+  NormalCustomer* rocco = Present().front();
+  EXPECT_EQ(rocco->currentState, State::MovingToTable);
+  ASSERT_TRUE(RunUntil([&] { return rocco->currentState == State::OrderWasMade; }, 20));
+}
+
 TEST_F(SceneMasterTest, ALongerAbsenceOrAReturnAfterARestartFillsTheRoom) {
   SignInWithTableAndStove();
   struct Case {
