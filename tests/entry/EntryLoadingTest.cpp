@@ -213,7 +213,11 @@ TEST_F(EntryLoadingTest, TheAnswerOfARunStartedAgainMovesNothing) {
   ASSERT_TRUE(PumpUntilIdle());
   eng().RunSeconds(RestaurantSceneMaster::DELAY_TO_START_RESTAURANT + 0.1f);
 
-  EXPECT_EQ(ReceivedCount("me/profile"), 2);
+  // Both runs read the profile; the new player's restaurant then buys its
+  // first table and stove and reads it once more.
+  EXPECT_EQ(ReceivedAmong({"me/profile", "furniture/178/unlock", "furniture/201/unlock"}),
+            (std::vector<std::string>{"me/profile", "me/profile", "furniture/178/unlock", "furniture/201/unlock",
+                                      "me/profile"}));
   EXPECT_EQ(ReceivedCount("configs"), 1) << "only the latest run goes on";
   EXPECT_EQ(sceneChanges, 1) << "the restaurant loads once";
   EXPECT_EQ(StandInShown(ViewId::ShipMenuView), 1);
