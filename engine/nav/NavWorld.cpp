@@ -231,9 +231,10 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   // while other agents are near. On the final approach the agent brakes to
   // its stopping point at a speed that goes to nothing; avoidance and
   // separation would then outweigh it and keep it circling short of the
-  // point, so they are off for that last stretch.
+  // point, so they are off for that last stretch. An agent that has arrived
+  // does not move: it plans no avoiding either.
   const dtCrowdAgent* ag = CrowdAgent(s);
-  const bool avoid = ag != nullptr && ag->nneis > 0 && !s.finalApproach;
+  const bool avoid = ag != nullptr && ag->nneis > 0 && !s.finalApproach && !s.arrived;
   if (!force && a->speed == s.pushedSpeed && a->acceleration == s.pushedAcceleration && a->radius == s.pushedRadius &&
       a->height == s.pushedHeight && avoid == s.pushedAvoidance && s.finalApproach == s.pushedFinalApproach)
     return;
