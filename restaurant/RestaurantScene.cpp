@@ -293,26 +293,26 @@ GameObject* MakeCustomer(Transform* parent, const RestaurantContent::CustomerTem
   customer->animator = animator;
   customer->anims.push_back({sprite, CustomerAnimType::IDLE});
 
-  // The order bubble on a small world canvas above the head.
-  GameObject* canvasGo = GameObject::CreateWith<engine::RectTransform>("Canvas", root->transform);
+  // The order bubble is its own small world canvas above the head, so the
+  // canvas only counts while the bubble shows.
+  GameObject* canvasGo = GameObject::CreateWith<engine::RectTransform>("Bubble", root->transform);
   auto* canvas = canvasGo->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::WorldSpace;
   auto* canvasRect = static_cast<engine::RectTransform*>(canvasGo->transform);
   canvasRect->SetSizeDelta(all.bubbleSize);
   canvasRect->SetLocalPosition({all.bubbleOffset.x, all.bubbleOffset.y + all.size.y - 0.3f, 0});
   customer->canvas = canvas;
-  GameObject* bubbleGo = ViewBuilder::Stretch("Bubble", canvasGo->transform);
-  auto* bubble = bubbleGo->AddComponent<OrderFoodNode>();
-  bubble->bubbleOrder = ViewBuilder::Picture("OrderBubble", bubbleGo->transform, {0, 0}, all.bubbleSize, "Order bubble")
+  auto* bubble = canvasGo->AddComponent<OrderFoodNode>();
+  bubble->bubbleOrder = ViewBuilder::Picture("OrderBubble", canvasGo->transform, {0, 0}, all.bubbleSize, "Order bubble")
                             ->gameObject;
-  bubble->bubbleAngry = ViewBuilder::Picture("AngryBubble", bubbleGo->transform, {0, 0}, all.bubbleSize, "Angry")
+  bubble->bubbleAngry = ViewBuilder::Picture("AngryBubble", canvasGo->transform, {0, 0}, all.bubbleSize, "Angry")
                             ->gameObject;
-  bubble->recipeImage = ViewBuilder::Picture("RecipeImage", bubbleGo->transform, {0, 0.08f}, all.recipeSize);
-  bubble->invalidIcon = ViewBuilder::Picture("InvalidIcon", bubbleGo->transform, {all.bubbleSize.x * 0.35f, 0.35f},
+  bubble->recipeImage = ViewBuilder::Picture("RecipeImage", canvasGo->transform, {0, 0.08f}, all.recipeSize);
+  bubble->invalidIcon = ViewBuilder::Picture("InvalidIcon", canvasGo->transform, {all.bubbleSize.x * 0.35f, 0.35f},
                                              {0.4f, 0.4f}, "Cannot cook yet")
                             ->gameObject;
   customer->bubble = bubble;
-  bubbleGo->SetActive(false);
+  canvasGo->SetActive(false);
 
   auto* sorting = root->AddComponent<AreaSorting>();
   sorting->canvas = canvas;
