@@ -94,3 +94,10 @@ void CustomerControllerSpecial::Remove(const SpecialCustomer* customer) {
                                  [customer](const auto& r) { return !r || r.get() == customer; }),
                   customers.end());
 }
+
+bool CustomerControllerSpecial::IsPresent(int customerId) {
+  const auto* controller = engine::Object::FindObjectOfType<CustomerControllerSpecial>();
+  if (controller == nullptr) return false;
+  return std::any_of(controller->customers.begin(), controller->customers.end(),
+                     [customerId](const auto& c) { return c && static_cast<int>(c->id) == customerId; });
+}

@@ -37,4 +37,7 @@ class CustomerControllerSpecial : public engine::Component {
   const CustomerData* GetCustomerData(Restaurant::CustomerID id) const;
   // A special customer that went back to its pool is no longer present.
   void Remove(const SpecialCustomer* customer);
+  // Whether a special customer of that id is in the restaurant now (false
+  // outside the restaurant scene); the HUD asks it.
+  static bool IsPresent(int customerId);
 };

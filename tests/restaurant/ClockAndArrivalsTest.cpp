@@ -99,6 +99,8 @@ TEST_F(ClockAndArrivalsTest, ARateOfPGivesFloorPPlusOneChancesInAHundredAndOneSp
   EXPECT_NE(dynamic_cast<SpecialCustomer*>(first), nullptr) << "every draw is special at 99";
   EXPECT_EQ(first->id, CustomerID::TomDravsy);
   EXPECT_EQ(Special()->customers.size(), 1u);
+  EXPECT_TRUE(CustomerControllerSpecial::IsPresent(static_cast<int>(CustomerID::TomDravsy))) << "what the HUD asks";
+  EXPECT_FALSE(CustomerControllerSpecial::IsPresent(static_cast<int>(CustomerID::xXDivaDaisyXx)));
   EXPECT_EQ(alerts, (std::vector<std::pair<std::string, bool>>{{"good", true}}));
   Customer* second = Clock()->SpawnCustomer();
   EXPECT_NE(dynamic_cast<NormalCustomer*>(second), nullptr) << "a special is present: a normal customer comes";
