@@ -5,7 +5,6 @@
 // software renderer into memory.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,21 +139,7 @@ void BM_RestaurantFullFrameDrawn(benchmark::State& state) {
   }
   engine::desktop::OffscreenTarget target(kWidth, kHeight);
   target.Draw();  // placeholder pictures are made once, outside the timing
-  using Clock = std::chrono::steady_clock;
-  double total = 0;
-  for (auto _ : state) {
-    restaurant.Step();
-    const auto start = Clock::now();
-    target.Draw();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    total += seconds;
-  }
-  if (state.iterations() > 0) {
-    const double perFrame = total / static_cast<double>(state.iterations());
-    state.counters["frame_ms"] = perFrame * 1e3;
-    state.counters["budget_fraction"] = perFrame / bench::kFrameBudgetSeconds;
-  }
+  bench::TimeFrames(state, [&] { restaurant.Step(); }, [&] { target.Draw(); });
   state.counters["sprites"] = target.renderer().lastFrame().sprites;
   state.counters["customers"] = restaurant.customers();
 }

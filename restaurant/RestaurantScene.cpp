@@ -143,9 +143,12 @@ void BuildObstacle(Transform* parent, const Piece& p) {
   obstacle->size = *p.obstacle;
 }
 
-RestaurantFurnitureObject* BuildDiningPiece(Transform* parent, Transform* obstacles, const Piece& p) {
+// What every piece of either room has: its id and category, its style
+// looks, its unlock effect and the point its shells land on.
+template <class PieceObject>
+PieceObject* BuildPiece(Transform* parent, const Piece& p) {
   GameObject* go = Node(p.name, parent, p.position);
-  auto* piece = go->AddComponent<RestaurantFurnitureObject>();
+  auto* piece = go->AddComponent<PieceObject>();
   piece->categoryName = p.category;
   piece->furnitureID = static_cast<FurnitureId>(p.id);
   std::vector<engine::Ref<engine::SpriteRenderer>> sorted;
@@ -153,6 +156,12 @@ RestaurantFurnitureObject* BuildDiningPiece(Transform* parent, Transform* obstac
   if (!sorted.empty()) go->AddComponent<AreaSortingForAllOfItems_Indoor>()->spriteRenderers = sorted;
   piece->_furniture1UnlockEvent = BuildUnlockEffect(go, p);
   piece->shellSpawnPoint = LocalNode("ShellSpawnPoint", go->transform, p.shellPoint)->transform;
+  return piece;
+}
+
+RestaurantFurnitureObject* BuildDiningPiece(Transform* parent, Transform* obstacles, const Piece& p) {
+  auto* piece = BuildPiece<RestaurantFurnitureObject>(parent, p);
+  GameObject* go = piece->gameObject;
   if (p.incentivePoint) piece->incentivePoint = Node("IncentivePoint", go->transform, *p.incentivePoint)->transform;
   BuildObstacle(obstacles, p);
 
@@ -224,16 +233,8 @@ StoveController* BuildStove(GameObject* pieceGo, KitchenFurnitureObject* piece, 
 }
 
 KitchenFurnitureObject* BuildKitchenPiece(Transform* parent, const Piece& p) {
-  GameObject* go = Node(p.name, parent, p.position);
-  auto* piece = go->AddComponent<KitchenFurnitureObject>();
-  piece->categoryName = p.category;
-  piece->furnitureID = static_cast<FurnitureId>(p.id);
-  std::vector<engine::Ref<engine::SpriteRenderer>> sorted;
-  piece->styles = BuildStyles(go, p, sorted);
-  if (!sorted.empty()) go->AddComponent<AreaSortingForAllOfItems_Indoor>()->spriteRenderers = sorted;
-  piece->_furniture1UnlockEvent = BuildUnlockEffect(go, p);
-  piece->shellSpawnPoint = LocalNode("ShellSpawnPoint", go->transform, p.shellPoint)->transform;
-  if (p.category == "Stove") piece->stoveController = BuildStove(go, piece, p);
+  auto* piece = BuildPiece<KitchenFurnitureObject>(parent, p);
+  if (p.category == "Stove") piece->stoveController = BuildStove(piece->gameObject, piece, p);
   return piece;
 }
 

@@ -165,6 +165,13 @@ void StoveController::PlayCookingAnimation(NormalCustomer* customer, int recipeI
     return;
   }
   engine::Ref<StoveController> self(this);
+  RevealDish(finalCookingTime, [self] {
+    if (self) self->OnCookingDone();
+  });
+}
+
+void StoveController::RevealDish(float seconds, std::function<void()> done) {
+  engine::Ref<StoveController> self(this);
   engine::Tweens::To(
       [self] {
         return self && self->kitchenFoodCookingEffect ? self->kitchenFoodCookingEffect->ClippingValue() : 0.0f;
@@ -172,12 +179,10 @@ void StoveController::PlayCookingAnimation(NormalCustomer* customer, int recipeI
       [self](float v) {
         if (self && self->kitchenFoodCookingEffect) self->kitchenFoodCookingEffect->OnChangeClippingValue(v);
       },
-      1.0f, finalCookingTime)
+      1.0f, seconds)
       .SetEase(engine::Ease::Linear)
       .SetTarget(this)
-      .OnComplete([self] {
-        if (self) self->OnCookingDone();
-      });
+      .OnComplete(std::move(done));
 }
 
 void StoveController::OnCookingDone() {
@@ -230,16 +235,7 @@ void StoveController::Tutorial_PlayCookingAnim() {
   if (!kitchenFoodCookingEffect) return;
   kitchenFoodCookingEffect->OnDoCookingEffect();
   engine::Ref<StoveController> self(this);
-  engine::Tweens::To(
-      [self] {
-        return self && self->kitchenFoodCookingEffect ? self->kitchenFoodCookingEffect->ClippingValue() : 0.0f;
-      },
-      [self](float v) {
-        if (self && self->kitchenFoodCookingEffect) self->kitchenFoodCookingEffect->OnChangeClippingValue(v);
-      },
-      1.0f, TUTORIAL_COOKING_TIME)
-      .SetTarget(this)
-      .OnComplete([self] {
-        if (self) self->HideEffects();
-      });
+  RevealDish(TUTORIAL_COOKING_TIME, [self] {
+    if (self) self->HideEffects();
+  });
 }

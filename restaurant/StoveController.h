@@ -100,6 +100,8 @@ class StoveController : public engine::Component {
 
  private:
   void OnCookingDone();
+  // Reveals the dish from where it is to done in `seconds`, then runs done.
+  void RevealDish(float seconds, std::function<void()> done);
   engine::Routine WaitToServe();
   void HideEffects();
   std::uint64_t customerSerial_ = 0;  // the serving customer's life, so a reused object is not fed

@@ -30,6 +30,7 @@
 #include "server/DataManager.h"
 #include "server/Saver.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -43,36 +44,9 @@ using engine::desktop::Window;
 
 namespace {
 
-class RestaurantWindowTest : public testsupport::EngineTest {
+class RestaurantWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void SetUp() override {
-    DESKTOP_REQUIRE_DISPLAY();
-    Singleton<>::Quitting = false;
-    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
-    ConstAPI::SetBaseUrl(server_.baseUrl());
-    std::string why;
-    window_ = desktoptest::OpenTestWindow("kavra restaurant test", why);
-    ASSERT_TRUE(window_) << why;
-    app::RegisterContent();
-    engine::SceneManager::LoadScene(app::kFirstScene);
-  }
-  void TearDown() override {
-    engine_.reset();
-    window_.reset();
-    server_.Stop();
-    ConstAPI::SetBaseUrl("");
-    engine::Reachability::ClearForce();
-    Singleton<>::Quitting = false;
-  }
-
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-      engine::HttpClient::WaitForActivity(2);
-      if (!window_->Frame(eng(), 1.0f / 60)) return false;
-    }
-    return done();
-  }
+  RestaurantWindowTest() : GameWindowTest("kavra restaurant test") {}
 
   // Signs a player in over plain HTTP and hands the game its token, as the
   // end of a sign-in does.
@@ -92,13 +66,6 @@ class RestaurantWindowTest : public testsupport::EngineTest {
     return true;
   }
 
-  static bool SignInChoiceShown() {
-    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-    if (ddol == nullptr || !ddol->ViewManager) return false;
-    auto* view = ddol->ViewManager->GetView(ViewId::LoginSignUpView);
-    return view != nullptr && view->gameObject->activeInHierarchy();
-  }
-
   // A customer sitting at its table (arrived, ordering, waiting or eating).
   static NormalCustomer* Seated() {
     for (NormalCustomer* c : engine::Object::FindObjectsOfType<NormalCustomer>()) {
@@ -108,12 +75,10 @@ class RestaurantWindowTest : public testsupport::EngineTest {
     return nullptr;
   }
 
-  localserver::Server server_;
-  std::unique_ptr<Window> window_;
 };
 
 TEST_F(RestaurantWindowTest, ACustomerReachesATableAndIsDrawnThereSeated) {
-  ASSERT_TRUE(FramesUntil([] { return SignInChoiceShown(); }, 1200));
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView); }));
   ASSERT_TRUE(SignIn("window-cook@example.org"));
   FlowController::StartGame();
   // The entry loading, the first table and stove, the first crowd.

@@ -215,6 +215,8 @@ TEST_F(EntryLoadingTest, TheAnswerOfARunStartedAgainMovesNothing) {
 
   // Both runs read the profile; the new player's restaurant then buys its
   // first table and stove and reads it once more.
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCount("me/profile") == 3; }));
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(ReceivedAmong({"me/profile", "furniture/178/unlock", "furniture/201/unlock"}),
             (std::vector<std::string>{"me/profile", "me/profile", "furniture/178/unlock", "furniture/201/unlock",
                                       "me/profile"}));

@@ -11,10 +11,7 @@ namespace {
 class CustomerLifeTest : public RestaurantTest {
  protected:
   void SetUp() override {
-    SignInAndRead();
-    Buy(FurnitureId::Table1);
-    Buy(FurnitureId::Stove1);
-    ReadPlayer();
+    SignInWithTableAndStove();
     // A decoration that pays a visiting customer, shown from the player's list.
     data_->profileData.restaurants.push_back(Owned(196, "Wooden", 19601, 4));
     OpenQuietRestaurant();

@@ -12,10 +12,7 @@ namespace {
 class KitchenTest : public RestaurantTest {
  protected:
   void SetUp() override {
-    SignInAndRead();
-    Buy(FurnitureId::Table1);
-    Buy(FurnitureId::Stove1);
-    ReadPlayer();
+    SignInWithTableAndStove();
     OpenQuietRestaurant();
     stove = Stove(FurnitureId::Stove1);
     ASSERT_TRUE(RunUntil([&] { return stove->currentStar == 1; }, 5));

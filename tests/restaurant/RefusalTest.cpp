@@ -13,10 +13,7 @@ namespace {
 class RefusalTest : public RestaurantTest {
  protected:
   void SetUp() override {
-    SignInAndRead();
-    Buy(FurnitureId::Table1);
-    Buy(FurnitureId::Stove1);
-    ReadPlayer();
+    SignInWithTableAndStove();
     data_->profileData.restaurants.push_back(Owned(196, "Wooden", 19601, 4));
     OpenQuietRestaurant();
   }

@@ -110,6 +110,13 @@ class RestaurantTest : public servertest::ServerTest {
     api_->GetProfile_All([&] { profile = true; }, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return profile; }));
   }
+  // Signs in as a player past the first tutorial: table 1 and stove 1 are bought.
+  void SignInWithTableAndStove() {
+    SignInAndRead();
+    Buy(FurnitureId::Table1);
+    Buy(FurnitureId::Stove1);
+    ReadPlayer();
+  }
   // Buys a piece of furniture on the server.
   void Buy(FurnitureId id) {
     bool done = false;

@@ -23,13 +23,6 @@ class SceneMasterTest : public RestaurantTest {
     engine::PlayerPrefs::SetInt(GameData::Saver::LastTimeLeavingRestaurant,
                                 Utilities::TimeUtils::GetEpochTime() - seconds);
   }
-  // Buys table 1 and stove 1, as a player past the first tutorial has them.
-  void SignInWithTableAndStove() {
-    SignInAndRead();
-    Buy(FurnitureId::Table1);
-    Buy(FurnitureId::Stove1);
-    ReadPlayer();
-  }
 };
 
 TEST_F(SceneMasterTest, LoadShowsTheHudAndFurnitureThenStartsTheRestaurantAndTheIntrosLater) {

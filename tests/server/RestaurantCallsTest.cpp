@@ -427,7 +427,7 @@ TEST_F(RestaurantCallsTest, TheStoveBonusIsTheFirstCurrentAttributesValueAndStar
   ASSERT_TRUE(PumpUntil([&] { return bought; }));
   const auto owned = read(kStove1);
   ASSERT_EQ(owned.size(), 1u);
-  EXPECT_FLOAT_EQ(owned[0].value, 0.5f);
+  EXPECT_FLOAT_EQ(owned[0].value, -0.5f) << "half a second off the cooking time";
   EXPECT_EQ(owned[0].star, 1);
   EXPECT_EQ(owned[0].name, "") << "only value and star are taken";
   EXPECT_EQ(owned[0].id, 0);
