@@ -20,8 +20,6 @@ constexpr int kMaxNodes = 2048;
 constexpr float kMaxAgentRadius = 2.5f;
 // How near an agent must come to its stopping point to have arrived.
 constexpr float kArrive = 1e-3f;
-// How far past its stopping distance an arrived agent may be pushed before it walks back.
-constexpr float kPushedOff = 0.25f;
 constexpr int kMaxStraightPath = 256;
 
 void ToNav(Vector3 p, float out[3]) {
@@ -477,13 +475,6 @@ void NavWorld::Update(float dt) {
         s.hasPath = false;
         s.status = NavMeshPathStatus::PathInvalid;
       }
-    }
-    if (s.arrived && s.hasTarget && !s.agent->isStopped() &&
-        Dist2D(ag->npos, s.pathEnd) > std::max(0.0f, s.agent->stoppingDistance) + kPushedOff) {
-      // Pushed off its point by others: it walks back to it.
-      s.arrived = false;
-      s.finalApproach = false;
-      Request(s);
     }
     if (s.finalApproach) {
       // The end of the way may need no more movement at all.

@@ -21,9 +21,7 @@
 // agent stays put); it never freezes an agent in "pending". An agent stops
 // once its remaining distance is within stoppingDistance, with its velocity
 // exactly zero; it keeps its path (hasPath) until a new destination,
-// ResetPath or Warp. An agent that has arrived holds its point: pushed off
-// it by others (more than a quarter unit past its stopping distance), it
-// walks back. After a rebuild every agent is put back on the new mesh
+// ResetPath or Warp. After a rebuild every agent is put back on the new mesh
 // and walking agents plan again, so a way that was blocked and opened (or
 // the other way round) is taken into account.
 #include <string>

@@ -90,6 +90,7 @@ TEST_F(KitchenTest, AStoveNotInTheKitchenIsNeverAvailableAndEveryStoveTakenMakes
   EXPECT_EQ(Normal()->GetAvailableStove(), stove);
 
   NormalCustomer* first = SeatedCustomer();
+  data_->cookingTime = 12;
   stove->PlayCookingAnimation(first, kSalmonNigiri);
   EXPECT_EQ(Normal()->GetAvailableStove(), nullptr);
   // A second customer whose order was accepted waits for the stove.
@@ -99,7 +100,7 @@ TEST_F(KitchenTest, AStoveNotInTheKitchenIsNeverAvailableAndEveryStoveTakenMakes
   ASSERT_TRUE(RunUntil([&] { return second->currentState == State::OrderConfirmYes; }, 20));
   Run(1);
   EXPECT_EQ(second->currentState, State::OrderConfirmYes) << "no stove is free";
-  ASSERT_TRUE(RunUntil([&] { return second->currentState == State::Cooking; }, 10)) << "the freed stove is found";
+  ASSERT_TRUE(RunUntil([&] { return second->currentState == State::Cooking; }, 15)) << "the freed stove is found";
   EXPECT_EQ(stove->customerThisStoveIsServing.get(), second);
 }
 
@@ -108,6 +109,7 @@ TEST_F(KitchenTest, AStoveNotInTheKitchenIsNeverAvailableAndEveryStoveTakenMakes
 // same one over and over.
 TEST_F(KitchenTest, AskingATakenStoveLooksForAStoveAgain) {
   NormalCustomer* first = SeatedCustomer();
+  data_->cookingTime = 20;
   stove->PlayCookingAnimation(first, kSalmonNigiri);
   data_->profileData.restaurants.push_back(Owned(179));
   Master()->restaurantController->GetFurnitureToActive(FurnitureId::Table2, "Wooden", 0, 0);
@@ -117,7 +119,7 @@ TEST_F(KitchenTest, AskingATakenStoveLooksForAStoveAgain) {
   second->AskToCook();
   EXPECT_EQ(second->currentState, State::OrderConfirmYes);
   EXPECT_FALSE(second->selectedStove) << "it gave up the taken stove";
-  ASSERT_TRUE(RunUntil([&] { return second->currentState == State::Cooking; }, 10));
+  ASSERT_TRUE(RunUntil([&] { return second->currentState == State::Cooking; }, 25));
   EXPECT_EQ(stove->customerThisStoveIsServing.get(), second);
 }
 

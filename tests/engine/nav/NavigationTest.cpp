@@ -163,26 +163,6 @@ TEST_F(NavigationTest, AnAgentWithOthersNearStillStopsAtItsPoint) {
   EXPECT_LE(Vector2::Distance(At(second), {5.2f, 1.15f}), second->stoppingDistance + 1e-3f);
 }
 
-// A customer standing in its queue slot when another walks through it:
-// pushed aside, it goes back to its slot once the way is clear.
-TEST_F(NavigationTest, AnArrivedAgentPushedOffItsPointWalksBack) {
-  auto* floor = Surface({Rectangle(-10, -1.5f, 10, 1.5f)}, 0.45f);
-  ASSERT_TRUE(floor->BuildNavMesh());
-  NavMeshAgent* waiting = Agent("waiting", {0, 0}, 3.5f, 0.5f);
-  waiting->stoppingDistance = 0.1f;
-  eng().Step(kFrame);
-  ASSERT_TRUE(waiting->SetDestination({0, 0, 0}));
-  ASSERT_GT(WalkUntilArrived({waiting}, 60), 0);
-  NavMeshAgent* passing = Agent("passing", {-6, 0}, 3.5f, 0.5f);
-  eng().Step(kFrame);
-  ASSERT_TRUE(passing->SetDestination({6, 0, 0}));
-  float pushed = 0;
-  ASSERT_GT(WalkUntilArrived({passing}, 900, [&] { pushed = std::max(pushed, Vector2::Distance(At(waiting), {0, 0})); }), 0);
-  EXPECT_GT(pushed, 0.35f) << "the passer pushed it aside";
-  ASSERT_GT(WalkUntilArrived({waiting}, 300), 0);
-  EXPECT_LE(Vector2::Distance(At(waiting), {0, 0}), waiting->stoppingDistance + 0.26f);
-}
-
 TEST_F(NavigationTest, ARebuiltMeshRepathsAnAgentWhoseWayWasBlocked) {
   // Two rooms joined by a door at x = 0; a wardrobe stands in the door.
   auto* floor = Surface({{{{-10, -5}, {10, -5}, {10, 5}, {-10, 5}}, {{{-0.5f, -5.5f}, {0.5f, -5.5f}, {0.5f, -1}, {-0.5f, -1}},
