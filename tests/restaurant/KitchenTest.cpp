@@ -123,6 +123,20 @@ TEST_F(KitchenTest, AskingATakenStoveLooksForAStoveAgain) {
   EXPECT_EQ(stove->customerThisStoveIsServing.get(), second);
 }
 
+// The dish goes to the customer it was cooked for: one who has left and whose
+// pooled object came back as a new customer is not fed by it.
+TEST_F(KitchenTest, ADishIsHandedOnlyToTheCustomerItWasCookedFor) {
+  NormalCustomer* customer = SeatedCustomer();
+  data_->cookingTime = 8;
+  stove->PlayCookingAnimation(customer, kSalmonNigiri);
+  customer->LeaveRestaurant(false);
+  ASSERT_TRUE(RunUntil([&] { return !customer->gameObject->activeSelf(); }, 20));
+  NormalCustomer* next = Normal()->SpawnCustomer(CustomerID::Octo);
+  ASSERT_EQ(next, customer) << "the same pooled object";
+  ASSERT_TRUE(RunUntil([&] { return stove->IsAvailable(); }, 10)) << "the dish was done and the stove freed";
+  EXPECT_NE(next->currentState, State::Eating);
+}
+
 TEST_F(KitchenTest, AnUpgradeMessageReadsTheAttributeAgainOnlyForThisStoveAndANewStar) {
   const int before = Received("furniture/201");
   Utilities::BroadCastEvent::EventStoveUpgradeSuccess(202, 2);
