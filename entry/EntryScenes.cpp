@@ -9,6 +9,7 @@
 #include "entry/IslandUIManager.h"
 #include "entry/MapManager.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "restaurant/RestaurantScene.h"
 #include "server/Records/IslandId.h"
 
 namespace {
@@ -25,7 +26,7 @@ engine::GameObject* BuildBase(const std::string& sceneName) {
 }  // namespace
 
 void RegisterEntryScenes() {
-  engine::SceneManager::RegisterScene(SceneName::Restaurant, [](engine::Scene&) { BuildBase(SceneName::Restaurant); });
+  RegisterRestaurantScene();
   engine::SceneManager::RegisterScene(SceneName::WorldMap, [](engine::Scene&) {
     BuildBase(SceneName::WorldMap)->AddComponent<MapManager>();
   });

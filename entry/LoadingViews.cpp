@@ -6,7 +6,7 @@
 #include "engine/Object.h"
 #include "entry/IslandUIManager.h"
 #include "entry/MapManager.h"
-#include "entry/RestaurantSceneMaster.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
