@@ -18,7 +18,6 @@
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
 #include "server/Notices/IndicatorIslandHandler.h"
-#include "server/Notices/NotificationHelper.h"
 
 namespace {
 
@@ -45,10 +44,10 @@ constexpr int kIntroWithoutNotices = 30000;
   return ddol != nullptr ? ddol->DataManager.get() : nullptr;
 }
 
-NotificationHelper* FirebaseDbManager::Notifications_() const {
-  if (NotificationHelper* helper = notificationHelper.get()) return helper;
+NoticeBoard* FirebaseDbManager::Notifications_() const {
+  if (NoticeBoard* board = notificationHelper.get()) return board;
   DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr ? ddol->gameObject->GetComponent<NotificationHelper>() : nullptr;
+  return ddol != nullptr ? ddol->gameObject->GetComponent<NoticeBoard>() : nullptr;
 }
 
 void FirebaseDbManager::ListenToFireStore() {
@@ -186,7 +185,7 @@ void FirebaseDbManager::HandleNotifications(const Listener::UserFS& stats) {
 
   // Recipes and islands to announce: those the player data does not know as
   // announced yet. The notifications remember what they announce.
-  NotificationHelper* notices = Notifications_();
+  NoticeBoard* notices = Notifications_();
   if (notices != nullptr && stats.can_unlock_recipes) {
     std::vector<Listener::UnlockRecipe> recipes;
     for (const auto& r : *stats.can_unlock_recipes) recipes.emplace_back(r.id, r.name, r.message);

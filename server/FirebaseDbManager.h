@@ -9,7 +9,8 @@
 // It sits on the persistent service object and is reached as
 // DataManager::firebaseDbManager; the player data starts it once the
 // restaurant opened and stops it on every reset of the player data. The
-// banners go through the in-game notifications (NotificationHelper).
+// banners go through the in-game notifications (a NoticeBoard: the UI's
+// NotificationHelper).
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,6 @@
 #include "server/Notices.h"
 
 class DataManager;
-class NotificationHelper;
 
 namespace Listener {
 
@@ -227,6 +227,21 @@ struct CanHarvestIslands {
 
 }  // namespace Listener
 
+// Where the listener hands the notices of a change, in this order: the
+// recipes and the islands to announce, the refreshed islands, then the call
+// to show what waits. The UI's notification banners are the real one
+// (NotificationHelper); the notices remember what they announce in the
+// player data.
+class NoticeBoard : public engine::Component {
+ public:
+  virtual void UpdateListNotiForUnlockRecipes(std::vector<Listener::UnlockRecipe>& unlockList) = 0;
+  virtual void UpdateListNotiForUnlockIslands(std::vector<Listener::UnlockIsland>& unlockedIslands) = 0;
+  virtual void UpdateListNotiForRefreshedIslands(
+      const std::optional<std::vector<Listener::IslandsHarvestRefreshFS>>& canHarvestIslands,
+      const std::optional<std::vector<Listener::IslandsStoreRefreshFS>>& canStoreIslands) = 0;
+  virtual void ShowNotifications() = 0;
+};
+
 class FirebaseDbManager : public engine::Component {
  public:
   static constexpr const char* CurrentDayOfWeek = "current_day_of_week";
@@ -235,8 +250,8 @@ class FirebaseDbManager : public engine::Component {
   static constexpr const char* DocPath = "/kavra_staging/data/users/";
 
   // Set when the service object is assembled; when unset, the service
-  // object's own NotificationHelper, if it has one.
-  engine::Ref<NotificationHelper> notificationHelper;
+  // object's own notice board, if it has one.
+  engine::Ref<NoticeBoard> notificationHelper;
   engine::Ref<::DataManager> dataManager;
   // How often the player's document is read again while listening (game time).
   float pollIntervalSeconds = 5.f;
@@ -256,7 +271,7 @@ class FirebaseDbManager : public engine::Component {
  private:
   void OnUserChanged(const engine::DocumentSnapshot& snapshot);
   ::DataManager* Data_() const;
-  NotificationHelper* Notifications_() const;
+  NoticeBoard* Notifications_() const;
 
   std::unique_ptr<engine::DocumentStore> _fireStore;
   engine::ListenerRegistration _listenerRegistration;

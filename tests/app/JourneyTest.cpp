@@ -28,7 +28,7 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/FirebaseDbManager.h"
-#include "server/Internet/NoInternetView.h"
+#include "ui/Internet/NoInternetView.h"
 #include "server/Saver.h"
 #include "signin/DeleteAccountWindow.h"
 #include "signin/EnterEmailView.h"

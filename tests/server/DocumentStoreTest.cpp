@@ -20,7 +20,7 @@
 #include "local_server/Players.h"
 #include "local_server/families/DocumentFeed.h"
 #include "server/FirebaseDbManager.h"
-#include "server/Notices/NotificationHelper.h"
+#include "ui/Notices/NotificationHelper.h"
 #include "tests/support/server/ServerFixture.h"
 
 namespace {

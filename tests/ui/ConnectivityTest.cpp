@@ -14,9 +14,9 @@
 #include "frame/Utilities/TimeUtils.h"
 #include "server/ConstAPI.h"
 #include "server/Internet/InternetChecker.h"
-#include "server/Internet/NoInternetView.h"
-#include "server/Internet/ServerViews.h"
-#include "server/Internet/SlowInternetConnectionChecker.h"
+#include "ui/Internet/NoInternetView.h"
+#include "ui/Internet/ServerViews.h"
+#include "ui/Internet/SlowInternetConnectionChecker.h"
 #include "server/Internet/WeakConnectionChecker.h"
 #include "tests/support/server/ServerFixture.h"
 

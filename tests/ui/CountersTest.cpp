@@ -16,7 +16,7 @@
 #include "frame/Singleton.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/Utilities/Formatter.h"
-#include "server/Counters/ChangeListeners.h"
+#include "ui/Counters/ChangeListeners.h"
 #include "server/DataManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -22,7 +22,7 @@
 #include "frame/Widgets/WidgetParts.h"
 #include "server/DataManager.h"
 #include "server/Notices/IndicatorIslandHandler.h"
-#include "server/Notices/NotificationHelper.h"
+#include "ui/Notices/NotificationHelper.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

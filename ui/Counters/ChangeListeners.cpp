@@ -1,6 +1,8 @@
-#include "server/Counters/ChangeListeners.h"
+#include "ui/Counters/ChangeListeners.h"
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/MessageBus.h"
 #include "frame/Events.h"
@@ -111,151 +113,79 @@ void ShellChangeListener::PlayAnimationShellValueChange(std::int64_t oldValue, s
       }));
 }
 
-// ---------------------------------------------------------------- pearls
+// ---------------------------------------------------------------- integer counters
 
-void PearlChangeListener::Awake() { _pearlAmountTxt = gameObject->GetComponent<engine::Text>(); }
-
-void PearlChangeListener::OnEnable() {
-  engine::Messenger::AddListener(BuyItemEvent::PearlChanged, this, &PearlChangeListener::OnPearlChanged);
-  if (::DataManager* data = Data()) SetValue(data->pearl);
+template <class Derived, class Counted>
+void CountingLabel<Derived, Counted>::OnEnable() {
+  if constexpr (std::is_same_v<Action, NoAction>) {
+    engine::Messenger::AddListener(Counted::Message, this, &CountingLabel::OnBareMessage);
+  } else {
+    engine::Messenger::AddListener(Counted::Message, this, &CountingLabel::OnMessage);
+  }
+  if (::DataManager* data = Data()) SetValue(Counted::Current(*data));
 }
 
-void PearlChangeListener::OnDisable() {
-  engine::Messenger::RemoveListener(BuyItemEvent::PearlChanged, this, &PearlChangeListener::OnPearlChanged);
+template <class Derived, class Counted>
+void CountingLabel<Derived, Counted>::OnDisable() {
+  if constexpr (std::is_same_v<Action, NoAction>) {
+    engine::Messenger::RemoveListener(Counted::Message, this, &CountingLabel::OnBareMessage);
+  } else {
+    engine::Messenger::RemoveListener(Counted::Message, this, &CountingLabel::OnMessage);
+  }
   StopCount(_count);
 }
 
-void PearlChangeListener::SetValue(int value) {
-  Show(_pearlAmountTxt, value);
-  if (::DataManager* data = Data()) data->oldPearl = value;
+template <class Derived, class Counted>
+std::string CountingLabel<Derived, Counted>::TextOf(int value, const ::DataManager* /*data*/) const {
+  return Utilities::Formatter::AddNumberGroupdSeparator(value);
 }
 
-void PearlChangeListener::OnPearlChanged(PearlChangeAction action) {
+template <class Derived, class Counted>
+void CountingLabel<Derived, Counted>::SetValue(int value) {
+  ::DataManager* data = Data();
+  if (amountTxt) amountTxt->SetText(static_cast<const Derived*>(this)->TextOf(value, data));
+  if (data != nullptr) Counted::Previous(*data) = value;
+}
+
+template <class Derived, class Counted>
+void CountingLabel<Derived, Counted>::OnChanged(Action action) {
   ::DataManager* data = Data();
   if (data == nullptr) return;
-  if (data->oldPearl == data->pearl) {
-    SetValue(data->pearl);
+  if (Counted::Previous(*data) == Counted::Current(*data)) {
+    SetValue(Counted::Current(*data));
     return;
   }
-  PlayAnimationPearlValueChange(data->oldPearl, data->pearl, false, action, nullptr);
+  PlayAnimation(Counted::Previous(*data), Counted::Current(*data), false, action, nullptr);
 }
 
-void PearlChangeListener::PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
-                                                        PearlChangeAction action, std::function<void()> onEndAnimation) {
-  if (IsAudible(action)) PlayEarnSound();
+template <class Derived, class Counted>
+void CountingLabel<Derived, Counted>::PlayAnimation(int oldValue, int newValue, bool shouldSkipAnimation, Action action,
+                                                    std::function<void()> onEndAnimation) {
+  if constexpr (Counted::kAudible) {
+    if (IsAudible(action)) PlayEarnSound();
+  }
   JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
 }
 
-// ---------------------------------------------------------------- gachapon tokens
+int& PearlCount::Current(::DataManager& data) { return data.pearl; }
+int& PearlCount::Previous(::DataManager& data) { return data.oldPearl; }
+int& GachaTokenCount::Current(::DataManager& data) { return data.gachaponToken; }
+int& GachaTokenCount::Previous(::DataManager& data) { return data.oldGachaponToken; }
+int& SkipAdCount::Current(::DataManager& data) { return data.skipAdTicket; }
+int& SkipAdCount::Previous(::DataManager& data) { return data.oldSkipAdTicket; }
+int& MiniGameTicketCount::Current(::DataManager& data) { return data.miniGameTicket; }
+int& MiniGameTicketCount::Previous(::DataManager& data) { return data.oldMiniGameTicket; }
 
-void GachaTokenChangeListener::Awake() { _gachaponAmountTxt = gameObject->GetComponent<engine::Text>(); }
-
-void GachaTokenChangeListener::OnEnable() {
-  engine::Messenger::AddListener(BuyItemEvent::GachaTokenChanged, this, &GachaTokenChangeListener::OnGachaTokenChanged);
-  if (::DataManager* data = Data()) SetValue(data->gachaponToken);
+std::string MiniGameTicketChangeListener::TextOf(int value, const ::DataManager* data) const {
+  std::string text = Utilities::Formatter::AddNumberGroupdSeparator(value);
+  if (shouldShowMaxTicket && data != nullptr) text += "/" + std::to_string(data->GetMaxMiniGameTicket());
+  return text;
 }
 
-void GachaTokenChangeListener::OnDisable() {
-  engine::Messenger::RemoveListener(BuyItemEvent::GachaTokenChanged, this,
-                                    &GachaTokenChangeListener::OnGachaTokenChanged);
-  StopCount(_count);
-}
-
-void GachaTokenChangeListener::SetValue(int value) {
-  Show(_gachaponAmountTxt, value);
-  if (::DataManager* data = Data()) data->oldGachaponToken = value;
-}
-
-void GachaTokenChangeListener::OnGachaTokenChanged(GachaponChangeAction action) {
-  ::DataManager* data = Data();
-  if (data == nullptr) return;
-  if (data->oldGachaponToken == data->gachaponToken) {
-    SetValue(data->gachaponToken);
-    return;
-  }
-  PlayAnimationGachaponValueChange(data->oldGachaponToken, data->gachaponToken, false, action, nullptr);
-}
-
-void GachaTokenChangeListener::PlayAnimationGachaponValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
-                                                                GachaponChangeAction action,
-                                                                std::function<void()> onEndAnimation) {
-  if (IsAudible(action)) PlayEarnSound();
-  JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
-}
-
-// ---------------------------------------------------------------- skip-ad tickets
-
-void SkipAdChangeListener::Awake() { _amountTxt = gameObject->GetComponent<engine::Text>(); }
-
-void SkipAdChangeListener::OnEnable() {
-  engine::Messenger::AddListener(BuyItemEvent::SkipAdTicketChanged, this, &SkipAdChangeListener::OnValueChanged);
-  if (::DataManager* data = Data()) SetValue(data->skipAdTicket);
-}
-
-void SkipAdChangeListener::OnDisable() {
-  engine::Messenger::RemoveListener(BuyItemEvent::SkipAdTicketChanged, this, &SkipAdChangeListener::OnValueChanged);
-  StopCount(_count);
-}
-
-void SkipAdChangeListener::SetValue(int value) {
-  Show(_amountTxt, value);
-  if (::DataManager* data = Data()) data->oldSkipAdTicket = value;
-}
-
-void SkipAdChangeListener::OnValueChanged() {
-  ::DataManager* data = Data();
-  if (data == nullptr) return;
-  if (data->oldSkipAdTicket == data->skipAdTicket) {
-    SetValue(data->skipAdTicket);
-    return;
-  }
-  PlayAnimationPearlValueChange(data->oldSkipAdTicket, data->skipAdTicket, false, nullptr);
-}
-
-void SkipAdChangeListener::PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
-                                                         std::function<void()> onEndAnimation) {
-  JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
-}
-
-// ---------------------------------------------------------------- mini-game tickets
-
-void MiniGameTicketChangeListener::OnEnable() {
-  engine::Messenger::AddListener(BuyItemEvent::MiniGameTicketChanged, this,
-                                 &MiniGameTicketChangeListener::OnValueChanged);
-  if (::DataManager* data = Data()) SetValue(data->miniGameTicket);
-}
-
-void MiniGameTicketChangeListener::OnDisable() {
-  engine::Messenger::RemoveListener(BuyItemEvent::MiniGameTicketChanged, this,
-                                    &MiniGameTicketChangeListener::OnValueChanged);
-  StopCount(_count);
-}
-
-void MiniGameTicketChangeListener::SetValue(int value) {
-  ::DataManager* data = Data();
-  if (amountTxt) {
-    std::string text = Utilities::Formatter::AddNumberGroupdSeparator(value);
-    if (shouldShowMaxTicket && data != nullptr) text += "/" + std::to_string(data->GetMaxMiniGameTicket());
-    amountTxt->SetText(std::move(text));
-  }
-  if (data != nullptr) data->oldMiniGameTicket = value;
-}
-
-void MiniGameTicketChangeListener::OnValueChanged() {
-  ::DataManager* data = Data();
-  if (data == nullptr) return;
-  if (data->oldMiniGameTicket == data->miniGameTicket) {
-    SetValue(data->miniGameTicket);
-    return;
-  }
-  PlayAnimationMinigameTicketValueChange(data->oldMiniGameTicket, data->miniGameTicket, false, nullptr);
-}
-
-void MiniGameTicketChangeListener::PlayAnimationMinigameTicketValueChange(int oldValue, int newValue,
-                                                                          bool shouldSkipAnimation,
-                                                                          std::function<void()> onEndAnimation) {
-  JumpOrCount(*this, _count, oldValue, newValue, shouldSkipAnimation, std::move(onEndAnimation));
-}
+template class CountingLabel<PearlChangeListener, PearlCount>;
+template class CountingLabel<GachaTokenChangeListener, GachaTokenCount>;
+template class CountingLabel<SkipAdChangeListener, SkipAdCount>;
+template class CountingLabel<MiniGameTicketChangeListener, MiniGameTicketCount>;
 
 // ---------------------------------------------------------------- level
 

@@ -6,12 +6,17 @@
 // previous value) to the new one.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "frame/ChangeActions.h"
+#include "frame/Events.h"
+
+class DataManager;
 
 namespace Listener {
 
@@ -33,77 +38,126 @@ class ShellChangeListener : public engine::Component {
   engine::RoutineHandle _count;
 };
 
-class PearlChangeListener : public engine::Component {
- public:
-  static constexpr float Duration = 1.f;
+// The integer counters: a label that shows one number of the player data and
+// counts from the number it showed last to the new one when its message
+// comes. `Counted` says which number (its current and previous value in the
+// player data), the message and its action type (NoAction for a message
+// without arguments), the count time, whether earning and spending play the
+// earn sound, and whether the label is the object's own text; `Derived` may
+// hide TextOf to show the number otherwise.
+struct NoAction {};
 
-  void Awake() override;
+template <class Derived, class Counted>
+class CountingLabel : public engine::Component {
+ public:
+  using Action = typename Counted::Action;
+  static constexpr float Duration = Counted::Duration;
+
+  void Awake() override {
+    if constexpr (Counted::kOwnText) amountTxt = gameObject->GetComponent<engine::Text>();
+  }
   void OnEnable() override;
   void OnDisable() override;
 
   void SetValue(int value);
-  void OnPearlChanged(PearlChangeAction action);
-  void PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation, PearlChangeAction action,
-                                     std::function<void()> onEndAnimation);
+
+ protected:
+  // A message: shows the current value, counting there when it changed.
+  void OnChanged(Action action);
+  // Counts (or, skipping, jumps) from oldValue to newValue; onEnd runs at the end.
+  void PlayAnimation(int oldValue, int newValue, bool shouldSkipAnimation, Action action,
+                     std::function<void()> onEndAnimation);
+  std::string TextOf(int value, const ::DataManager* data) const;
+
+  engine::Ref<engine::Text> amountTxt;
 
  private:
-  engine::Ref<engine::Text> _pearlAmountTxt;
+  void OnMessage(Action action) { OnChanged(action); }
+  void OnBareMessage() { OnChanged(Action{}); }
   engine::Tween _count;
 };
 
-class GachaTokenChangeListener : public engine::Component {
- public:
+struct PearlCount {
+  using Action = PearlChangeAction;
+  static constexpr const char* Message = BuyItemEvent::PearlChanged;
   static constexpr float Duration = 1.f;
-
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-
-  void SetValue(int value);
-  void OnGachaTokenChanged(GachaponChangeAction action);
-  void PlayAnimationGachaponValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
-                                        GachaponChangeAction action, std::function<void()> onEndAnimation);
-
- private:
-  engine::Ref<engine::Text> _gachaponAmountTxt;
-  engine::Tween _count;
+  static constexpr bool kAudible = true;
+  static constexpr bool kOwnText = true;
+  static int& Current(::DataManager& data);
+  static int& Previous(::DataManager& data);
 };
 
-class SkipAdChangeListener : public engine::Component {
- public:
+struct GachaTokenCount {
+  using Action = GachaponChangeAction;
+  static constexpr const char* Message = BuyItemEvent::GachaTokenChanged;
   static constexpr float Duration = 1.f;
-
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-
-  void SetValue(int value);
-  void OnValueChanged();
-  void PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
-                                     std::function<void()> onEndAnimation);
-
- private:
-  engine::Ref<engine::Text> _amountTxt;
-  engine::Tween _count;
+  static constexpr bool kAudible = true;
+  static constexpr bool kOwnText = true;
+  static int& Current(::DataManager& data);
+  static int& Previous(::DataManager& data);
 };
 
-class MiniGameTicketChangeListener : public engine::Component {
- public:
+struct SkipAdCount {
+  using Action = NoAction;
+  static constexpr const char* Message = BuyItemEvent::SkipAdTicketChanged;
+  static constexpr float Duration = 1.f;
+  static constexpr bool kAudible = false;
+  static constexpr bool kOwnText = true;
+  static int& Current(::DataManager& data);
+  static int& Previous(::DataManager& data);
+};
+
+struct MiniGameTicketCount {
+  using Action = NoAction;
+  static constexpr const char* Message = BuyItemEvent::MiniGameTicketChanged;
   static constexpr float Duration = 0.5f;
+  static constexpr bool kAudible = false;
+  static constexpr bool kOwnText = false;
+  static int& Current(::DataManager& data);
+  static int& Previous(::DataManager& data);
+};
 
-  engine::Ref<engine::Text> amountTxt;  // set in the scene
-  bool shouldShowMaxTicket = false;     // "3/5" instead of "3"
+class PearlChangeListener : public CountingLabel<PearlChangeListener, PearlCount> {
+ public:
+  void OnPearlChanged(PearlChangeAction action) { OnChanged(action); }
+  void PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation, PearlChangeAction action,
+                                     std::function<void()> onEndAnimation) {
+    PlayAnimation(oldValue, newValue, shouldSkipAnimation, action, std::move(onEndAnimation));
+  }
+};
 
-  void OnEnable() override;
-  void OnDisable() override;
+class GachaTokenChangeListener : public CountingLabel<GachaTokenChangeListener, GachaTokenCount> {
+ public:
+  void OnGachaTokenChanged(GachaponChangeAction action) { OnChanged(action); }
+  void PlayAnimationGachaponValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
+                                        GachaponChangeAction action, std::function<void()> onEndAnimation) {
+    PlayAnimation(oldValue, newValue, shouldSkipAnimation, action, std::move(onEndAnimation));
+  }
+};
 
-  void SetValue(int value);
-  void OnValueChanged();
+class SkipAdChangeListener : public CountingLabel<SkipAdChangeListener, SkipAdCount> {
+ public:
+  void OnValueChanged() { OnChanged({}); }
+  void PlayAnimationPearlValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
+                                     std::function<void()> onEndAnimation) {
+    PlayAnimation(oldValue, newValue, shouldSkipAnimation, {}, std::move(onEndAnimation));
+  }
+};
+
+class MiniGameTicketChangeListener : public CountingLabel<MiniGameTicketChangeListener, MiniGameTicketCount> {
+ public:
+  using CountingLabel::amountTxt;  // set in the scene
+  bool shouldShowMaxTicket = false;  // "3/5" instead of "3"
+
+  void OnValueChanged() { OnChanged({}); }
   void PlayAnimationMinigameTicketValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
-                                              std::function<void()> onEndAnimation);
+                                              std::function<void()> onEndAnimation) {
+    PlayAnimation(oldValue, newValue, shouldSkipAnimation, {}, std::move(onEndAnimation));
+  }
 
  private:
-  engine::Tween _count;
+  friend class CountingLabel;
+  std::string TextOf(int value, const ::DataManager* data) const;
 };
 
 class LevelChangeListener : public engine::Component {

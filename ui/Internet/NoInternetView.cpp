@@ -1,4 +1,4 @@
-#include "server/Internet/NoInternetView.h"
+#include "ui/Internet/NoInternetView.h"
 
 #include "engine/Engine.h"
 #include "engine/Math.h"

@@ -1,4 +1,4 @@
-#include "server/Internet/ServerViews.h"
+#include "ui/Internet/ServerViews.h"
 
 #include "engine/Assets.h"
 #include "engine/ui/Canvas.h"
@@ -7,8 +7,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/Views/ViewBuilder.h"
-#include "server/Internet/NoInternetView.h"
-#include "server/Internet/SlowInternetConnectionChecker.h"
+#include "ui/Internet/NoInternetView.h"
+#include "ui/Internet/SlowInternetConnectionChecker.h"
 
 namespace Internet {
 

@@ -1,4 +1,4 @@
-#include "server/Internet/SlowInternetConnectionChecker.h"
+#include "ui/Internet/SlowInternetConnectionChecker.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/Notices/NotificationHelper.h"
+#include "ui/Notices/NotificationHelper.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // view; from then on their order and timing are the view manager's.
 //
 // A component of the persistent service object; the document-store listener
-// holds a reference to it. Icons are sprite names set on the component; an
+// holds a reference to it as its notice board. Icons are sprite names set on the component; an
 // empty name is "no icon".
 #include <cstddef>
 #include <functional>
@@ -43,7 +43,7 @@ struct std::hash<GameView::NotificationData> {
   }
 };
 
-class NotificationHelper : public engine::Component {
+class NotificationHelper : public NoticeBoard {
  public:
   static constexpr const char* HEADER_ISLANDS_REFRESHED = "Islands Refreshed";
   static constexpr const char* HEADER_RECIPE_UNLOCKED = "New Recipe Unlocked";
@@ -74,18 +74,18 @@ class NotificationHelper : public engine::Component {
 
   // One banner per recipe (equal messages give one); each recipe is
   // remembered in the player data once per id. Empties the list.
-  void UpdateListNotiForUnlockRecipes(std::vector<Listener::UnlockRecipe>& unlockList);
+  void UpdateListNotiForUnlockRecipes(std::vector<Listener::UnlockRecipe>& unlockList) override;
   // One banner per island, titled with its name and showing its icon; each
   // island is remembered in the player data once per id. Empties the list.
-  void UpdateListNotiForUnlockIslands(std::vector<Listener::UnlockIsland>& unlockedIslands);
+  void UpdateListNotiForUnlockIslands(std::vector<Listener::UnlockIsland>& unlockedIslands) override;
   // At most one banner for every island newly refreshed (harvest entries
   // not yet notified, and store entries); an absent list counts none.
   void UpdateListNotiForRefreshedIslands(
       const std::optional<std::vector<Listener::IslandsHarvestRefreshFS>>& canHarvestIslands,
-      const std::optional<std::vector<Listener::IslandsStoreRefreshFS>>& canStoreIslands);
+      const std::optional<std::vector<Listener::IslandsStoreRefreshFS>>& canStoreIslands) override;
   // Shows the notification view once per waiting banner, in order, and
   // empties the list.
-  void ShowNotifications();
+  void ShowNotifications() override;
   bool HasNoti() const { return !notificationList.empty(); }
   // The island's icon; empty for an island without one.
   std::string GetIconOfIslandByID(int id) const;

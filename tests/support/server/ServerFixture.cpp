@@ -14,7 +14,7 @@
 #include "frame/Views/ViewAssets.h"
 #include "local_server/Outbox.h"
 #include "server/ConstAPI.h"
-#include "server/Internet/ServerViews.h"
+#include "ui/Internet/ServerViews.h"
 
 namespace servertest {
 
