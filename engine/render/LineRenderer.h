@@ -8,6 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -34,6 +35,10 @@ class LineRenderer : public Component {
   }
   void SetPositions(std::vector<Vector3> points) { positions_ = std::move(points); }
   const std::vector<Vector3>& positions() const { return positions_; }
+
+  // Overrides call these: they make the line known to the drawer.
+  void OnEnable() override { detail::RegisterRenderer(this); }
+  void OnDisable() override { detail::UnregisterRenderer(this); }
 
   // The points in world space, as drawn.
   std::vector<Vector3> WorldPositions() const {

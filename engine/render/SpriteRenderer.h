@@ -1,6 +1,8 @@
 #pragma once
 // A world sprite. Sprites are named placeholders: the window draws a shape
-// of a stable colour with the name as its label.
+// of a stable colour with the name as its label. Sprites draw by sorting
+// layer (see SortingLayer), then sortingOrder, then in the order they were
+// enabled; the object's layer decides which cameras show it.
 #include <string>
 
 #include "engine/Math.h"
@@ -25,6 +27,10 @@ class SpriteRenderer : public Component {
     Vector3 extents;
   };
   Bounds bounds() const;
+
+  // Overrides call these: they make the sprite known to the drawer.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

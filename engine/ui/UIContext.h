@@ -56,6 +56,8 @@ struct UIContext {
   std::vector<Ref<Canvas>> canvases;
   std::vector<Ref<LayoutGroup>> layoutGroups;
   std::vector<Ref<Camera>> cameras;
+  // Sprites, lines and particle emitters (see render/RenderRegistry.h).
+  std::vector<Component*> worldRenderers;
 
   // Pointer events.
   std::map<int, PointerEventData> pointers;
