@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/StateView.h"
-#include "server/Counters/ChangeListeners.h"
+#include "ui/Counters/ChangeListeners.h"
 #include "hud/PromoteButton.h"
 #include "hud/RightMenuCheckers.h"
 #include "hud/RightMenuItem.h"

@@ -16,7 +16,7 @@
 #include "hud/HudView.h"
 #include "hud/ShipMenuView.h"
 #include "server/DataManager.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace hudtest {
 

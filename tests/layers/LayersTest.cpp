@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -21,7 +21,7 @@
 #include "frame/ViewManager.h"
 #include "server/Manager.h"
 #include "server/Saver.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

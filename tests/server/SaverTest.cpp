@@ -17,7 +17,7 @@
 #include "frame/Singleton.h"
 #include "frame/Utilities/TimeUtils.h"
 #include "server/DataManager.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Selectable.h"
 #include "engine/window/ToggleWindow.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::Button;
 using engine::CanvasGroup;

@@ -11,7 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::GridLayoutGroup;

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasure.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::Color;
 using engine::FontMetrics;

@@ -12,7 +12,7 @@
 #include "frame/Animation/ArrowAnimation.h"
 #include "frame/Animation/AutoScroll.h"
 #include "frame/Animation/UISpriteAlphaAnim.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -13,7 +13,7 @@
 #include "frame/Buttons/Clickable.h"
 #include "frame/Buttons/HoldAndClick_Button.h"
 #include "frame/Buttons/ObjectZoomScale.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::Time;

@@ -12,7 +12,7 @@
 #include "frame/Layout/LayoutFitting.h"
 #include "frame/Layout/ScreenFitting.h"
 #include "frame/Layout/ViewUtils.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::Rect;

@@ -10,7 +10,7 @@
 #include "frame/Pictures/Picture.h"
 #include "frame/Pictures/TextureDownloader.h"
 #include "frame/Pictures/UrlImageLoader.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "tests/frame/Pictures/PictureServer.h"
 
 using engine::GameObject;

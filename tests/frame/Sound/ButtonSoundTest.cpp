@@ -13,8 +13,8 @@
 #include "frame/Sound/ButtonSound.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
-#include "tests/engine/storage/TempFolder.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using Sound::SoundItem;

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "frame/Views/BaseView.h"
 #include "frame/Views/ViewBuilder.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using engine::GameObject;
 using engine::RectTransform;

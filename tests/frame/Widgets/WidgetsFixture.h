@@ -15,7 +15,7 @@
 #include "frame/ViewManager.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace widgetstest {
 

@@ -25,7 +25,7 @@
 #include "local_server/Server.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace servertest {
