@@ -66,6 +66,7 @@ class UILevelSelectView : public UIViewBase, public engine::IRecyclingListDelega
   static constexpr const char* TITLE_FISHRACE = "RACES";
   static constexpr const char* TITLE_CHIRASHI = "ROUNDS";
   static constexpr const char* kCellPrefab = "MiniGameLevelCell";
+  static constexpr float kCellWidth = 300.0f;
 
   BackgroundAsset assetBackground;
   engine::Ref<engine::Text> textTitle;
@@ -136,6 +137,7 @@ class StarRewardCellView : public engine::Component {
 class UIPopupStarRewards : public UIPopupBase, public engine::IRecyclingListDelegate {
  public:
   static constexpr const char* kRowPrefab = "MiniGameStarRewardRow";
+  static constexpr float kRowHeight = 170.0f;
 
   engine::Ref<engine::RecyclingListView> scroller;
   float cellHeight = 170.0f;

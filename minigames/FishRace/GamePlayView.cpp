@@ -137,6 +137,7 @@ engine::Routine UIGamePlayView::ShowCountdown() {
   co_await DisplayCountdownNumber("1");
   co_await DisplayCountdownNumber("Start");
   if (countdownArea) countdownArea->SetActive(false);
+  if (countdownStartGameText) countdownStartGameText->SetText("");
 }
 
 engine::Routine UIGamePlayView::DisplayCountdownNumber(std::string message) {
@@ -327,9 +328,12 @@ void SliderSpeed::OnEnable() {
 }
 
 void SppedbarSkin::OnEnable() {
-  if (!imageSpeedbar || sprites.size() < 6) return;
   const int band = LevelBand(playerDataAsset ? playerDataAsset->levelCurrent : 0);
-  imageSpeedbar->sprite = (sprites[static_cast<std::size_t>(band - 1)]);
+  for (std::size_t i = 0; i < bandPictures.size(); ++i) {
+    if (bandPictures[i]) bandPictures[i]->SetActive(static_cast<int>(i) == band - 1);
+  }
+  if (!imageSpeedbar || sprites.size() < 6) return;
+  imageSpeedbar->sprite = sprites[static_cast<std::size_t>(band - 1)];
 }
 
 // ---------------------------------------------------------------- the character on the view

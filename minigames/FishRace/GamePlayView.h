@@ -110,6 +110,8 @@ class SppedbarSkin : public engine::Component {
  public:
   std::vector<std::string> sprites;
   engine::Ref<engine::Image> imageSpeedbar;
+  // The band's picture of coloured zones, one per band, where the scene has them.
+  std::vector<engine::Ref<engine::GameObject>> bandPictures;
   std::shared_ptr<PlayerDataAsset> playerDataAsset;
   void OnEnable() override;
 };

@@ -1,0 +1,47 @@
+#pragma once
+// The mini-game frame's prefabs: the mini-game list (view 40014) and the
+// parts every mini-game scene places on its canvas (level select, star
+// rewards, ticket, win, lose, pause and notice pop-ups). Canvas units on the
+// 1080 x 1920 portrait reference.
+#include "engine/Object.h"
+
+namespace Utilities::UI_Manager_System {
+class ViewAssets;
+}
+
+namespace MiniGame {
+
+class UILevelSelectView;
+class UIPopupStarRewards;
+class UIPopupWinGame;
+class UIPopupLoseGame;
+class UIPopupPause;
+class UIPopupBuyTicket;
+class UIPopupNoti;
+class UIGameManager;
+
+struct MiniGamePrefabs {
+  static constexpr const char* ListMiniGames = "ListMiniGameView";
+};
+
+// Registers the list's prefab and the cells the frame's lists are made of,
+// and adds view 40014 to the catalogue.
+void RegisterMiniGameViews(Utilities::UI_Manager_System::ViewAssets& assets);
+// Only the cells (for scenes built without the app's catalogue).
+void RegisterMiniGameCells();
+
+// A screen-space canvas of a mini-game scene, below the app's own views.
+engine::GameObject* BuildSceneCanvas(const char* name);
+
+UILevelSelectView* BuildLevelSelect(engine::Transform* canvas, int gameId);
+UIPopupStarRewards* BuildStarRewards(engine::Transform* canvas, int gameId);
+UIPopupWinGame* BuildWinPopup(engine::Transform* canvas, int gameId);
+UIPopupLoseGame* BuildLosePopup(engine::Transform* canvas);
+UIPopupPause* BuildPausePopup(engine::Transform* canvas);
+UIPopupBuyTicket* BuildBuyTicketPopup(engine::Transform* canvas);
+UIPopupNoti* BuildNoticePopup(engine::Transform* canvas);
+
+// The common pop-ups of a level-based game, registered in the frame.
+void AddCommonPopups(UIGameManager& frame, engine::Transform* canvas, int gameId);
+
+}  // namespace MiniGame
