@@ -39,9 +39,17 @@ void EventDispatcher::Dispatch(const std::string& eventName, const Payload& para
   auto& dictionary = Dictionary();
   auto it = dictionary.find(eventName);
   if (it == dictionary.end()) return;
+  // A destroyed object's listener can never be removed by it: it is forgotten here.
+  std::erase_if(it->second, [](const EventListener& l) { return !l.alive(); });
+  if (it->second.empty()) {
+    dictionary.erase(it);
+    return;
+  }
   // The listeners as they were when the dispatch began.
   const std::vector<EventListener> snapshot = it->second;
-  for (const EventListener& listener : snapshot) listener(parameter);
+  for (const EventListener& listener : snapshot) {
+    if (listener.alive()) listener(parameter);
+  }
 }
 
 bool EventDispatcher::HasEvent(const std::string& eventName) { return Dictionary().count(eventName) != 0; }

@@ -45,6 +45,7 @@ class EventListener {
       l.fn_ = [ref, method](const Payload& p) {
         if (T* self = ref.get()) (self->*method)(p);
       };
+      l.alive_ = [ref] { return ref.alive(); };
     } else {
       l.fn_ = [object, method](const Payload& p) { (object->*method)(p); };
     }
@@ -62,6 +63,8 @@ class EventListener {
   void operator()(const Payload& payload) const {
     if (fn_) fn_(payload);
   }
+  // False once the listener's engine object has been destroyed.
+  bool alive() const { return !alive_ || alive_(); }
   friend bool operator==(const EventListener& a, const EventListener& b) {
     return a.object_ == b.object_ && a.method_ == b.method_;
   }
@@ -70,6 +73,7 @@ class EventListener {
   const void* object_ = nullptr;
   std::string method_;
   Fn fn_;
+  std::function<bool()> alive_;
 };
 
 class EventDispatcher {
@@ -82,6 +86,7 @@ class EventDispatcher {
   // Runs every listener of the name, in subscription order, with the same
   // array. The listeners are those subscribed when the dispatch began: one
   // that unsubscribes itself (or another) meanwhile does not stop the rest.
+  // Listeners whose object has been destroyed are skipped and forgotten.
   static void Dispatch(const std::string& eventName, const Payload& parameter = {});
 
   static bool HasEvent(const std::string& eventName);

@@ -531,7 +531,11 @@ const FishSkinAsset& Skins() {
   return skins;
 }
 
-void BuildScene(engine::Scene&) {
+void BuildScene(engine::Scene&) { BuildFishRaceScene(); }
+
+}  // namespace
+
+void BuildFishRaceScene() {
   const RaceLayout& layout = RaceLayout::Shipped();
   auto player = std::make_shared<PlayerDataAsset>();
   auto info = std::make_shared<FishInfoAsset>();
@@ -606,8 +610,6 @@ void BuildScene(engine::Scene&) {
   // The notice comes last so it shows over every other pop-up.
   frame->_popupMappings.push_back({MiniGame::PopupType::POPUP_NOTI, MiniGame::BuildNoticePopup(canvas->transform)});
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- the layout data
 

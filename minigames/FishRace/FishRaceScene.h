@@ -47,5 +47,8 @@ struct RaceLayout {
 
 // Registers the scene and the prefabs it places (stable slots, obstacles).
 void RegisterFishRaceScene();
+// Builds the scene's objects into the scene being built (the scene's
+// builder; tests call it after RegisterFishRaceScene).
+void BuildFishRaceScene();
 
 }  // namespace FishRace
