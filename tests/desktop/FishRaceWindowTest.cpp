@@ -41,38 +41,10 @@ using engine::desktop::Window;
 
 namespace {
 
-class FishRaceWindowTest : public testsupport::EngineTest {
+class FishRaceWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void SetUp() override {
-    DESKTOP_REQUIRE_DISPLAY();
-    Singleton<>::Quitting = false;
-    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
-    ConstAPI::SetBaseUrl(server_.baseUrl());
-    std::string why;
-    window_ = desktoptest::OpenTestWindow("kavra fish race test", why);
-    ASSERT_TRUE(window_) << why;
-    app::RegisterContent();
-    engine::SceneManager::LoadScene(app::kFirstScene);
-  }
-  void TearDown() override {
-    engine_.reset();
-    window_.reset();
-    server_.Stop();
-    ConstAPI::SetBaseUrl("");
-    engine::Reachability::ClearForce();
-    Singleton<>::Quitting = false;
-  }
-
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-      engine::HttpClient::WaitForActivity(2);
-      if (!window_->Frame(eng(), 1.0f / 60)) return false;
-    }
-    return done();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(eng(), 1.0f / 60);
+    return GameWindowTest::FramesUntil(done, maxFrames);
   }
   // A real mouse click in the middle of the object's rectangle.
   void Click(engine::GameObject* go) {
@@ -143,20 +115,8 @@ class FishRaceWindowTest : public testsupport::EngineTest {
       EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12)) << button->gameObject->name << " " << Describe(shot.AtScreen(at.x, at.y));
     }
   }
-  static ViewManager* Views() {
-    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-    return ddol != nullptr ? ddol->ViewManager.get() : nullptr;
-  }
-  static bool Active(ViewId id) {
-    ViewManager* views = Views();
-    auto* view = views != nullptr ? views->GetView(id) : nullptr;
-    return view != nullptr && view->gameObject->activeInHierarchy();
-  }
   static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }
   static MiniGame::UIGameManager* Frame() { return MiniGame::CurrentFrame(); }
-
-  localserver::Server server_;
-  std::unique_ptr<Window> window_;
 };
 
 TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
