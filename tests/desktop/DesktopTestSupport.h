@@ -5,7 +5,6 @@
 // sprites, and pixel helpers.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +14,6 @@
 
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
-#include "frame/ViewId.h"
-#include "local_server/Server.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -97,22 +94,5 @@ bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6
 std::string Describe(engine::desktop::Rgba pixel);
 // `c` as drawn over the opaque background `under` at alpha `a`.
 engine::Color Over(engine::Color c, float a, engine::Color under);
-
-// The game itself in a test window against a local game server of its own:
-// the program's content registered and its first scene loading.
-class GameWindowTest : public testsupport::EngineTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Window frames until done() holds, waiting for the network in between.
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200);
-  void Frames(int n);
-  // Whether the app's view of that id exists and is shown.
-  static bool Active(ViewId id);
-
-  localserver::Server server_;
-  std::unique_ptr<engine::desktop::Window> window_;
-};
 
 }  // namespace desktoptest
