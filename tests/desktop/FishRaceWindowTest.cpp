@@ -100,6 +100,14 @@ class FishRaceWindowTest : public desktoptest::GameWindowTest {
     Frames(2);
   }
   Picture Shot(const std::string& name) {
+    // The pointer goes out of the way, so no button is drawn hovered.
+    SDL_Event away{};
+    away.type = SDL_MOUSEMOTION;
+    away.motion.x = 1;
+    away.motion.y = 1;
+    std::string moved;
+    EXPECT_TRUE(desktoptest::PushEvent(*window_, away, moved)) << moved;
+    Frames(2);
     const std::string path = testing::TempDir() + "kavra-fishrace-" + name + ".png";
     std::string why;
     EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
@@ -111,7 +119,8 @@ class FishRaceWindowTest : public desktoptest::GameWindowTest {
     const engine::Color colour = engine::desktop::Multiply(engine::desktop::StableColor(sprite),
                                                            engine::desktop::StateTint(engine::SelectionState::Normal));
     const auto* rect = button->targetGraphic->rectTransform();
-    for (Vector2 f : {Vector2{0.05f, 0.1f}, Vector2{0.95f, 0.1f}, Vector2{0.05f, 0.9f}}) {
+    // Clear of the caption and of the sprite name the placeholder writes in its top-left corner.
+    for (Vector2 f : {Vector2{0.05f, 0.1f}, Vector2{0.95f, 0.1f}, Vector2{0.95f, 0.9f}}) {
       const Vector2 at = ScreenPointIn(rect, f.x, f.y);
       EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12)) << button->gameObject->name << " " << Describe(shot.AtScreen(at.x, at.y));
     }
