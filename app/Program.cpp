@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
+#include "frame/DeveloperSettings.h"
 #include "frame/GCHandler.h"
 #include "frame/StartUp.h"
 #include "frame/Sound/AudioConstant.h"
@@ -38,6 +39,8 @@
 #include "hud/HudView.h"
 #include "hud/ShipMenuView.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "minigames/FishRace/FishRaceScene.h"
+#include "minigames/MiniGameViews.h"
 #include "signin/SettingsView.h"
 #include "signin/SignInViews.h"
 #include "local_server/Outbox.h"
@@ -81,6 +84,7 @@ int ParseOptions(int argc, const char* const* argv, Options& out) {
   auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
   frames->excludes(seconds);
   cli.add_flag("--ad-test-mode", out.adTestMode, "Ask the ad network for test ads");
+  cli.add_flag("--developer", out.developer, "Turn on the developer setting (the mini-games' test keys)");
   cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves, logs and the embedded server's data");
   auto* server = cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
       ->type_name("URL")
@@ -241,6 +245,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);
+    MiniGame::RegisterMiniGameViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -271,6 +276,7 @@ void RegisterContent(const AdSettings& adSettings) {
   });
   RegisterEntryScenes();
   RegisterSignInScene();
+  FishRace::RegisterFishRaceScene();
 }
 
 void Launch() {
@@ -337,6 +343,7 @@ int Run(const Options& options) {
               << (embedded.dataDir() / localserver::kOutboxFileName).string() << "\n";
   }
 
+  DeveloperSettings::enabled = options.developer;
   engine::Engine engine;
   AdSettings ads;
   ads.testMode = options.adTestMode;

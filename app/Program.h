@@ -27,6 +27,8 @@ struct Options {
   std::string identityKeyFile;
   // The ad network's test mode (off unless asked for with --ad-test-mode).
   bool adTestMode = false;
+  // The developer setting (off unless asked for with --developer).
+  bool developer = false;
 };
 
 // The ad network's settings: the game ids it knows this game by and its

@@ -14,4 +14,7 @@ void IntroState::OnDisable() {
 }
 
 void IntroState::OnStartIntro(ViewId id) { _currentIntroId = id; }
-void IntroState::OnEndIntro() { _currentIntroId = ViewId::None; }
+void IntroState::OnEndIntro() {
+  _currentIntroId = ViewId::None;
+  _currentIntroParams.clear();
+}

@@ -70,7 +70,19 @@ class DateTimeText {
 
 }  // namespace
 
-DateTimeOffset TimeUtils::GetNowTimeInUtc() { return chr::floor<chr::milliseconds>(chr::system_clock::now()); }
+namespace {
+std::function<DateTimeOffset()>& Clock() {
+  static std::function<DateTimeOffset()> clock;
+  return clock;
+}
+}  // namespace
+
+DateTimeOffset TimeUtils::GetNowTimeInUtc() {
+  if (const auto& clock = Clock()) return clock();
+  return chr::floor<chr::milliseconds>(chr::system_clock::now());
+}
+
+void TimeUtils::SetClock(std::function<DateTimeOffset()> clock) { Clock() = std::move(clock); }
 
 std::string TimeUtils::GetNowTimeInUtcIsoFormat() { return FormatIso(GetNowTimeInUtc()); }
 

@@ -7,6 +7,7 @@
 // as the countdowns expect). Spans are milliseconds.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ using TimeSpan = std::chrono::milliseconds;
 class TimeUtils {
  public:
   static DateTimeOffset GetNowTimeInUtc();
+  // Replaces the clock GetNowTimeInUtc (and what derives from it) reads, so
+  // countdowns can be driven without waiting; nullptr restores the system clock.
+  static void SetClock(std::function<DateTimeOffset()> clock);
   // "yyyy-MM-ddTHH:mm:ss.fffZ" of the current UTC time.
   static std::string GetNowTimeInUtcIsoFormat();
   static std::string FormatIso(DateTimeOffset time);

@@ -20,6 +20,9 @@ namespace {
 
 using nlohmann::json;
 
+// A level's record id: the game's id times this, plus the level number.
+constexpr int kLevelIdBase = 1000;
+
 const MiniGame& RequireGame(const RequestContext& ctx) {
   const MiniGame* game = ctx.catalogue().content().FindMiniGame(static_cast<int>(ctx.PathInt("gameId")));
   if (game == nullptr) throw RequestError(404, "Mini-game not found.");
@@ -81,7 +84,7 @@ Reply GetLevels(RequestContext& ctx) {
   json levels = json::array();
   for (int level = 1; level <= game.levels; ++level) {
     auto it = s.stars.find(level);
-    levels.push_back({{"id", game.id * 1000 + level},
+    levels.push_back({{"id", game.id * kLevelIdBase + level},
                       {"mini_game_id", game.id},
                       {"level", level},
                       {"star", it != s.stars.end() ? it->second : 0}});
@@ -129,7 +132,8 @@ Reply Play(RequestContext& ctx) {
 
 Reply SubmitRound(RequestContext& ctx) {
   const MiniGame& game = RequireGame(ctx);
-  const std::int64_t level = ctx.PathInt("level");
+  // The path names the level by its record id, as the level list gives it.
+  const std::int64_t level = ctx.PathInt("level") - static_cast<std::int64_t>(game.id) * kLevelIdBase;
   const int stars = static_cast<int>(ctx.form.Int("star", 0, 3));
   if (level < 1 || level > game.levels) return Fail(404, "Level not found.");
   const Player player = RequirePlayer(ctx);

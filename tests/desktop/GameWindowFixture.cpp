@@ -7,6 +7,8 @@
 #include "engine/Scene.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
+#include "engine/signin/Identity.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
@@ -21,6 +23,8 @@ void GameWindowTest::SetUp() {
   engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
   ConstAPI::SetBaseUrl(server_.baseUrl());
+  // The social sign-in stand-ins speak to the server's identity service with its key, as the program's do.
+  engine::signin::IdentityService::SetKey(server_.identityKey());
   BeforeLaunch();
 
   std::string why;
@@ -35,6 +39,7 @@ void GameWindowTest::TearDown() {
   window_.reset();
   server_.Stop();
   ConstAPI::SetBaseUrl("");
+  engine::signin::IdentityService::SetKey({});
   engine::Reachability::ClearForce();
   Singleton<>::Quitting = false;
 }
@@ -64,6 +69,23 @@ Utilities::UI_Manager_System::BaseView* GameWindowTest::View(ViewId id) {
 bool GameWindowTest::Active(ViewId id) {
   auto* view = View(id);
   return view != nullptr && view->gameObject->activeInHierarchy();
+}
+
+void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
+  ASSERT_NE(part, nullptr);
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(part->transform);
+  ASSERT_NE(rect, nullptr) << part->name;
+  std::string why;
+  ASSERT_TRUE(ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
+  Frames(frames);
+}
+
+engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
+  const std::string path = testing::TempDir() + "kavra-" + name + ".png";
+  std::filesystem::remove(path);
+  std::string why;
+  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
+  return engine::desktop::Picture::LoadPng(path);
 }
 
 }  // namespace desktoptest

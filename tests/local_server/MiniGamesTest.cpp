@@ -15,7 +15,8 @@ class MiniGamesTest : public GameTest {
     return Patch("mini-game/" + std::to_string(game) + "/play", fields);
   }
   Answer Submit(int game, int level, const std::string& stars) const {
-    return Patch("mini-game/" + std::to_string(game) + "/level/" + std::to_string(level) + "/reward",
+    // A level goes by its record id, the game's id times 1000 plus its number.
+    return Patch("mini-game/" + std::to_string(game) + "/level/" + std::to_string(game * 1000 + level) + "/reward",
                  {{"star", stars}});
   }
   json Levels(int game) const { return DataOf(Read("mini-game/" + std::to_string(game)), "levels"); }
@@ -74,8 +75,9 @@ TEST_F(MiniGamesTest, RoundsArePaidAndTheirResultsTakenOnce) {
   };
   const Case refused[] = {
       {"mini-game/1/play", {{"type", "free"}}, 400},          {"mini-game/1/play", {}, 400},
-      {"mini-game/9/play", {{"type", "ticket"}}, 404},        {"mini-game/1/level/0/reward", {{"star", "1"}}, 404},
-      {"mini-game/1/level/101/reward", {{"star", "1"}}, 404}, {"mini-game/1/level/1/reward", {{"star", "4"}}, 400},
+      {"mini-game/9/play", {{"type", "ticket"}}, 404},        {"mini-game/1/level/1000/reward", {{"star", "1"}}, 404},
+      {"mini-game/1/level/1101/reward", {{"star", "1"}}, 404}, {"mini-game/1/level/1001/reward", {{"star", "4"}}, 400},
+      {"mini-game/1/level/2001/reward", {{"star", "1"}}, 404},
   };
   for (const Case& c : refused)
     EXPECT_EQ(Patch(c.path, c.fields).status, c.status) << c.path << " " << EncodeForm(c.fields);

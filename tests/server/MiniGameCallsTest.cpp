@@ -25,6 +25,9 @@ constexpr int kPrepRumble = 1;
 constexpr int kFishRace = 2;
 constexpr int kVedovere = 3;
 
+// The level record id the level list gives a game's level.
+constexpr int LevelRecord(int game, int level) { return game * 1000 + level; }
+
 class MiniGameCallsTest : public servertest::ServerTest {
  protected:
   FishList Stable() {
@@ -56,7 +59,7 @@ class MiniGameCallsTest : public servertest::ServerTest {
                 }).succeeded);
     Rewards rewards;
     bool done = false;
-    api_->SubmitEndGame(kPrepRumble, level, stars,
+    api_->SubmitEndGame(kPrepRumble, LevelRecord(kPrepRumble, level), stars,
                         [&](Rewards list) {
                           rewards = std::move(list);
                           done = true;
@@ -158,7 +161,7 @@ TEST_F(MiniGameCallsTest, ASubmittedRoundPassesItsRewardsThenReportsTheRoundThen
   Rewards rewards;
   bool reportedBeforeTheCaller = true;
   bool refreshStarted = true;
-  api_->SubmitEndGame(kPrepRumble, 1, 2,
+  api_->SubmitEndGame(kPrepRumble, LevelRecord(kPrepRumble, 1), 2,
                       [&](Rewards list) {
                         rewards = std::move(list);
                         reportedBeforeTheCaller = progress.Sum(Condition::AfterMiniGame) != 0;
@@ -192,7 +195,7 @@ TEST_F(MiniGameCallsTest, ARejectedRoundSubmitGivesTheServersMessageAndNothingEl
   server_.ClearReceived();
   CallOutcome out;
   api_->SubmitEndGame(
-      kPrepRumble, 1, 3, [](Rewards) { ADD_FAILURE() << "no round was started"; },
+      kPrepRumble, LevelRecord(kPrepRumble, 1), 3, [](Rewards) { ADD_FAILURE() << "no round was started"; },
       [&](int code, const std::string& message) { out = {false, true, code, message, false}; });
   ASSERT_TRUE(PumpUntil([&] { return out.failed; }));
   ASSERT_TRUE(PumpUntilIdle());
@@ -354,7 +357,7 @@ TEST_F(MiniGameCallsTest, TheFishKindsComeBackThroughTheTask) {
   ASSERT_EQ(kinds.data.size(), 14u);
   EXPECT_EQ(kinds.data.front().item_id, 226);
   EXPECT_EQ(kinds.data.back().item_id, 239);
-  EXPECT_EQ(kinds.data.front().attributes.size(), 5u);
+  EXPECT_EQ(kinds.data.front().attributes.size(), 6u) << "a speed for each star index, 0 to 5";
   EXPECT_FLOAT_EQ(kinds.data.front().attributes[1], 1.2f);
 
   localserver::Failure down;

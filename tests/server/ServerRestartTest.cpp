@@ -132,7 +132,7 @@ TEST_F(ServerRestartTest, ThePlayersStateAndSignInOutliveARestartOfTheServer) {
     api_->PlayMiniGame(kPrepRumble, PlayMiniGameType::TYPE_MINI_GAME_TICKET, ok, error);
   }));
   ASSERT_TRUE(Succeeds([&](auto ok, auto error) {
-    api_->SubmitEndGame(kPrepRumble, 1, 3, [ok](auto) { ok(); }, error);
+    api_->SubmitEndGame(kPrepRumble, kPrepRumble * 1000 + 1, 3, [ok](auto) { ok(); }, error);  // a level record id
   }));
   ASSERT_TRUE(Succeeds([&](auto ok, auto error) { api_->DrawGachapon(1, "", [ok](auto) { ok(); }, error); }));
 

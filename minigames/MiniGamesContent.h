@@ -1,0 +1,19 @@
+#pragma once
+// The data files of content/minigames/ (the Fish Race level table and the
+// race scene's layout), compiled into the game. The build generates the
+// definition.
+#include <string_view>
+#include <vector>
+
+namespace minigamescontent {
+
+struct EmbeddedFile {
+  std::string_view name;  // file name, e.g. "fish_race_levels.json"
+  std::string_view text;
+};
+
+const std::vector<EmbeddedFile>& EmbeddedContent();
+// The text of one file; empty when the build has no such file.
+std::string_view FileText(std::string_view name);
+
+}  // namespace minigamescontent
