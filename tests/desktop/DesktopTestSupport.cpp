@@ -279,47 +279,6 @@ bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::strin
   return true;
 }
 
-void GameWindowTest::SetUp() {
-  DESKTOP_REQUIRE_DISPLAY();
-  Singleton<>::Quitting = false;
-  engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-  ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
-  ConstAPI::SetBaseUrl(server_.baseUrl());
-  std::string why;
-  window_ = OpenTestWindow("kavra test", why);
-  ASSERT_TRUE(window_) << why;
-  app::RegisterContent();
-  engine::SceneManager::LoadScene(app::kFirstScene);
-}
-
-void GameWindowTest::TearDown() {
-  engine_.reset();
-  window_.reset();
-  server_.Stop();
-  ConstAPI::SetBaseUrl("");
-  engine::Reachability::ClearForce();
-  Singleton<>::Quitting = false;
-}
-
-bool GameWindowTest::FramesUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames && !done(); ++i) {
-    engine::HttpClient::WaitForActivity(2);
-    if (!window_->Frame(eng(), 1.0f / 60)) return false;
-  }
-  return done();
-}
-
-void GameWindowTest::Frames(int n) {
-  for (int i = 0; i < n; ++i) window_->Frame(eng(), 1.0f / 60);
-}
-
-bool GameWindowTest::Active(ViewId id) {
-  DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-  if (ddol == nullptr || !ddol->ViewManager) return false;
-  auto* view = ddol->ViewManager->GetView(id);
-  return view != nullptr && view->gameObject->activeInHierarchy();
-}
-
 }  // namespace desktoptest
 
 // The leak checker of the sanitizer build: SDL talks to D-Bus when it opens

@@ -98,21 +98,4 @@ std::string Describe(engine::desktop::Rgba pixel);
 // `c` as drawn over the opaque background `under` at alpha `a`.
 engine::Color Over(engine::Color c, float a, engine::Color under);
 
-// The game itself in a test window against a local game server of its own:
-// the program's content registered and its first scene loading.
-class GameWindowTest : public testsupport::EngineTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Window frames until done() holds, waiting for the network in between.
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200);
-  void Frames(int n);
-  // Whether the app's view of that id exists and is shown.
-  static bool Active(ViewId id);
-
-  localserver::Server server_;
-  std::unique_ptr<engine::desktop::Window> window_;
-};
-
 }  // namespace desktoptest

@@ -31,6 +31,7 @@
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
 
 using desktoptest::Describe;
 using desktoptest::Near;

@@ -22,6 +22,7 @@
 #include "server/ConstAPI.h"
 #include "signin/LoginSignUpView.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
 
 using desktoptest::Describe;
 using desktoptest::Near;
@@ -35,8 +36,7 @@ namespace {
 class SignInWindowTest : public desktoptest::GameWindowTest {
  protected:
   static LoginSignUpView* SignInChoice() {
-    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-    return ddol == nullptr ? nullptr : dynamic_cast<LoginSignUpView*>(ddol->ViewManager->GetView(ViewId::LoginSignUpView));
+    return dynamic_cast<LoginSignUpView*>(View(ViewId::LoginSignUpView));
   }
 };
 
