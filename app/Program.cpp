@@ -31,7 +31,9 @@
 #include "entry/EntryScenes.h"
 #include "entry/EntryViews.h"
 #include "hud/HudView.h"
+#include "minigames/Chirashi/ChirashiScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
+#include "minigames/Gachapon/GachaponScene.h"
 #include "minigames/MiniGameViews.h"
 #include "signin/SettingsView.h"
 #include "signin/SignInViews.h"
@@ -268,6 +270,8 @@ void RegisterContent(const AdSettings& adSettings) {
   RegisterEntryScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();
+  Chirashi::RegisterChirashiScene();
+  Gachapon::RegisterGachaponScene();
 }
 
 int Run(const Options& options) {
