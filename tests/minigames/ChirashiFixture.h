@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "engine/MessageBus.h"
+#include "engine/audio/Audio.h"
+#include "frame/Sound/AudioConstant.h"
+#include "frame/Sound/SoundManager.h"
 #include "frame/Events.h"
 #include "frame/IntroState.h"
 #include "minigames/Chirashi/ChirashiScene.h"
@@ -22,6 +27,16 @@ class ChirashiTest : public MiniGameSceneTest {
   ChirashiTest() : MiniGameSceneTest("chef@example.org") {
     intro_ = serviceObject_->AddComponent<IntroState>();
     ddol_->IntroController = intro_;
+    // The sounds whose playing the tests follow.
+    engine::Audio::ClearRecorded();
+    engine::BuildBatch batch;
+    auto* sounds = serviceObject_->AddComponent<Sound::SoundManager>();
+    ddol_->SoundManager = sounds;
+    for (const char* name : {Sound::AudioConstant::Common_Clock_Tick, Sound::AudioConstant::Chirashi_Incorrect}) {
+      auto* item = engine::GameObject::Create(name, serviceObject_->transform)->AddComponent<Sound::SoundItem>();
+      item->audioClip = std::make_shared<engine::AudioClip>(engine::AudioClip{name, "", 1.0f});
+      sounds->soundItems.emplace_back(item);
+    }
   }
 
   void SetUp() override {
@@ -70,6 +85,13 @@ class ChirashiTest : public MiniGameSceneTest {
     if (round > 0) intro_->SetCurrentIntroParams({{"mini_game_level_start", round}});
   }
   void EndTutorial() { engine::Messenger::Broadcast(UIEvent::EndIntro); }
+
+  // Times the sound was started since the test began.
+  static int Played(const char* sound) {
+    int n = 0;
+    for (const auto& e : engine::Audio::recorded()) n += e.kind == engine::AudioEvent::Play && e.clip == sound;
+    return n;
+  }
 
   IntroState* intro_ = nullptr;
 };

@@ -377,7 +377,7 @@ TEST_F(ChirashiRoundTest, TheThreeStarCountEndsTheRoundWithTimeLeftAfterTheCeleb
   FinishBowl();
   Frames(1);
   EXPECT_TRUE(view->roundOver());
-  EXPECT_FALSE(view->_isActiveFiveSecond);
+  EXPECT_EQ(Played(Sound::AudioConstant::Common_Clock_Tick), 0) << "no warning once the count is reached";
   EXPECT_TRUE(view->winContainer->activeSelf()) << "the celebration first";
   EXPECT_FALSE(PopupOpen(PopupType::POPUP_WINGAME));
   ASSERT_TRUE(PumpUntil([this] { return PopupOpen(PopupType::POPUP_WINGAME); }));
@@ -435,6 +435,21 @@ TEST_F(ChirashiRoundTest, QuittingFromThePauseEndsTheRoundAndClearsTheWarning) {
   const float before = view->_currentTime;
   Frames(5);
   EXPECT_EQ(view->_currentTime, before) << "the clock stands while the tutorial runs";
+}
+
+TEST_F(ChirashiRoundTest, TheClockTicksWithTheWarningOnly) {
+  StartRound(1);
+  EventDispatcher::Dispatch(EventId::GAME_PAUSE, {});
+  EventDispatcher::Dispatch(EventId::GAME_UNPAUSE, {});
+  EXPECT_EQ(Played(Sound::AudioConstant::Common_Clock_Tick), 0) << "no tick with most of the round to go";
+  play()->_currentTime = 56.0f;
+  Frames(1);
+  EXPECT_EQ(Played(Sound::AudioConstant::Common_Clock_Tick), 1);
+  Frames(30);
+  EXPECT_EQ(Played(Sound::AudioConstant::Common_Clock_Tick), 1) << "once per showing";
+  EventDispatcher::Dispatch(EventId::GAME_PAUSE, {});
+  EventDispatcher::Dispatch(EventId::GAME_UNPAUSE, {});
+  EXPECT_EQ(Played(Sound::AudioConstant::Common_Clock_Tick), 2) << "back after a pause";
 }
 
 TEST_F(ChirashiRoundTest, AReplayOfTheLoadedLevelStartsFromAnEmptyBowlAndAnUnknownLevelGoesBack) {
