@@ -47,88 +47,11 @@ class FishRaceWindowTest : public desktoptest::GameWindowTest {
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800) {
     return GameWindowTest::FramesUntil(done, maxFrames);
   }
-  // A real mouse click in the middle of the object's rectangle.
-  void Click(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform);
-    ASSERT_NE(rect, nullptr) << go->name;
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
-    Frames(20);  // the press effect, then the action
-  }
-  void Key(SDL_Keycode key) {
-    std::string why;
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.keysym.sym = key;
-    down.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    ASSERT_TRUE(desktoptest::PushEvent(*window_, down, why)) << why;
-    Frames(2);
-    SDL_Event up = down;
-    up.type = SDL_KEYUP;
-    ASSERT_TRUE(desktoptest::PushEvent(*window_, up, why)) << why;
-    Frames(2);
-  }
-  // A mouse drag from one screen point to another, release at the end.
-  void Swipe(Vector2 from, Vector2 to) {
-    std::string why;
-    const int h = window_->pixelHeight() - 1;
-    auto motion = [&](Vector2 p) {
-      SDL_Event e{};
-      e.type = SDL_MOUSEMOTION;
-      e.motion.x = static_cast<int>(p.x);
-      e.motion.y = h - static_cast<int>(p.y);
-      ASSERT_TRUE(desktoptest::PushEvent(*window_, e, why)) << why;
-    };
-    auto button = [&](Uint32 type, Vector2 p) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = static_cast<int>(p.x);
-      e.button.y = h - static_cast<int>(p.y);
-      ASSERT_TRUE(desktoptest::PushEvent(*window_, e, why)) << why;
-    };
-    motion(from);
-    button(SDL_MOUSEBUTTONDOWN, from);
-    Frames(1);
-    for (int i = 1; i <= 5; ++i) {
-      motion({from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
-      Frames(1);
-    }
-    button(SDL_MOUSEBUTTONUP, to);
-    Frames(2);
-  }
-  Picture Shot(const std::string& name) {
-    const std::string path = testing::TempDir() + "kavra-fishrace-" + name + ".png";
-    std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
-  }
-  // The picture of a button in its normal state at its rectangle's corners.
-  void ExpectButtonDrawn(const Picture& shot, const engine::Button* button, const char* sprite) {
-    ASSERT_NE(button, nullptr);
-    const engine::Color colour = engine::desktop::Multiply(engine::desktop::StableColor(sprite),
-                                                           engine::desktop::StateTint(engine::SelectionState::Normal));
-    const auto* rect = button->targetGraphic->rectTransform();
-    for (Vector2 f : {Vector2{0.05f, 0.1f}, Vector2{0.95f, 0.1f}, Vector2{0.05f, 0.9f}}) {
-      const Vector2 at = ScreenPointIn(rect, f.x, f.y);
-      EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12)) << button->gameObject->name << " " << Describe(shot.AtScreen(at.x, at.y));
-    }
-  }
-  static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }
   static MiniGame::UIGameManager* Frame() { return MiniGame::CurrentFrame(); }
 };
 
 TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
-  // Sign in with the stand-in social account.
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
-  Frames(60);
-  Click(Named("BtnLoginBy_Facebook"));
-  ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
-  Click(Named("BtnSignIn"));
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
-  Frames(90);
+  ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
   // The first fish (the Fish Race tutorial's, which the game does not have yet).
   DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
   ddol->ApiCaller->GetFishReward_Tutorial();
@@ -189,7 +112,7 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   Key(SDLK_UP);
   EXPECT_TRUE(game->playerController->_characterActions->isJumping()) << "the up arrow jumps";
   Frames(60);
-  Swipe({180, 200}, {185, 320});
+  MouseDrag({180, 200}, {185, 320});
   Frames(2);
   EXPECT_GT(game->playerController->transform->position().x, before + 4.0f) << "the fish races";
   ASSERT_TRUE(FramesUntil([] { return engine::GameObject::Find("PopupWin") != nullptr; }, 60 * 30));
