@@ -1,15 +1,5 @@
 #include "tests/desktop/DesktopTestSupport.h"
 
-#include "app/Program.h"
-#include "engine/Scene.h"
-#include "engine/net/Http.h"
-#include "engine/net/Reachability.h"
-#include "frame/DDOL.h"
-#include "frame/Singleton.h"
-#include "frame/ViewManager.h"
-#include "frame/Views/BaseView.h"
-#include "server/ConstAPI.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -277,6 +267,19 @@ bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::strin
     if (!PushEvent(window, b, why)) return false;
   }
   return true;
+}
+
+void WindowTestBase::SetUp() {
+  DESKTOP_REQUIRE_DISPLAY();
+  std::string why;
+  window = OpenTestWindow(::testing::UnitTest::GetInstance()->current_test_info()->name(), why);
+  ASSERT_TRUE(window) << why;
+}
+
+bool WindowTestBase::Frames(int n) {
+  bool open = true;
+  for (int i = 0; i < n && open; ++i) open = window->Frame(eng(), 1.0f / 60);
+  return open;
 }
 
 }  // namespace desktoptest

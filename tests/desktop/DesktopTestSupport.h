@@ -5,7 +5,6 @@
 // sprites, and pixel helpers.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +14,6 @@
 
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
-#include "frame/ViewId.h"
-#include "local_server/Server.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -85,6 +82,16 @@ engine::Vector2 ScreenPointIn(const engine::RectTransform* rt, float fx, float f
 // A software-rendered window of the test screen's size (kScreenW x kScreenH);
 // null with the reason when it cannot be opened.
 std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why);
+
+// A fresh engine and a test window (skipped without a display); Frames runs
+// the window's frames, false once it was asked to close.
+class WindowTestBase : public testsupport::EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override { window.reset(); }
+  bool Frames(int n);
+  std::unique_ptr<engine::desktop::Window> window;
+};
 
 // Pushes an event for the window onto SDL's queue, as the system would
 // (false with SDL's reason in `why` when it could not).

@@ -57,17 +57,17 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   ddol->ApiCaller->GetFishReward_Tutorial();
 
   // HUD -> the left menu -> mini-games.
-  Click(Named("BtnLeftMenu"));
-  Click(Named("BtnMiniGames"));
+  ClickOn(Named("BtnLeftMenu"), 20);
+  ClickOn(Named("BtnMiniGames"), 20);
   ASSERT_TRUE(FramesUntil([] {
     auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
     return list != nullptr && list->vListMinigames && list->vListMinigames->activeInHierarchy();
   }));
   Frames(30);
   auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
-  const Picture listShot = Shot("list");
+  const Picture listShot = Shot("fishrace-list");
   ExpectButtonDrawn(listShot, list->btnFishRace.get(), "button");
-  Click(list->btnFishRace->gameObject);
+  ClickOn(list->btnFishRace->gameObject, 20);
 
   // The level select of the Fish Race scene.
   ASSERT_TRUE(FramesUntil([] {
@@ -79,26 +79,26 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   Frames(10);
   auto* levels = dynamic_cast<MiniGame::UILevelSelectView*>(Frame()->GetViewBase(MiniGame::ViewType::LevelSelect));
   auto* first = levels->scrollerLevels->activeCells().front().second->GetComponent<MiniGame::UILevelSelectItemView>();
-  ExpectButtonDrawn(Shot("levels"), first->_btnSelect.get(), "level_background_0");
-  Click(first->_btnSelect->gameObject);
+  ExpectButtonDrawn(Shot("fishrace-levels"), first->_btnSelect.get(), "level_background_0");
+  ClickOn(first->_btnSelect->gameObject, 20);
 
   // The stable: pick the fish and race it.
   auto* stable = dynamic_cast<FishRace::UIInventoryView*>(Frame()->GetViewBase(MiniGame::ViewType::FishInventory));
   ASSERT_TRUE(FramesUntil([&] { return !stable->_itemViews.empty() && stable->_itemViews[0]->_data.has_value(); }));
   Frames(5);
-  Click(stable->_itemViews[0]->_btnClick->gameObject);
+  ClickOn(stable->_itemViews[0]->_btnClick->gameObject, 20);
   auto* detail = stable->_uiFishDetailView.get();
   ASSERT_EQ(detail->page(), 1);
-  const Picture detailShot = Shot("stable");
+  const Picture detailShot = Shot("fishrace-stable");
   ExpectButtonDrawn(detailShot, detail->_btnRace.get(), "button");
-  Click(detail->_btnRace->gameObject);
+  ClickOn(detail->_btnRace->gameObject, 20);
   ASSERT_TRUE(FramesUntil([] { return Frame()->currentViewType == MiniGame::ViewType::GamePlay; }));
 
   // The countdown, then the race: the keyboard taps and jumps, the mouse swipes.
   FishRace::GameManager* game = FishRace::GameManager::Current();
   ASSERT_TRUE(FramesUntil([] { return FishRace::GameManager::gameState == FishRace::GameState::Running; }, 400));
   for (auto& bot : game->botControllers) bot->SetBaseSpeed(0);  // a race the player wins
-  const Picture raceShot = Shot("race");
+  const Picture raceShot = Shot("fishrace-race");
   {
     // The gauge's green zone is drawn where the level's speed table puts it (55 to 73 at level 1).
     auto* gauge = engine::GameObject::Find("SpeedGauge");
@@ -121,15 +121,15 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   auto* win = dynamic_cast<MiniGame::UIPopupWinGame*>(Frame()->GetPopupBase(MiniGame::PopupType::POPUP_WINGAME));
   ASSERT_TRUE(FramesUntil([&] { return win->rewardUIItems[0]->gameObject->activeInHierarchy(); }));
   Frames(60);
-  ExpectButtonDrawn(Shot("win"), win->_btnReplay.get(), "button");
+  ExpectButtonDrawn(Shot("fishrace-win"), win->_btnReplay.get(), "button");
   EXPECT_EQ(win->rewardUIItems[0]->rewardData.id, 221);
-  Click(win->_btnReplay->gameObject);
+  ClickOn(win->_btnReplay->gameObject, 20);
   ASSERT_TRUE(FramesUntil([] { return Frame() != nullptr && Frame()->currentViewType == MiniGame::ViewType::LevelSelect; }));
   ASSERT_TRUE(FramesUntil([&] { return levels->_data.totalStar == 3; }));
 
   // Back to the restaurant, which reopens the mini-game list.
   Frames(30);
-  Click(levels->_btnClose->gameObject);
+  ClickOn(levels->_btnClose->gameObject, 20);
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ListMiniGames); },
                           60 * 20));
 }

@@ -59,20 +59,20 @@ void GameWindowTest::Frames(int n) {
 void GameWindowTest::SignInToTheRestaurant() {
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
   Frames(60);
-  Click(Named("BtnLoginBy_Facebook"));
+  ClickOn(Named("BtnLoginBy_Facebook"), 20);
   ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
-  Click(Named("BtnSignIn"));
+  ClickOn(Named("BtnSignIn"), 20);
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
   Frames(90);
 }
 
-void GameWindowTest::Click(engine::GameObject* go, int framesAfter) {
-  ASSERT_NE(go, nullptr);
-  const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform);
-  ASSERT_NE(rect, nullptr) << go->name;
+void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
+  ASSERT_NE(part, nullptr);
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(part->transform);
+  ASSERT_NE(rect, nullptr) << part->name;
   std::string why;
   ASSERT_TRUE(ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
-  Frames(framesAfter);
+  Frames(frames);
 }
 
 void GameWindowTest::Key(SDL_Keycode key) {
@@ -121,7 +121,15 @@ void GameWindowTest::MouseDrag(engine::Vector2 from, engine::Vector2 to, int ste
 }
 
 engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
+  SDL_Event away{};
+  away.type = SDL_MOUSEMOTION;
+  away.motion.x = 1;
+  away.motion.y = 1;
+  std::string moved;
+  EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
+  Frames(2);
   const std::string path = testing::TempDir() + "kavra-" + name + ".png";
+  std::filesystem::remove(path);
   std::string why;
   EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
   return engine::desktop::Picture::LoadPng(path);
@@ -133,7 +141,7 @@ void GameWindowTest::ExpectButtonDrawn(const engine::desktop::Picture& shot, con
   const engine::Color colour = engine::desktop::Multiply(engine::desktop::StableColor(sprite),
                                                          engine::desktop::StateTint(engine::SelectionState::Normal));
   const auto* rect = button->targetGraphic->rectTransform();
-  for (engine::Vector2 f : {engine::Vector2{0.05f, 0.1f}, engine::Vector2{0.95f, 0.1f}, engine::Vector2{0.05f, 0.9f}}) {
+  for (engine::Vector2 f : {engine::Vector2{0.05f, 0.1f}, engine::Vector2{0.95f, 0.1f}, engine::Vector2{0.95f, 0.9f}}) {
     const engine::Vector2 at = ScreenPointIn(rect, f.x, f.y);
     EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12))
         << button->gameObject->name << " " << Describe(shot.AtScreen(at.x, at.y));

@@ -18,6 +18,9 @@
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
+namespace engine {
+class GameObject;
+}
 namespace Utilities::UI_Manager_System {
 class BaseView;
 }
@@ -36,14 +39,14 @@ class GameWindowTest : public testsupport::EngineTest {
 
   // Signs in with the stand-in social account, up to the restaurant's HUD.
   void SignInToTheRestaurant();
-  // A real mouse click in the middle of the object's rectangle, then the
-  // frames for the press effect and the action.
-  void Click(engine::GameObject* go, int framesAfter = 20);
+  // A real mouse click in the middle of the part, then frames for its press feedback.
+  void ClickOn(engine::GameObject* part, int frames = 15);
   // A key pressed and released.
   void Key(SDL_Keycode key);
   // A mouse drag: press at from, `steps` moves of one frame each to to, release there.
   void MouseDrag(engine::Vector2 from, engine::Vector2 to, int steps = 5);
-  // The window's pixels now (saved under the test's temporary folder).
+  // The window's picture now, the pointer moved out of the way first (so no
+  // button is drawn hovered), saved as testing::TempDir() + "kavra-" + name + ".png".
   engine::desktop::Picture Shot(const std::string& name);
   // The picture of a button in its normal state at its rectangle's corners.
   void ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button, const char* sprite);

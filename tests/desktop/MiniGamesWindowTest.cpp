@@ -60,8 +60,8 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   ASSERT_NO_FATAL_FAILURE(ClearLevels(3, 40));
 
   // HUD -> the left menu -> mini-games -> Vedovere Zizozi.
-  Click(Named("BtnLeftMenu"));
-  Click(Named("BtnMiniGames"));
+  ClickOn(Named("BtnLeftMenu"), 20);
+  ClickOn(Named("BtnMiniGames"), 20);
   ASSERT_TRUE(FramesUntil([] {
     auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
     return list != nullptr && list->vListMinigames && list->vListMinigames->activeInHierarchy();
@@ -69,7 +69,7 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   Frames(30);
   auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
   ExpectButtonDrawn(Shot("chirashi-list"), list->btnVedovereZizozi.get(), "button");
-  Click(list->btnVedovereZizozi->gameObject);
+  ClickOn(list->btnVedovereZizozi->gameObject, 20);
 
   // The level select opens on level 41, the player's current one.
   MiniGame::UILevelSelectItemView* cell41 = nullptr;
@@ -87,10 +87,10 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   Frames(10);
   auto* levels = dynamic_cast<MiniGame::UILevelSelectView*>(Frame()->GetViewBase(MiniGame::ViewType::LevelSelect));
   ExpectButtonDrawn(Shot("chirashi-levels"), cell41->_btnSelect.get(), "level_background_1");
-  Click(cell41->_btnSelect->gameObject);
+  ClickOn(cell41->_btnSelect->gameObject, 20);
   Frames(30);
   ExpectButtonDrawn(Shot("chirashi-confirm"), levels->_btnPlay.get(), "button");
-  Click(levels->_btnPlay->gameObject);
+  ClickOn(levels->_btnPlay->gameObject, 20);
   auto* play = dynamic_cast<Chirashi::UIGamePlayView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay));
   ASSERT_TRUE(FramesUntil([&] { return play->gameObject->activeInHierarchy() && play->config != nullptr; }));
   ASSERT_EQ(play->config->level, 41);
@@ -123,7 +123,7 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   const Vector2 rest = Middle(thief->transform);
   thief->StartStealing(false);  // as the level's draw would
   Frames(40);
-  Click(thief->gameObject, 1);
+  ClickOn(thief->gameObject, 1);
   EXPECT_TRUE(thief->isStopping);
   ASSERT_TRUE(FramesUntil([&] { return !thief->isStealing; }, 120));
   Frames(2);
@@ -150,7 +150,7 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
     EXPECT_TRUE(desktoptest::Near(shot.AtScreen(at.x, at.y), {0.9f, 0.25f, 0.2f, 1.0f}, 14))
         << "the red refill sign " << desktoptest::Describe(shot.AtScreen(at.x, at.y));
   }
-  Click(umami->gameObject, 40);
+  ClickOn(umami->gameObject, 40);
   auto* sauce = dynamic_cast<Chirashi::PopupRefillingSauce*>(Frame()->GetPopupBase(MiniGame::PopupType::POPUP_REFILL_SAUCE_UMAMI));
   ASSERT_TRUE(sauce->gameObject->activeInHierarchy());
   ASSERT_TRUE(sauce->takesInput());
@@ -173,10 +173,10 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   EXPECT_FALSE(sauce->gameObject->activeInHierarchy());
 
   // Pause, quit, and the level select is back.
-  Click(play->_btnPause->gameObject, 40);
+  ClickOn(play->_btnPause->gameObject, 40);
   auto* pause = dynamic_cast<MiniGame::UIPopupPause*>(Frame()->GetPopupBase(MiniGame::PopupType::POPUP_PAUSE));
-  Click(pause->btnQuit->gameObject);
-  Click(pause->_btnYes->gameObject);
+  ClickOn(pause->btnQuit->gameObject, 20);
+  ClickOn(pause->_btnYes->gameObject, 20);
   ASSERT_TRUE(FramesUntil([] { return Frame()->currentViewType == MiniGame::ViewType::LevelSelect; }));
   Frames(30);
   ExpectButtonDrawn(Shot("chirashi-back"), levels->_btnClose.get(), "button");
@@ -184,8 +184,8 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
 
 TEST_F(MiniGamesWindowTest, AFreeGachaponDrawShowsItsPrize) {
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
-  Click(Named("BtnLeftMenu"));
-  Click(Named("BtnGachapon"));
+  ClickOn(Named("BtnLeftMenu"), 20);
+  ClickOn(Named("BtnGachapon"), 20);
   Gachapon::GachaponMainView* main = nullptr;
   ASSERT_TRUE(FramesUntil([&] {
     main = Frame() != nullptr ? dynamic_cast<Gachapon::GachaponMainView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay))
@@ -198,7 +198,7 @@ TEST_F(MiniGamesWindowTest, AFreeGachaponDrawShowsItsPrize) {
   EXPECT_EQ(main->_tmpOneDraw->text(), "0") << "the day's free draw";
   EXPECT_TRUE(main->_notiFree->activeInHierarchy());
 
-  Click(main->_btnDrawOne->gameObject, 3);
+  ClickOn(main->_btnDrawOne->gameObject, 3);
   EXPECT_FALSE(main->_btnBack->interactable()) << "no way out during the draw";
   Frames(120);
   EXPECT_EQ(main->_shuffleBall->currentStateIndex, 1);
@@ -213,12 +213,12 @@ TEST_F(MiniGamesWindowTest, AFreeGachaponDrawShowsItsPrize) {
   ExpectPictureDrawn(Shot("gachapon-prize"), popup->_items[0]->_icon->rectTransform(), sprite);
   EXPECT_EQ(popup->_tmpYouHave->text().rfind("You have received ", 0), 0u) << popup->_tmpYouHave->text();
 
-  Click(popup->_close->gameObject);
+  ClickOn(popup->_close->gameObject, 20);
   ASSERT_TRUE(FramesUntil([&] { return !popup->gameObject->activeInHierarchy(); }, 400));
   Frames(20);
   EXPECT_TRUE(main->_btnBack->interactable());
   EXPECT_EQ(main->_tmpOneDraw->text(), "1") << "the free draw is used";
-  Click(main->_btnBack->gameObject);
+  ClickOn(main->_btnBack->gameObject, 20);
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView); },
                           60 * 20));
 }
