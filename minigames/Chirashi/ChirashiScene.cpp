@@ -132,7 +132,7 @@ ChirashiItemView* BuildPlate(engine::Transform* parent, IngredientItem item, Vec
   GameObject* go = Child(std::string(IngredientName(item)).c_str(), parent, at, {190, 190}, kBottom, kCentre);
   go->name = fmt::format("Plate {}", IngredientName(item));
   AddPicture(go, art != nullptr ? art->plate : "chirashi_plate", true);
-  Label("Name", go->transform, {0, 60}, {180, 44}, 26, std::string(IngredientDisplayName(item)));
+  Label("Name", go->transform, {0, 60}, {180, 44}, 22, std::string(IngredientDisplayName(item)));
   auto* drag = go->AddComponent<DragAndCloneObject>();
   drag->clonePrefab = DragPrefab(item);
   auto* plate = go->AddComponent<ChirashiItemView>();
