@@ -57,14 +57,8 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   ddol->ApiCaller->GetFishReward_Tutorial();
 
   // HUD -> the left menu -> mini-games.
-  ClickOn(Named("BtnLeftMenu"), 20);
-  ClickOn(Named("BtnMiniGames"), 20);
-  ASSERT_TRUE(FramesUntil([] {
-    auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
-    return list != nullptr && list->vListMinigames && list->vListMinigames->activeInHierarchy();
-  }));
-  Frames(30);
-  auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
+  ASSERT_NO_FATAL_FAILURE(OpenTheMiniGameList());
+  auto* list = MiniGameList();
   const Picture listShot = Shot("fishrace-list");
   ExpectButtonDrawn(listShot, list->btnFishRace.get(), "button");
   ClickOn(list->btnFishRace->gameObject, 20);

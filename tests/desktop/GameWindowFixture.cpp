@@ -14,6 +14,7 @@
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
+#include "minigames/ListMiniGameView.h"
 #include "server/ConstAPI.h"
 
 namespace desktoptest {
@@ -68,6 +69,20 @@ void GameWindowTest::SignInToTheRestaurant() {
   ClickOn(Named("BtnSignIn"), 20);
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
   Frames(90);
+}
+
+void GameWindowTest::OpenTheMiniGameList() {
+  ClickOn(Named("BtnLeftMenu"), 20);
+  ClickOn(Named("BtnMiniGames"), 20);
+  ASSERT_TRUE(FramesUntil([] {
+    auto* list = MiniGameList();
+    return list != nullptr && list->vListMinigames && list->vListMinigames->activeInHierarchy();
+  }));
+  Frames(30);
+}
+
+GameView::ListMiniGameView* GameWindowTest::MiniGameList() {
+  return engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
 }
 
 void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {

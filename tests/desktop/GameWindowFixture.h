@@ -18,6 +18,9 @@
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
+namespace GameView {
+class ListMiniGameView;
+}
 namespace engine {
 class GameObject;
 }
@@ -39,6 +42,9 @@ class GameWindowTest : public testsupport::EngineTest {
 
   // Signs in with the stand-in social account, up to the restaurant's HUD.
   void SignInToTheRestaurant();
+  // From the HUD through the left menu to the mini-game list, shown and settled.
+  void OpenTheMiniGameList();
+  static GameView::ListMiniGameView* MiniGameList();
   // A real mouse click in the middle of the part, then frames for its press feedback.
   void ClickOn(engine::GameObject* part, int frames = 15);
   // A key pressed and released.

@@ -60,14 +60,8 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   ASSERT_NO_FATAL_FAILURE(ClearLevels(3, 40));
 
   // HUD -> the left menu -> mini-games -> Vedovere Zizozi.
-  ClickOn(Named("BtnLeftMenu"), 20);
-  ClickOn(Named("BtnMiniGames"), 20);
-  ASSERT_TRUE(FramesUntil([] {
-    auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
-    return list != nullptr && list->vListMinigames && list->vListMinigames->activeInHierarchy();
-  }));
-  Frames(30);
-  auto* list = engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
+  ASSERT_NO_FATAL_FAILURE(OpenTheMiniGameList());
+  auto* list = MiniGameList();
   ExpectButtonDrawn(Shot("chirashi-list"), list->btnVedovereZizozi.get(), "button");
   ClickOn(list->btnVedovereZizozi->gameObject, 20);
 
