@@ -17,7 +17,6 @@
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/ui/RecyclingListView.h"
-#include "frame/DDOL.h"
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "local_server/Server.h"
@@ -52,10 +51,6 @@ class FishRaceWindowTest : public desktoptest::GameWindowTest {
 
 TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
-  // The first fish (the Fish Race tutorial's, which the game does not have yet).
-  DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-  ddol->ApiCaller->GetFishReward_Tutorial();
-
   // HUD -> the left menu -> mini-games.
   ASSERT_NO_FATAL_FAILURE(OpenTheMiniGameList());
   auto* list = MiniGameList();
@@ -76,7 +71,7 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   ExpectButtonDrawn(Shot("fishrace-levels"), first->_btnSelect.get(), "level_background_0");
   ClickOn(first->_btnSelect->gameObject, 20);
 
-  // The stable: pick the fish and race it.
+  // The stable, where a newcomer's first fish arrives: pick it and race it.
   auto* stable = dynamic_cast<FishRace::UIInventoryView*>(Frame()->GetViewBase(MiniGame::ViewType::FishInventory));
   ASSERT_TRUE(FramesUntil([&] { return !stable->_itemViews.empty() && stable->_itemViews[0]->_data.has_value(); }));
   Frames(5);
