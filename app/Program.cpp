@@ -39,7 +39,9 @@
 #include "hud/HudView.h"
 #include "hud/ShipMenuView.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "minigames/Chirashi/ChirashiScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
+#include "minigames/Gachapon/GachaponScene.h"
 #include "minigames/MiniGameViews.h"
 #include "signin/SettingsView.h"
 #include "signin/SignInViews.h"
@@ -277,6 +279,8 @@ void RegisterContent(const AdSettings& adSettings) {
   RegisterEntryScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();
+  Chirashi::RegisterChirashiScene();
+  Gachapon::RegisterGachaponScene();
 }
 
 void Launch() {

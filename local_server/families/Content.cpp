@@ -432,6 +432,8 @@ void ReadMiniGames(const json& doc, GameContent& content) {
     game.level = IntOr(j, "level", 1);
     game.levels = Int(j, "levels");
     game.needsFish = FlagOr(j, "needs_fish", false);
+    game.tutorialRounds = IntOr(j, "tutorial_rounds", 0);
+    if (game.tutorialRounds < 0) Fault(fmt::format("mini-game {} has a negative number of tutorial rounds", game.id));
     for (const json& rewards : ArrayAt(j, "rewards_by_star")) game.rewardsByStar.push_back(ReadAmounts(rewards));
     if (game.rewardsByStar.size() != 3)
       Fault(fmt::format("mini-game {} needs rewards for one, two and three stars", game.id));

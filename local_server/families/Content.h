@@ -260,6 +260,7 @@ struct MiniGame {
   int level = 1;
   int levels = 1;
   bool needsFish = false;                              // a round races one of the player's fish
+  int tutorialRounds = 0;                              // free rounds of the game's tutorial, per player
   std::vector<std::vector<ItemAmount>> rewardsByStar;  // [0]: one star, [1]: two, [2]: three
   std::vector<StarReward> starRewards;
 };

@@ -1,6 +1,7 @@
 // Mini-games: the list, a game's levels and stars, starting a round (paid
-// with a mini-game ticket or a rewarded ad, a few a day), submitting a
-// round's stars for its rewards, and the rewards for total stars.
+// with a mini-game ticket or a rewarded ad, a few a day, or one of the few
+// free rounds of a game's tutorial), submitting a round's stars for its
+// rewards, and the rewards for total stars.
 //
 // A round's result is taken only for a round the player started and paid
 // for, and only for a level the player has reached (the level after the last
@@ -22,6 +23,8 @@ using nlohmann::json;
 
 // A level's record id: the game's id times this, plus the level number.
 constexpr int kLevelIdBase = 1000;
+// The counter of a game's free tutorial rounds used, followed by the game's id.
+constexpr const char* kTutorialRounds = "tutorial_rounds_";
 
 const MiniGame& RequireGame(const RequestContext& ctx) {
   const MiniGame* game = ctx.catalogue().content().FindMiniGame(static_cast<int>(ctx.PathInt("gameId")));
@@ -98,7 +101,9 @@ Reply GetLevels(RequestContext& ctx) {
 Reply Play(RequestContext& ctx) {
   const MiniGame& game = RequireGame(ctx);
   const std::string type = ctx.form.Text("type");
-  if (type != "ticket" && type != "watched_ad") return Fail(400, "The type must be ticket or watched_ad.");
+  if (type != "ticket" && type != "watched_ad" && type != "tutorial") {
+    return Fail(400, "The type must be ticket, watched_ad or tutorial.");
+  }
   const Player player = RequirePlayer(ctx);
   if (player.level < game.level) return Fail(400, fmt::format("{} is locked.", game.name));
   Database& db = ctx.db();
@@ -114,6 +119,12 @@ Reply Play(RequestContext& ctx) {
   }
   if (type == "ticket") {
     Spend(db, player.id, Currency::Ticket, 1);
+  } else if (type == "tutorial") {
+    const std::string counter = fmt::format("{}{}", kTutorialRounds, game.id);
+    if (CounterValue(db, player.id, counter) >= game.tutorialRounds) {
+      return Fail(400, fmt::format("{} has no free tutorial round left.", game.name));
+    }
+    AddToCounter(db, player.id, counter, 1);
   } else {
     UseDaily(db, player.id, daily::kAdWatchTicket, ctx.catalogue().ConfigInt("MAX_AD_WATCH_TICKET", 1), ctx.Now(),
              "No more rounds for ads today.");

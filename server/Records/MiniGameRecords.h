@@ -113,8 +113,10 @@ struct RewardByStarData {
   }
 };
 
-// The "type" sent when a level is started: paid with a ticket or an ad.
+// The "type" sent when a level is started: paid with a ticket or an ad, or
+// a tutorial's lesson round, which the server grants a few times and free.
 struct PlayMiniGameType {
   static constexpr const char* TYPE_MINI_GAME_TICKET = "ticket";
   static constexpr const char* TYPE_AD = "watched_ad";
+  static constexpr const char* TYPE_TUTORIAL = "tutorial";
 };

@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "engine/Scene.h"
+#include "engine/desktop/Palette.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/signin/Identity.h"
@@ -13,6 +14,7 @@
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
+#include "minigames/ListMiniGameView.h"
 #include "server/ConstAPI.h"
 
 namespace desktoptest {
@@ -59,16 +61,28 @@ void GameWindowTest::Frames(int n) {
   }
 }
 
-DDOL* GameWindowTest::Ddol() { return engine::Object::FindObjectOfType<DDOL>(); }
-
-Utilities::UI_Manager_System::BaseView* GameWindowTest::View(ViewId id) {
-  DDOL* ddol = Ddol();
-  return ddol != nullptr && ddol->ViewManager ? ddol->ViewManager->GetView(id) : nullptr;
+void GameWindowTest::SignInToTheRestaurant() {
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
+  Frames(60);
+  ClickOn(Named("BtnLoginBy_Facebook"), 20);
+  ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
+  ClickOn(Named("BtnSignIn"), 20);
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
+  Frames(90);
 }
 
-bool GameWindowTest::Active(ViewId id) {
-  auto* view = View(id);
-  return view != nullptr && view->gameObject->activeInHierarchy();
+void GameWindowTest::OpenTheMiniGameList() {
+  ClickOn(Named("BtnLeftMenu"), 20);
+  ClickOn(Named("BtnMiniGames"), 20);
+  ASSERT_TRUE(FramesUntil([] {
+    auto* list = MiniGameList();
+    return list != nullptr && list->vListMinigames && list->vListMinigames->activeInHierarchy();
+  }));
+  Frames(30);
+}
+
+GameView::ListMiniGameView* GameWindowTest::MiniGameList() {
+  return engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
 }
 
 void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
@@ -80,12 +94,100 @@ void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
   Frames(frames);
 }
 
+void GameWindowTest::Key(SDL_Keycode key) {
+  std::string why;
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.sym = key;
+  down.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  ASSERT_TRUE(PushEvent(*window_, down, why)) << why;
+  Frames(2);
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  ASSERT_TRUE(PushEvent(*window_, up, why)) << why;
+  Frames(2);
+}
+
+void GameWindowTest::MouseDrag(engine::Vector2 from, engine::Vector2 to, int steps) {
+  std::string why;
+  const int h = window_->pixelHeight() - 1;
+  auto motion = [&](engine::Vector2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<int>(p.x);
+    e.motion.y = h - static_cast<int>(p.y);
+    ASSERT_TRUE(PushEvent(*window_, e, why)) << why;
+  };
+  auto button = [&](Uint32 type, engine::Vector2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = h - static_cast<int>(p.y);
+    ASSERT_TRUE(PushEvent(*window_, e, why)) << why;
+  };
+  motion(from);
+  button(SDL_MOUSEBUTTONDOWN, from);
+  Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(steps);
+    motion({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    Frames(1);
+  }
+  button(SDL_MOUSEBUTTONUP, to);
+  Frames(2);
+}
+
 engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
+  SDL_Event away{};
+  away.type = SDL_MOUSEMOTION;
+  away.motion.x = 1;
+  away.motion.y = 1;
+  std::string moved;
+  EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
+  Frames(2);
   const std::string path = testing::TempDir() + "kavra-" + name + ".png";
   std::filesystem::remove(path);
   std::string why;
   EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
   return engine::desktop::Picture::LoadPng(path);
+}
+
+void GameWindowTest::ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button,
+                                       const char* sprite) {
+  ASSERT_NE(button, nullptr);
+  const engine::Color colour = engine::desktop::Multiply(engine::desktop::StableColor(sprite),
+                                                         engine::desktop::StateTint(engine::SelectionState::Normal));
+  const auto* rect = button->targetGraphic->rectTransform();
+  for (engine::Vector2 f : {engine::Vector2{0.05f, 0.1f}, engine::Vector2{0.95f, 0.1f}, engine::Vector2{0.95f, 0.9f}}) {
+    const engine::Vector2 at = ScreenPointIn(rect, f.x, f.y);
+    EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12))
+        << button->gameObject->name << " " << Describe(shot.AtScreen(at.x, at.y));
+  }
+}
+
+void GameWindowTest::ExpectPictureDrawn(const engine::desktop::Picture& shot, const engine::RectTransform* rect,
+                                        const std::string& sprite) {
+  ASSERT_NE(rect, nullptr);
+  const engine::Color colour = engine::desktop::StableColor(sprite);
+  for (engine::Vector2 f : {engine::Vector2{0.12f, 0.15f}, engine::Vector2{0.88f, 0.85f}}) {
+    const engine::Vector2 at = ScreenPointIn(rect, f.x, f.y);
+    EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12))
+        << rect->gameObject->name << " (" << sprite << ") " << Describe(shot.AtScreen(at.x, at.y));
+  }
+}
+
+DDOL* GameWindowTest::Ddol() { return engine::Object::FindObjectOfType<DDOL>(); }
+
+Utilities::UI_Manager_System::BaseView* GameWindowTest::View(ViewId id) {
+  DDOL* ddol = Ddol();
+  return ddol != nullptr && ddol->ViewManager ? ddol->ViewManager->GetView(id) : nullptr;
+}
+
+bool GameWindowTest::Active(ViewId id) {
+  auto* view = View(id);
+  return view != nullptr && view->gameObject->activeInHierarchy();
 }
 
 }  // namespace desktoptest

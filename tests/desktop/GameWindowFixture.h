@@ -4,17 +4,23 @@
 // with the network waited for in between, and the views found through the
 // service object. A test may prepare the server or the device in
 // BeforeLaunch (the server runs then, the program does not yet).
+#include <SDL.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
+#include "engine/ui/Selectable.h"
 #include "frame/ViewId.h"
 #include "local_server/Server.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
+namespace GameView {
+class ListMiniGameView;
+}
 namespace engine {
 class GameObject;
 }
@@ -34,15 +40,30 @@ class GameWindowTest : public testsupport::EngineTest {
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800);
   void Frames(int n);
 
+  // Signs in with the stand-in social account, up to the restaurant's HUD.
+  void SignInToTheRestaurant();
+  // From the HUD through the left menu to the mini-game list, shown and settled.
+  void OpenTheMiniGameList();
+  static GameView::ListMiniGameView* MiniGameList();
+  // A real mouse click in the middle of the part, then frames for its press feedback.
+  void ClickOn(engine::GameObject* part, int frames = 15);
+  // A key pressed and released.
+  void Key(SDL_Keycode key);
+  // A mouse drag: press at from, `steps` moves of one frame each to to, release there.
+  void MouseDrag(engine::Vector2 from, engine::Vector2 to, int steps = 5);
+  // The window's picture now, the pointer moved out of the way first (so no
+  // button is drawn hovered), saved as testing::TempDir() + "kavra-" + name + ".png".
+  engine::desktop::Picture Shot(const std::string& name);
+  // The picture of a button in its normal state at its rectangle's corners.
+  void ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button, const char* sprite);
+  // A named picture drawn near the corners of its rectangle (its middle carries the name).
+  void ExpectPictureDrawn(const engine::desktop::Picture& shot, const engine::RectTransform* rect, const std::string& sprite);
+
+  static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }
   static DDOL* Ddol();
   static Utilities::UI_Manager_System::BaseView* View(ViewId id);
   // The view of this id is active (shown or showing).
   static bool Active(ViewId id);
-
-  // A real mouse click in the middle of the part, then frames for its press feedback.
-  void ClickOn(engine::GameObject* part, int frames = 15);
-  // The window's picture now, saved as testing::TempDir() + "kavra-" + name + ".png".
-  engine::desktop::Picture Shot(const std::string& name);
 
   localserver::Server server_;
   std::unique_ptr<engine::desktop::Window> window_;

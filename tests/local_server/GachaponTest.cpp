@@ -64,6 +64,9 @@ TEST_F(GachaponTest, OneDrawUsesTheFreeDrawFirstThenATokenOrPearlsOrAnAd) {
   const json bought = DataOf(Draw("1", "pearl"), "pearl draw");
   const int pearlPrize = bought[0].at("type") == "pearl" ? bought[0].at("quantity").get<int>() : 0;
   EXPECT_EQ(Pearls(), pearls - 10 + pearlPrize);
+  SetPlayerColumn("pearl", 9);
+  EXPECT_EQ(Draw("1", "pearl").message(), "Not enough pearls.");
+  EXPECT_EQ(Pearls(), 9) << "a refused draw takes nothing";
 
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Draw("1", "watched_ad").status, 200) << i;
   EXPECT_EQ(Draw("1", "watched_ad").message(), "No more draws for ads today.");

@@ -134,5 +134,19 @@ TEST_F(MiniGamesTest, FishRaceRacesARestedFishOfTheStable) {
   EXPECT_EQ(Play(2, "ticket", {{"fish_id", std::to_string(fish)}}).status, 200);
 }
 
+TEST_F(MiniGamesTest, ATutorialRoundIsFreeAsOftenAsTheGameHasLessonsAndItsResultIsTaken) {
+  const int tickets = Profile().at("ticket").get<int>();
+  for (int lesson = 0; lesson < 6; ++lesson) {
+    ASSERT_EQ(Play(3, "tutorial").status, 200) << lesson;
+    ASSERT_EQ(Submit(3, 1, "1").status, 200) << "a lesson round is a round like any other";
+  }
+  EXPECT_EQ(Profile().at("ticket"), tickets) << "no ticket taken";
+  EXPECT_EQ(Play(3, "tutorial").message(), "Vedovere Zizozi has no free tutorial round left.");
+  EXPECT_EQ(Play(1, "tutorial").message(), "Prep Rumble has no free tutorial round left.") << "a game without lessons";
+  Restart();
+  EXPECT_EQ(Play(3, "tutorial").status, 400) << "the lessons used are kept";
+  EXPECT_EQ(Levels(3).at("levels").size(), 200u);
+}
+
 }  // namespace
 }  // namespace localservertest::game

@@ -36,39 +36,43 @@ int EventRecorder::Count(const std::string& name) const {
   return static_cast<int>(std::count(events.begin(), events.end(), name));
 }
 
-FishRaceTest::FishRaceTest() {
+MiniGameSceneTest::MiniGameSceneTest(const char* email) {
   engine::Random::InitState(24);
   engine::Screen::SetSize(1080, 1920);
   server_.SetClock([this] { return now_.load(); });
   Utilities::TimeUtils::SetClock(
       [this] { return Utilities::DateTimeOffset{std::chrono::seconds{now_.load()}}; });
-  token_ = SignIn("racer@example.org");
+  token_ = SignIn(email);
   EXPECT_TRUE(ReadCurrencies());
   engine::Assets::RegisterPrefab(kLoadingPrefab, [](engine::GameObject& root) { root.AddComponent<LoadingStandIn>(); });
   views_->viewAssets->views.push_back({ViewId::Loading_MiniGameToRestaurant, kLoadingPrefab});
   views_->parentViewLoading = engine::GameObject::Create("Loading", serviceObject_->transform)->transform;
 }
 
-FishRaceTest::~FishRaceTest() {
+MiniGameSceneTest::~MiniGameSceneTest() {
   // The server outlives this part of the fixture: its clock must not read now_ after it.
   server_.SetClock(nullptr);
   Utilities::TimeUtils::SetClock(nullptr);
 }
 
-void FishRaceTest::BuildScene() {
-  FishRace::RegisterFishRaceScene();
+void MiniGameSceneTest::Build(void (*builder)()) {
   {
     engine::BuildBatch batch;
-    FishRace::BuildFishRaceScene();
+    builder();
   }
   frame_ = MiniGame::CurrentFrame();
-  game_ = FishRace::GameManager::Current();
   ASSERT_NE(frame_, nullptr);
+}
+
+void FishRaceTest::BuildScene() {
+  FishRace::RegisterFishRaceScene();
+  Build(&FishRace::BuildFishRaceScene);
+  game_ = FishRace::GameManager::Current();
   ASSERT_NE(game_, nullptr);
   Frames(1);
 }
 
-void FishRaceTest::Frames(int n) {
+void MiniGameSceneTest::Frames(int n) {
   for (int i = 0; i < n; ++i) {
     if (engine::HttpClient::Exists() && engine::HttpClient::Current().activeCount() > 0) {
       engine::HttpClient::WaitForActivity(5);
@@ -77,16 +81,16 @@ void FishRaceTest::Frames(int n) {
   }
 }
 
-void FishRaceTest::Settle() {
+void MiniGameSceneTest::Settle() {
   for (int round = 0; round < 3; ++round) {
     EXPECT_TRUE(PumpUntilIdle());
     Frames(3);
   }
 }
 
-void FishRaceTest::AdvanceClock(std::chrono::seconds by) { now_ += by.count(); }
+void MiniGameSceneTest::AdvanceClock(std::chrono::seconds by) { now_ += by.count(); }
 
-std::string FishRaceTest::ServerTime() const {
+std::string MiniGameSceneTest::ServerTime() const {
   const std::time_t t = static_cast<std::time_t>(now_.load());
   std::tm tm{};
   gmtime_r(&t, &tm);
@@ -112,23 +116,34 @@ std::vector<int> FishRaceTest::GiveFish(const std::vector<int>& kinds) {
   return ids;
 }
 
-void FishRaceTest::SetServerTickets(int tickets) {
+void MiniGameSceneTest::SetServerColumn(const char* column, std::int64_t value) {
   const int port = server_.port();
   server_.Stop();
   {
     localserver::Database db;
     db.Open(folder_.File("server") + "/kavra.db");
-    db.Prepare("UPDATE players SET ticket = ? WHERE id = 1").Bind(tickets).Run();
+    db.Prepare(fmt::format("UPDATE players SET {} = ? WHERE id = 1", column)).Bind(value).Run();
   }
   EXPECT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
 }
 
-bool FishRaceTest::PopupOpen(MiniGame::PopupType type) const {
+void MiniGameSceneTest::ExecOnServer(const std::string& sql) {
+  const int port = server_.port();
+  server_.Stop();
+  {
+    localserver::Database db;
+    db.Open(folder_.File("server") + "/kavra.db");
+    db.Prepare(sql).Bind(1).Run();
+  }
+  EXPECT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+}
+
+bool MiniGameSceneTest::PopupOpen(MiniGame::PopupType type) const {
   MiniGame::UIPopupBase* popup = frame_ ? frame_->GetPopupBase(type) : nullptr;
   return popup != nullptr && popup->gameObject->activeSelf();
 }
 
-std::string FishRaceTest::NoticeText() const {
+std::string MiniGameSceneTest::NoticeText() const {
   auto* notice = Popup<MiniGame::UIPopupNoti>(MiniGame::PopupType::POPUP_NOTI);
   if (notice == nullptr || !notice->gameObject->activeSelf() || !notice->text) return {};
   return notice->text->text();

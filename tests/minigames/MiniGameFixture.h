@@ -1,9 +1,9 @@
 #pragma once
-// The Fish Race scene under test: the service object against the local game
+// A mini-game scene under test: the service object against the local game
 // server (a signed-in player), the scene's objects built as the game builds
 // them, a clock the test moves (client and server together), a recorder of
 // mini-game events, and a stand-in for the mini-game-to-restaurant loading
-// view.
+// view. FishRaceTest builds the Fish Race scene.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,13 +47,17 @@ class EventRecorder {
 
 class LoadingStandIn : public Utilities::UI_Manager_System::BaseView {};
 
-class FishRaceTest : public servertest::ServerTest {
+// A mini-game scene under test, whichever it is: a signed-in player against
+// the local game server, the clock of both sides in the test's hands, the
+// scene's frame once it is built.
+class MiniGameSceneTest : public servertest::ServerTest {
  protected:
-  // Signs in and reads the currencies; the scene is built by BuildScene.
-  FishRaceTest();
-  ~FishRaceTest() override;
+  // Signs in as the player of that address and reads the currencies.
+  explicit MiniGameSceneTest(const char* email);
+  ~MiniGameSceneTest() override;
 
-  void BuildScene();
+  // Builds a scene's objects with its builder (registered before) and finds its frame.
+  void Build(void (*builder)());
   // Steps whole frames of 1/60 s (waiting for the network in between).
   void Frames(int n);
   void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
@@ -64,12 +68,13 @@ class FishRaceTest : public servertest::ServerTest {
   void AdvanceClock(std::chrono::seconds by);
   std::string ServerTime() const;  // "yyyy-MM-dd HH:mm:ss" of the server's now
 
-  // Gives the player fish of these kinds (server side), returning their ids.
-  std::vector<int> GiveFish(const std::vector<int>& kinds);
-  void SetServerTickets(int tickets);
+  // Sets a column of the player's row on the server (the server restarts around it).
+  void SetServerColumn(const char* column, std::int64_t value);
+  void SetServerTickets(int tickets) { SetServerColumn("ticket", tickets); }
+  // Runs SQL against the server's database with the player's id as ?1.
+  void ExecOnServer(const std::string& sql);
 
   MiniGame::UIGameManager* frame() const { return frame_; }
-  FishRace::GameManager* game() const { return game_; }
   template <class P>
   P* Popup(MiniGame::PopupType type) const {
     return frame_ ? dynamic_cast<P*>(frame_->GetPopupBase(type)) : nullptr;
@@ -88,6 +93,19 @@ class FishRaceTest : public servertest::ServerTest {
 
  private:
   MiniGame::UIGameManager* frame_ = nullptr;
+};
+
+class FishRaceTest : public MiniGameSceneTest {
+ protected:
+  FishRaceTest() : MiniGameSceneTest("racer@example.org") {}
+
+  void BuildScene();
+  // Gives the player fish of these kinds (server side), returning their ids.
+  std::vector<int> GiveFish(const std::vector<int>& kinds);
+
+  FishRace::GameManager* game() const { return game_; }
+
+ private:
   FishRace::GameManager* game_ = nullptr;
 };
 

@@ -271,7 +271,7 @@ TEST_F(MiniGameCallsTest, FailuresReachTheDefaultHandlerThenTheCallersErrorCallb
        404, "Mini-game not found."},
       {"an unknown play type",
        [&](APICaller::Action ok, APICaller::OnError error) { api_->PlayMiniGame(kPrepRumble, "coins", ok, error); },
-       400, "The type must be ticket or watched_ad."},
+       400, "The type must be ticket, watched_ad or tutorial."},
       {"a Fish Race round without a fish",
        [&](APICaller::Action ok, APICaller::OnError error) {
          api_->PlayMiniGame(kFishRace, PlayMiniGameType::TYPE_AD, ok, error);
