@@ -19,7 +19,8 @@ const char* const kFiles[] = {"configs.json",      "islands.json",    "starting_
                               "items.json",        "furniture.json",  "staff.json",
                               "customers.json",    "attendance.json", "gift_codes.json",
                               "premium_shop.json", "missions.json",   "mini_games.json",
-                              "fish.json",         "gachapon.json",   "cabin.json"};
+                              "fish.json",         "gachapon.json",   "cabin.json",
+                              "cabin_items.json"};
 
 Texts AllTexts() {
   const auto catalogue = localserver::Catalogue::LoadEmbedded();
@@ -85,6 +86,8 @@ TEST(GameContent, FaultsNameTheFileAndTheEntry) {
       {"starting_profile.json", [](json& d) { d["staffs"][0]["star"] = 6; }, "above its last star"},
       {"customers.json", [](json& d) { d[0]["type"] = "vip"; }, "has the type vip"},
       {"fish.json", [](json& d) { d["tutorial_fish"] = 225; }, "tutorial fish"},
+      {"cabin_items.json", [](json& d) { d["itemAll"][0]["type"] = 9; }, "unknown theme"},
+      {"cabin_items.json", [](json& d) { d["itemAll"].push_back(d["itemAll"][0]); }, "cabin item 317 is listed twice"},
   };
   for (const Case& c : cases) {
     Texts texts = AllTexts();
