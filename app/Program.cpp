@@ -31,6 +31,7 @@
 #include "entry/EntryScenes.h"
 #include "entry/EntryViews.h"
 #include "hud/HudView.h"
+#include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
 #include "minigames/MiniGameViews.h"
 #include "signin/SettingsView.h"
@@ -268,6 +269,7 @@ void RegisterContent(const AdSettings& adSettings) {
   RegisterEntryScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();
+  Cabin::RegisterCabinScene();
 }
 
 int Run(const Options& options) {
