@@ -200,6 +200,7 @@ class CabinGameManager : public engine::Component {
   bool unsaved_ = false;
   int savesInFlight_ = 0;
   int saveGeneration_ = 0;
+  bool pressOnRooms_ = false;  // the press now held began on the rooms, not on the UI
 };
 
 }  // namespace Cabin

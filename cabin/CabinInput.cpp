@@ -9,6 +9,8 @@
 // storage. Every change is written into the decoration model at once.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "cabin/CabinGameManager.h"
 #include "cabin/CabinServices.h"
 #include "cabin/Cameras.h"
@@ -16,7 +18,6 @@
 #include "cabin/PlayerData.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
-#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/MessageBus.h"
 #include "engine/physics/Physics2D.h"
@@ -52,17 +53,16 @@ std::vector<engine::RaycastResult> CabinGameManager::GetEventSystemRaycastResult
   return engine::EventSystem::RaycastAll({screen.x, screen.y});
 }
 
+// The canvases' graphics are the UI layer of this engine: a hit on any of
+// them is the pointer over the UI.
 bool CabinGameManager::IsPointerOverUIElement(const std::vector<engine::RaycastResult>& hits) {
-  const int ui = engine::LayerMask::NameToLayer("UI");
-  for (const engine::RaycastResult& hit : hits) {
-    if (hit.isUI() && hit.gameObject && hit.gameObject->layer == ui) return true;
-  }
-  return false;
+  return std::any_of(hits.begin(), hits.end(), [](const engine::RaycastResult& hit) { return hit.isUI(); });
 }
 
 bool CabinGameManager::IsPointerOverUIObject() const { return IsPointerOverUIElement(GetEventSystemRaycastResults()); }
 
 void CabinGameManager::InputLoop() {
+  if (!engine::Input::GetMouseButton(0) && !engine::Input::GetMouseButtonUp(0)) pressOnRooms_ = false;
   // The release that ends a drag is always taken, so a drop over the bar
   // does not leave the dragged copy hanging until the next press.
   const bool endsDrag = _isDragging && engine::Input::GetMouseButtonUp(0);
@@ -83,11 +83,16 @@ void CabinGameManager::InputLoop() {
   }
   currentMousePos = WorldPointer(MainCam());
   if (engine::Input::GetMouseButtonDown(0)) {
+    pressOnRooms_ = true;
     lastMousePosition = engine::Input::mousePosition();
     _isHoldTriggered = false;
     _mouseHoldTime = 0;
     CheckToDeselectDecoration(currentMousePos);
   }
+  // A press that began on the UI (a button, the storage bar) is the UI's:
+  // its hold and its release do nothing to the rooms.
+  if (!pressOnRooms_) return;
+  if (engine::Input::GetMouseButtonUp(0)) pressOnRooms_ = false;
   if (engine::Input::GetMouseButton(0)) {
     _mouseHoldTime += engine::Time::deltaTime();
     if (!_selectedDecor && !_isHoldTriggered && (isEditorMode || _mouseHoldTime >= HOLD_THRESHOLD)) {

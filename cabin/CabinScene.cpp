@@ -335,25 +335,25 @@ UIShopView* BuildShop(engine::Transform* canvas, CabinSceneAssets& assets, int t
     shop->_btnTab.emplace_back(Tab(tabs->transform, kTabs[i].first, kTabs[i].second,
                                    {-354.0f + 236.0f * static_cast<float>(i), 0}, {224, 86}));
   }
-  GameObject* grid = Child("Tiles", panel->transform, {0, 40}, {840, 980});
+  // Tiles in rows of three; the page arrows at the panel's sides, clear of them.
+  GameObject* grid = Child("Tiles", panel->transform, {0, 40}, {790, 980});
   const int columns = 3;
-  const int rows = (tilesPerPage + columns - 1) / columns;
   for (int i = 0; i < tilesPerPage; ++i) {
-    const float x = -280.0f + 280.0f * static_cast<float>(i % columns);
-    const float y = 490.0f - 245.0f - 490.0f * static_cast<float>(i / columns) + (rows == 1 ? -245.0f : 0.0f);
-    GameObject* tileGo = Child(fmt::format("Item {}", i + 1).c_str(), grid->transform, {x, y}, {264, 470});
+    const float x = -265.0f + 265.0f * static_cast<float>(i % columns);
+    const float y = 245.0f - 490.0f * static_cast<float>(i / columns);
+    GameObject* tileGo = Child(fmt::format("Item {}", i + 1).c_str(), grid->transform, {x, y}, {250, 470});
     auto* tile = tileGo->AddComponent<UIShopItemView>();
     tile->itemImageAsset = assets.images.get();
-    tile->_btnItem = MakeButton("BtnItem", tileGo->transform, {0, 0}, {264, 470}, "", {.sprite = "cabin_shop_tile"});
-    tile->_img = Picture("Icon", tileGo->transform, {0, 80}, {210, 210});
-    tile->_tmpName = Label("Name", tileGo->transform, {0, -90}, {250, 110}, 30);
+    tile->_btnItem = MakeButton("BtnItem", tileGo->transform, {0, 0}, {250, 470}, "", {.sprite = "cabin_shop_tile"});
+    tile->_img = Picture("Icon", tileGo->transform, {0, 80}, {200, 200});
+    tile->_tmpName = Label("Name", tileGo->transform, {0, -90}, {236, 110}, 30);
     tile->_tmpName->SetWordWrap(true);
-    tile->_tmpPrice = Label("Price", tileGo->transform, {0, -185}, {250, 60}, 34, "", {.color = kGold});
+    tile->_tmpPrice = Label("Price", tileGo->transform, {0, -185}, {236, 60}, 34, "", {.color = kGold});
     tile->_tmpPrice->SetRichText(true);
     shop->_itemViews.emplace_back(tile);
   }
-  shop->_btnLeft = MakeButton("BtnLeft", panel->transform, {-445, 40}, {90, 160}, "<", kButton);
-  shop->_btnRight = MakeButton("BtnRight", panel->transform, {445, 40}, {90, 160}, ">", kButton);
+  shop->_btnLeft = MakeButton("BtnLeft", panel->transform, {-447, 40}, {80, 160}, "<", kButton);
+  shop->_btnRight = MakeButton("BtnRight", panel->transform, {447, 40}, {80, 160}, ">", kButton);
 
   GameObject* info = Child("Info", panel->transform, {0, 0}, {900, 1180});
   shop->contentInfo = info->transform;
@@ -364,16 +364,19 @@ UIShopView* BuildShop(engine::Transform* canvas, CabinSceneAssets& assets, int t
   shop->_tmpItemName = Label("Name", main->transform, {0, 100}, {820, 80}, 48);
   shop->_tmpItemDescription = Label("Description", main->transform, {0, -20}, {820, 140}, 34);
   shop->_tmpItemDescription->SetWordWrap(true);
-  shop->_tmpShell = Label("Price", main->transform, {-200, -160}, {380, 80}, 42, "", {.color = kGold});
+  Label("PriceCaption", main->transform, {-200, -120}, {380, 50}, 30, "Price");
+  shop->_tmpShell = Label("Price", main->transform, {-200, -180}, {380, 70}, 42, "", {.color = kGold});
   shop->_tmpShell->SetRichText(true);
-  shop->_tmpQuatity = Label("Owned", main->transform, {200, -160}, {380, 80}, 42);
+  Label("OwnedCaption", main->transform, {200, -120}, {380, 50}, 30, "Owned");
+  shop->_tmpQuatity = Label("Owned", main->transform, {200, -180}, {380, 70}, 42);
   shop->_btnBuy = MakeButton("BtnBuy", main->transform, {-200, -420}, {340, 140}, "Buy", kButton);
   shop->_btnInfoClose = MakeButton("BtnInfoClose", main->transform, {200, -420}, {340, 140}, "Close", kButton);
   main->SetActive(false);
 
-  GameObject* start = Child("NoticeStart", panel->transform, {0, -560}, {10, 10});
+  // Below the info panel, rising 120 units at most.
+  GameObject* start = Child("NoticeStart", panel->transform, {0, -720}, {10, 10});
   shop->_trStartPurchange = start->transform;
-  GameObject* notice = Child("PurchaseNotice", panel->transform, {0, -560}, {800, 90});
+  GameObject* notice = Child("PurchaseNotice", panel->transform, {0, -720}, {800, 90});
   Label("Text", notice->transform, {0, 0}, {800, 90}, 40, "Bought! It waits in your storage.", {.color = kGold});
   shop->goTextPurchange = notice->AddComponent<engine::CanvasGroup>();
   shop->goTextPurchange->alpha = 0.0f;
@@ -385,7 +388,7 @@ UIPopupBuyRoom* BuildBuyRoom(engine::Transform* canvas) {
   GameObject* panel = nullptr;
   auto* popup = MiniGame::BuildPopupRoot<UIPopupBuyRoom>(canvas, "PopupBuyRoom", {860, 640}, &panel);
   Label("Title", panel->transform, {0, 220}, {780, 90}, 50, "Open the second room?");
-  Label("Price", panel->transform, {0, 70}, {780, 110}, 56, "150K <sprite name=\"shell\">", {.color = kGold})
+  Label("Price", panel->transform, {0, 70}, {780, 110}, 56, "150,000 <sprite name=\"shell\">", {.color = kGold})
       ->SetRichText(true);
   popup->_btnYes = MakeButton("BtnYes", panel->transform, {-190, -200}, {320, 130}, "Buy", kButton);
   popup->_btnClose = MakeButton("BtnNo", panel->transform, {190, -200}, {320, 130}, "Not now", kButton);

@@ -120,7 +120,10 @@ TEST_F(Editor, AHoldOfTheThresholdOnFurnitureSelectsItAndOpensTheEditorOnItsRoom
 
 TEST_F(Editor, AMoveOfOnePixelIsNoDragAndAnyMoreIs) {
   SetUpRoom();
-  OpenEditorFromStorage();
+  Click(view()->_btnStorage.get());
+  Frames(40);
+  ASSERT_TRUE(manager()->isEditorMode);
+  // The click's release is the button's: it neither lowers the bar nor touches the rooms.
   EXPECT_FLOAT_EQ(storage()->_toolBarContent->localPosition().y, Cabin::UIPopupStorage::POS_Y_OPEN_POPUP)
       << "opened from the storage button, the bar is open";
   ClearSounds();
@@ -176,6 +179,18 @@ TEST_F(Editor, ADragLandsWhereTheItemFitsAndElseStaysWithItsSound) {
   EXPECT_TRUE(chair_->gameObject->activeSelf());
   EXPECT_EQ(Played(A::Cabin_Place_Furniture) + Played(A::Cabin_Place_Furniture_Fail), 0);
   EXPECT_FALSE(manager()->_draggingDecor) << "the dragged copy is gone";
+
+  // Let go over the storage bar: the release is taken there too, nothing hangs on.
+  mouse().Press(Screen(FloorCell(5, 2)));
+  mouse().MoveTo(Screen(FloorCell(5, 0)), 4);
+  mouse().MoveTo(engine::InputDriver::ScreenPointOf(storage()->_toolBarContent->gameObject), 4);
+  ASSERT_TRUE(manager()->IsPointerOverUIObject());
+  mouse().Release();
+  Frames(1);
+  EXPECT_FALSE(manager()->_isDragging);
+  EXPECT_FALSE(manager()->_draggingDecor);
+  EXPECT_TRUE(chair_->gameObject->activeSelf());
+  EXPECT_EQ(chair_->transform->position(), Corner(5, 2)) << "the pointer left the floor on its way: it stays";
 }
 
 TEST_F(Editor, FurnitureDraggedFromStorageIsPlacedOnAFreeCellOfItsKindOnly) {

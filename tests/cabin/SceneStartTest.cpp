@@ -35,6 +35,19 @@ TEST_F(CabinTest, OneRoomNeverDecoratedStartsWithTheBasicsInBothRoomsAndTheSecon
   EXPECT_EQ(view()->_storeAndInventoryState->currentStateIndex, 0);
   EXPECT_EQ(Played(Sound::AudioConstant::InGame_Cabin), 1);
   EXPECT_TRUE(engine::NavMesh::activeSurface() != nullptr) << "the bear has its walkable area";
+
+  // The locked room takes no furniture and no floor: it has no room on the server to keep them.
+  EXPECT_FALSE(FloorOf(2)->gameObject->activeSelf());
+  manager()->cameraController->MoveToRoom(2, false);
+  view()->OnClickBtnStorage();
+  Frames(40);
+  EXPECT_FALSE(FloorOf(2)->gameObject->activeSelf());
+  const int roomsBefore = static_cast<int>(pools().decorRoomData.rooms.size());
+  manager()->ChangeBackground(313);
+  EXPECT_EQ(static_cast<int>(pools().decorRoomData.rooms.size()), roomsBefore);
+  EXPECT_EQ(manager()->_rooms.rooms[1]._wallpaperStyleState->currentStateIndex, 0);
+  DragFromStorage(321, CellCentre(FloorOf(2), 2, 2));
+  EXPECT_EQ(pools().StorageCount(321), 1) << "nothing placed in the locked room";
 }
 
 TEST_F(CabinTest, TwoRoomsShowTheOpenDoorAndNoLock) {
