@@ -158,7 +158,7 @@ TEST_F(Bear, ATapOnFreeFloorSendsItAndOtherTapsDoNot) {
   };
   const Case cases[] = {
       {"the wall", [&] { return Screen(CellCentre(WallOf(1), 1, 2)); }, false},
-      {"a button", [&] { return engine::InputDriver::ScreenPointOf(view()->_btnStorage->gameObject); }, false},
+      {"a button", [&] { return engine::InputDriver::ScreenPointOf(view()->_btnFurnitureShop->gameObject); }, false},
       {"above the chair", [&] { return Screen({2.5f, 0.5f, 0}); }, false},
       {"free floor", [&] { return Screen({-3.0f, 0.5f, 0}); }, true},
   };
@@ -169,12 +169,10 @@ TEST_F(Bear, ATapOnFreeFloorSendsItAndOtherTapsDoNot) {
     bear()->currentState = Cabin::BearIslandState::Idle;
     mouse().Tap(c.point());
     Frames(2);
-    EXPECT_EQ(bear()->isOnPath, c.moves);
+    EXPECT_EQ(bear()->currentState == Cabin::BearIslandState::Roaming, c.moves) << "sent somewhere";
     if (c.moves) EXPECT_NEAR(bear()->agent->destination().x, -3.0f, 0.05f);
-    if (PopupOpen(MiniGame::PopupType::POPUP_STORAGE)) {
-      view()->OnClickBtnExitEditorMode();
-      Frames(40);
-    }
+    frame()->HidePopup(MiniGame::PopupType::POPUP_SHOP_CABIN);
+    Frames(40);
   }
 }
 

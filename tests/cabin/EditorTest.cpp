@@ -126,6 +126,15 @@ TEST_F(Editor, AMoveOfOnePixelIsNoDragAndAnyMoreIs) {
   // The click's release is the button's: it neither lowers the bar nor touches the rooms.
   EXPECT_FLOAT_EQ(storage()->_toolBarContent->localPosition().y, Cabin::UIPopupStorage::POS_Y_OPEN_POPUP)
       << "opened from the storage button, the bar is open";
+  // A press that began on the bar and ends on the bed is the bar's.
+  mouse().Press(storage()->backgroundState->gameObject);
+  mouse().MoveTo(Screen(FloorCell(1, 0)), 6);
+  mouse().Hold(0.6f);
+  mouse().Release();
+  Frames(40);
+  EXPECT_EQ(manager()->GetSelectedObject(), nullptr);
+  EXPECT_FLOAT_EQ(storage()->_toolBarContent->localPosition().y, Cabin::UIPopupStorage::POS_Y_OPEN_POPUP);
+
   ClearSounds();
   const engine::Vector2 at = Screen(FloorCell(1, 0));
   mouse().Press(at);

@@ -170,6 +170,10 @@ TEST_F(CabinTest, TheShopPagesItsTilesAndBuysOnceWhateverTheTaps) {
   EXPECT_TRUE(s->_btnLeft->gameObject->activeSelf());
   EXPECT_EQ(s->_itemViews[0]->_tmpName->text(), "Tile 6") << "tiles show the shop data's names";
   EXPECT_EQ(s->_itemViews[0]->_tmpPrice->text(), "1.2K<sprite name=\"shell\">");
+  pages.basicData.resize(6);  // exactly one page: no next arrow
+  s->onPreviousPage();
+  EXPECT_EQ(visible(), 6);
+  EXPECT_FALSE(s->_btnRight->gameObject->activeSelf());
   s->_data = &Cabin::CabinContent::Shipped().shop;
 
   // The info panel reads the catalogue and the owned pool.
