@@ -90,26 +90,13 @@ class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
     });
     return t != nullptr ? t->gameObject : nullptr;
   }
-  // A real mouse click in the middle of the part, then frames for its press feedback.
-  void ClickOn(engine::GameObject* part) {
-    ASSERT_NE(part, nullptr);
-    const Vector2 middle = ScreenPointIn(static_cast<engine::RectTransform*>(part->transform), 0.5f, 0.5f);
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, middle, why)) << why;
-    Frames(15);
-  }
+  using GameWindowTest::ClickOn;
   void ClickOn(engine::GameObject* root, const std::string& name) {
     engine::GameObject* part = Part(root, name);
     ASSERT_NE(part, nullptr) << name;
     ClickOn(part);
   }
-  Picture Shot(const std::string& name) {
-    const std::string path = testing::TempDir() + "kavra-daily-" + name + ".png";
-    std::filesystem::remove(path);
-    std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
-  }
+  Picture Shot(const std::string& name) { return GameWindowTest::Shot("daily-" + name); }
   // The picture's colour shows near the corners of the part's rectangle.
   static void ExpectDrawn(const Picture& shot, engine::GameObject* part, engine::Color colour) {
     ASSERT_NE(part, nullptr);

@@ -47,15 +47,7 @@ class FishRaceWindowTest : public desktoptest::GameWindowTest {
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800) {
     return GameWindowTest::FramesUntil(done, maxFrames);
   }
-  // A real mouse click in the middle of the object's rectangle.
-  void Click(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform);
-    ASSERT_NE(rect, nullptr) << go->name;
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
-    Frames(20);  // the press effect, then the action
-  }
+  void Click(engine::GameObject* go) { ClickOn(go, 20); }
   void Key(SDL_Keycode key) {
     std::string why;
     SDL_Event down{};
@@ -108,10 +100,7 @@ class FishRaceWindowTest : public desktoptest::GameWindowTest {
     std::string moved;
     EXPECT_TRUE(desktoptest::PushEvent(*window_, away, moved)) << moved;
     Frames(2);
-    const std::string path = testing::TempDir() + "kavra-fishrace-" + name + ".png";
-    std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
+    return GameWindowTest::Shot("fishrace-" + name);
   }
   // The picture of a button in its normal state at its rectangle's corners.
   void ExpectButtonDrawn(const Picture& shot, const engine::Button* button, const char* sprite) {

@@ -11,6 +11,7 @@
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
+#include "engine/ui/RectTransform.h"
 #include "server/ConstAPI.h"
 
 namespace desktoptest {
@@ -64,6 +65,23 @@ Utilities::UI_Manager_System::BaseView* GameWindowTest::View(ViewId id) {
 bool GameWindowTest::Active(ViewId id) {
   auto* view = View(id);
   return view != nullptr && view->gameObject->activeInHierarchy();
+}
+
+void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
+  ASSERT_NE(part, nullptr);
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(part->transform);
+  ASSERT_NE(rect, nullptr) << part->name;
+  std::string why;
+  ASSERT_TRUE(ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
+  Frames(frames);
+}
+
+engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
+  const std::string path = testing::TempDir() + "kavra-" + name + ".png";
+  std::filesystem::remove(path);
+  std::string why;
+  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
+  return engine::desktop::Picture::LoadPng(path);
 }
 
 }  // namespace desktoptest

@@ -6,13 +6,18 @@
 // BeforeLaunch (the server runs then, the program does not yet).
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
 #include "frame/ViewId.h"
 #include "local_server/Server.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
+namespace engine {
+class GameObject;
+}
 namespace Utilities::UI_Manager_System {
 class BaseView;
 }
@@ -33,6 +38,11 @@ class GameWindowTest : public testsupport::EngineTest {
   static Utilities::UI_Manager_System::BaseView* View(ViewId id);
   // The view of this id is active (shown or showing).
   static bool Active(ViewId id);
+
+  // A real mouse click in the middle of the part, then frames for its press feedback.
+  void ClickOn(engine::GameObject* part, int frames = 15);
+  // The window's picture now, saved as testing::TempDir() + "kavra-" + name + ".png".
+  engine::desktop::Picture Shot(const std::string& name);
 
   localserver::Server server_;
   std::unique_ptr<engine::desktop::Window> window_;

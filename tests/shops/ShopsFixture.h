@@ -63,6 +63,8 @@ class ShopsTest : public servertest::ServerTest {
   }
 
   ~ShopsTest() override {
+    // The server outlives this part of the fixture: its clock must not read now_ after it.
+    server_.SetClock(nullptr);
     engine::ads::AdService::Reset();
     engine::store::StoreService::Reset();
     MissionEventHandler::Reset();
