@@ -240,18 +240,20 @@ TEST_F(CabinCallsTest, TheDecorationTextIsThePlainRecordAndReadsBack) {
                 api_->SubmitCabin(Decoration({{first, 317, 0}}, {bed}, {327}), ok, error);
               }).succeeded);
   // Members in declaration order, every field written, the mask as its
-  // number, the position as {x, y, z}; numbers compare by value.
-  const auto expected = nlohmann::ordered_json::parse(fmt::format(
+  // number, the position as {x, y, z}, no white space.
+  const std::string expected = fmt::format(
       R"({{"rooms":[{{"roomId":{0},"floorId":317,"wallId":0}}],)"
-      R"("items":[{{"id":321,"roomId":{0},"isLimit":false,"pos":{{"x":1.5,"y":-2.25,"z":0}},"direction":1,)"
+      R"("items":[{{"id":321,"roomId":{0},"isLimit":false,"pos":{{"x":1.5,"y":-2.25,"z":0.0}},"direction":1,)"
       R"("decorMark":1,"isOn":false}}],"specialUnlock":[327]}})",
-      first));
+      first);
   ASSERT_EQ(server_.received().size(), 1u);
   const std::string text = server_.received()[0].fields.at(0).second;
-  EXPECT_EQ(nlohmann::ordered_json::parse(text), expected) << text;
-  EXPECT_EQ(text.find(' '), std::string::npos) << "no white space";
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(GetRooms().at(0).decoration, text) << "the server keeps the text as sent";
 
+  // Read back and written again, the text is the same to the byte.
   const DecorRoomData back = engine::json::ReadPlain<DecorRoomData>(GetRooms().at(0).decoration);
+  EXPECT_EQ(engine::json::Write(back), text);
   ASSERT_EQ(back.items.size(), 1u);
   EXPECT_EQ(back.items[0].id, 321);
   EXPECT_EQ(back.items[0].direction, 1);
