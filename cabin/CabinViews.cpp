@@ -463,43 +463,32 @@ void UIPopupStorage::Slide(float y, const char* sound, std::function<void()> atS
                });
 }
 
-void UIPopupStorage::PlayAnimUp(const MiniGame::Payload&) {
+// The bar slides up or down with its arrows hidden; its background takes
+// one state as it starts and the other once there (1 then 0 going up, 0
+// then 1 going down).
+void UIPopupStorage::SlideBar(bool up) {
   engine::Ref<UIPopupStorage> self(this);
   const auto buttons = [self](bool shown) {
     if (!self) return;
     if (self->_btnShow) self->_btnShow->gameObject->SetActive(shown);
     if (self->_btnHide) self->_btnHide->gameObject->SetActive(shown);
   };
+  const int moving = up ? 1 : 0;
   Slide(
-      POS_Y_OPEN_POPUP, AudioConstant::Cabin_Toggle_Popup_Storage,
-      [self, buttons] {
+      up ? POS_Y_OPEN_POPUP : POS_Y_CLOSE_POPUP, AudioConstant::Cabin_Toggle_Popup_Storage,
+      [self, buttons, moving] {
         buttons(false);
-        if (self) SetState(self->backgroundState, 1);
+        if (self) SetState(self->backgroundState, moving);
       },
-      [self, buttons] {
-        if (self) SetState(self->backgroundState, 0);
+      [self, buttons, moving] {
+        if (self) SetState(self->backgroundState, 1 - moving);
         buttons(true);
       });
 }
 
-void UIPopupStorage::PlayAnimDown(const MiniGame::Payload&) {
-  engine::Ref<UIPopupStorage> self(this);
-  const auto buttons = [self](bool shown) {
-    if (!self) return;
-    if (self->_btnShow) self->_btnShow->gameObject->SetActive(shown);
-    if (self->_btnHide) self->_btnHide->gameObject->SetActive(shown);
-  };
-  Slide(
-      POS_Y_CLOSE_POPUP, AudioConstant::Cabin_Toggle_Popup_Storage,
-      [self, buttons] {
-        buttons(false);
-        if (self) SetState(self->backgroundState, 0);
-      },
-      [self, buttons] {
-        if (self) SetState(self->backgroundState, 1);
-        buttons(true);
-      });
-}
+void UIPopupStorage::PlayAnimUp(const MiniGame::Payload&) { SlideBar(true); }
+
+void UIPopupStorage::PlayAnimDown(const MiniGame::Payload&) { SlideBar(false); }
 
 void UIPopupStorage::PlayAnimDownHide(std::function<void()> done) {
   Slide(POS_Y_CLOSE_POPUP_COMPLETELY, nullptr, nullptr, std::move(done));

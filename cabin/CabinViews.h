@@ -184,6 +184,7 @@ class UIPopupStorage : public MiniGame::UIPopupBase {
 
  private:
   void Slide(float y, const char* sound, std::function<void()> atStart, std::function<void()> done);
+  void SlideBar(bool up);
   engine::TweenHandle slide_;
 };
 
