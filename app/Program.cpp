@@ -40,6 +40,7 @@
 #include "hud/ShipMenuView.h"
 #include "restaurant/CustomerControllerSpecial.h"
 #include "minigames/Chirashi/ChirashiScene.h"
+#include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
 #include "minigames/Gachapon/GachaponScene.h"
 #include "minigames/MiniGameViews.h"
@@ -281,6 +282,7 @@ void RegisterContent(const AdSettings& adSettings) {
   FishRace::RegisterFishRaceScene();
   Chirashi::RegisterChirashiScene();
   Gachapon::RegisterGachaponScene();
+  Cabin::RegisterCabinScene();
 }
 
 void Launch() {

@@ -82,6 +82,8 @@ Engine::~Engine() {
   gCurrent = nullptr;
 }
 
+bool Engine::isTearingDown() const { return impl_->tearingDown; }
+
 Engine& Engine::Current() {
   if (gCurrent == nullptr) throw std::logic_error("No engine is running: create an engine::Engine first.");
   return *gCurrent;

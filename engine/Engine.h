@@ -46,6 +46,9 @@ class Engine {
   void Quit();
   bool quitRequested() const;
   void RequestQuit();
+  // True while the engine itself is being destroyed: objects go without a
+  // scene change, so their OnDestroy must not start new work.
+  bool isTearingDown() const;
 
   // Hooks for engine systems that run every frame in a given phase.
   int AddSystem(FramePhase phase, std::function<void()> tick);

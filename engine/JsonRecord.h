@@ -19,8 +19,8 @@
 //
 // Field types: bool, any integer type, float, double, std::string, enums
 // (as their integer value), std::optional<X>, std::vector<X>, other records
-// (anything with Fields()), and engine::Vector3 / engine::Quaternion (as
-// {x,y,z} / {x,y,z,w}). Fields of a base class may be listed by a derived
+// (anything with Fields()), and engine::Vector2 / Vector3 / Quaternion (as
+// {x,y} / {x,y,z} / {x,y,z,w}). Fields of a base class may be listed by a derived
 // record (Field("id", &Base::id)).
 //
 // Reading (Read, ReadPlain):
@@ -121,6 +121,11 @@ constexpr FieldDef<T, M> Field(std::string_view name, std::string_view wire, M T
 // Fields of types that cannot carry a Fields() of their own.
 template <class T>
 struct ExternalFields {};
+
+template <>
+struct ExternalFields<Vector2> {
+  static constexpr auto Get() { return std::tuple{Field("x", &Vector2::x), Field("y", &Vector2::y)}; }
+};
 
 template <>
 struct ExternalFields<Vector3> {

@@ -1,5 +1,6 @@
 #pragma once
-// The data files of content/server/, compiled into the server so that it
+// The data files of content/server/ and the cabin's item catalogue
+// (content/cabin/cabin_items.json), compiled into the server so that it
 // runs from any folder. The build generates the definition.
 #include <string_view>
 #include <vector>

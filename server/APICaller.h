@@ -411,11 +411,15 @@ class APICaller : public engine::Component {
   // id: the catalogue id; itemId: the server's item number.
   void BuyCabinShopItem(int id, int itemId, Action success, OnError error);
   void GetCabinBoughtFurniture(OnSuccess<std::vector<Cabin::ApiCabinBoughtFurnitureData>> success, OnError error);
-  // Saves the decoration room by room, one request each, without waiting:
-  // with items, one per room that holds items (its rooms entries, its items
-  // and every special unlock), rooms without items left as the server has
-  // them; without items, one per rooms entry with its floor and wall only.
-  // success runs once per request that succeeds; error once per failure.
+  // Saves the decoration room by room, one request each, all sent at once:
+  // first one per room that holds items, in the order the rooms first
+  // appear among the items (its rooms entries and its items), then one per
+  // rooms entry of a room without items (that entry alone), so a room
+  // emptied of its furniture is saved with its floor and wallpaper. Every
+  // request carries all special unlocks, so a revealed postcard stays
+  // revealed whichever rooms hold furniture. The outcome comes once, when
+  // every request has been answered: success when all succeeded (at once
+  // when there is nothing to send), else error with the first failure.
   void SubmitCabin(const Cabin::DecorRoomData& roomData, Action success, OnError error);
   void UnlockRoomCabin(Action success, OnError error);
 

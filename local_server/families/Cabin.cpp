@@ -2,7 +2,9 @@
 // next room, the cabin shop and the furniture bought in it.
 //
 // A cabin is set up on the player's first cabin call: the first room and the
-// items every cabin starts with. A room's decoration is kept as the text the
+// items every cabin starts with. Every cabin also owns two basic floors and
+// two basic wallpapers, whatever was bought; floors and wallpapers are sold
+// up to a limit of two each. A room's decoration is kept as the text the
 // client sends, after checking that it is a decoration record of that room
 // that places no more of an item than the player owns and uses only owned
 // floors and wallpapers.
@@ -55,11 +57,21 @@ void SetUpCabin(Database& db, const GameContent& content, std::int64_t playerId,
   transaction.Commit();
 }
 
-std::map<int, int> OwnedItems(Database& db, std::int64_t playerId) {
+// What the player bought.
+std::map<int, int> BoughtItems(Database& db, std::int64_t playerId) {
   std::map<int, int> owned;
   auto q = db.Prepare("SELECT item_id, quantity FROM cabin_items WHERE player_id = ?");
   q.Bind(playerId);
   while (q.Step()) owned[static_cast<int>(q.Int(0))] = static_cast<int>(q.Int(1));
+  return owned;
+}
+
+// What the player owns: bought, and built in.
+std::map<int, int> OwnedItems(Database& db, const GameContent& content, std::int64_t playerId) {
+  std::map<int, int> owned = BoughtItems(db, playerId);
+  for (const CabinItem& item : content.cabinItems) {
+    if (item.builtIn > 0) owned[item.id] += item.builtIn;
+  }
   return owned;
 }
 
@@ -145,7 +157,7 @@ Reply SaveRoom(RequestContext& ctx) {
   auto room = db.Prepare("SELECT id FROM cabin_rooms WHERE id = ? AND player_id = ?");
   room.Bind(roomId, player.id);
   if (!room.Step()) return Fail(404, "Room not found.");
-  CheckDecoration(decoration, roomId, OwnedItems(db, player.id), content);
+  CheckDecoration(decoration, roomId, OwnedItems(db, content, player.id), content);
   db.Prepare("UPDATE cabin_rooms SET decoration = ?, updated_at = ? WHERE id = ?")
       .Bind(decoration, IsoTime(ctx.Now()), roomId)
       .Run();
@@ -211,23 +223,27 @@ Reply Buy(RequestContext& ctx) {
   const Player player = RequirePlayer(ctx);
   Database& db = ctx.db();
   SetUpCabin(db, content, player.id, ctx.Now());
+  if (item->limit > 0 && OwnedItems(db, content, player.id)[item->id] >= item->limit) {
+    return Fail(400, fmt::format("A cabin holds at most {} of {}.", item->limit, item->name));
+  }
   Database::Transaction transaction(db);
   Spend(db, player.id, Currency::Shell, item->price);
   AddCabinItem(db, player.id, item->id, 1);
   CountMission(db, content, player.id, "purchase", 1, ctx.Now());
-  json answer = BoughtJson(*item, OwnedItems(db, player.id)[item->id]);
+  json answer = BoughtJson(*item, BoughtItems(db, player.id)[item->id]);
   transaction.Commit();
   return Ok(std::move(answer));
 }
 
-// GET cabin/furniture?style=: everything bought, or only one style's items.
+// GET cabin/furniture?style=: everything bought, or only one style's items
+// (the built-in basics are every player's and are not listed).
 Reply GetBought(RequestContext& ctx) {
   const GameContent& content = RequireCabin(ctx);
   const std::string style = ctx.query.Get("style").value_or("");
   const Player player = RequirePlayer(ctx);
   SetUpCabin(ctx.db(), content, player.id, ctx.Now());
   json list = json::array();
-  for (const auto& [id, quantity] : OwnedItems(ctx.db(), player.id)) {
+  for (const auto& [id, quantity] : BoughtItems(ctx.db(), player.id)) {
     const CabinItem* item = content.FindCabinItem(id);
     if (item == nullptr || quantity <= 0 || (!style.empty() && item->styleName != style)) continue;
     list.push_back(BoughtJson(*item, quantity));

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -493,25 +494,53 @@ void ReadGachapon(const json& doc, GameContent& content) {
   if (content.prizes.empty()) Fault("there is no prize");
 }
 
-void ReadCabin(const json& doc, GameContent& content) {
+// cabin.json: the rooms, the shop's categories (one per theme) and what a
+// cabin owns from the start; the items themselves come from the client's
+// own catalogue, cabin_items.json, so that both sell the same furniture.
+struct CabinPlan {
+  int themeOffset = 69;
+  int limit = 2;
+  std::map<int, int> builtIn;
+  std::map<int, int> start;
+};
+
+void ReadCabin(const json& doc, GameContent& content, CabinPlan& plan) {
   for (const json& j : ArrayAt(doc, "rooms")) content.cabinRooms.push_back({Int(j, "item_id"), IntOr(j, "price", 0)});
   if (content.cabinRooms.empty()) Fault("the cabin has no room");
   content.cabinCategories = ReadCategories(ArrayAt(doc, "categories"));
-  for (const json& j : ArrayAt(doc, "items")) {
+  plan.themeOffset = IntOr(doc, "theme_category_offset", 69);
+  plan.limit = IntOr(doc, "floor_and_wallpaper_limit", 2);
+  for (const json& j : ArrayOrEmpty(doc, "built_in")) plan.builtIn[Int(j, "id")] = Int(j, "quantity");
+  for (const json& j : ArrayOrEmpty(doc, "start_items")) plan.start[Int(j, "id")] = Int(j, "quantity");
+}
+
+void ReadCabinItems(const json& doc, GameContent& content, const CabinPlan& plan) {
+  for (const json& j : ArrayAt(doc, "itemAll")) {
+    const json& grid = j.at("gridSize");
     CabinItem item{Int(j, "id"),
                    Text(j, "name"),
-                   Int(j, "cat_id"),
-                   Int(j, "item_id"),
-                   TextOr(j, "style_name"),
-                   Int(j, "price"),
+                   Int(j, "type") + plan.themeOffset,
+                   Int(j, "itemId"),
+                   "",
+                   Int(j, "costInShell"),
                    TextOr(j, "description"),
-                   TextOr(j, "gridsize", "1x1"),
-                   IntOr(j, "start_quantity", 0)};
-    if (FindById(content.cabinCategories, item.catId) == nullptr)
-      Fault(fmt::format("cabin item {} has an unknown category", item.id));
+                   fmt::format("{}x{}", grid.at("x").get<double>(), grid.at("y").get<double>()),
+                   0};
+    const NamedCategory* category = FindById(content.cabinCategories, item.catId);
+    if (category == nullptr) Fault(fmt::format("cabin item {} has an unknown theme", item.id));
+    if (item.price < 0) Fault(fmt::format("cabin item {} has a negative price", item.id));
+    item.styleName = category->name;
+    if (j.value("isLimit", false)) item.limit = plan.limit;
+    if (auto it = plan.builtIn.find(item.id); it != plan.builtIn.end()) item.builtIn = it->second;
+    if (auto it = plan.start.find(item.id); it != plan.start.end()) item.startQuantity = it->second;
     content.cabinItems.push_back(std::move(item));
   }
   RequireUniqueIds(content.cabinItems, "cabin item");
+  for (const auto* ids : {&plan.builtIn, &plan.start}) {
+    for (const auto& [id, quantity] : *ids) {
+      if (content.FindCabinItem(id) == nullptr) Fault(fmt::format("cabin.json names {}, which is not cabin furniture", id));
+    }
+  }
 }
 
 // Rewards name items of other files, so they are checked once all are read;
@@ -664,7 +693,9 @@ GameContent ReadGameContent(const Documents& documents) {
   step("mini_games.json", [&](const json& doc) { ReadMiniGames(doc, content); });
   step("fish.json", [&](const json& doc) { ReadFish(doc, content); });
   step("gachapon.json", [&](const json& doc) { ReadGachapon(doc, content); });
-  step("cabin.json", [&](const json& doc) { ReadCabin(doc, content); });
+  CabinPlan cabin;
+  step("cabin.json", [&](const json& doc) { ReadCabin(doc, content, cabin); });
+  step("cabin_items.json", [&](const json& doc) { ReadCabinItems(doc, content, cabin); });
   step("shell_claims.json", [&](const json& doc) { ReadShellClaims(doc, content); });
   CheckCrossReferences(documents, content);
   return content;

@@ -303,6 +303,8 @@ struct CabinItem {
   std::string description;
   std::string gridsize;
   int startQuantity = 0;  // owned by every new cabin
+  int limit = 0;          // the most a player may own; 0 without a limit (floors and wallpapers have one)
+  int builtIn = 0;        // owned by every player whatever was bought (the basic floor and wallpaper)
 };
 
 // What the claim of floor shells may count on besides the configuration

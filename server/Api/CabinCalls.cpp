@@ -5,6 +5,7 @@
 // Every operation's error callback runs after the default error handler, so
 // a caller waiting on a failure always hears of it.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,22 +29,12 @@ struct RoomSave {
   Cabin::DecorRoomData decoration;
 };
 
-// The decoration split into one save per room. With items, one per room
-// that holds any, in the order each room id first appears among the items:
-// that room's rooms entries, its items and every special unlock. A room
-// whose items were all taken out is not sent, so the server keeps its last
-// decoration. Without items, one per rooms entry, holding that entry alone.
+// The decoration split into one save per room: the rooms holding items,
+// each with its rooms entries, its items and every special unlock, in the
+// order each room id first appears among the items; then each rooms entry
+// of a room without items, alone with the special unlocks.
 std::vector<RoomSave> SplitByRoom(const Cabin::DecorRoomData& roomData) {
   std::vector<RoomSave> saves;
-  if (roomData.items.empty()) {
-    for (const Cabin::RoomItemData& room : roomData.rooms) {
-      RoomSave save;
-      save.roomId = room.roomId;
-      save.decoration.rooms.push_back(room);
-      saves.push_back(std::move(save));
-    }
-    return saves;
-  }
   std::vector<int> order;
   for (const Cabin::DecorItemData& item : roomData.items) {
     if (std::find(order.begin(), order.end(), item.roomId) == order.end()) order.push_back(item.roomId);
@@ -60,8 +51,35 @@ std::vector<RoomSave> SplitByRoom(const Cabin::DecorRoomData& roomData) {
     save.decoration.specialUnlock = roomData.specialUnlock;
     saves.push_back(std::move(save));
   }
+  for (const Cabin::RoomItemData& room : roomData.rooms) {
+    if (std::find(order.begin(), order.end(), room.roomId) != order.end()) continue;
+    RoomSave save;
+    save.roomId = room.roomId;
+    save.decoration.rooms.push_back(room);
+    save.decoration.specialUnlock = roomData.specialUnlock;
+    saves.push_back(std::move(save));
+  }
   return saves;
 }
+
+// The answers of one save's requests, reported once the last has come.
+struct SaveOutcome {
+  std::size_t waiting = 0;
+  bool failed = false;
+  int code = 0;
+  std::string message;
+  APICaller::Action success;
+  APICaller::OnError error;
+
+  void Answered() {
+    if (--waiting > 0) return;
+    if (!failed) {
+      if (success) success();
+    } else if (error) {
+      error(code, message);
+    }
+  }
+};
 
 }  // namespace
 
@@ -90,11 +108,28 @@ void APICaller::GetCabinBoughtFurniture(OnSuccess<std::vector<Cabin::ApiCabinBou
 }
 
 void APICaller::SubmitCabin(const Cabin::DecorRoomData& roomData, Action success, OnError error) {
-  // Sent one after the other without waiting; each answer stands alone.
-  for (const RoomSave& save : SplitByRoom(roomData)) {
+  const std::vector<RoomSave> saves = SplitByRoom(roomData);
+  if (saves.empty()) {
+    if (success) success();
+    return;
+  }
+  auto outcome = std::make_shared<SaveOutcome>();
+  outcome->waiting = saves.size();
+  outcome->success = std::move(success);
+  outcome->error = std::move(error);
+  for (const RoomSave& save : saves) {
     Request request = GetRequest(HttpVerb::Patch, ConstAPI::CabinSubmit(save.roomId));
     request->AddField("decoration", engine::json::Write(save.decoration));
-    SendRequest<Untyped>(request, Ignoring(success), DefaultThen(error));
+    SendRequest<Untyped>(
+        request, Ignoring([outcome] { outcome->Answered(); }),
+        DefaultThen([outcome](int code, const std::string& message) {
+          if (!outcome->failed) {
+            outcome->failed = true;
+            outcome->code = code;
+            outcome->message = message;
+          }
+          outcome->Answered();
+        }));
   }
 }
 

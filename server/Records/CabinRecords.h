@@ -107,6 +107,7 @@ struct RoomItemData {
     return std::tuple{Field("roomId", &RoomItemData::roomId), Field("floorId", &RoomItemData::floorId),
                       Field("wallId", &RoomItemData::wallId)};
   }
+  friend bool operator==(const RoomItemData&, const RoomItemData&) = default;
 };
 
 // One placed piece of furniture.

@@ -32,7 +32,7 @@ class CabinTest : public GameTest {
   static std::string Decoration(int room, std::vector<int> items, int floor = 0, int wall = 0, int itemRoom = -1) {
     json decoration = {{"rooms", json::array({{{"roomId", room}, {"floorId", floor}, {"wallId", wall}}})},
                        {"items", json::array()},
-                       {"specialUnlock", json::array({331})}};
+                       {"specialUnlock", json::array({327})}};
     double x = 0;
     for (int id : items) {
       decoration["items"].push_back({{"id", id},
@@ -78,24 +78,34 @@ TEST_F(CabinTest, ACabinStartsWithOneRoomAndItsBasics) {
                  {"gridsize", Kind::Text}},
                 "ApiCabinShopItemData");
   }
-  EXPECT_EQ(Bought(), (std::map<int, int>{{313, 1}, {317, 1}, {321, 1}}));
-  EXPECT_EQ(Bought("Marine"), (std::map<int, int>{}));
+  EXPECT_EQ(Bought(), (std::map<int, int>{{321, 1}})) << "the basic floor and wallpaper are every cabin's, unlisted";
+  EXPECT_EQ(Bought("SciFi"), (std::map<int, int>{}));
 }
 
-TEST_F(CabinTest, BuyingChecksTheItemAndThePrice) {
+TEST_F(CabinTest, BuyingChecksTheItemThePriceAndTheLimitOfFloorsAndWallpapers) {
   const std::int64_t shells = Shells();
   const json line = DataOf(Patch("cabin/shop/322", {{"item_id", "1322"}}), "buy");
   EXPECT_EQ(line.at("quantity"), 1);
   ASSERT_EQ(Patch("cabin/shop/322", {{"item_id", "1322"}}).status, 200);
-  EXPECT_EQ(Bought("Marine"), (std::map<int, int>{{322, 2}}));
-  EXPECT_EQ(Shells(), shells - 4000);
+  EXPECT_EQ(Bought("Basic"), (std::map<int, int>{{321, 1}, {322, 2}}));
+  EXPECT_EQ(Shells(), shells - 2400);
 
   EXPECT_EQ(Patch("cabin/shop/322", {{"item_id", "1323"}}).status, 400);
   EXPECT_EQ(Patch("cabin/shop/322").status, 400);
   EXPECT_EQ(Patch("cabin/shop/999", {{"item_id", "1999"}}).status, 404);
+
+  // At most two of a floor or wallpaper, the built-in basics counted.
+  ASSERT_EQ(Patch("cabin/shop/331", {{"item_id", "1331"}}).status, 200);
+  ASSERT_EQ(Patch("cabin/shop/331", {{"item_id", "1331"}}).status, 200);
+  const std::int64_t beforeThird = Shells();
+  EXPECT_EQ(Patch("cabin/shop/331", {{"item_id", "1331"}}).message(), "A cabin holds at most 2 of Sci-Fi Floor.");
+  EXPECT_EQ(Patch("cabin/shop/317", {{"item_id", "1317"}}).message(), "A cabin holds at most 2 of Basic Floor.");
+  EXPECT_EQ(Shells(), beforeThird) << "a refused purchase costs nothing";
+  EXPECT_EQ(Bought("SciFi"), (std::map<int, int>{{331, 2}}));
+
   SetPlayerColumn("shell", 100);
   EXPECT_EQ(Patch("cabin/shop/322", {{"item_id", "1322"}}).message(), "Not enough shells.");
-  EXPECT_EQ(Bought("Marine"), (std::map<int, int>{{322, 2}}));
+  EXPECT_EQ(Bought("Basic"), (std::map<int, int>{{321, 1}, {322, 2}}));
 }
 
 TEST_F(CabinTest, DecorationsPlaceOnlyWhatThePlayerOwnsInTheirRoom) {
@@ -117,7 +127,7 @@ TEST_F(CabinTest, DecorationsPlaceOnlyWhatThePlayerOwnsInTheirRoom) {
       {room, Decoration(room, {321}, 0, 0, room + 1), 400, "items of another room"},
       {room, Decoration(room, {322}), 400, "an item not bought"},
       {room, Decoration(room, {321, 321}), 400, "more beds than owned"},
-      {room, Decoration(room, {}, 318), 400, "a floor not bought"},
+      {room, Decoration(room, {}, 331), 400, "a floor not bought"},
       {room, Decoration(room, {999}), 400, "no cabin item"},
       {room, "not json", 400, "not a record"},
       {room, "[1,2]", 400, "not an object"},
@@ -148,9 +158,9 @@ TEST_F(CabinTest, ARoomFullOfFurnitureSaves) {
 }
 
 TEST_F(CabinTest, TheSecondRoomIsBoughtOnce) {
-  SetPlayerColumn("shell", 19999);
+  SetPlayerColumn("shell", 149999);
   EXPECT_EQ(Patch("cabin/room/unlock").message(), "Not enough shells.");
-  SetPlayerColumn("shell", 20000);
+  SetPlayerColumn("shell", 150000);
   const json added = DataOf(Patch("cabin/room/unlock"), "unlock");
   EXPECT_EQ(added.at("item_id"), 2);
   EXPECT_EQ(Rooms().size(), 2u);

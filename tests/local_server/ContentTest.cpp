@@ -20,7 +20,7 @@ const char* const kFiles[] = {"configs.json",      "islands.json",    "starting_
                               "customers.json",    "attendance.json", "gift_codes.json",
                               "premium_shop.json", "missions.json",   "mini_games.json",
                               "fish.json",         "gachapon.json",   "cabin.json",
-                              "shell_claims.json"};
+                              "cabin_items.json",  "shell_claims.json"};
 
 Texts AllTexts() {
   const auto catalogue = localserver::Catalogue::LoadEmbedded();
@@ -100,6 +100,8 @@ TEST(GameContent, FaultsNameTheFileAndTheEntry) {
       {"customers.json", [](json& d) { ForCustomer(d, 26, [](json& c) { c["drops"]["per_act"] = 0; }); },
        "customer 26 drops 0 shells"},
       {"fish.json", [](json& d) { d["tutorial_fish"] = 225; }, "tutorial fish"},
+      {"cabin_items.json", [](json& d) { d["itemAll"][0]["type"] = 9; }, "unknown theme"},
+      {"cabin_items.json", [](json& d) { d["itemAll"].push_back(d["itemAll"][0]); }, "cabin item 317 is listed twice"},
   };
   for (const Case& c : cases) {
     Texts texts = AllTexts();

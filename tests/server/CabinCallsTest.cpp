@@ -16,6 +16,7 @@
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
 #include "server/Records/CabinRecords.h"
+#include "local_server/Database.h"
 #include "tests/support/server/ServerFixture.h"
 
 namespace {
@@ -59,12 +60,25 @@ class CabinCallsTest : public servertest::ServerTest {
     return rooms;
   }
 
+  // The shells the server holds for the player (the server restarts around the change).
+  void SetShells(std::int64_t shells) {
+    const int port = server_.port();
+    server_.Stop();
+    {
+      localserver::Database db;
+      db.Open(folder_.File("server") + "/kavra.db");
+      db.Prepare("UPDATE players SET shell = ?").Bind(shells).Run();
+    }
+    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  }
+
   // A player with both rooms and one each of a few more pieces: returns the room ids.
   std::pair<int, int> TwoRoomCabin() {
     SignIn();
     EXPECT_EQ(GetRooms().size(), 1u) << "a cabin starts with one room";
+    SetShells(150000 + 1200 + 2000 + 900);
     EXPECT_TRUE(Await([&](auto ok, auto error) { api_->UnlockRoomCabin(ok, error); }).succeeded);
-    for (const std::pair<int, int>& piece : std::vector<std::pair<int, int>>{{322, 1322}, {331, 1331}, {333, 1333}}) {
+    for (const std::pair<int, int>& piece : std::vector<std::pair<int, int>>{{322, 1322}, {324, 1324}, {326, 1326}}) {
       EXPECT_TRUE(
           Await([&](auto ok, auto error) { api_->BuyCabinShopItem(piece.first, piece.second, ok, error); }).succeeded)
           << piece.first;
@@ -108,7 +122,7 @@ TEST_F(CabinCallsTest, TheAnswersReachTheCallerAsTheCabinsRecords) {
   const auto chest = std::find_if(shop.items.begin(), shop.items.end(), [](const auto& i) { return i.id == 322; });
   ASSERT_NE(chest, shop.items.end());
   EXPECT_EQ(chest->item_id, 1322);
-  EXPECT_EQ(chest->price, 2000);
+  EXPECT_EQ(chest->price, 1200);
   EXPECT_EQ(chest->gridsize, "1x1");
 
   ASSERT_TRUE(Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); }).succeeded);
@@ -127,7 +141,7 @@ TEST_F(CabinCallsTest, TheAnswersReachTheCallerAsTheCabinsRecords) {
   EXPECT_EQ(line->name, chest->name);
 }
 
-TEST_F(CabinCallsTest, ASaveIsSplitIntoOneRequestPerRoomAsTheItemsGroupThem) {
+TEST_F(CabinCallsTest, ASaveIsSplitIntoOneRequestPerRoomAndReportsOnceAllAreAnswered) {
   const auto ids = TwoRoomCabin();
   const int first = ids.first;
   const int second = ids.second;
@@ -136,9 +150,9 @@ TEST_F(CabinCallsTest, ASaveIsSplitIntoOneRequestPerRoomAsTheItemsGroupThem) {
   const RoomItemData floorOfFirst{first, 317, 0};
   const RoomItemData wallOfSecond{second, 0, 313};
   const DecorItemData bed = Item(321, first, 1.5f, 1);
-  const DecorItemData chest = Item(322, second, 4.5f);
-  const DecorItemData porthole = Item(331, second, 6.0f);
-  const DecorItemData palm = Item(333, first, 3.0f);
+  const DecorItemData chair = Item(322, second, 4.5f);
+  const DecorItemData chest = Item(324, second, 6.0f);
+  const DecorItemData anchor = Item(326, first, 3.0f);
 
   struct Request {
     int room;
@@ -151,18 +165,19 @@ TEST_F(CabinCallsTest, ASaveIsSplitIntoOneRequestPerRoomAsTheItemsGroupThem) {
   };
   const std::vector<Case> cases = {
       {"groups in the order their rooms first appear, specials with every room",
-       Decoration({floorOfFirst, wallOfSecond}, {chest, bed, porthole, palm}, {331, 333}),
-       {{second, Decoration({wallOfSecond}, {chest, porthole}, {331, 333})},
-        {first, Decoration({floorOfFirst}, {bed, palm}, {331, 333})}}},
-      {"a room without items is not sent while another has some",
-       Decoration({floorOfFirst, wallOfSecond}, {bed}, {331}),
-       {{first, Decoration({floorOfFirst}, {bed}, {331})}}},
+       Decoration({floorOfFirst, wallOfSecond}, {chair, bed, chest, anchor}, {327, 347}),
+       {{second, Decoration({wallOfSecond}, {chair, chest}, {327, 347})},
+        {first, Decoration({floorOfFirst}, {bed, anchor}, {327, 347})}}},
+      {"a room emptied of its items goes with its floor and wall after the others",
+       Decoration({floorOfFirst, wallOfSecond}, {bed}, {327}),
+       {{first, Decoration({floorOfFirst}, {bed}, {327})}, {second, Decoration({wallOfSecond}, {}, {327})}}},
       {"a room of the items without a rooms entry goes with an empty rooms list",
-       Decoration({floorOfFirst}, {chest}, {}), {{second, Decoration({}, {chest}, {})}}},
-      {"without items every room goes with its floor and wall only",
-       Decoration({wallOfSecond, floorOfFirst}, {}, {331, 333}),
-       {{second, Decoration({wallOfSecond}, {}, {})}, {first, Decoration({floorOfFirst}, {}, {})}}},
-      {"nothing to save", Decoration({}, {}, {331}), {}},
+       Decoration({floorOfFirst}, {chair}, {}),
+       {{second, Decoration({}, {chair}, {})}, {first, Decoration({floorOfFirst}, {}, {})}}},
+      {"without items every room goes with its floor and wall and the specials",
+       Decoration({wallOfSecond, floorOfFirst}, {}, {327, 347}),
+       {{second, Decoration({wallOfSecond}, {}, {327, 347})}, {first, Decoration({floorOfFirst}, {}, {327, 347})}}},
+      {"nothing to save", Decoration({}, {}, {327}), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,28 +203,29 @@ TEST_F(CabinCallsTest, ASaveIsSplitIntoOneRequestPerRoomAsTheItemsGroupThem) {
       EXPECT_EQ(got->method, "PATCH");
       EXPECT_EQ(got->fields, (Fields{{"decoration", engine::json::Write(r.decoration)}}));
     }
-    EXPECT_EQ(successes, static_cast<int>(c.expected.size())) << "once per room saved";
+    EXPECT_EQ(successes, 1) << "once, when every room was saved (at once when there is nothing to save)";
   }
 
-  // The server keeps each room's last text: the second room still holds what
-  // the no-items save gave it, the first what the last save with items gave it.
+  // The server keeps each room's last text.
   const Rooms rooms = GetRooms();
   ASSERT_EQ(rooms.size(), 2u);
-  EXPECT_EQ(rooms[0].decoration, engine::json::Write(Decoration({floorOfFirst}, {}, {})));
-  EXPECT_EQ(rooms[1].decoration, engine::json::Write(Decoration({wallOfSecond}, {}, {})));
+  EXPECT_EQ(rooms[0].decoration, engine::json::Write(Decoration({floorOfFirst}, {}, {327, 347})));
+  EXPECT_EQ(rooms[1].decoration, engine::json::Write(Decoration({wallOfSecond}, {}, {327, 347})));
 
-  // A request the server refuses fails alone; the other room is saved.
+  // A request the server refuses: the other room is saved, and the outcome
+  // is the one failure, after both answers.
   server_.ClearReceived();
   int successes = 0;
   std::vector<std::string> errors;
   api_->SubmitCabin(Decoration({floorOfFirst}, {Item(321, missing, 1), bed}, {}), [&] { ++successes; },
                     [&](int, const std::string& message) {
                       EXPECT_TRUE(Logged("Error api returns: " + message)) << "the default handler runs first";
+                      EXPECT_EQ(server_.received().size(), 2u) << "after both answers";
                       errors.push_back(message);
                     });
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(server_.received().size(), 2u);
-  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(successes, 0);
   EXPECT_EQ(errors, std::vector<std::string>{"Room not found."});
   EXPECT_EQ(GetRooms()[0].decoration, engine::json::Write(Decoration({floorOfFirst}, {bed}, {})));
 }
@@ -221,33 +237,34 @@ TEST_F(CabinCallsTest, TheDecorationTextIsThePlainRecordAndReadsBack) {
   bed.pos = engine::Vector3(1.5f, -2.25f, 0);
   server_.ClearReceived();
   ASSERT_TRUE(Await([&](auto ok, auto error) {
-                api_->SubmitCabin(Decoration({{first, 317, 0}}, {bed}, {331}), ok, error);
+                api_->SubmitCabin(Decoration({{first, 317, 0}}, {bed}, {327}), ok, error);
               }).succeeded);
   // Members in declaration order, every field written, the mask as its
-  // number, the position as {x, y, z}; numbers compare by value.
-  const auto expected = nlohmann::ordered_json::parse(fmt::format(
+  // number, the position as {x, y, z}, no white space.
+  const std::string expected = fmt::format(
       R"({{"rooms":[{{"roomId":{0},"floorId":317,"wallId":0}}],)"
-      R"("items":[{{"id":321,"roomId":{0},"isLimit":false,"pos":{{"x":1.5,"y":-2.25,"z":0}},"direction":1,)"
-      R"("decorMark":1,"isOn":false}}],"specialUnlock":[331]}})",
-      first));
+      R"("items":[{{"id":321,"roomId":{0},"isLimit":false,"pos":{{"x":1.5,"y":-2.25,"z":0.0}},"direction":1,)"
+      R"("decorMark":1,"isOn":false}}],"specialUnlock":[327]}})",
+      first);
   ASSERT_EQ(server_.received().size(), 1u);
   const std::string text = server_.received()[0].fields.at(0).second;
-  EXPECT_EQ(nlohmann::ordered_json::parse(text), expected) << text;
-  EXPECT_EQ(text.find(' '), std::string::npos) << "no white space";
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(GetRooms().at(0).decoration, text) << "the server keeps the text as sent";
 
+  // Read back and written again, the text is the same to the byte.
   const DecorRoomData back = engine::json::ReadPlain<DecorRoomData>(GetRooms().at(0).decoration);
+  EXPECT_EQ(engine::json::Write(back), text);
   ASSERT_EQ(back.items.size(), 1u);
   EXPECT_EQ(back.items[0].id, 321);
   EXPECT_EQ(back.items[0].direction, 1);
   EXPECT_EQ(back.items[0].decorMark, Cabin::DecorMask::Floor);
   EXPECT_LT((back.items[0].pos - bed.pos).SqrMagnitude(), 1e-10f);
-  EXPECT_EQ(back.specialUnlock, std::vector<int>{331});
+  EXPECT_EQ(back.specialUnlock, std::vector<int>{327});
 }
 
 TEST_F(CabinCallsTest, RefusedPurchasesAndUnlocksReachTheDefaultHandlerThenTheCaller) {
   const auto rooms = TwoRoomCabin();
   ASSERT_GT(rooms.first, 0);
-  // Shells left: 35000 - 20000 (room) - 2000 - 1200 - 1000.
   struct Case {
     const char* name;
     std::function<void(APICaller::Action, APICaller::OnError)> call;
@@ -270,7 +287,8 @@ TEST_F(CabinCallsTest, RefusedPurchasesAndUnlocksReachTheDefaultHandlerThenTheCa
     EXPECT_TRUE(out.defaultHandlerFirst);
   }
 
-  // Spend down to less than a chest costs, then one more chest is refused.
+  // Spend down to less than a chair costs, then one more chair is refused.
+  SetShells(5 * 1200 + 1199);
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(Await([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); }).succeeded) << i;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/JsonRecord.h"
+#include "local_server/Database.h"
 #include "server/APICaller.h"
 #include "tests/support/server/ServerFixture.h"
 
@@ -102,6 +103,14 @@ class ServerRestartTest : public servertest::ServerTest {
 
 TEST_F(ServerRestartTest, ThePlayersStateAndSignInOutliveARestartOfTheServer) {
   SignIn();
+  // Enough shells for the second cabin room.
+  server_.Stop();
+  {
+    localserver::Database db;
+    db.Open((server_.dataDir() / "kavra.db").string());
+    db.Prepare("UPDATE players SET shell = 200000").Run();
+  }
+  Restart();
   // Changes made through the client: a room and a piece bought, a room
   // decorated, a fish given and raced, a round won, a capsule drawn.
   ASSERT_TRUE(Succeeds([&](auto ok, auto error) { api_->UnlockRoomCabin(ok, error); }));
@@ -117,7 +126,7 @@ TEST_F(ServerRestartTest, ThePlayersStateAndSignInOutliveARestartOfTheServer) {
   chest.pos = engine::Vector3(2.5f, 1.0f, 0);
   chest.decorMark = Cabin::DecorMask::Floor;
   decoration.items.push_back(chest);
-  decoration.specialUnlock = {331};
+  decoration.specialUnlock = {327};
   ASSERT_TRUE(Succeeds([&](auto ok, auto error) { api_->SubmitCabin(decoration, ok, error); }));
 
   api_->GetFishReward_Tutorial();
@@ -156,7 +165,7 @@ TEST_F(ServerRestartTest, ThePlayersStateAndSignInOutliveARestartOfTheServer) {
   EXPECT_TRUE(Logged("Error api returns: The tutorial fish was already given."));
   ASSERT_TRUE(Succeeds([&](auto ok, auto error) { api_->BuyCabinShopItem(322, 1322, ok, error); }));
   const Snapshot later = TakeSnapshot();
-  EXPECT_EQ(later.shell, before.shell - 2000);
+  EXPECT_EQ(later.shell, before.shell - 1200);
   EXPECT_EQ(later.stable.size(), 1u);
 }
 

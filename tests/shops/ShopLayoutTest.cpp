@@ -30,11 +30,7 @@ namespace {
 using Cate = GameData::CatePremiumShopID;
 
 using testsupport::ExpectButtonsApart;
-
-// The reward window lays itself out.
-void ExpectTextsFit(engine::GameObject* root) {
-  testsupport::ExpectTextsFit(root, [](engine::Text* label) { return label->GetComponentInParent<RewardWindow>() != nullptr; });
-}
+using testsupport::ExpectTextsFit;
 
 class ShopLayoutTest : public ShopsTest {};
 

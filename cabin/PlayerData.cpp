@@ -1,0 +1,148 @@
+#include "cabin/PlayerData.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "cabin/Catalogue.h"
+#include "frame/DebugUtil.h"
+
+namespace Cabin {
+
+using Utilities::DebugUtil;
+
+bool SamePosition(engine::Vector3 a, engine::Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
+
+namespace {
+
+DecorData* Find(std::vector<DecorData>& pool, int id) {
+  for (DecorData& entry : pool) {
+    if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+DecorData FindCopy(const std::vector<DecorData>& pool, int id) {
+  for (const DecorData& entry : pool) {
+    if (entry.id == id) return entry;
+  }
+  return {};
+}
+
+}  // namespace
+
+DecorData* PlayerDataAsset::StorageEntry(int id) { return Find(_decordAll, id); }
+DecorData* PlayerDataAsset::OwnedEntry(int id) { return Find(_decordMainAll, id); }
+
+DecorData PlayerDataAsset::getDecorDataById(int id) const { return FindCopy(_decordAll, id); }
+DecorData PlayerDataAsset::getDecorMainDataById(int id) const { return FindCopy(_decordMainAll, id); }
+int PlayerDataAsset::StorageCount(int id) const { return getDecorDataById(id).quantity; }
+int PlayerDataAsset::OwnedCount(int id) const { return getDecorMainDataById(id).quantity; }
+
+void PlayerDataAsset::UnlockMainDecord(int id) {
+  DebugUtil::Log(fmt::format("UnlockMainDecord, id: {0}", id));
+  if (DecorData* entry = OwnedEntry(id)) {
+    ++entry->quantity;
+    DebugUtil::Log(fmt::format("UnlockMainDecord, id: {0} --> FOUND --> quantity ++ --> {1}", id, entry->quantity));
+    return;
+  }
+  _decordMainAll.push_back({id, 1});
+  DebugUtil::Log(fmt::format("UnlockMainDecord, id: {0} --> NOT FOUND --> quantity = 1", id));
+}
+
+void PlayerDataAsset::UnlockDecord(int id, bool shouldUpdateMain) {
+  if (shouldUpdateMain) UnlockMainDecord(id);
+  DebugUtil::Log(fmt::format("UnlockDecord, id: {0}", id));
+  if (DecorData* entry = StorageEntry(id)) {
+    DebugUtil::Log(fmt::format("UnlockDecord, id: {0} --> FOUND --> quantity ++ --> {1}", id, entry->quantity));
+    ++entry->quantity;
+    return;
+  }
+  _decordAll.push_back({id, 1});
+  DebugUtil::Log(fmt::format("UnlockDecord, id: {0} --> NOT FOUND --> quantity = 1", id));
+}
+
+void PlayerDataAsset::RemovePoolById(int id) {
+  auto it = std::find_if(_decordAll.begin(), _decordAll.end(), [id](const DecorData& d) { return d.id == id; });
+  if (it == _decordAll.end()) return;
+  if (it->quantity <= 1) {
+    _decordAll.erase(it);
+  } else {
+    --it->quantity;
+  }
+}
+
+void PlayerDataAsset::AddDecordEmbed() {
+  for (std::vector<DecorData>* pool : {&_decordAll, &_decordMainAll}) {
+    pool->push_back({FLOOR_BASIC_ID, 2});
+    pool->push_back({WALL_BASIC_ID, 2});
+  }
+}
+
+void PlayerDataAsset::RemoveDecorFromPoolByRoomEmpty() {
+  RemovePoolById(FLOOR_BASIC_ID);
+  RemovePoolById(WALL_BASIC_ID);
+}
+
+void PlayerDataAsset::Clear() {
+  _decordAll.clear();
+  decorRoomData.Clear();
+  _decordMainAll.clear();
+  _special.clear();
+}
+
+void PlayerDataAsset::RemovePoolAndNewDecor(int id, int roomId, engine::Vector3 position, int direction,
+                                            DecorMask decorMark, bool isOn, bool isLimit) {
+  RemovePoolById(id);
+  DecorItemData item;
+  item.id = id;
+  item.roomId = roomId;
+  item.isLimit = isLimit;
+  item.pos = position;
+  item.direction = direction;
+  item.decorMark = decorMark;
+  item.isOn = isOn;
+  decorRoomData.Add(item);
+}
+
+void PlayerDataAsset::SaveDataRecord(engine::Vector3 positionTrack, int id, int roomId, engine::Vector3 position,
+                                     int direction, DecorMask /*decorMark*/, bool isOn, bool /*isLimit*/) {
+  for (DecorItemData& item : decorRoomData.items) {
+    if (item.id != id || !SamePosition(item.pos, positionTrack)) continue;
+    item.roomId = roomId;
+    item.pos = position;
+    item.direction = direction;
+    item.isOn = isOn;
+  }
+}
+
+void PlayerDataAsset::ReverDecor(int id, engine::Vector3 positionTrack) {
+  DebugUtil::LogError(fmt::format("ReverDecor {0}", id));
+  auto& items = decorRoomData.items;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (it->id == id && SamePosition(it->pos, positionTrack)) {
+      items.erase(std::next(it).base());
+      break;
+    }
+  }
+  UnlockDecord(id, false);
+}
+
+void PlayerDataAsset::SaveEnv(int roomId, int itemId) {
+  static const CabinItemInfoAsset kNoCatalogue;
+  const ItemInfo& item = (infoAsset != nullptr ? *infoAsset : kNoCatalogue).GetItemInfoById(itemId);
+  const bool floor = item.isFoorOrWallpaper;
+  auto entry = std::find_if(decorRoomData.rooms.begin(), decorRoomData.rooms.end(),
+                            [roomId](const RoomItemData& r) { return r.roomId == roomId; });
+  if (entry == decorRoomData.rooms.end()) {
+    decorRoomData.rooms.push_back({roomId, floor ? itemId : 0, floor ? 0 : itemId});
+    UnlockDecord(floor ? FLOOR_BASIC_ID : WALL_BASIC_ID, false);
+  } else {
+    int& shown = floor ? entry->floorId : entry->wallId;
+    UnlockDecord(shown != 0 ? shown : (floor ? FLOOR_BASIC_ID : WALL_BASIC_ID), false);
+    shown = itemId;
+  }
+  RemovePoolById(itemId);
+}
+
+}  // namespace Cabin
