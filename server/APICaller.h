@@ -19,6 +19,11 @@
 //   anything else                     onError(HTTP status, the server's message)
 //   no network at send time           the no-internet view (60004); nothing is sent, no callback
 //
+// The envelope's code and message decide; its data is read only for a
+// success, so a refusal whose data has another shape than the operation's
+// record still ends as that refusal (an accepted answer whose data cannot
+// be read is an answer that cannot be read).
+//
 // An awaited request always completes: where the callback style runs no
 // callback (no network, 401), its task ends with a failure response, (0,
 // "No internet connection!") and (401, the server's message or
@@ -179,6 +184,9 @@ class APICaller : public engine::Component {
   // out untouched or partly read) when the text is not an envelope of T.
   template <class T>
   static bool ReadEnvelope(std::string_view text, ResData<T>& out);
+  // Only the code and the message of an answer body, whatever its payload;
+  // false when the text is not an envelope at all.
+  static bool ReadHead(std::string_view text, int& code, std::string& message);
 
   // ---- account and sign-in
 
@@ -207,7 +215,9 @@ class APICaller : public engine::Component {
   void GetProfile_UpdateCurrency(Action onSuccess);
   void CallProfileToGetMiniGameTicket(Action success);
   void GetProfile_Statistics(OnSuccess<StatisticData> OnSuccess);
-  void UseSkipAdTicket(Action OnSuccess);
+  // error (after the default handler) hears a refusal; the server then
+  // spent no ticket.
+  void UseSkipAdTicket(Action OnSuccess, OnError error = nullptr);
 
   // The chef's "decrease_cooking_time" bonus in a profile: 0 without a chef,
   // without the attribute, or when its value is not a number.
@@ -319,9 +329,10 @@ class APICaller : public engine::Component {
   // error alone, with the server's message.
   void RedeemCode(const std::string& redemptionCode, OnSuccess<std::vector<RewardItemData>> success, OnError error);
 
-  void GetPremiumShop(OnSuccess<std::vector<GameData::PremiumShopCate>> success);
-  // More free pearls (package 4) after a rewarded ad; refreshes the currencies.
-  void ClaimMoreFreePearlsAtPremiumShop();
+  void GetPremiumShop(OnSuccess<std::vector<GameData::PremiumShopCate>> success, OnError error = nullptr);
+  // More free pearls (package 4) after a rewarded ad: success, then the
+  // currency refresh.
+  void ClaimMoreFreePearlsAtPremiumShop(Action success = nullptr, OnError error = nullptr);
   // The first of a purchase's two calls. Broadcasts "PremiumShopBuyProcess"
   // with the package id as soon as the request is handed on; the answer
   // becomes DataManager::transactionData, then success. A failure
@@ -331,20 +342,25 @@ class APICaller : public engine::Component {
   // currency is "pearl", "shell" or "free", and iapProductId goes out only
   // when not empty. On success: the currency refresh, the free-pearls flag
   // of the local profile for package 4, then "PremiumShopBuySuccess" with
-  // the package id. A failure broadcasts "PremiumShopBuyError".
-  void IAP_BuyPackage(const std::string& iapProductId, const std::string& currency);
+  // the package id. A failure broadcasts "PremiumShopBuyError". A package
+  // paid for money ("money") carries the store's receipt of this purchase.
+  // Either failure shows the server's message as a toast.
+  void IAP_BuyPackage(const std::string& iapProductId, const std::string& currency, const std::string& receipt = {});
 
   // The lists, wrapped into a GameData::TaskData.
   void GetTaskData(OnSuccess<GameData::TaskData> actionComplete, OnError onError);
   void GetAchievementData(OnSuccess<GameData::TaskData> actionComplete, OnError onError);
   // A task's reward when isTaskView, else an achievement's.
-  void ClaimTaskReward(bool isTaskView, int taskRewardId, OnSuccess<std::vector<GameData::Reward>> actionComplete);
+  void ClaimTaskReward(bool isTaskView, int taskRewardId, OnSuccess<std::vector<GameData::Reward>> actionComplete,
+                       OnError error = nullptr);
   // "type", then "quantity" for CLEAN_UP_TRASH only or "customer_id" for
   // CHASE and INTERACT only; the other arguments are not sent.
   void UpdateTaskProgress(MissionId type, int customerId, int quantity, Action OnSuccess);
-  // "type", then "quantity" for PROMOTE_RESTAURANT only.
-  void UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess);
-  // Reports the day's login as task progress when the application quits.
+  // "type", then "quantity" for PROMOTE_RESTAURANT only. error (after the
+  // default handler) hears a refusal.
+  void UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess, OnError error = nullptr);
+  // Reports the day's login as task progress when the application quits,
+  // while a player is signed in.
   void OnApplicationQuit() override;
 
   // ---- mini-games, fish, gachapon (server/Api/MiniGameCalls.cpp)
@@ -460,20 +476,29 @@ void APICaller::ProcessData(engine::HttpRequest& request, const OnError& onError
                             const std::function<void(int, const std::string&, T&)>& onSuccess,
                             const OnError& onUnauthenticated) {
   if (!ProcessHead(request, onError)) return;
-  ResData<T> envelope;
-  const bool readable = ReadEnvelope(request.responseText(), envelope);
+  // The code and the message decide; the payload is read only for a
+  // success, so a refusal whose data has another shape still reaches its
+  // outcome with the server's message.
+  int code = 0;
+  std::string message;
+  const bool readable = ReadHead(request.responseText(), code, message);
   const long status = request.statusCode();
-  switch (Judge(status, readable, envelope.code)) {
-    case Verdict::Success:
+  switch (Judge(status, readable, code)) {
+    case Verdict::Success: {
+      ResData<T> envelope;
+      if (!ReadEnvelope(request.responseText(), envelope)) {
+        engine::Log::Warning("APICaller: the data of an accepted answer could not be read");
+        if (onError) onError(static_cast<int>(status), MESSAGE_UNREADABLE);
+        return;
+      }
       if (onSuccess) onSuccess(envelope.code, envelope.message, envelope.data);
       return;
+    }
     case Verdict::Unauthenticated:
-      if (onUnauthenticated) {
-        onUnauthenticated(401, readable && !envelope.message.empty() ? envelope.message : MESSAGE_UNAUTHENTICATED);
-      }
+      if (onUnauthenticated) onUnauthenticated(401, readable && !message.empty() ? message : MESSAGE_UNAUTHENTICATED);
       return;
     case Verdict::Failed:
-      if (onError) onError(static_cast<int>(status), readable ? envelope.message : MESSAGE_UNREADABLE);
+      if (onError) onError(static_cast<int>(status), readable ? message : MESSAGE_UNREADABLE);
       return;
   }
 }

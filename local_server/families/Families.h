@@ -30,7 +30,7 @@ void AddIslandActionRoutes(Router& router);
 void AddAttendanceRoutes(Router& router);
 // gift-code/redeem.
 void AddGiftCodeRoutes(Router& router);
-// premium-shop (list, free pearls for ads, transaction, buy).
+// premium-shop (list, free pearls for ads, transaction, buy) and the stand-in store (store/purchase).
 void AddPremiumShopRoutes(Router& router);
 // task and achievement (lists, rewards, progress).
 void AddMissionRoutes(Router& router);
@@ -64,10 +64,9 @@ inline void AddAllRoutes(Router& router) {
   AddDocumentRoutes(router);
 }
 
-// Sign-in codes: four digits, valid for five minutes, five wrong tries.
+// Sign-in codes have four digits; their lifetime and the limits on sending
+// and guessing them are settings (Settings.h).
 inline constexpr int kOtpDigits = 4;
-inline constexpr int kOtpLifetimeSeconds = 300;
-inline constexpr int kOtpMaxAttempts = 5;
 
 // The e-mail shape the sign-in view accepts: something without '@' or white
 // space, '@', and a dotted part of the same kind; at most 254 characters.

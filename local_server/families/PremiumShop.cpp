@@ -1,13 +1,20 @@
-// The premium shop: packages paid with pearls or shells, free packages, and
-// the daily free pearls. A purchase is a transaction opened by the client and
-// then completed with the currency it pays in; each transaction completes
-// once, for its own package. "free" is honoured only for a free package,
-// "pearl" and "shell" only at the package's price in that currency, and
-// nothing is sold for money. Purchase limits count completed purchases in the
+// The premium shop: packages paid with pearls, shells or money, free
+// packages, and the daily free pearls. A purchase is a transaction opened by
+// the client and then completed with the currency it pays in; each
+// transaction completes once, for its own package. "free" is honoured only
+// for a free package, "pearl" and "shell" only at the package's price in that
+// currency, and "money" only for a package with a money price and with a
+// receipt of the stand-in store for that package's product and that very
+// transaction. Purchase limits count completed purchases in the
 // limit's period (ever, the UTC day, week or month).
+//
+// The stand-in store (store/purchase) plays the platform store's purchase
+// server: it sells the products of the money-priced packages and hands out a
+// random receipt bound to the product and the game's transaction id.
 #include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
+#include "local_server/ServerLog.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
 
@@ -77,6 +84,46 @@ json PackageJson(Database& db, const PremiumPackage& p, std::int64_t playerId, s
           {"purchase_left", p.purchaseLimit > 0 ? p.purchaseLimit - bought : -1}};
 }
 
+constexpr const char* kReceiptNotVerified = "The store purchase could not be verified.";
+constexpr std::size_t kMaxStoreFieldLength = 64;
+
+// Whether the store issued the receipt for this package's product and this
+// transaction. A receipt pays for its one transaction, which completes once,
+// so it is spent with it.
+bool ReceiptPaysFor(Database& db, const std::string& receipt, const PremiumPackage& package,
+                    const std::string& transactionId) {
+  if (receipt.empty()) return false;
+  auto q = db.Prepare("SELECT product_id, transaction_id FROM store_receipts WHERE hash = ?");
+  q.Bind(Sha256Hex(receipt));
+  return q.Step() && q.Text(0) == package.productId && q.Text(1) == transactionId;
+}
+
+std::string RequireStoreField(const RequestContext& ctx, std::string_view field) {
+  std::string value = ctx.form.Text(field);
+  if (value.empty() || value.size() > kMaxStoreFieldLength) {
+    throw RequestError(400, fmt::format("The {} field is not valid.", field));
+  }
+  return value;
+}
+
+// The stand-in store's purchase: the player bought the product for the
+// game's transaction; the store hands the device a receipt of it.
+Reply StorePurchase(RequestContext& ctx) {
+  const std::string productId = RequireStoreField(ctx, "product_id");
+  const std::string transactionId = RequireStoreField(ctx, "transaction_id");
+  bool sold = false;
+  for (const PremiumPackage& p : ctx.catalogue().content().premiumPackages) {
+    sold = sold || (p.productId == productId && !p.priceMoney.empty());
+  }
+  if (!sold) return Fail(404, "The store has no such product.");
+  const std::string receipt = RandomHex(32);
+  ctx.db()
+      .Prepare("INSERT INTO store_receipts (hash, product_id, transaction_id, created_at) VALUES (?, ?, ?, ?)")
+      .Bind(Sha256Hex(receipt), productId, transactionId, ctx.Now())
+      .Run();
+  return Ok({{"product_id", productId}, {"receipt", receipt}});
+}
+
 Reply GetShop(RequestContext& ctx) {
   const Player player = RequirePlayer(ctx);
   const GameContent& content = ctx.catalogue().content();
@@ -93,11 +140,20 @@ Reply GetShop(RequestContext& ctx) {
 
 // The platform the client names. The client always sends the field, empty
 // until its ad service has named the platform, so an empty one is accepted.
-std::string Platform(const RequestContext& ctx) {
-  const auto platform = ctx.form.Get("platform");
-  if (!platform) throw RequestError(400, "The platform field is required.");
-  if (platform->size() > 32) throw RequestError(400, "The platform field is too long.");
-  return *platform;
+std::string Platform(const RequestContext& ctx) { return ctx.form.PrintableText("platform", 32, true); }
+
+// Purchases that were opened and never completed stay open only so long,
+// and a player holds only so many of them: a new one drops the oldest.
+void DropStaleTransactions(Database& db, std::int64_t playerId, std::int64_t now, const ServerSettings& settings) {
+  db.Prepare("DELETE FROM premium_transactions WHERE player_id = ? AND completed_at IS NULL AND created_at <= ?")
+      .Bind(playerId, now - settings.premiumTransactionSeconds)
+      .Run();
+  db.Prepare(
+        "DELETE FROM premium_transactions WHERE player_id = ?1 AND completed_at IS NULL AND id NOT IN "
+        "(SELECT id FROM premium_transactions WHERE player_id = ?1 AND completed_at IS NULL "
+        "ORDER BY id DESC LIMIT ?2)")
+      .Bind(playerId, settings.maxOpenPremiumTransactions - 1)
+      .Run();
 }
 
 Reply CreateTransaction(RequestContext& ctx) {
@@ -105,14 +161,17 @@ Reply CreateTransaction(RequestContext& ctx) {
   const std::string platform = Platform(ctx);
   const Player player = RequirePlayer(ctx);
   const std::string transactionId = RandomHex(16);
-  ctx.db()
-      .Prepare(
-          "INSERT INTO premium_transactions (player_id, package_id, transaction_id, platform, created_at) "
-          "VALUES (?, ?, ?, ?, ?)")
+  Database& db = ctx.db();
+  Database::Transaction transaction(db);
+  DropStaleTransactions(db, player.id, ctx.Now(), ctx.settings());
+  db.Prepare(
+        "INSERT INTO premium_transactions (player_id, package_id, transaction_id, platform, created_at) "
+        "VALUES (?, ?, ?, ?, ?)")
       .Bind(player.id, package.id, transactionId, platform, ctx.Now())
       .Run();
-  return Ok(
-      {{"premium_shop_package_id", package.id}, {"id", ctx.db().LastInsertId()}, {"transaction_id", transactionId}});
+  const std::int64_t id = db.LastInsertId();
+  transaction.Commit();
+  return Ok({{"premium_shop_package_id", package.id}, {"id", id}, {"transaction_id", transactionId}});
 }
 
 Reply Buy(RequestContext& ctx) {
@@ -125,12 +184,16 @@ Reply Buy(RequestContext& ctx) {
   Database& db = ctx.db();
 
   auto q = db.Prepare(
-      "SELECT id, package_id, completed_at FROM premium_transactions WHERE transaction_id = ? AND player_id = ?");
+      "SELECT id, package_id, completed_at, created_at FROM premium_transactions "
+      "WHERE transaction_id = ? AND player_id = ?");
   q.Bind(transactionId, player.id);
   if (!q.Step()) return Fail(400, "Unknown transaction.");
   const std::int64_t rowId = q.Int(0);
   if (q.Int(1) != package.id) return Fail(400, "The transaction is for another package.");
   if (!q.IsNull(2)) return Fail(400, "This transaction is already complete.");
+  if (ctx.Now() - q.Int(3) >= ctx.settings().premiumTransactionSeconds) {
+    return Fail(400, "This purchase has expired. Please start it again.");
+  }
   if (productId && !productId->empty() && *productId != package.productId) {
     return Fail(400, "The product does not match the package.");
   }
@@ -146,8 +209,14 @@ Reply Buy(RequestContext& ctx) {
   } else if (currency == "shell") {
     if (package.priceShell <= 0) return Fail(400, "This package is not sold for shells.");
     Spend(db, player.id, Currency::Shell, package.priceShell);
+  } else if (currency == "money") {
+    if (package.priceMoney.empty()) return Fail(400, "This package is not sold for money.");
+    if (!ReceiptPaysFor(db, ctx.form.Text("receipt"), package, transactionId)) {
+      ctx.log().Write(fmt::format("store purchase of package {} refused: receipt not verified", package.id));
+      return Fail(400, kReceiptNotVerified);
+    }
   } else {
-    return Fail(400, "The currency must be pearl, shell or free.");
+    return Fail(400, "The currency must be pearl, shell, free or money.");
   }
   GrantAll(db, ctx.catalogue().content(), player.id, package.rewards, ctx.Now());
   db.Prepare("UPDATE premium_transactions SET completed_at = ?, currency = ? WHERE id = ?")
@@ -185,6 +254,8 @@ void AddPremiumShopRoutes(Router& router) {
   router.Add("PATCH", "premium-shop/4/claim", ClaimFreePearlsForAd);
   router.Add("POST", "premium-shop/{packageId}/transaction", CreateTransaction);
   router.Add("PATCH", "premium-shop/{packageId}/buy", Buy);
+  // The stand-in store.
+  router.Add("POST", "store/purchase", StorePurchase, Access::Public);
 }
 
 }  // namespace localserver

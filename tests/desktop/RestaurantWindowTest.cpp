@@ -46,8 +46,6 @@ namespace {
 
 class RestaurantWindowTest : public desktoptest::GameWindowTest {
  protected:
-  RestaurantWindowTest() : GameWindowTest("kavra restaurant test") {}
-
   // Signs a player in over plain HTTP and hands the game its token, as the
   // end of a sign-in does.
   bool SignIn(const std::string& email) {

@@ -119,6 +119,55 @@ TEST_F(PremiumShopTest, APurchaseIsOneTransactionPaidInTheRightCurrency) {
             "Unknown transaction.");
 }
 
+TEST_F(PremiumShopTest, UnansweredPurchasesExpireAndOnlySoManyStayOpen) {
+  localserver::ServerSettings settings;
+  settings.maxOpenPremiumTransactions = 3;
+  server.SetSettings(settings);
+  SetPlayerColumn("pearl", 1000);  // restarts with the settings
+  ASSERT_EQ(Buy(2, Open(2), "pearl").status, 200);  // once a week
+
+  std::vector<std::string> open;
+  for (int i = 0; i < 4; ++i) open.push_back(Open(3));
+  EXPECT_EQ(Buy(3, open[0], "pearl").message(), "Unknown transaction.") << "the oldest open one was dropped";
+  EXPECT_EQ(Buy(3, open[1], "pearl").status, 200);
+  // Completed purchases are not dropped: the weekly limit still counts one.
+  EXPECT_EQ(Buy(2, Open(2), "pearl").message(), "You have reached this package's purchase limit.");
+
+  Advance(settings.premiumTransactionSeconds - 1);
+  EXPECT_EQ(Buy(3, open[2], "pearl").status, 200);
+  Advance(1);
+  const Answer expired = Buy(3, open[3], "pearl");
+  EXPECT_EQ(expired.status, 400);
+  EXPECT_EQ(expired.message(), "This purchase has expired. Please start it again.");
+  EXPECT_EQ(Buy(3, Open(3), "pearl").status, 200) << "a new one goes through";
+}
+
+TEST_F(PremiumShopTest, ThePlatformIsShortPrintableText) {
+  struct Case {
+    std::string platform;
+    int status;
+  };
+  const Case cases[] = {
+      {"", 200},
+      {"android", 200},
+      {"Google Play", 200},
+      {"Plateforme \xc3\xa9", 200},
+      {std::string(32, 'x'), 200},
+      {std::string(33, 'x'), 400},
+      {"and\nroid", 400},
+      {std::string("nul\0l", 5), 400},
+      {"tab\there", 400},
+      {"del\x7f", 400},
+      {"c1\xc2\x85", 400},
+      {"bad\xff", 400},
+      {"cut\xc3", 400},
+  };
+  for (const Case& c : cases) {
+    const Answer answer = Call("POST", "premium-shop/3/transaction", {{"platform", c.platform}});
+    EXPECT_EQ(answer.status, c.status) << EncodeForm({{"platform", c.platform}}) << " " << answer.message();
+  }
+}
+
 TEST_F(PremiumShopTest, ShortBalanceLeavesTheTransactionOpen) {
   SetPlayerColumn("pearl", 10);
   const std::string transaction = Open(5);
@@ -165,6 +214,57 @@ TEST_F(PremiumShopTest, PurchasesAndLimitsSurviveARestart) {
   EXPECT_EQ(Shells(), shells);
   SetPlayerColumn("pearl", 300);
   EXPECT_EQ(Buy(2, Open(2), "pearl").status, 400);
+}
+
+TEST_F(PremiumShopTest, AMoneyPackageCreditsOnlyWithTheStoresReceiptForItsProductAndTransaction) {
+  // The stand-in store's receipt for a product bought for a transaction.
+  const auto receiptFor = [this](const std::string& product, const std::string& transaction) {
+    const json r = DataOf(Send("POST", "store/purchase", {{"product_id", product}, {"transaction_id", transaction}}, ""),
+                          "store purchase");
+    return r.value("receipt", std::string());
+  };
+  const int pearls = Pearls();
+  const std::string transaction = Open(6);  // $0.99 for 50 pearls
+  const std::string receipt = receiptFor("kavra.pearl.pouch", transaction);
+  ASSERT_FALSE(receipt.empty());
+  const auto pay = [&](const std::string& id, const std::string& withReceipt) {
+    Fields fields = {{"transaction_id", id}, {"platform", "android"}, {"currency", "money"}};
+    if (!withReceipt.empty()) fields.emplace_back("receipt", withReceipt);
+    return Patch("premium-shop/6/buy", fields);
+  };
+  struct Refusal {
+    const char* name;
+    std::string transaction;
+    std::string receipt;
+    const char* message = "The store purchase could not be verified.";
+  };
+  const std::string other = Open(6);
+  const std::vector<Refusal> refusals = {
+      {"no receipt", transaction, "", "The receipt field is required."},
+      {"a made-up receipt", transaction, std::string(64, 'a')},
+      {"a receipt for another product", transaction, receiptFor("kavra.pearl.chest", transaction)},
+      {"a receipt for another transaction", other, receipt},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    const Answer a = pay(r.transaction, r.receipt);
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(a.message(), r.message);
+    EXPECT_EQ(Pearls(), pearls);
+  }
+  ASSERT_EQ(pay(transaction, receipt).status, 200);
+  EXPECT_EQ(Pearls(), pearls + 50);
+  EXPECT_EQ(pay(transaction, receipt).message(), "This transaction is already complete.");
+
+  // A receipt is spent once, also on a fresh transaction it was not issued for.
+  const std::string again = Open(6);
+  EXPECT_EQ(pay(again, receipt).message(), "The store purchase could not be verified.");
+  EXPECT_EQ(Buy(3, Open(3), "money").message(), "This package is not sold for money.");
+  EXPECT_EQ(Send("POST", "store/purchase", {{"product_id", "kavra.shell.bag"}, {"transaction_id", again}}, "").status,
+            404)
+      << "the store sells only the money packages";
+  EXPECT_EQ(Send("POST", "store/purchase", {{"product_id", "kavra.pearl.pouch"}}, "").status, 400);
+  EXPECT_EQ(Pearls(), pearls + 50);
 }
 
 }  // namespace
