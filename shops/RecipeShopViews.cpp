@@ -118,7 +118,7 @@ void BuildSubCategories(GameObject& root, ShopView* view) {
     auto* toggle = go->AddComponent<engine::Toggle>();
     toggle->targetGraphic = face;
     t->toggle = toggle;
-    t->goGroupOn = Picture("On", go->transform, {0, -56}, {140, 8}, "sub_category_on")->gameObject;
+    t->goGroupOn = Picture("On", go->transform, {0, -52}, {140, 16}, "sub_category_on")->gameObject;
     t->goGroupOff = Stretch("Off", go->transform);
     t->imgIcon = Picture("Icon", go->transform, {0, 26}, {56, 56});
     t->tmpName = Label("Name", go->transform, {0, -28}, {148, 56}, 20);

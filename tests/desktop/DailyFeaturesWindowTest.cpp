@@ -72,18 +72,6 @@ class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
     MissionEventHandler::Reset();
   }
 
-  std::string SignInDirect(const std::string& email) {
-    httplib::Client client("127.0.0.1", server_.port());
-    auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
-    EXPECT_TRUE(sent && sent->status == 200);
-    const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
-    auto verified =
-        client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
-    EXPECT_TRUE(verified && verified->status == 200);
-    const auto answer = nlohmann::json::parse(verified ? verified->body : "", nullptr, false);
-    return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
-  }
-
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name) {
     engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
       return c->gameObject->name == name && c->gameObject->activeInHierarchy();

@@ -6,6 +6,7 @@
 // BeforeLaunch (the server runs then, the program does not yet).
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/desktop/Window.h"
 #include "frame/ViewId.h"
@@ -28,6 +29,11 @@ class GameWindowTest : public testsupport::EngineTest {
   // Window frames until done() holds, waiting for the network in between.
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800);
   void Frames(int n);
+
+  // Signs a player in over plain HTTP, as the e-mail sign-in does; the
+  // session token (empty on failure). Saved before the launch, the game
+  // starts as a returning player.
+  std::string SignInDirect(const std::string& email);
 
   static DDOL* Ddol();
   static Utilities::UI_Manager_System::BaseView* View(ViewId id);
