@@ -272,6 +272,11 @@ TEST_F(RecipeShopTest, TheEndsOfATabHideTheirArrowsAndAnEmptySubCategoryIsWalked
   grid->NextMove();
   EXPECT_EQ(grid->currentPage, 0);
   EXPECT_EQ(view->currentSubCateId, 2);
+  grid->PreviousMove();  // into its last page, of which it has none
+  EXPECT_EQ(view->currentSubCateId, 1);
+  EXPECT_EQ(grid->currentPage, 0);
+  grid->NextMove();
+  EXPECT_EQ(view->currentSubCateId, 2);
 
   // The last position's last page has no next arrow.
   SubCategory(view, 5);
