@@ -80,7 +80,23 @@ struct LockedReason {
   int level = 0;
 };
 LockedReason WhyLocked(const DetailOfShopItemData& data);
+
+// The shop's parts may be missing (a prefab without them): these do nothing then.
+void SetText(engine::Text* text, std::string value);
+void SetShown(engine::GameObject* go, bool on);
+void SetSprite(engine::Image* image, const std::string& sprite);  // preserved aspect, white tint
+// The shell icon and the short form of the price.
+std::string ShellPrice(long long price);
 }  // namespace recipeshop
+
+// A part of the shop shown and hidden by its canvas group.
+class ShopPanel : public engine::Component {
+ public:
+  engine::Ref<engine::CanvasGroup> panelCg;
+  void ShowPanel();
+  void HidePanel();
+  bool shown() const;
+};
 
 // The three tab toggles.
 class RecipeCategoryFilter : public engine::Component {
@@ -137,13 +153,12 @@ class ShowRecipeDetailButton;
 
 // The paged grid of eight cells; its arrows walk on into the neighbouring
 // sub-categories at either end.
-class AllShopItemPanel : public engine::Component {
+class AllShopItemPanel : public ShopPanel {
  public:
   static constexpr int PageSize = 8;
   static constexpr int LastSubCategoryPosition = 5;
 
   engine::Ref<ShopView> shopView;
-  engine::Ref<engine::CanvasGroup> panelCg;
   std::vector<engine::Ref<ShowRecipeDetailButton>> showRecipeDetailButtons;
   std::vector<ShopItemRef> items;
   engine::Ref<engine::Text> cateName, subCateName;
@@ -163,9 +178,6 @@ class AllShopItemPanel : public engine::Component {
   void GoToNextPage(engine::RectTransform* rect);
   void GoToPreviousPage(engine::RectTransform* rect);
   void ConfirmUnlockItem();
-  void ShowPanel();
-  void HidePanel();
-  bool shown() const;
   void HideAllItemButtons();
   void PreviousPageBtnChecking();
   void NextPageBtnChecking();
@@ -341,6 +353,9 @@ class ShopView : public Utilities::UI_Manager_System::BaseView {
  private:
   void ClearDataWhenClose();
   void HandleShopDataFromApi(const ShopData& data);
+  // Reads the shop; the latest answer is sorted in and handed to shown. A
+  // failure shows failureText, unless it is empty.
+  void RequestShopData(std::function<void(ShopView&)> shown, std::string failureText);
   engine::Routine WaitThenShow();
   void ShowBlueLabel();
   void ShowRedLabel();

@@ -27,19 +27,9 @@
 
 using Utilities::DebugUtil;
 
-namespace {
-
-void SetText(engine::Text* text, std::string value) {
-  if (text != nullptr) text->SetText(std::move(value));
-}
-void SetShown(engine::GameObject* go, bool on) {
-  if (go != nullptr) go->SetActive(on);
-}
-std::string ShellPrice(long long price) {
-  return std::string(recipeshop::kShellSprite) + Utilities::Formatter::ShortenNumber(static_cast<float>(price));
-}
-
-}  // namespace
+using recipeshop::SetShown;
+using recipeshop::SetText;
+using recipeshop::ShellPrice;
 
 // ---------------------------------------------------------------- sub-category row
 
@@ -274,13 +264,6 @@ void AllShopItemPanel::ConfirmUnlockItem() {
   currentSelectItem->UnlockItem();
 }
 
-void AllShopItemPanel::ShowPanel() {
-  if (panelCg) CanvasGroupUtil::CgUtil(panelCg.get(), true);
-}
-void AllShopItemPanel::HidePanel() {
-  if (panelCg) CanvasGroupUtil::CgUtil(panelCg.get(), false);
-}
-bool AllShopItemPanel::shown() const { return panelCg && panelCg->alpha > 0.5f; }
 
 void AllShopItemPanel::HideAllItemButtons() {
   for (auto& cell : showRecipeDetailButtons) {

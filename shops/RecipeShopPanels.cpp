@@ -28,20 +28,12 @@ using Utilities::DebugUtil;
 
 namespace {
 
-void SetText(engine::Text* text, std::string value) {
-  if (text != nullptr) text->SetText(std::move(value));
-}
-void SetShown(engine::GameObject* go, bool on) {
-  if (go != nullptr) go->SetActive(on);
-}
+using recipeshop::SetShown;
+using recipeshop::SetSprite;
+using recipeshop::SetText;
+using recipeshop::ShellPrice;
+
 std::string Short(long long value) { return Utilities::Formatter::ShortenNumber(static_cast<float>(value)); }
-std::string ShellPrice(long long price) { return std::string(recipeshop::kShellSprite) + Short(price); }
-void SetSprite(engine::Image* image, const std::string& sprite) {
-  if (image == nullptr) return;
-  image->sprite = sprite;
-  image->preserveAspect = true;
-  image->SetColor({1, 1, 1, 1});
-}
 void PlayLightClick() {
   if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::Sfx_click_button_light);
 }
@@ -388,13 +380,6 @@ void ShopRecipeDetailPanel::PressBackBtn(engine::RectTransform* rect) {
   });
 }
 
-void ShopRecipeDetailPanel::ShowPanel() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), true);
-}
-void ShopRecipeDetailPanel::HidePanel() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), false);
-}
-bool ShopRecipeDetailPanel::shown() const { return _panelCg && _panelCg->alpha > 0.5f; }
 
 // ---------------------------------------------------------------- ingredient
 
@@ -566,13 +551,6 @@ void IngredientDetailPanel::PressBackBtn(engine::RectTransform* rect) {
   });
 }
 
-void IngredientDetailPanel::ShowPanel() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), true);
-}
-void IngredientDetailPanel::HidePanel() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), false);
-}
-bool IngredientDetailPanel::shown() const { return _panelCg && _panelCg->alpha > 0.5f; }
 
 // ---------------------------------------------------------------- sauce
 
@@ -603,10 +581,3 @@ void SauceDetailPanel::PressBackBtn(engine::RectTransform* rect) {
   });
 }
 
-void SauceDetailPanel::ShowPanel() {
-  if (panelCg) CanvasGroupUtil::CgUtil(panelCg.get(), true);
-}
-void SauceDetailPanel::HidePanel() {
-  if (panelCg) CanvasGroupUtil::CgUtil(panelCg.get(), false);
-}
-bool SauceDetailPanel::shown() const { return panelCg && panelCg->alpha > 0.5f; }

@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 #include "server/Catalogues/AssetCatalogues.h"
 #include "server/Records/ShopRecords.h"
+#include "shops/RecipeShop.h"
 
 namespace engine {
 class Button;
@@ -23,8 +24,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class AllShopItemPanel;
-class ShopView;
 
 // A list of rows under a content rectangle, stacked from its top.
 class ShopDetailList : public engine::Component {
@@ -117,13 +116,12 @@ class IngredientSourceScroller : public engine::Component {
 std::string RaritySprite(const std::string& rarity, const char* common, const char* rare, const char* uncommon);
 
 // An owned recipe: picture, texts, needed ingredients, stars, prices, upgrade.
-class ShopRecipeDetailPanel : public engine::Component {
+class ShopRecipeDetailPanel : public ShopPanel {
  public:
   static constexpr const char* StrShouldBeReplace = "{?}";
 
   std::function<void(const DetailOfShopItemData&)> OnRecipeDetailUpdate;
   engine::Ref<ShopView> shopView;
-  engine::Ref<engine::CanvasGroup> _panelCg;
   engine::Ref<engine::Text> _recipeNameText, _descriptionText;
   engine::Ref<engine::Text> upgradePriceText, priceForCurrentStar, increaseShellValue;
   std::vector<engine::Ref<engine::GameObject>> stars;
@@ -143,9 +141,6 @@ class ShopRecipeDetailPanel : public engine::Component {
   void UpdateDetailAfterUpgrading(const DetailOfShopItemData& detail);
   void PressBackBtn(engine::RectTransform* rect);
   static std::string RemoveEndingAnd(std::string text);
-  void ShowPanel();
-  void HidePanel();
-  bool shown() const;
 
   // The prices of the shown detail; -1 where the configuration has no ratio.
   static int UpgradePrice(const DetailOfShopItemData& data, float ratioNextStar);
@@ -156,11 +151,10 @@ class ShopRecipeDetailPanel : public engine::Component {
 };
 
 // An owned ingredient: stock, recipes that use it, sources, and buying.
-class IngredientDetailPanel : public engine::Component {
+class IngredientDetailPanel : public ShopPanel {
  public:
   engine::Ref<ShopView> shopView;
   engine::Ref<AllShopItemPanel> allShopItemPanel;
-  engine::Ref<engine::CanvasGroup> _panelCg;
   engine::Ref<engine::Text> _ingredientNameText, description, quantity;
   engine::Ref<engine::Image> ingredientIcon, rarityIcon, rarityStickerIcon;
   engine::Ref<RecipeInvolvedScroller> recipeInvolvedScroller;
@@ -183,9 +177,6 @@ class IngredientDetailPanel : public engine::Component {
   void InitAmountToOne();
   void CheckIfCanBuyAndShowPrice(long long total);
   void PressBackBtn(engine::RectTransform* rect);
-  void ShowPanel();
-  void HidePanel();
-  bool shown() const;
 
  private:
   void SetAmountText();
@@ -194,10 +185,9 @@ class IngredientDetailPanel : public engine::Component {
 };
 
 // An owned sauce, read only.
-class SauceDetailPanel : public engine::Component {
+class SauceDetailPanel : public ShopPanel {
  public:
   engine::Ref<ShopView> shopView;
-  engine::Ref<engine::CanvasGroup> panelCg;
   engine::Ref<engine::Text> sauceNameTxt, descriptionTxt;
   engine::Ref<engine::Image> sauceIcon, rarityIcon;
   engine::Ref<IngredientScrollerInShopItem> ingredientsScroller;
@@ -208,7 +198,4 @@ class SauceDetailPanel : public engine::Component {
   void Awake() override;
   void InitPanel(const DetailOfShopItemData& data);
   void PressBackBtn(engine::RectTransform* rect);
-  void ShowPanel();
-  void HidePanel();
-  bool shown() const;
 };

@@ -70,7 +70,34 @@ LockedReason WhyLocked(const DetailOfShopItemData& data) {
   return reason;
 }
 
+void SetText(engine::Text* text, std::string value) {
+  if (text != nullptr) text->SetText(std::move(value));
+}
+
+void SetShown(engine::GameObject* go, bool on) {
+  if (go != nullptr) go->SetActive(on);
+}
+
+void SetSprite(engine::Image* image, const std::string& sprite) {
+  if (image == nullptr) return;
+  image->sprite = sprite;
+  image->preserveAspect = true;
+  image->SetColor({1, 1, 1, 1});
+}
+
+std::string ShellPrice(long long price) {
+  return std::string(kShellSprite) + Utilities::Formatter::ShortenNumber(static_cast<float>(price));
+}
+
 }  // namespace recipeshop
+
+void ShopPanel::ShowPanel() {
+  if (panelCg) CanvasGroupUtil::CgUtil(panelCg.get(), true);
+}
+void ShopPanel::HidePanel() {
+  if (panelCg) CanvasGroupUtil::CgUtil(panelCg.get(), false);
+}
+bool ShopPanel::shown() const { return panelCg && panelCg->alpha > 0.5f; }
 
 // ---------------------------------------------------------------- tabs
 
@@ -166,26 +193,35 @@ void ShopView::ShowServerMessage(const std::string& message, const std::string& 
   engine::Toast::Show(message.empty() ? fallback : message);
 }
 
-void ShopView::LoadShopData_FromApi() {
+void ShopView::RequestShopData(std::function<void(ShopView&)> shown, std::string failureText) {
   APICaller* api = Api();
   if (api == nullptr) return;
   FurnitureView::StopTouching();
+  // Only the latest request's answer is shown.
   const int load = ++loads_;
   engine::Ref<ShopView> self(this);
   api->GetShopData(
-      [self, load](ShopData data) {
+      [self, load, shown = std::move(shown)](ShopData data) {
+        FurnitureView::OpenTouching();
         if (!self || load != self->loads_) return;
         self->ClearDataWhenClose();
         self->HandleShopDataFromApi(data);
-        if (self->allShopItemPanel) self->allShopItemPanel->currentPage = 0;
-        self->ChangeCategory(1);
-        FurnitureView::OpenTouching();
-        self->waitRoutine_ = self->StartCoroutine(self->WaitThenShow());
+        shown(*self);
       },
-      [self](int, const std::string& message) {
+      [self, failureText = std::move(failureText)](int, const std::string& message) {
         FurnitureView::OpenTouching();
-        if (self) self->ShowServerMessage(message, "The shop could not be loaded. Close it and open it again.");
+        if (self && !failureText.empty()) self->ShowServerMessage(message, failureText);
       });
+}
+
+void ShopView::LoadShopData_FromApi() {
+  RequestShopData(
+      [](ShopView& view) {
+        if (view.allShopItemPanel) view.allShopItemPanel->currentPage = 0;
+        view.ChangeCategory(1);
+        view.waitRoutine_ = view.StartCoroutine(view.WaitThenShow());
+      },
+      "The shop could not be loaded. Close it and open it again.");
 }
 
 void ShopView::HandleShopDataFromApi(const ShopData& data) {
@@ -396,30 +432,21 @@ void ShopView::UpdateQuantityById(int itemId, int quantity) {
 }
 
 void ShopView::LoadShopData_FromApiOnly() {
-  APICaller* api = Api();
-  if (api == nullptr) return;
   Utilities::DebugUtil::LogW("LoadShopData_FromApiOnly... called!");
-  const int load = ++loads_;
-  engine::Ref<ShopView> self(this);
-  api->GetShopData(
-      [self, load](ShopData data) {
-        if (!self || load != self->loads_) return;
-        self->ClearDataWhenClose();
-        self->HandleShopDataFromApi(data);
+  RequestShopData(
+      [](ShopView& view) {
         // The grid and an open detail keep the records they were given:
         // point the grid at the new ones so its cells show what the server has.
-        if (self->allShopItemPanel) {
-          for (ShopItemRef& shown : self->allShopItemPanel->items) {
-            for (const auto* list : {&self->allRecipeList, &self->allIngredientList, &self->allSauceList}) {
-              for (const ShopItemRef& fresh : *list) {
-                if (fresh->id == shown->id) shown = fresh;
-              }
+        if (!view.allShopItemPanel) return;
+        for (ShopItemRef& shown : view.allShopItemPanel->items) {
+          for (const auto* list : {&view.allRecipeList, &view.allIngredientList, &view.allSauceList}) {
+            for (const ShopItemRef& fresh : *list) {
+              if (fresh->id == shown->id) shown = fresh;
             }
           }
         }
-        FurnitureView::OpenTouching();
       },
-      [](int, const std::string&) { FurnitureView::OpenTouching(); });
+      "");
 }
 
 void ShopView::OnRecipeDetailUpdate(const DetailOfShopItemData& data) {
@@ -439,14 +466,7 @@ void ShopView::ShowStarUtil(const std::vector<engine::Ref<engine::GameObject>>& 
   }
 }
 
-namespace {
-void SetSprite(engine::Image* image, const std::string& sprite) {
-  if (image == nullptr) return;
-  image->sprite = sprite;
-  image->preserveAspect = true;
-  image->SetColor({1, 1, 1, 1});
-}
-}  // namespace
+using recipeshop::SetSprite;
 
 void ShopView::LoadRecipeIconFromAsset(int itemId, engine::Image* image) const {
   for (const RecipeAsset& a : allRecipeAssetsHandler.allRecipeAssets) {

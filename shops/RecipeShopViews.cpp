@@ -252,7 +252,7 @@ void BuildRecipePanel(GameObject& root, ShopView* view) {
   GameObject* go = Body("RecipeDetail", root, &group);
   auto* panel = go->AddComponent<ShopRecipeDetailPanel>();
   panel->shopView = view;
-  panel->_panelCg = group;
+  panel->panelCg = group;
   panel->_recipeIcon = Picture("Icon", go->transform, {-320, 400}, {220, 220});
   panel->_recipeNameText = Label("Name", go->transform, {130, 470}, {640, 70}, 44, "", kLeft);
   panel->_descriptionText = Label("Description", go->transform, {130, 380}, {640, 100}, 28, "", kLeft);
@@ -283,7 +283,7 @@ void BuildIngredientPanel(GameObject& root, ShopView* view) {
   auto* panel = go->AddComponent<IngredientDetailPanel>();
   panel->shopView = view;
   panel->allShopItemPanel = view->allShopItemPanel;
-  panel->_panelCg = group;
+  panel->panelCg = group;
   panel->ingredientIcon = Picture("Icon", go->transform, {-320, 400}, {220, 220});
   panel->rarityStickerIcon = Picture("Rarity", go->transform, {-420, 500}, {50, 50}, "sticker_common");
   panel->rarityIcon = Picture("RarityBadge", go->transform, {420, 500}, {80, 50}, "badge_common");

@@ -72,32 +72,6 @@ class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
     MissionEventHandler::Reset();
   }
 
-  static engine::GameObject* Part(engine::GameObject* root, const std::string& name) {
-    engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
-      return c->gameObject->name == name && c->gameObject->activeInHierarchy();
-    });
-    return t != nullptr ? t->gameObject : nullptr;
-  }
-  // A real mouse click in the middle of the part, then frames for its press feedback.
-  void ClickOn(engine::GameObject* part) {
-    ASSERT_NE(part, nullptr);
-    const Vector2 middle = ScreenPointIn(static_cast<engine::RectTransform*>(part->transform), 0.5f, 0.5f);
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, middle, why)) << why;
-    Frames(15);
-  }
-  void ClickOn(engine::GameObject* root, const std::string& name) {
-    engine::GameObject* part = Part(root, name);
-    ASSERT_NE(part, nullptr) << name;
-    ClickOn(part);
-  }
-  Picture Shot(const std::string& name) {
-    const std::string path = testing::TempDir() + "kavra-daily-" + name + ".png";
-    std::filesystem::remove(path);
-    std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
-  }
   // The picture's colour shows near the corners of the part's rectangle.
   static void ExpectDrawn(const Picture& shot, engine::GameObject* part, engine::Color colour) {
     ASSERT_NE(part, nullptr);
@@ -132,7 +106,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   auto* shop = dynamic_cast<PremiumShopView*>(View(ViewId::PremiumShop));
   ASSERT_TRUE(FramesUntil([shop] { return shop->bundleCateItem->IsOn; }));
   Frames(20);
-  ExpectDrawn(Shot("shop"), shop->gameObject, panel);
+  ExpectDrawn(Shot("daily-shop"), shop->gameObject, panel);
   ClickOn(shop->gameObject, "TabPearls");
   ASSERT_TRUE(FramesUntil([shop] { return shop->pearlCateItem->IsOn; }));
   engine::GameObject* freeCell = shop->ListOf(GameData::CatePremiumShopID::Pearls)->psCells[0]->gameObject;
@@ -150,7 +124,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   ClickOn(skip, "BtnWatchAd");
   ASSERT_TRUE(FramesUntil([] { return engine::ads::AdService::panel() != nullptr; }));
   Frames(10);
-  const Picture ad = Shot("ad");
+  const Picture ad = Shot("daily-ad");
   ExpectDrawn(ad, Part(engine::ads::AdService::panel(), "Panel"), {0.96f, 0.96f, 0.98f, 1.0f});
   ClickOn(Part(engine::ads::AdService::panel(), "BtnWatchAd"));
   ASSERT_TRUE(FramesUntil([data] { return data->pearl == 60; })) << "the server's pearls for the ad";
@@ -170,7 +144,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   ClickOn(calendar->gameObject, "Day1");
   ASSERT_TRUE(FramesUntil([calendar] { return calendar->rewardWindow->isFullyOn(); }));
   Frames(5);
-  const Picture reward = Shot("reward");
+  const Picture reward = Shot("daily-reward");
   ExpectDrawn(reward, calendar->rewardWindow->gameObject, panel);
   std::vector<std::string> counted{shells->text()};
   ASSERT_TRUE(FramesUntil([&] {
@@ -190,7 +164,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   auto* tasks = dynamic_cast<MissionView*>(View(ViewId::MissionView));
   ASSERT_TRUE(FramesUntil([tasks] { return !tasks->rows().empty(); }));
   Frames(20);
-  ExpectDrawn(Shot("tasks"), tasks->gameObject, panel);
+  ExpectDrawn(Shot("daily-tasks"), tasks->gameObject, panel);
   EXPECT_EQ(tasks->_btnTaskReddot->currentStateIndex, 1);
 }
 

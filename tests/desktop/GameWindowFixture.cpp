@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "frame/DDOL.h"
@@ -68,6 +69,35 @@ std::string GameWindowTest::SignInDirect(const std::string& email) {
   EXPECT_TRUE(verified && verified->status == 200);
   const auto answer = nlohmann::json::parse(verified ? verified->body : "", nullptr, false);
   return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
+}
+
+engine::GameObject* GameWindowTest::Part(engine::GameObject* root, const std::string& name) {
+  engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
+    return c->gameObject->name == name && c->gameObject->activeInHierarchy();
+  });
+  return t != nullptr ? t->gameObject : nullptr;
+}
+
+void GameWindowTest::ClickOn(engine::GameObject* part) {
+  ASSERT_NE(part, nullptr);
+  const engine::Vector2 middle = ScreenPointIn(static_cast<engine::RectTransform*>(part->transform), 0.5f, 0.5f);
+  std::string why;
+  ASSERT_TRUE(ClickAt(*window_, middle, why)) << why;
+  Frames(15);
+}
+
+void GameWindowTest::ClickOn(engine::GameObject* root, const std::string& name) {
+  engine::GameObject* part = Part(root, name);
+  ASSERT_NE(part, nullptr) << name;
+  ClickOn(part);
+}
+
+engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
+  const std::string path = testing::TempDir() + "kavra-" + name + ".png";
+  std::filesystem::remove(path);
+  std::string why;
+  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
+  return engine::desktop::Picture::LoadPng(path);
 }
 
 DDOL* GameWindowTest::Ddol() { return engine::Object::FindObjectOfType<DDOL>(); }

@@ -8,12 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
 #include "frame/ViewId.h"
 #include "local_server/Server.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
+namespace engine {
+class GameObject;
+}
 namespace Utilities::UI_Manager_System {
 class BaseView;
 }
@@ -34,6 +38,14 @@ class GameWindowTest : public testsupport::EngineTest {
   // session token (empty on failure). Saved before the launch, the game
   // starts as a returning player.
   std::string SignInDirect(const std::string& email);
+
+  // The active part of that name below root, or null.
+  static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
+  // A real mouse click in the middle of the part, then frames for its press feedback.
+  void ClickOn(engine::GameObject* part);
+  void ClickOn(engine::GameObject* root, const std::string& name);
+  // The window's picture now, saved as kavra-NAME.png in the test folder.
+  engine::desktop::Picture Shot(const std::string& name);
 
   static DDOL* Ddol();
   static Utilities::UI_Manager_System::BaseView* View(ViewId id);

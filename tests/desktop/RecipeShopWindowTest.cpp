@@ -38,27 +38,6 @@ class RecipeShopWindowTest : public desktoptest::GameWindowTest {
  protected:
   void BeforeLaunch() override { GameData::Saver::SaveToken(SignInDirect("galley@example.org")); }
 
-  static engine::GameObject* Part(engine::GameObject* root, const std::string& name) {
-    engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
-      return c->gameObject->name == name && c->gameObject->activeInHierarchy();
-    });
-    return t != nullptr ? t->gameObject : nullptr;
-  }
-  // A real mouse click in the middle of the part, then frames for its press feedback.
-  void ClickOn(engine::GameObject* part) {
-    ASSERT_NE(part, nullptr);
-    const Vector2 middle = ScreenPointIn(static_cast<engine::RectTransform*>(part->transform), 0.5f, 0.5f);
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, middle, why)) << why;
-    Frames(20);
-  }
-  Picture Shot(const std::string& name) {
-    const std::string path = testing::TempDir() + "kavra-recipe-shop-" + name + ".png";
-    std::filesystem::remove(path);
-    std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
-  }
   // The sprite's placeholder colour shows at the given points of the part.
   static void ExpectDrawn(const Picture& shot, engine::GameObject* part, const char* sprite,
                           std::vector<Vector2> at = {{0.02f, 0.5f}, {0.98f, 0.5f}}) {
@@ -102,7 +81,7 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   ASSERT_TRUE(FramesUntil([shop] { return CellOf(shop, kTamagoNigiri) != nullptr; }));
   Frames(30);
   {
-    const Picture shot = Shot("open");
+    const Picture shot = Shot("recipe-shop-open");
     ExpectDrawn(shot, shop->gameObject, "popup_background", {{0.01f, 0.5f}, {0.99f, 0.5f}, {0.5f, 0.005f}});
     // Tamago Nigiri waits to be unlocked: its cell on the open background.
     ExpectDrawn(shot, Part(CellOf(shop, kTamagoNigiri)->gameObject, "Open"), "shop_cell_open");
@@ -117,7 +96,7 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   ASSERT_TRUE(FramesUntil([shop] { return shop->currentSubCateId == 2; }));
   Frames(10);
   {
-    const Picture shot = Shot("paged");
+    const Picture shot = Shot("recipe-shop-paged");
     ExpectDrawn(shot, Part(shop->subCateFilter->toggles[2]->gameObject, "On"), "sub_category_on", {{0.5f, 0.5f}});
     EXPECT_EQ(CellOf(shop, kTamagoNigiri), nullptr) << "another sub-category's recipes";
   }
@@ -131,7 +110,7 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   ShopWindowController* window = shop->shopWindowController.get();
   ASSERT_TRUE(FramesUntil([window] { return window->window->isFullyOn(); }));
   EXPECT_EQ(window->text(), "Unlock Tamago Nigiri for <sprite name=\"shell\">1.5K?");
-  ExpectDrawn(Shot("confirm"), window->gameObject, "popup_background", {{0.02f, 0.5f}, {0.98f, 0.5f}});
+  ExpectDrawn(Shot("recipe-shop-confirm"), window->gameObject, "popup_background", {{0.02f, 0.5f}, {0.98f, 0.5f}});
   ClickOn(window->unlockUpgradeBtn->gameObject);
   std::vector<std::string> counted{shells->text()};
   ASSERT_TRUE(FramesUntil([&] {
