@@ -265,15 +265,16 @@ class APICaller : public engine::Component {
   // furniture operations change currency: on success they lower
   // DataManager::shell by the price given, from the total current when the
   // answer arrives (Spending).
-  void GetShopData(OnSuccess<ShopData> success);
+  void GetShopData(OnSuccess<ShopData> success, OnError error = nullptr);
   void UnlockShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success, OnError error);
-  void UpgradeShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success);
+  void UpgradeShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success, OnError error = nullptr);
   // success, then quantity towards the staff bear's TopUpIngredient10Qty.
   void BuyIngredientQuantity(int ingredientId, int quantity, OnSuccess<::BuyIngredientQuantity> success,
                              OnError error);
   // recipesInvolved keeps the first entry of each recipe id, in first-seen order.
-  void GetDetailOfShopItem_All(int itemId, OnSuccess<DetailOfShopItemData> success);
-  void GetDetailOfShopItem_OnlyRequirement(int itemId, OnSuccess<DetailOfShopItemData> success);
+  void GetDetailOfShopItem_All(int itemId, OnSuccess<DetailOfShopItemData> success, OnError error = nullptr);
+  void GetDetailOfShopItem_OnlyRequirement(int itemId, OnSuccess<DetailOfShopItemData> success,
+                                           OnError error = nullptr);
 
   void LoadRestaurantData(OnSuccess<GameData::Furniture::RestaurantData> success);
   void LoadKitchenData(OnSuccess<GameData::Furniture::KitchenData> success);

@@ -34,6 +34,7 @@
 #include "shops/PremiumShopCellView.h"
 #include "shops/PremiumShopView.h"
 #include "shops/ShopsContent.h"
+#include "shops/ShopViewParts.h"
 #include "shops/SkipAdWindowController.h"
 
 using engine::GameObject;
@@ -50,20 +51,15 @@ constexpr ButtonStyle kTabButton{.fontSize = 28.0f, .inset = {12.0f, 12.0f}};
 constexpr TextStyle kLeft{.alignment = engine::TextAnchor::MiddleLeft};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
 
-// ---------------------------------------------------------------- shared parts
+}  // namespace
+
+namespace shopparts {
+
+// ---------------------------------------------------------------- parts the shops' views share
 
 engine::Button* CloseButton(engine::Transform* parent, Vector2 parentSize) {
   return MakeButton("BtnClose", parent, {parentSize.x / 2 - 70, parentSize.y / 2 - 70}, {100, 100}, "X",
                     {.fontSize = 48.0f});
-}
-
-// A red dot in the top-right corner of its parent: state 0 nothing, 1 the dot.
-StateView* RedDot(engine::Transform* parent) {
-  GameObject* go = Child("RedDot", parent, {-4, -4}, {36, 36}, kTopRight, kTopRight);
-  auto* state = go->AddComponent<StateView>();
-  Stretch("Off", go->transform);
-  Picture("On", go->transform, {0, 0}, {36, 36}, "red_dot")->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
-  return state;
 }
 
 // A window that turns on and off inside a view: a dim cover over the whole
@@ -81,7 +77,7 @@ GameObject* WindowPanel(const char* name, engine::Transform* parent, Vector2 siz
 }
 
 engine::Text* RichLabel(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,
-                        std::string text = {}, const TextStyle& style = {}) {
+                        std::string text, const TextStyle& style) {
   engine::Text* label = Label(name, parent, position, size, fontSize, std::move(text), style);
   label->SetRichText(true);
   return label;
@@ -100,6 +96,21 @@ engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent,
   });
   window->SetOnInstantly(false);
   return window;
+}
+
+}  // namespace shopparts
+
+namespace {
+
+using namespace shopparts;
+
+// A red dot in the top-right corner of its parent: state 0 nothing, 1 the dot.
+StateView* RedDot(engine::Transform* parent) {
+  GameObject* go = Child("RedDot", parent, {-4, -4}, {36, 36}, kTopRight, kTopRight);
+  auto* state = go->AddComponent<StateView>();
+  Stretch("Off", go->transform);
+  Picture("On", go->transform, {0, 0}, {36, 36}, "red_dot")->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
+  return state;
 }
 
 // ---------------------------------------------------------------- the reward-for-ad window
@@ -526,6 +537,7 @@ void RegisterShopViews(Utilities::UI_Manager_System::ViewAssets& assets) {
   assets.views.push_back({ViewId::PremiumShop, ShopViewPrefabs::PremiumShop});
   assets.views.push_back({ViewId::MissionView, ShopViewPrefabs::Mission});
   assets.views.push_back({ViewId::DailySignReward, ShopViewPrefabs::DailySignIn});
+  RegisterRecipeShopView(assets);
 
   // The stand-in store lives with the local game server.
   engine::store::StoreService::SetUrlSource([] {

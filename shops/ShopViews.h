@@ -1,9 +1,9 @@
 #pragma once
-// The prefabs of the daily features: the premium shop (40006) with its
-// package cells, confirm pop-up, free-pearl window and reward-for-ad
-// window, the tasks and achievements view (40013) with its rows, and the
-// sign-in calendar (40016). The premium shop's cells per category come
-// from content/client/premium_shop.json.
+// The prefabs of the shops and daily features: the premium shop (40006)
+// with its package cells, confirm pop-up, free-pearl window and
+// reward-for-ad window, the tasks and achievements view (40013) with its
+// rows, the sign-in calendar (40016) and the recipe shop (40005). The
+// premium shop's cells per category come from content/client/premium_shop.json.
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@ struct ShopViewPrefabs {
   static constexpr const char* MissionRow = "MissionRow";
   static constexpr const char* DailySignIn = "DailySignInRewardView";
   static constexpr const char* FlyingPearl = "FlyingPearl";
+  static constexpr const char* RecipeShop = "RecipeShopView";
 };
 
 // One cell of the premium shop's layout: the package it sells and the
@@ -41,8 +42,10 @@ struct PremiumShopLayout {
 // The layout of content/client/premium_shop.json (empty when it cannot be read, with an error).
 const PremiumShopLayout& PremiumLayout();
 
-// Registers the prefabs and adds the three views to the catalogue.
+// Registers the prefabs and adds the views to the catalogue (the recipe
+// shop's among them, shops/RecipeShopViews.cpp).
 void RegisterShopViews(Utilities::UI_Manager_System::ViewAssets& assets);
+void RegisterRecipeShopView(Utilities::UI_Manager_System::ViewAssets& assets);
 
 // A reward-for-ad window (with its not-enough-tickets window) under parent,
 // for a screen that offers rewards for ads.

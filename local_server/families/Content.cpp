@@ -120,6 +120,13 @@ void ReadShop(const json& doc, GameContent& content) {
       item.price = IntOr(j, "price", 0);
       item.level = IntOr(j, "level", 1);
       if (j.contains("ingredients")) item.ingredients = ReadAmounts(j.at("ingredients"));
+      if (j.contains("star_levels")) item.starLevels = j.at("star_levels").get<std::vector<int>>();
+      if (kind == ShopKind::Ingredient && !item.starLevels.empty()) {
+        Fault(fmt::format("ingredient {} has star levels but no stars", item.id));
+      }
+      if (static_cast<int>(item.starLevels.size()) > item.maxStar - 1) {
+        Fault(fmt::format("item {} has more star levels than stars after the first", item.id));
+      }
       const bool inRange = kind == ShopKind::Recipe       ? ids::IsRecipe(item.id)
                            : kind == ShopKind::Ingredient ? ids::IsIngredient(item.id)
                                                           : ids::IsSauce(item.id);

@@ -81,6 +81,15 @@ struct ShopItem {
   int price = 0;
   int level = 1;
   std::vector<ItemAmount> ingredients;  // recipes: what one dish takes
+  // Recipes and sauces: the player level each further star needs, from
+  // star 2 on (entry 0 is star 2); a star past the list needs no level.
+  std::vector<int> starLevels;
+
+  // The player level the upgrade to star `star` needs (1 when none).
+  int LevelForStar(int star) const {
+    const int at = star - 2;
+    return at >= 0 && at < static_cast<int>(starLevels.size()) ? starLevels[at] : 1;
+  }
 };
 
 // A style of a piece of furniture. Style ids are unique over all furniture:

@@ -285,7 +285,8 @@ std::string ShopStatus(const ShopItem& item, const Holdings& holdings, const Pla
     return levelReached || holdings.Stock(item.id) > 0 ? "unlocked" : "locked";
   }
   if (const ItemHolding* owned = holdings.UnlockedItem(item.id)) {
-    return owned->star < item.maxStar ? "can_upgrade" : "unlocked";
+    const bool nextStarOpen = owned->star < item.maxStar && player.level >= item.LevelForStar(owned->star + 1);
+    return nextStarOpen ? "can_upgrade" : "unlocked";
   }
   return levelReached ? "can_unlock" : "locked";
 }

@@ -79,6 +79,9 @@ Reply Upgrade(RequestContext& ctx) {
   const ItemHolding* owned = holdings.UnlockedItem(item.id);
   if (owned == nullptr) return Fail(400, fmt::format("Unlock {} first.", item.name));
   if (owned->star >= item.maxStar) return Fail(400, fmt::format("{} is at its last star.", item.name));
+  if (const int level = item.LevelForStar(owned->star + 1); player.level < level) {
+    return Fail(400, fmt::format("Reach level {} to upgrade {}.", level, item.name));
+  }
   const std::int64_t price =
       ApplyRatio(item.upgradePrice, StarRatio(ctx.catalogue(), "RECIPE_UPGRADE_RATIO_", owned->star + 1));
   Database::Transaction transaction(db);
@@ -99,6 +102,12 @@ Reply Buy(RequestContext& ctx) {
   if (item.kind != ShopKind::Ingredient) return Fail(400, "Only ingredients are bought by quantity.");
   if (ShopStatus(item, Holdings::Load(db, player.id), player) == "locked") {
     return Fail(400, fmt::format("Reach level {} to buy {}.", item.level, item.name));
+  }
+  const Holdings before = Holdings::Load(db, player.id);
+  const auto maxStock = static_cast<std::int64_t>(ctx.catalogue().ConfigNumber("INGREDIENT_MAX_STOCK", 9999));
+  if (before.Stock(item.id) + quantity > maxStock) {
+    return Fail(400, fmt::format("You can keep at most {} {}; you have {}.", maxStock, item.name,
+                                 before.Stock(item.id)));
   }
   Database::Transaction transaction(db);
   Spend(db, player.id, Currency::Shell, static_cast<std::int64_t>(item.price) * quantity);
@@ -137,7 +146,19 @@ Reply GetDetail(RequestContext& ctx) {
                            {"owned_quantity", holdings.Stock(need.id)}});
   }
   json requirements = json::array();
-  if (item.level > 1) {
+  if (owned != nullptr) {
+    // An owned item lists what its next star still needs.
+    const int level = owned->star < item.maxStar ? item.LevelForStar(owned->star + 1) : 1;
+    if (player.level < level) {
+      requirements.push_back({{"id", 2},
+                              {"item_id", item.id},
+                              {"star", owned->star + 1},
+                              {"target", level},
+                              {"progress", player.level},
+                              {"name", "Level"},
+                              {"description", "Reach level {?}"}});
+    }
+  } else if (item.level > 1) {
     requirements.push_back({{"id", 1},
                             {"item_id", item.id},
                             {"star", 0},

@@ -60,9 +60,9 @@ void KeepFirstOfEachRecipe(std::vector<RecipeInvolved>& recipes) {
 
 // ---------------------------------------------------------------- recipe, ingredient and sauce shop
 
-void APICaller::GetShopData(OnSuccess<ShopData> success) {
+void APICaller::GetShopData(OnSuccess<ShopData> success, OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::ShopV2());
-  SendRequest<ShopData>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<ShopData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::UnlockShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success, OnError error) {
@@ -71,10 +71,10 @@ void APICaller::UnlockShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemDat
   SendRequest<ShopUnlockAndUpgradeItemData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
-void APICaller::UpgradeShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success) {
+void APICaller::UpgradeShopItem(int itemId, OnSuccess<ShopUnlockAndUpgradeItemData> success, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::ShopItemPrefix() + std::to_string(itemId) +
                                                     std::string(ConstAPI::UpgradeShopItemSuffix));
-  SendRequest<ShopUnlockAndUpgradeItemData>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<ShopUnlockAndUpgradeItemData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::BuyIngredientQuantity(int ingredientId, int quantity, OnSuccess<::BuyIngredientQuantity> success,
@@ -90,7 +90,7 @@ void APICaller::BuyIngredientQuantity(int ingredientId, int quantity, OnSuccess<
       DefaultThen(std::move(error)));
 }
 
-void APICaller::GetDetailOfShopItem_All(int itemId, OnSuccess<DetailOfShopItemData> success) {
+void APICaller::GetDetailOfShopItem_All(int itemId, OnSuccess<DetailOfShopItemData> success, OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::GetDetailOfShopItem_All(itemId));
   SendRequest<DetailOfShopItemData>(
       request,
@@ -98,12 +98,13 @@ void APICaller::GetDetailOfShopItem_All(int itemId, OnSuccess<DetailOfShopItemDa
         KeepFirstOfEachRecipe(answer.recipesInvolved);
         if (success) success(std::move(answer));
       },
-      OnErrorResponse);
+      DefaultThen(std::move(error)));
 }
 
-void APICaller::GetDetailOfShopItem_OnlyRequirement(int itemId, OnSuccess<DetailOfShopItemData> success) {
+void APICaller::GetDetailOfShopItem_OnlyRequirement(int itemId, OnSuccess<DetailOfShopItemData> success,
+                                                    OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::GetDetailOfShopItem_OnlyRequirement(itemId));
-  SendRequest<DetailOfShopItemData>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<DetailOfShopItemData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
 // ---------------------------------------------------------------- furniture

@@ -79,31 +79,6 @@ class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
     MissionEventHandler::Reset();
   }
 
-  std::string SignInDirect(const std::string& email) {
-    httplib::Client client("127.0.0.1", server_.port());
-    auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
-    EXPECT_TRUE(sent && sent->status == 200);
-    const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
-    auto verified =
-        client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
-    EXPECT_TRUE(verified && verified->status == 200);
-    const auto answer = nlohmann::json::parse(verified ? verified->body : "", nullptr, false);
-    return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
-  }
-
-  static engine::GameObject* Part(engine::GameObject* root, const std::string& name) {
-    engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
-      return c->gameObject->name == name && c->gameObject->activeInHierarchy();
-    });
-    return t != nullptr ? t->gameObject : nullptr;
-  }
-  using GameWindowTest::ClickOn;
-  void ClickOn(engine::GameObject* root, const std::string& name) {
-    engine::GameObject* part = Part(root, name);
-    ASSERT_NE(part, nullptr) << name;
-    ClickOn(part);
-  }
-  Picture Shot(const std::string& name) { return GameWindowTest::Shot("daily-" + name); }
   // The picture's colour shows near the corners of the part's rectangle.
   static void ExpectDrawn(const Picture& shot, engine::GameObject* part, engine::Color colour) {
     ASSERT_NE(part, nullptr);
@@ -209,7 +184,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   auto* shop = dynamic_cast<PremiumShopView*>(View(ViewId::PremiumShop));
   ASSERT_TRUE(FramesUntil([shop] { return shop->bundleCateItem->IsOn; }));
   Frames(20);
-  ExpectDrawn(Shot("shop"), shop->gameObject, panel);
+  ExpectDrawn(Shot("daily-shop"), shop->gameObject, panel);
   ClickOn(shop->gameObject, "TabPearls");
   ASSERT_TRUE(FramesUntil([shop] { return shop->pearlCateItem->IsOn; }));
   engine::GameObject* freeCell = shop->ListOf(GameData::CatePremiumShopID::Pearls)->psCells[0]->gameObject;
@@ -227,7 +202,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   ClickOn(skip, "BtnWatchAd");
   ASSERT_TRUE(FramesUntil([] { return engine::ads::AdService::panel() != nullptr; }));
   Frames(10);
-  const Picture ad = Shot("ad");
+  const Picture ad = Shot("daily-ad");
   ExpectDrawn(ad, Part(engine::ads::AdService::panel(), "Panel"), {0.96f, 0.96f, 0.98f, 1.0f});
   ClickOn(Part(engine::ads::AdService::panel(), "BtnWatchAd"));
   ASSERT_TRUE(FramesUntil([data] { return data->pearl == 60; })) << "the server's pearls for the ad";
@@ -247,7 +222,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   ClickOn(calendar->gameObject, "Day1");
   ASSERT_TRUE(FramesUntil([calendar] { return calendar->rewardWindow->isFullyOn(); }));
   Frames(5);
-  const Picture reward = Shot("reward");
+  const Picture reward = Shot("daily-reward");
   ExpectDrawn(reward, calendar->rewardWindow->gameObject, panel);
   std::vector<std::string> counted{shells->text()};
   ASSERT_TRUE(FramesUntil([&] {
@@ -267,7 +242,7 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   auto* tasks = dynamic_cast<MissionView*>(View(ViewId::MissionView));
   ASSERT_TRUE(FramesUntil([tasks] { return !tasks->rows().empty(); }));
   Frames(20);
-  ExpectDrawn(Shot("tasks"), tasks->gameObject, panel);
+  ExpectDrawn(Shot("daily-tasks"), tasks->gameObject, panel);
   EXPECT_EQ(tasks->_btnTaskReddot->currentStateIndex, 1);
 }
 

@@ -14,8 +14,12 @@
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
+#include "local_server/Outbox.h"
 #include "minigames/ListMiniGameView.h"
 #include "server/ConstAPI.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace desktoptest {
 
@@ -59,6 +63,31 @@ void GameWindowTest::Frames(int n) {
     engine::HttpClient::WaitForActivity(1);
     window_->Frame(eng(), 1.0f / 60);
   }
+}
+
+std::string GameWindowTest::SignInDirect(const std::string& email) {
+  httplib::Client client("127.0.0.1", server_.port());
+  auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
+  EXPECT_TRUE(sent && sent->status == 200);
+  const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
+  auto verified =
+      client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
+  EXPECT_TRUE(verified && verified->status == 200);
+  const auto answer = nlohmann::json::parse(verified ? verified->body : "", nullptr, false);
+  return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
+}
+
+engine::GameObject* GameWindowTest::Part(engine::GameObject* root, const std::string& name) {
+  engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
+    return c->gameObject->name == name && c->gameObject->activeInHierarchy();
+  });
+  return t != nullptr ? t->gameObject : nullptr;
+}
+
+void GameWindowTest::ClickOn(engine::GameObject* root, const std::string& name) {
+  engine::GameObject* part = Part(root, name);
+  ASSERT_NE(part, nullptr) << name;
+  ClickOn(part);
 }
 
 void GameWindowTest::SignInToTheRestaurant() {

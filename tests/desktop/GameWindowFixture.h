@@ -40,6 +40,14 @@ class GameWindowTest : public testsupport::EngineTest {
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800);
   void Frames(int n);
 
+  // Signs a player in over plain HTTP, as the e-mail sign-in does; the
+  // session token (empty on failure). Saved before the launch, the game
+  // starts as a returning player.
+  std::string SignInDirect(const std::string& email);
+
+  // The active part of that name below root, or null.
+  static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
+  void ClickOn(engine::GameObject* root, const std::string& name);
   // Signs in with the stand-in social account, up to the restaurant's HUD.
   void SignInToTheRestaurant();
   // From the HUD through the left menu to the mini-game list, shown and settled.

@@ -144,11 +144,53 @@ TEST_F(ShopTest, ShortBalanceTakesNothing) {
   ASSERT_EQ(Patch("furniture/201/unlock").status, 200);
   const std::int64_t shells = Shells();
   ASSERT_EQ(shells, 5000);
-  const Answer tooMuch = Patch("shop/68/buy", {{"quantity", "999"}});  // 999 x 12
+  const Answer tooMuch = Patch("shop/68/buy", {{"quantity", "900"}});  // 900 x 12
   EXPECT_EQ(tooMuch.status, 400);
   EXPECT_EQ(tooMuch.message(), "Not enough shells.");
   EXPECT_EQ(Shells(), shells);
   EXPECT_EQ(Stock(68), 5);
+}
+
+// Shoyu Ramen's second star needs level 2: until then the recipe is owned
+// but not upgradable, its detail lists the level, and an upgrade is
+// refused with nothing taken.
+TEST_F(ShopTest, AStarAboveThePlayersLevelIsRefusedUntilTheLevelIsReached) {
+  SetPlayerColumn("shell", 100000);
+  ASSERT_EQ(Patch("shop/10/unlock").status, 200);
+  EXPECT_EQ(Items().at(10).at("status"), "unlocked");
+  const json detail = DataOf(Read("shop/10?all=true"), "detail");
+  EXPECT_FALSE(detail.at("can_unlock_or_upgrade").get<bool>());
+  ASSERT_EQ(detail.at("requirements").size(), 1u);
+  EXPECT_EQ(detail.at("requirements")[0].at("name"), "Level");
+  EXPECT_EQ(detail.at("requirements")[0].at("target"), 2);
+
+  const std::int64_t shells = Shells();
+  const Answer refused = Patch("shop/10/upgrade");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.message(), "Reach level 2 to upgrade Shoyu Ramen.");
+  EXPECT_EQ(Shells(), shells);
+  EXPECT_EQ(Items().at(10).at("star"), 1);
+
+  SetPlayerColumn("level", 2);
+  EXPECT_EQ(Items().at(10).at("status"), "can_upgrade");
+  EXPECT_TRUE(DataOf(Read("shop/10?all=true"), "detail").at("requirements").empty());
+  EXPECT_EQ(DataOf(Patch("shop/10/upgrade"), "upgrade").at("star"), 2);
+  EXPECT_EQ(Shells(), shells - 3750);  // 2500 x 1.5
+  EXPECT_EQ(Items().at(10).at("status"), "unlocked") << "star 3 needs level 4";
+}
+
+// A purchase that would take the stock past the configured limit (999) is
+// refused with the stock and shells unchanged; up to the limit it is taken.
+TEST_F(ShopTest, APurchaseBeyondTheStockLimitTakesNothing) {
+  SetPlayerColumn("shell", 100000);
+  const int stock = Stock(61);
+  const std::int64_t shells = Shells();
+  const Answer refused = Patch("shop/61/buy", {{"quantity", std::to_string(999 - stock + 1)}});
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_NE(refused.message().find("at most 999"), std::string::npos) << refused.message();
+  EXPECT_EQ(Stock(61), stock);
+  EXPECT_EQ(Shells(), shells);
+  EXPECT_EQ(DataOf(Patch("shop/61/buy", {{"quantity", std::to_string(999 - stock)}}), "buy").at("quantity"), 999);
 }
 
 TEST_F(ShopTest, DetailListsIngredientsRequirementsSourcesAndRecipes) {

@@ -1,0 +1,29 @@
+#pragma once
+// Parts the shops' views share (built in shops/ShopViews.cpp): the close
+// button in a panel's top-right corner, a window that turns on and off over
+// a dim cover, a label that reads inline sprite tags, and a short message
+// window with an OK button.
+#include <string>
+
+#include "engine/Math.h"
+#include "frame/Views/ViewBuilder.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+class ToggleWindow;
+class Transform;
+}  // namespace engine
+
+namespace shopparts {
+
+engine::Button* CloseButton(engine::Transform* parent, engine::Vector2 parentSize);
+// The window's panel (returned) under a dim cover that takes the taps around it.
+engine::GameObject* WindowPanel(const char* name, engine::Transform* parent, engine::Vector2 size,
+                                engine::ToggleWindow** window);
+engine::Text* RichLabel(const char* name, engine::Transform* parent, engine::Vector2 position, engine::Vector2 size,
+                        float fontSize, std::string text = {}, const ViewBuilder::TextStyle& style = {});
+engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent, const char* message);
+
+}  // namespace shopparts
