@@ -42,6 +42,8 @@
 #include "ui/Internet/ServerViews.h"
 #include "ui/Notices/NotificationHelper.h"
 #include "shops/AdsManager.h"
+#include "shops/MissionEventHandler.h"
+#include "shops/ShopViews.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
@@ -70,6 +72,7 @@ int ParseOptions(int argc, const char* const* argv, Options& out) {
   auto* frames = cli.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::PositiveNumber);
   auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
   frames->excludes(seconds);
+  cli.add_flag("--ad-test-mode", out.adTestMode, "Ask the ad network for test ads");
   cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves, logs and the embedded server's data");
   cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
       ->type_name("URL")
@@ -188,12 +191,12 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
 
 }  // namespace
 
-void RegisterContent() {
+void RegisterContent(const AdSettings& adSettings) {
   Sound::StoredVolumes::Install();
   Internet::RegisterServerViews();
 
   // The service object: every long-lived service as a component of one object.
-  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [](engine::GameObject& root) {
+  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings](engine::GameObject& root) {
     root.name = "DDOL";
     root.tag = GameTag::DDOL;
     auto* ddol = root.AddComponent<DDOL>();
@@ -228,11 +231,18 @@ void RegisterContent() {
     RegisterHudView(*views->viewAssets);
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
+    RegisterShopViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
     ddol->viewTutorialMappingController = root.AddComponent<ViewTutorialMappingController>();
-    ddol->AdsManager = root.AddComponent<AdsManager>();
+    auto* ads = root.AddComponent<AdsManager>();
+    ads->androidGameId = adSettings.androidGameId;
+    ads->iOSGameId = adSettings.iOSGameId;
+    ads->testMode = adSettings.testMode;
+    ddol->AdsManager = ads;
+    // The one batch loop of the mission reports, from the first scene on.
+    root.AddComponent<MissionEventChecker>();
     ddol->coroutineRunner = root.AddComponent<CoroutineRunner>();
 
     // The staff hints live as long as the service object, across scenes.
@@ -297,7 +307,9 @@ int Run(const Options& options) {
   }
 
   engine::Engine engine;
-  RegisterContent();
+  AdSettings ads;
+  ads.testMode = options.adTestMode;
+  RegisterContent(ads);
   engine::SceneManager::LoadScene(kFirstScene);
 
   constexpr float kFrame = 1.0f / 60.0f;

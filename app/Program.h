@@ -18,6 +18,16 @@ struct Options {
   // The game server's base URL (ending in "/api/"); empty: start the local
   // game server in-process on a free loopback port, its data in the data folder.
   std::string server;
+  // The ad network's test mode (off unless asked for with --ad-test-mode).
+  bool adTestMode = false;
+};
+
+// The ad network's settings: the game ids it knows this game by and its
+// test mode. The ids are the local stand-in network's.
+struct AdSettings {
+  std::string androidGameId = "kavra-android";
+  std::string iOSGameId = "kavra-ios";
+  bool testMode = false;
 };
 
 // True when url is an http or https URL whose path ends in "/api/".
@@ -31,7 +41,7 @@ int ParseOptions(int argc, const char* const* argv, Options& out);
 std::string DefaultDataDir();
 
 // Registers the service object's prefab and the scenes with the running engine.
-void RegisterContent();
+void RegisterContent(const AdSettings& ads = {});
 
 // Name of the scene the program starts in; it is loaded once, at launch.
 inline constexpr const char* kFirstScene = "Launch";

@@ -26,3 +26,8 @@ inline Sound::SoundManager* Sounds() {
   DDOL* ddol = DDOL::Instance();
   return ddol != nullptr ? ddol->SoundManager.get() : nullptr;
 }
+
+inline AdsManager* Ads() {
+  DDOL* ddol = DDOL::Instance();
+  return ddol != nullptr ? ddol->AdsManager.get() : nullptr;
+}

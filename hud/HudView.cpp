@@ -13,7 +13,9 @@
 #include "engine/ui/Text.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/StateView.h"
+#include "ui/Counters/ChangeListeners.h"
 #include "hud/PromoteButton.h"
+#include "hud/RightMenuCheckers.h"
 #include "hud/RightMenuItem.h"
 #include "hud/ShipMenuView.h"
 
@@ -55,12 +57,14 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
   view->shellRect = RectOf(shell);
   Picture("Background", shell->transform, {0, 0}, {250, 110}, "counter_background");
   Picture("Icon", shell->transform, {-80, 0}, {70, 70}, "shell_icon");
-  Label("Amount", shell->transform, {35, 0}, {150, 80}, 34, std::string());
+  Label("Amount", shell->transform, {35, 0}, {150, 80}, 34, std::string())
+      ->gameObject->AddComponent<Listener::ShellChangeListener>();
 
   GameObject* pearl = Child("Pearl", up->transform, {590, -kMargin}, {230, 110}, kTopLeft, kTopLeft);
   Picture("Background", pearl->transform, {0, 0}, {230, 110}, "counter_background");
   Picture("Icon", pearl->transform, {-70, 0}, {70, 70}, "pearl_icon");
-  Label("Amount", pearl->transform, {35, 0}, {130, 80}, 34, std::string());
+  Label("Amount", pearl->transform, {35, 0}, {130, 80}, 34, std::string())
+      ->gameObject->AddComponent<Listener::PearlChangeListener>();
 
   engine::Button* settings = MakeButton("BtnSetting", up->transform, {-kMargin, -kMargin}, {110, 110}, "Set",
                                         kHudButton, kTopRight, kTopRight);
@@ -103,7 +107,14 @@ struct RightEntry {
   const char* name;
   const char* caption;
   ViewId view;
+  // The entry's own red dot.
+  RightMenuItem* (*add)(GameObject* go);
 };
+
+template <class Item>
+RightMenuItem* AddItem(GameObject* go) {
+  return go->AddComponent<Item>();
+}
 
 // Right: the menu button with its summary dot, the sliding daily features
 // (clipped, so a closed group draws nothing), and the promote bar.
@@ -122,22 +133,28 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
   GameObject* group =
       Child("RightMenuGroup", mask->transform, {0, ShipMenuView::RightMenuInitPosY}, {260, 767}, kTop, kBottom);
   view->_rightMenuGroupGo = RectOf(group);
-  const RightEntry entries[] = {{"ItemMissions", "Missions", ViewId::MissionView},
-                                {"ItemDailyReward", "Daily", ViewId::DailySignReward},
-                                {"ItemGoldenShells", "Golden", ViewId::GoldenShellsView},
-                                {"ItemPremiumShop", "Shop", ViewId::PremiumShop}};
-  float top = -20.0f;
+  const RightEntry entries[] = {{"ItemMissions", "Missions", ViewId::MissionView, AddItem<MissionChecker>},
+                                {"ItemDailyReward", "Daily", ViewId::DailySignReward, AddItem<DailySignInChecker>},
+                                {"ItemGoldenShells", "Golden", ViewId::GoldenShellsView, AddItem<RightMenuItem>},
+                                {"ItemPremiumShop", "Shop", ViewId::PremiumShop, AddItem<PremiumShopChecker>},
+                                {"ItemGachapon", "Gachapon", ViewId::None, AddItem<GachaponChecker>}};
+  float top = -15.0f;
   for (const RightEntry& entry : entries) {
     engine::Button* button =
-        MakeButton(entry.name, group->transform, {0, top}, {240, 140}, entry.caption, kHudButton, kTop, kTop);
-    auto* item = button->gameObject->AddComponent<RightMenuItem>();
-    item->svRedDot = RedDot(button->transform);
+        MakeButton(entry.name, group->transform, {0, top}, {240, 110}, entry.caption, kHudButton, kTop, kTop);
+    // The dot exists before the entry wakes, so its first check can set it.
+    StateView* dot = RedDot(button->transform);
+    RightMenuItem* item = entry.add(button->gameObject);
+    item->svRedDot = dot;
     item->shipMenuView = view;
     item->viewToShow = entry.view;
     button->onClick.AddListener(item, [item] { item->Press(); });
     view->itemsInRightMenu.emplace_back(item);
-    top -= 160.0f;
+    top -= 122.0f;
   }
+  // The gachapon entry loads its own scene.
+  OnClick(view->itemsInRightMenu.back()->gameObject->GetComponent<engine::Button>(), view,
+          [view] { view->PressButton_Gachapon(); });
 
   GameObject* promote =
       Child("PromoteButton", right->transform, {-kMargin, 40}, {620, 120}, kBottomRight, kBottomRight);

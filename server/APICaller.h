@@ -207,7 +207,9 @@ class APICaller : public engine::Component {
   void GetProfile_UpdateCurrency(Action onSuccess);
   void CallProfileToGetMiniGameTicket(Action success);
   void GetProfile_Statistics(OnSuccess<StatisticData> OnSuccess);
-  void UseSkipAdTicket(Action OnSuccess);
+  // error (after the default handler) hears a refusal; the server then
+  // spent no ticket.
+  void UseSkipAdTicket(Action OnSuccess, OnError error = nullptr);
 
   // The chef's "decrease_cooking_time" bonus in a profile: 0 without a chef,
   // without the attribute, or when its value is not a number.
@@ -319,9 +321,10 @@ class APICaller : public engine::Component {
   // error alone, with the server's message.
   void RedeemCode(const std::string& redemptionCode, OnSuccess<std::vector<RewardItemData>> success, OnError error);
 
-  void GetPremiumShop(OnSuccess<std::vector<GameData::PremiumShopCate>> success);
-  // More free pearls (package 4) after a rewarded ad; refreshes the currencies.
-  void ClaimMoreFreePearlsAtPremiumShop();
+  void GetPremiumShop(OnSuccess<std::vector<GameData::PremiumShopCate>> success, OnError error = nullptr);
+  // More free pearls (package 4) after a rewarded ad: success, then the
+  // currency refresh.
+  void ClaimMoreFreePearlsAtPremiumShop(Action success = nullptr, OnError error = nullptr);
   // The first of a purchase's two calls. Broadcasts "PremiumShopBuyProcess"
   // with the package id as soon as the request is handed on; the answer
   // becomes DataManager::transactionData, then success. A failure
@@ -331,19 +334,23 @@ class APICaller : public engine::Component {
   // currency is "pearl", "shell" or "free", and iapProductId goes out only
   // when not empty. On success: the currency refresh, the free-pearls flag
   // of the local profile for package 4, then "PremiumShopBuySuccess" with
-  // the package id. A failure broadcasts "PremiumShopBuyError".
-  void IAP_BuyPackage(const std::string& iapProductId, const std::string& currency);
+  // the package id. A failure broadcasts "PremiumShopBuyError". A package
+  // paid for money ("money") carries the store's receipt of this purchase.
+  // Either failure shows the server's message as a toast.
+  void IAP_BuyPackage(const std::string& iapProductId, const std::string& currency, const std::string& receipt = {});
 
   // The lists, wrapped into a GameData::TaskData.
   void GetTaskData(OnSuccess<GameData::TaskData> actionComplete, OnError onError);
   void GetAchievementData(OnSuccess<GameData::TaskData> actionComplete, OnError onError);
   // A task's reward when isTaskView, else an achievement's.
-  void ClaimTaskReward(bool isTaskView, int taskRewardId, OnSuccess<std::vector<GameData::Reward>> actionComplete);
+  void ClaimTaskReward(bool isTaskView, int taskRewardId, OnSuccess<std::vector<GameData::Reward>> actionComplete,
+                       OnError error = nullptr);
   // "type", then "quantity" for CLEAN_UP_TRASH only or "customer_id" for
   // CHASE and INTERACT only; the other arguments are not sent.
   void UpdateTaskProgress(MissionId type, int customerId, int quantity, Action OnSuccess);
-  // "type", then "quantity" for PROMOTE_RESTAURANT only.
-  void UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess);
+  // "type", then "quantity" for PROMOTE_RESTAURANT only. error (after the
+  // default handler) hears a refusal.
+  void UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess, OnError error = nullptr);
   // Reports the day's login as task progress when the application quits.
   void OnApplicationQuit() override;
 

@@ -11,11 +11,8 @@
 #include "engine/Object.h"
 #include "engine/Timers.h"
 #include "engine/net/Http.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/platform/StandInPanel.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 
 namespace engine::signin {
 
@@ -84,68 +81,15 @@ void Post(const std::string& path, const std::vector<std::pair<std::string, std:
 
 // ---- the panel
 
-RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform); }
-
-GameObject* Box(const char* name, Transform* parent, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  RectTransform* rt = Rect(go);
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
-  return go;
-}
-
-Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, float fontSize, std::string text) {
-  GameObject* go = Box(name, parent, position, size);
-  auto* label = go->AddComponent<Text>();
-  label->SetFontSize(fontSize);
-  label->SetAlignment(TextAnchor::MiddleCenter);
-  label->SetText(std::move(text));
-  label->SetColor({0.1f, 0.1f, 0.15f, 1.0f});
-  label->raycastTarget = false;
-  return label;
-}
-
-Button* MakeButton(const char* name, Transform* parent, Vector2 position, const char* caption, Choice choice) {
-  constexpr Vector2 kSize{620.0f, 110.0f};
-  GameObject* go = Box(name, parent, position, kSize);
-  auto* image = go->AddComponent<Image>();
-  image->sprite = "button";
-  auto* button = go->AddComponent<Button>();
-  button->targetGraphic = image;
-  Label("Label", go->transform, {0, 0}, {kSize.x - 20.0f, kSize.y - 20.0f}, 38.0f, caption);
-  button->onClick.AddListener([choice] { SignInChooser::Answer(choice); });
-  return button;
-}
-
-// Its own overlay canvas above everything the game draws, kept across scene
-// loads while it waits for the player.
+// The chooser's panel, answering through SignInChooser::Answer.
 GameObject* BuildPanel(Provider provider, Ref<Button> (&buttons)[3]) {
-  GameObject* root = GameObject::CreateWith<RectTransform>("SignInChooser");
-  Object::DontDestroyOnLoad(root);
-  auto* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder = 32000;
-  auto* scaler = root->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1080.0f, 1920.0f};
-  scaler->matchWidthOrHeight = 0.5f;
-  root->AddComponent<GraphicRaycaster>();
-
-  // A dim cover that takes every tap outside the panel.
-  GameObject* cover = GameObject::CreateWith<RectTransform>("Cover", root->transform);
-  Rect(cover)->SetAnchors({0, 0}, {1, 1});
-  Rect(cover)->SetSizeDelta({0, 0});
-  cover->AddComponent<Image>()->SetColor({0, 0, 0, 0.6f});
-
-  GameObject* panel = Box("Panel", root->transform, {0, 0}, {760, 640});
-  panel->AddComponent<Image>()->SetColor({0.96f, 0.96f, 0.98f, 1.0f});
-  Label("Title", panel->transform, {0, 235}, {700, 70}, 44.0f, DisplayName(provider));
-  Label("Note", panel->transform, {0, 165}, {700, 50}, 28.0f, "Stand-in sign-in for local play");
-  buttons[0] = MakeButton("BtnSignIn", panel->transform, {0, 50}, SignInChooser::kSignInText, Choice::SignIn);
-  buttons[1] = MakeButton("BtnCancel", panel->transform, {-0.0f, -90}, SignInChooser::kCancelText, Choice::Cancel);
-  buttons[2] = MakeButton("BtnFail", panel->transform, {0, -230}, SignInChooser::kFailText, Choice::Fail);
-  return root;
+  standin::Panel panel = standin::BuildPanel(
+      "SignInChooser", DisplayName(provider), "Stand-in sign-in for local play",
+      {{"BtnSignIn", SignInChooser::kSignInText, [] { SignInChooser::Answer(Choice::SignIn); }},
+       {"BtnCancel", SignInChooser::kCancelText, [] { SignInChooser::Answer(Choice::Cancel); }},
+       {"BtnFail", SignInChooser::kFailText, [] { SignInChooser::Answer(Choice::Fail); }}});
+  for (int i = 0; i < 3; ++i) buttons[i] = panel.buttons[static_cast<std::size_t>(i)];
+  return panel.root.get();
 }
 
 Decision Completed(Provider provider, Decision decision) {

@@ -215,7 +215,7 @@ struct PremiumPackage {
   std::string productId;
   std::string name;
   std::string description;
-  std::string priceMoney;  // shown only; this server sells nothing for money
+  std::string priceMoney;  // empty: not sold for money; else paid through the stand-in store
   int pricePearl = 0;      // 0: not sold for pearls
   int priceShell = 0;      // 0: not sold for shells
   bool isFree = false;

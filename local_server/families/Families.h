@@ -30,7 +30,7 @@ void AddIslandActionRoutes(Router& router);
 void AddAttendanceRoutes(Router& router);
 // gift-code/redeem.
 void AddGiftCodeRoutes(Router& router);
-// premium-shop (list, free pearls for ads, transaction, buy).
+// premium-shop (list, free pearls for ads, transaction, buy) and the stand-in store (store/purchase).
 void AddPremiumShopRoutes(Router& router);
 // task and achievement (lists, rewards, progress).
 void AddMissionRoutes(Router& router);

@@ -1,13 +1,20 @@
-// The premium shop: packages paid with pearls or shells, free packages, and
-// the daily free pearls. A purchase is a transaction opened by the client and
-// then completed with the currency it pays in; each transaction completes
-// once, for its own package. "free" is honoured only for a free package,
-// "pearl" and "shell" only at the package's price in that currency, and
-// nothing is sold for money. Purchase limits count completed purchases in the
+// The premium shop: packages paid with pearls, shells or money, free
+// packages, and the daily free pearls. A purchase is a transaction opened by
+// the client and then completed with the currency it pays in; each
+// transaction completes once, for its own package. "free" is honoured only
+// for a free package, "pearl" and "shell" only at the package's price in that
+// currency, and "money" only for a package with a money price and with a
+// receipt of the stand-in store for that package's product and that very
+// transaction, used once. Purchase limits count completed purchases in the
 // limit's period (ever, the UTC day, week or month).
+//
+// The stand-in store (store/purchase) plays the platform store's purchase
+// server: it sells the products of the money-priced packages and hands out a
+// random receipt bound to the product and the game's transaction id.
 #include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
+#include "local_server/ServerLog.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
 
@@ -75,6 +82,51 @@ json PackageJson(Database& db, const PremiumPackage& p, std::int64_t playerId, s
           {"purchase_limit_type", p.purchaseLimitType},
           // A negative count means no limit.
           {"purchase_left", p.purchaseLimit > 0 ? p.purchaseLimit - bought : -1}};
+}
+
+constexpr const char* kReceiptNotVerified = "The store purchase could not be verified.";
+constexpr std::size_t kMaxStoreFieldLength = 64;
+
+// Marks the store's receipt used when it was issued for this package's
+// product and this transaction and has not been used before.
+bool SpendReceipt(Database& db, const std::string& receipt, const PremiumPackage& package,
+                  const std::string& transactionId) {
+  if (receipt.empty()) return false;
+  const std::string hash = Sha256Hex(receipt);
+  {
+    auto q = db.Prepare("SELECT product_id, transaction_id, used FROM store_receipts WHERE hash = ?");
+    q.Bind(hash);
+    if (!q.Step()) return false;
+    if (q.Text(0) != package.productId || q.Text(1) != transactionId || q.Int(2) != 0) return false;
+  }
+  db.Prepare("UPDATE store_receipts SET used = 1 WHERE hash = ? AND used = 0").Bind(hash).Run();
+  return db.Changes() == 1;
+}
+
+std::string RequireStoreField(const RequestContext& ctx, std::string_view field) {
+  std::string value = ctx.form.Text(field);
+  if (value.empty() || value.size() > kMaxStoreFieldLength) {
+    throw RequestError(400, fmt::format("The {} field is not valid.", field));
+  }
+  return value;
+}
+
+// The stand-in store's purchase: the player bought the product for the
+// game's transaction; the store hands the device a receipt of it.
+Reply StorePurchase(RequestContext& ctx) {
+  const std::string productId = RequireStoreField(ctx, "product_id");
+  const std::string transactionId = RequireStoreField(ctx, "transaction_id");
+  bool sold = false;
+  for (const PremiumPackage& p : ctx.catalogue().content().premiumPackages) {
+    sold = sold || (p.productId == productId && !p.priceMoney.empty());
+  }
+  if (!sold) return Fail(404, "The store has no such product.");
+  const std::string receipt = RandomHex(32);
+  ctx.db()
+      .Prepare("INSERT INTO store_receipts (hash, product_id, transaction_id, created_at) VALUES (?, ?, ?, ?)")
+      .Bind(Sha256Hex(receipt), productId, transactionId, ctx.Now())
+      .Run();
+  return Ok({{"product_id", productId}, {"receipt", receipt}});
 }
 
 Reply GetShop(RequestContext& ctx) {
@@ -146,8 +198,14 @@ Reply Buy(RequestContext& ctx) {
   } else if (currency == "shell") {
     if (package.priceShell <= 0) return Fail(400, "This package is not sold for shells.");
     Spend(db, player.id, Currency::Shell, package.priceShell);
+  } else if (currency == "money") {
+    if (package.priceMoney.empty()) return Fail(400, "This package is not sold for money.");
+    if (!SpendReceipt(db, ctx.form.Text("receipt"), package, transactionId)) {
+      ctx.log().Write(fmt::format("store purchase of package {} refused: receipt not verified", package.id));
+      return Fail(400, kReceiptNotVerified);
+    }
   } else {
-    return Fail(400, "The currency must be pearl, shell or free.");
+    return Fail(400, "The currency must be pearl, shell, free or money.");
   }
   GrantAll(db, ctx.catalogue().content(), player.id, package.rewards, ctx.Now());
   db.Prepare("UPDATE premium_transactions SET completed_at = ?, currency = ? WHERE id = ?")
@@ -185,6 +243,8 @@ void AddPremiumShopRoutes(Router& router) {
   router.Add("PATCH", "premium-shop/4/claim", ClaimFreePearlsForAd);
   router.Add("POST", "premium-shop/{packageId}/transaction", CreateTransaction);
   router.Add("PATCH", "premium-shop/{packageId}/buy", Buy);
+  // The stand-in store.
+  router.Add("POST", "store/purchase", StorePurchase, Access::Public);
 }
 
 }  // namespace localserver

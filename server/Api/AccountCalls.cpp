@@ -310,7 +310,7 @@ void APICaller::GetProfile_Statistics(APICaller::OnSuccess<StatisticData> OnSucc
       OnErrorResponse);
 }
 
-void APICaller::UseSkipAdTicket(Action OnSuccess) {
+void APICaller::UseSkipAdTicket(Action OnSuccess, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::UsedSkipAdTicket());
   SendRequest<ProfileDataCurrency>(
       request,
@@ -319,7 +319,7 @@ void APICaller::UseSkipAdTicket(Action OnSuccess) {
         if (DataManager* data = Data()) data->skipAdTicket = answer.skipAdTicket;
         if (OnSuccess) OnSuccess();
       },
-      OnErrorResponse);
+      apicalls::DefaultThen(std::move(error)));
 }
 
 // ---------------------------------------------------------------- tutorial records

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/MessageBus.h"
+#include "engine/platform/Toast.h"
 #include "frame/BroadCastEvent.h"
 #include "frame/Events.h"
 #include "server/APICaller.h"
@@ -40,7 +41,11 @@ APICaller::OnSuccess<std::vector<TaskItemData>> Wrapping(APICaller::OnSuccess<Ga
   };
 }
 
-void BroadcastBuyError(int, const std::string&) { engine::Messenger::Broadcast(UIEvent::PremiumShopBuyError); }
+// The shop's loading pop-up closes on the message; the player reads why.
+void BroadcastBuyError(int, const std::string& message) {
+  engine::Toast::Show(message);
+  engine::Messenger::Broadcast(UIEvent::PremiumShopBuyError);
+}
 
 }  // namespace
 
@@ -91,18 +96,24 @@ void APICaller::RedeemCode(const std::string& redemptionCode, OnSuccess<std::vec
 
 // ---------------------------------------------------------------- premium shop
 
-void APICaller::GetPremiumShop(OnSuccess<std::vector<GameData::PremiumShopCate>> success) {
+void APICaller::GetPremiumShop(OnSuccess<std::vector<GameData::PremiumShopCate>> success, OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::PremiumShop());
-  SendRequest<std::vector<GameData::PremiumShopCate>>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<std::vector<GameData::PremiumShopCate>>(request, Passing(std::move(success)),
+                                                      DefaultThen(std::move(error)));
 }
 
-void APICaller::ClaimMoreFreePearlsAtPremiumShop() {
+void APICaller::ClaimMoreFreePearlsAtPremiumShop(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::UrlClaimFreePearlsPackageAtPS());
   // Written as it is, not through the form encoder; the pipeline's form
   // content type still applies.
   request->SetBody("watched_ad=1");
   SendRequest<Untyped>(
-      request, [this](const Untyped&) { GetProfile_UpdateCurrency(nullptr); }, OnErrorResponse);
+      request,
+      [this, success = std::move(success)](const Untyped&) {
+        if (success) success();
+        GetProfile_UpdateCurrency(nullptr);
+      },
+      DefaultThen(std::move(error)));
 }
 
 void APICaller::IAP_CreateTransaction(int premiumShopPackageID, Action success) {
@@ -123,7 +134,8 @@ void APICaller::IAP_CreateTransaction(int premiumShopPackageID, Action success) 
   engine::Messenger::Broadcast<std::string>(UIEvent::PremiumShopBuyProcess, std::to_string(premiumShopPackageID));
 }
 
-void APICaller::IAP_BuyPackage(const std::string& iapProductId, const std::string& currency) {
+void APICaller::IAP_BuyPackage(const std::string& iapProductId, const std::string& currency,
+                               const std::string& receipt) {
   DataManager* data = Data();
   // Without a transaction stored, the empty one goes out as it is (package
   // 0, no transaction id) and the server refuses it.
@@ -135,6 +147,7 @@ void APICaller::IAP_BuyPackage(const std::string& iapProductId, const std::strin
   request->AddField("platform", platform);
   request->AddField("currency", currency);
   if (!iapProductId.empty()) request->AddField("product_id", iapProductId);
+  if (!receipt.empty()) request->AddField("receipt", receipt);
   SendRequest<Untyped>(
       request,
       [this](const Untyped&) {
@@ -162,11 +175,12 @@ void APICaller::GetAchievementData(OnSuccess<GameData::TaskData> actionComplete,
 }
 
 void APICaller::ClaimTaskReward(bool isTaskView, int taskRewardId,
-                                OnSuccess<std::vector<GameData::Reward>> actionComplete) {
+                                OnSuccess<std::vector<GameData::Reward>> actionComplete, OnError error) {
   const std::string url =
       isTaskView ? ConstAPI::UrlClaimTaskReward(taskRewardId) : ConstAPI::UrlClaimAchievementReward(taskRewardId);
   Request request = GetRequest(HttpVerb::Patch, url);
-  SendRequest<std::vector<GameData::Reward>>(request, Passing(std::move(actionComplete)), OnErrorResponse);
+  SendRequest<std::vector<GameData::Reward>>(request, Passing(std::move(actionComplete)),
+                                             DefaultThen(std::move(error)));
 }
 
 void APICaller::UpdateTaskProgress(MissionId type, int customerId, int quantity, Action OnSuccess) {
@@ -180,11 +194,11 @@ void APICaller::UpdateTaskProgress(MissionId type, int customerId, int quantity,
   SendRequest<Untyped>(request, Ignoring(std::move(OnSuccess)), OnErrorResponse);
 }
 
-void APICaller::UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess) {
+void APICaller::UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::AchievementProgress());
   request->AddField("type", ToLowerName(type));
   if (type == MissionId::PROMOTE_RESTAURANT) request->AddField("quantity", std::to_string(quantity));
-  SendRequest<Untyped>(request, Ignoring(std::move(OnSuccess)), OnErrorResponse);
+  SendRequest<Untyped>(request, Ignoring(std::move(OnSuccess)), DefaultThen(std::move(error)));
 }
 
 void APICaller::OnApplicationQuit() { UpdateTaskProgress(MissionId::LOGIN, -1, -1, nullptr); }

@@ -23,7 +23,7 @@ TEST_F(HudTest, TheCatalogueHoldsTheHudInTheMenuLayer) {
   EXPECT_EQ(assets->GetAssetById(ViewId::ShipMenuView), std::optional<std::string>(HudViewPrefabs::ShipMenu));
   ASSERT_NE(Hud(), nullptr);
   EXPECT_EQ(Hud()->transform->parent(), vm->parentViewMenu.get());
-  EXPECT_EQ(Hud()->itemsInRightMenu.size(), 4u);
+  EXPECT_EQ(Hud()->itemsInRightMenu.size(), 5u);
 }
 
 TEST_F(HudTest, InTheRestaurantEverythingSlidesInAndTheMapsStayHidden) {
@@ -242,6 +242,7 @@ TEST_F(HudTest, TheRightMenuDropsToItsCentreAndBack) {
 }
 
 TEST_F(HudTest, TheSummaryRedDotFollowsTheItemsWhileTheMenuIsClosed) {
+  data->profileData.isFreePearlClaimedToday = true;  // nothing waits in the shop
   ShipMenuView* hud = ShowHudIn("Restaurant");
   RightMenuItem* missions = hud->itemsInRightMenu[0].get();
   RightMenuItem* daily = hud->itemsInRightMenu[1].get();
@@ -436,7 +437,7 @@ TEST_F(HudTest, TheButtonsSitApartOnTheScreenInEveryScene) {
   Click("BtnRightMenu");
   eng().RunSeconds(0.15f);
   std::vector<ScreenBox> restaurant = VisibleButtons(hud);
-  EXPECT_EQ(restaurant.size(), 15u);  // top 2, left 7, right 6
+  EXPECT_EQ(restaurant.size(), 16u);  // top 2, left 7, right 7
   ExpectApartAndOnScreen(restaurant);
 
   hud = ShowHudIn("WorldMap");
