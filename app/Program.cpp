@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
+#include "frame/DeveloperSettings.h"
 #include "frame/StartUp.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
@@ -47,6 +48,8 @@
 #include "tutorial/IntroController.h"
 #include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
+#include "world/WorldScenes.h"
+#include "world/WorldViews.h"
 
 namespace app {
 
@@ -73,6 +76,8 @@ int ParseOptions(int argc, const char* const* argv, Options& out) {
   auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
   frames->excludes(seconds);
   cli.add_flag("--ad-test-mode", out.adTestMode, "Ask the ad network for test ads");
+  cli.add_flag("--dev-unlock-islands", out.devUnlockIslands,
+               "Developers: show every island card open (the server still refuses locked islands)");
   cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves, logs and the embedded server's data");
   cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
       ->type_name("URL")
@@ -232,6 +237,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);
+    RegisterWorldViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -261,6 +267,7 @@ void RegisterContent(const AdSettings& adSettings) {
     launcher->AddComponent<FrameRateManager>();
   });
   RegisterEntryScenes();
+  RegisterWorldScenes();
   RegisterSignInScene();
 }
 
@@ -306,6 +313,7 @@ int Run(const Options& options) {
     ConstAPI::SetBaseUrl(options.server);
   }
 
+  DeveloperSettings::unlockAllIslands = options.devUnlockIslands;
   engine::Engine engine;
   AdSettings ads;
   ads.testMode = options.adTestMode;

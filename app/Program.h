@@ -20,6 +20,8 @@ struct Options {
   std::string server;
   // The ad network's test mode (off unless asked for with --ad-test-mode).
   bool adTestMode = false;
+  // Developers only: every island card shows open (--dev-unlock-islands).
+  bool devUnlockIslands = false;
 };
 
 // The ad network's settings: the game ids it knows this game by and its

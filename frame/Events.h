@@ -103,6 +103,9 @@ struct MapEvent {
   static constexpr const char* HarvestItem_DoCooldown = "HarvestItem_DoCooldown";  // ()
   static constexpr const char* Island_ResetClickOnHarvestItem_OrStoreItem =
       "Island_ResetClickOnHarvestOrStoreItem";  // ()
+  // A paid harvest refresh did not happen (the ad failed or was skipped, or
+  // the server refused): the spot takes taps again and stays as it was. ()
+  static constexpr const char* HarvestRefreshFailed = "HarvestRefreshFailed";
   static constexpr const char* MapDataLoaded_SetShipPosition_SetIslandState =
       "MapDataLoaded_SetShipPosition_SetIslandState";  // ()
 };

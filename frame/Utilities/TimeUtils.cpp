@@ -70,7 +70,10 @@ class DateTimeText {
 
 }  // namespace
 
-DateTimeOffset TimeUtils::GetNowTimeInUtc() { return chr::floor<chr::milliseconds>(chr::system_clock::now()); }
+DateTimeOffset TimeUtils::GetNowTimeInUtc() {
+  if (Clock) return Clock();
+  return chr::floor<chr::milliseconds>(chr::system_clock::now());
+}
 
 std::string TimeUtils::GetNowTimeInUtcIsoFormat() { return FormatIso(GetNowTimeInUtc()); }
 

@@ -7,6 +7,7 @@
 // as the countdowns expect). Spans are milliseconds.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ using TimeSpan = std::chrono::milliseconds;
 
 class TimeUtils {
  public:
+  // Where "now" comes from: the system clock while empty. Tests set a clock
+  // of their own to pin the wall-clock time that cooldowns count from.
+  static inline std::function<DateTimeOffset()> Clock;
+
   static DateTimeOffset GetNowTimeInUtc();
   // "yyyy-MM-ddTHH:mm:ss.fffZ" of the current UTC time.
   static std::string GetNowTimeInUtcIsoFormat();
