@@ -37,7 +37,12 @@ void MapManager::OnDisable() {
   listening_ = false;
 }
 
-void MapManager::Start() { PlayMapMusic(); }
+void MapManager::Start() {
+  // Again now that the map's canvas is laid out: while the scene was being
+  // built the scroll view had no size yet.
+  SetShipPositionToCurrentIsland();
+  PlayMapMusic();
+}
 
 void MapManager::Init() {
   DataManager* data = Data();

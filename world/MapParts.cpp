@@ -8,6 +8,8 @@
 
 void ScrollToItem::ScrollTo(engine::RectTransform* target) {
   if (scrollRect) scrollRect->StopMovement();
+  // The viewport's width counts: lay the canvases out first when they have not been yet.
+  engine::Canvas::ForceUpdateCanvases();
   if (contentPanel && target != nullptr) {
     engine::RectTransform* viewport = scrollRect ? scrollRect->viewRect() : nullptr;
     const float viewportX = viewport != nullptr ? viewport->localPosition().x : 0.0f;

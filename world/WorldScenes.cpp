@@ -146,13 +146,16 @@ void BuildWorldMap(engine::Scene&) {
   scrollTo->contentPanel = RectOf(content);
   manager->scrollToItem = scrollTo;
 
-  // Cards come into view a card's width before they reach the screen.
+  // The cards have a layer of their own, so that only they come and go with
+  // the culling; they come into view a card's width before the screen.
+  GameObject* cards = Stretch("Cards", content->transform);
+  RectOf(cards)->SetPivot({0, 0.5f});
   GameObject* cull = Stretch("CullArea", viewport->transform);
   RectOf(cull)->SetSizeDelta({2 * layout.cardSize.x + 200, 0});
   auto* hide = content->AddComponent<Utilities::AutoHideOutsideMask>();
   hide->scrollRect = scroll;
   hide->maskRect = RectOf(cull);
-  hide->contentRect = RectOf(content);
+  hide->contentRect = RectOf(cards);
   manager->autoHideOutsideMask = hide;
   engine::Ref<Utilities::AutoHideOutsideMask> hideRef(hide);
   scroll->onValueChanged.AddListener(hide, [hideRef](Vector2 p) {
@@ -161,7 +164,7 @@ void BuildWorldMap(engine::Scene&) {
 
   for (const Map::CardLayout& card : layout.cards) {
     const std::string name = "Card" + Map::ToString(card.id);
-    GameObject* go = Child(name.c_str(), content->transform, {card.x, card.y}, layout.cardSize, {0, 0.5f}, {0, 0.5f});
+    GameObject* go = Child(name.c_str(), cards->transform, {card.x, card.y}, layout.cardSize, {0, 0.5f}, {0, 0.5f});
     auto* controller = go->AddComponent<Map::IslandController>();
     controller->id = card.id;
     controller->isCheatUnlock = DeveloperSettings::unlockAllIslands;
@@ -365,7 +368,7 @@ void BuildHarvestSpot(engine::Transform* root, const Island::IslandLayout& layou
   item->animSmokeEffect = smokeAnim;
 
   GameObject* countdown =
-      WorldCanvas("Countdown", go->transform, {spot.position.x, spot.position.y + spot.size.y / 2 + 0.8f}, {420, 140}, camera);
+      WorldCanvas("Countdown", go->transform, {spot.position.x, spot.position.y - spot.size.y / 2 - 0.8f}, {420, 140}, camera);
   AddPicture(countdown, "countdown_background", false);
   item->coolDownTxt = Label("Time", countdown->transform, {0, 0}, {400, 130}, 40);
   countdown->SetActive(false);
