@@ -303,6 +303,7 @@ void HarvestRefreshView::RewardStep() {
       [self, island] {
         if (!self) return;
         self->watchedAdIslands.erase(static_cast<int>(island));
+        self->ShowAdCaption();
         self->HandleRefreshDone(island);
       },
       [](int, const std::string& message) {
