@@ -328,6 +328,9 @@ void IslandStoreView::StartCountdown() {
 
 void IslandStoreView::OnStartShowing() {
   BaseView::OnStartShowing();
+  // An open store covers the island, however the restocked stock and the
+  // re-showing after a restock come in.
+  if (DataManager* data = Data()) data->isShowingUI = true;
   if (window) window->TurnOn();
 }
 

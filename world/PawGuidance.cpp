@@ -127,7 +127,8 @@ void PawInstructionController::PulseCheck(int pawIndex) {
 void PawFadeController::OnTriggerEnter2D(engine::Collider2D* other) {
   if (other == nullptr || !other->CompareTag(BearTag) || fading_) return;
   fading_ = true;
-  StartCoroutine(Fade());
+  // Tied to the paw's life, not its activity: the paw hides itself on the way.
+  engine::Routines::Run(Fade(), this);
 }
 
 engine::Routine PawFadeController::Fade() {
