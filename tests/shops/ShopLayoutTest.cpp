@@ -22,73 +22,15 @@
 #include "shops/PremiumShopView.h"
 #include "shops/SkipAdWindowController.h"
 #include "tests/shops/ShopsFixture.h"
+#include "tests/support/LayoutChecks.h"
 
 namespace shopstest {
 namespace {
 
 using Cate = GameData::CatePremiumShopID;
 
-struct Box {
-  float minX, minY, maxX, maxY;
-  std::string name;
-};
-
-Box BoxOf(engine::Transform* t) {
-  auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
-  return {std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y),
-          std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y), t->gameObject->name};
-}
-
-// Whether a player sees the object: active, and no window it sits in is closed.
-bool Visible(engine::GameObject* go) {
-  if (!go->activeInHierarchy()) return false;
-  for (engine::Transform* t = go->transform; t != nullptr; t = t->parent()) {
-    for (auto* w : t->gameObject->GetComponents<engine::ToggleWindow>()) {
-      if (w->state() == engine::ToggleWindow::State::Off) return false;
-    }
-  }
-  return true;
-}
-
-// Every label of root, shown or not, holds its text.
-void ExpectTextsFit(engine::GameObject* root) {
-  for (engine::Text* label : root->GetComponentsInChildren<engine::Text>(true)) {
-    if (label->GetComponentInParent<RewardWindow>() != nullptr) continue;  // the reward window lays itself out
-    SCOPED_TRACE(label->gameObject->name + ": " + label->text());
-    const engine::Vector2 box = label->rectTransform()->sizeDelta();
-    const engine::Vector2 size = label->GetPreferredValues(label->text(), label->wordWrap() ? box.x : 100000.0f);
-    EXPECT_LE(size.x, box.x);
-    EXPECT_LE(size.y, box.y);
-  }
-}
-
-// The buttons a player can press now sit apart, on the 1080 x 1920 screen.
-// Those of an open window inside root are compared among themselves only.
-void ExpectButtonsApart(engine::GameObject* root, engine::GameObject* window = nullptr) {
-  std::vector<Box> boxes;
-  for (engine::Button* b : (window ? window : root)->GetComponentsInChildren<engine::Button>()) {
-    if (!Visible(b->gameObject)) continue;
-    bool inOtherWindow = false;
-    for (engine::Transform* t = b->transform->parent(); t != nullptr && t != (window ? window : root)->transform;
-         t = t->parent()) {
-      inOtherWindow = inOtherWindow || t->gameObject->GetComponent<engine::ToggleWindow>() != nullptr;
-    }
-    if (!inOtherWindow) boxes.push_back(BoxOf(b->transform));
-  }
-  EXPECT_GE(boxes.size(), 1u);
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    const Box& a = boxes[i];
-    EXPECT_GE(a.minX, 0.0f) << a.name;
-    EXPECT_GE(a.minY, 0.0f) << a.name;
-    EXPECT_LE(a.maxX, 1080.0f) << a.name;
-    EXPECT_LE(a.maxY, 1920.0f) << a.name;
-    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      const Box& b = boxes[j];
-      const bool apart = a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY;
-      EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
-    }
-  }
-}
+using testsupport::ExpectButtonsApart;
+using testsupport::ExpectTextsFit;
 
 class ShopLayoutTest : public ShopsTest {};
 
