@@ -43,61 +43,6 @@ namespace {
 
 class StartJourneyTest : public JourneyTest {
  protected:
-  void Tap(engine::GameObject* target) {
-    ASSERT_NE(target, nullptr);
-    engine::InputDriver input(eng());
-    input.Tap(target);
-  }
-  void Tap(const engine::Ref<engine::Button>& button) {
-    ASSERT_TRUE(button);
-    Tap(button->gameObject);
-  }
-
-  bool ReachSignIn() {
-    return PumpUntil([&] { return IsActive(ViewId::LoginSignUpView) && !views().GetView(ViewId::Loading_Splash)->gameObject->activeInHierarchy(); });
-  }
-
-  bool InRestaurantWithHud() {
-    return ActiveSceneName() == "Restaurant" && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::EnterGameVideo);
-  }
-
-  // From the sign-in view through the e-mail and the mailed code.
-  void SignInByEmail(const std::string& email) {
-    auto* choice = dynamic_cast<LoginSignUpView*>(ActiveView(ViewId::LoginSignUpView));
-    ASSERT_NE(choice, nullptr);
-    Tap(choice->btnLoginBy_Email);
-    ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::EnterEmailView); }));
-    eng().RunSeconds(0.5f);
-    auto* entry = dynamic_cast<EnterEmailView*>(ActiveView(ViewId::EnterEmailView));
-    ASSERT_NE(entry, nullptr);
-    Tap(entry->_registerEmailInputField->gameObject);
-    engine::InputDriver(eng()).TypeText(email);
-    ASSERT_EQ(entry->_registerEmailInputField->text(), email);
-    engine::GameObject* getCode = nullptr;
-    for (auto* button : entry->gameObject->GetComponentsInChildren<engine::Button>(true)) {
-      if (button->gameObject->name == "BtnGetOtp") getCode = button->gameObject;
-    }
-    Tap(getCode);
-    ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::OtpView) && localserver::LatestOutboxCode(serverDir(), email); }));
-    eng().RunSeconds(0.6f);
-    auto* otp = dynamic_cast<OTPView*>(ActiveView(ViewId::OtpView));
-    ASSERT_NE(otp, nullptr);
-    const std::string code = localserver::LatestOutboxCode(serverDir(), email).value_or("");
-    ASSERT_EQ(code.size(), 4u);
-    Tap(otp->_otpInputField->gameObject);
-    eng().RunSeconds(0.3f);
-    engine::InputDriver(eng()).TypeText(code);
-    otp->OnInputFieldDeselected();
-  }
-
-  // A first start and a sign-in all the way to the restaurant.
-  void ReachRestaurant(const std::string& email) {
-    Launch();
-    ASSERT_TRUE(ReachSignIn());
-    SignInByEmail(email);
-    ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
-  }
-
   static std::size_t IndexOf(const std::vector<std::string>& calls, const std::string& prefix, std::size_t from = 0) {
     for (std::size_t i = from; i < calls.size(); ++i) {
       if (calls[i].rfind(prefix, 0) == 0) return i;
