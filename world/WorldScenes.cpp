@@ -396,8 +396,8 @@ void BuildHarvestSpot(engine::Transform* root, const Island::IslandLayout& layou
 
   GameObject* textCanvas = WorldCanvas("RewardTexts", root, {0, 0}, {1080, 1920}, camera);
   auto* texts = textCanvas->AddComponent<IngredientTextAnimController>();
-  texts->startingPointForFlying = Point("TextStart", root, {spot.position.x, spot.position.y + 1.6f});
-  texts->endingPointForFlying = Point("TextEnd", root, {spot.position.x, spot.position.y + 3.4f});
+  texts->startingPointForFlying = Point("TextStart", root, {spot.position.x, spot.position.y + 0.6f});
+  texts->endingPointForFlying = Point("TextEnd", root, {spot.position.x, spot.position.y + 2.4f});
   if (layout.harvest && (layout.id == Map::IslandId::CaveIsland || layout.id == Map::IslandId::WaterfallBoost)) {
     texts->harvestOrFish = "Caught";
   }
