@@ -23,12 +23,17 @@ class Ticker : public engine::Component {
   long updates = 0;
 };
 
-void BM_FrameWithUpdatingComponents(benchmark::State& state) {
-  const auto count = static_cast<int>(state.range(0));
-  engine::Engine eng;
+std::vector<Ticker*> MakeTickers(int count) {
   std::vector<Ticker*> tickers;
   tickers.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) tickers.push_back(engine::GameObject::Create("ticker")->AddComponent<Ticker>());
+  return tickers;
+}
+
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  engine::Engine eng;
+  const std::vector<Ticker*> tickers = MakeTickers(count);
   eng.Step(kFrameSeconds);  // Awake and Start happen here, outside the timing
 
   bench::TimeFrames(state, [&] { eng.Step(kFrameSeconds); });
@@ -88,9 +93,7 @@ BENCHMARK_CAPTURE(BM_FrameWithWaitingRoutines, predicate, Wait::Predicate)
 void BM_FrameLoopAgainstPlainLoop(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   engine::Engine eng;
-  std::vector<Ticker*> tickers;
-  tickers.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) tickers.push_back(engine::GameObject::Create("ticker")->AddComponent<Ticker>());
+  const std::vector<Ticker*> tickers = MakeTickers(count);
   auto* owner = engine::GameObject::Create("routines");
   for (int i = 0; i < count; ++i) engine::Routines::Run(WaitOnTime(), owner);
   eng.Step(kFrameSeconds);

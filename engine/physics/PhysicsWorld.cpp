@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/EngineBound.h"
 #include "engine/Geometry2D.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
-std::weak_ptr<PhysicsWorld> gWorld;
-const Engine* gOwner = nullptr;
+EngineBound<PhysicsWorld> gWorld;
 
 b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
 Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
@@ -176,24 +176,12 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& Physics() {
-  Engine& engine = Engine::Current();
-  std::shared_ptr<PhysicsWorld> w = gWorld.lock();
-  if (!w || gOwner != &engine) {
-    w = std::make_shared<PhysicsWorld>();
-    gWorld = w;
-    gOwner = &engine;
-    // The system owns the world: it lives exactly as long as this engine.
+  return gWorld.Get([](Engine& engine, const std::shared_ptr<PhysicsWorld>& w) {
     engine.AddSystem(FramePhase::FixedStep, [w] { w->Step(Time::fixedDeltaTime()); });
-  }
-  return *w;
+  });
 }
 
-PhysicsWorld* PhysicsIfPresent() {
-  if (!Engine::HasCurrent()) return nullptr;
-  std::shared_ptr<PhysicsWorld> w = gWorld.lock();
-  if (!w || gOwner != &Engine::Current()) return nullptr;
-  return w.get();
-}
+PhysicsWorld* PhysicsIfPresent() { return gWorld.IfPresent(); }
 
 BodyState* PhysicsWorld::HostFor(Collider2D* c) {
   for (Transform* t = c->transform; t != nullptr; t = t->parent()) {
@@ -652,6 +640,9 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 // between a kinematic body and a static collider (or another kinematic
 // body) are found here, after each step.
 void PhysicsWorld::KinematicTriggers() {
+  bool kinematic = false;
+  for (const auto& b : bodies_) kinematic = kinematic || (b->body->GetType() == b2_kinematicBody && b->body->IsEnabled());
+  if (!kinematic && !manualPairs_) return;
   for (auto& [seq, p] : pairs_) p.manualSeen = false;
   struct Finder : b2QueryCallback {
     PhysicsWorld* self = nullptr;
@@ -692,7 +683,11 @@ void PhysicsWorld::KinematicTriggers() {
       }
     }
   }
-  for (auto& [seq, p] : pairs_) p.manual = p.manualSeen;
+  manualPairs_ = false;
+  for (auto& [seq, p] : pairs_) {
+    p.manual = p.manualSeen;
+    manualPairs_ = manualPairs_ || p.manual;
+  }
 }
 
 enum { kEnter, kStay, kExit };
@@ -827,47 +822,37 @@ void PhysicsWorld::DeliverCollision(const Pair& p, int kind) {
 
 void PhysicsWorld::Dispatch() {
   KinematicTriggers();
-  auto& exits = exits_;
-  auto& enters = enters_;
-  auto& stays = stays_;
-  auto& dropped = dropped_;
-  exits.clear();
-  enters.clear();
-  stays.clear();
-  dropped.clear();
-  for (auto& [seq, p] : pairs_) {
-    if (!p.touching()) (p.announced ? exits : dropped).push_back(seq);
-    else if (!p.announced) enters.push_back(seq);
-    else stays.push_back(seq);
-  }
-  auto forget = [this](std::uint64_t seq) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end()) return;
+  // Exits first (and pairs that began and ended unseen are let go). No pair
+  // is added or removed while handlers run: they can only end pairs, which
+  // the next step then reports.
+  exits_.clear();
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->second.touching()) {
+      ++it;
+      continue;
+    }
     auto k = pairByKey_.find(it->second.key);
-    if (k != pairByKey_.end() && k->second == seq) pairByKey_.erase(k);
-    pairs_.erase(it);
-  };
-  for (std::uint64_t seq : dropped) forget(seq);
-  for (std::uint64_t seq : exits) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end()) continue;
-    Pair ended = std::move(it->second);
-    forget(seq);
+    if (k != pairByKey_.end() && k->second == it->first) pairByKey_.erase(k);
+    if (it->second.announced) exits_.push_back(std::move(it->second));
+    it = pairs_.erase(it);
+  }
+  for (const Pair& ended : exits_) {
     if (ended.trigger) DeliverTrigger(ended, kExit);
     else DeliverCollision(ended, kExit);
   }
-  for (std::uint64_t seq : enters) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end() || !it->second.touching()) continue;
-    it->second.announced = true;
-    if (it->second.trigger) DeliverTrigger(it->second, kEnter);
-    else DeliverCollision(it->second, kEnter);
+  // Then enters, then stays, each in the order the pairs began.
+  for (auto& [seq, p] : pairs_) {
+    p.enteredNow = false;
+    if (!p.touching() || p.announced) continue;
+    p.announced = true;
+    p.enteredNow = true;
+    if (p.trigger) DeliverTrigger(p, kEnter);
+    else DeliverCollision(p, kEnter);
   }
-  for (std::uint64_t seq : stays) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end() || !it->second.touching() || !it->second.announced) continue;
-    if (it->second.trigger) DeliverTrigger(it->second, kStay);
-    else DeliverCollision(it->second, kStay);
+  for (auto& [seq, p] : pairs_) {
+    if (!p.touching() || !p.announced || p.enteredNow) continue;
+    if (p.trigger) DeliverTrigger(p, kStay);
+    else DeliverCollision(p, kStay);
   }
 }
 

@@ -71,6 +71,7 @@ struct Pair {
   bool manual = false;       // touching by the kinematic trigger test
   bool manualSeen = false;   // found again in this step's kinematic test
   bool announced = false;    // its enter was delivered
+  bool enteredNow = false;   // in this step's enters (no stay for it yet)
   Vector2 meetingVelocity;   // b's velocity minus a's when they met
   std::vector<b2Contact*> contacts;
   bool touching() const { return touchingContacts > 0 || manual; }
@@ -142,7 +143,8 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   float lastDt_ = 0.02f;
   std::vector<Collider2D::ShapePart> scratch_;
   ContactHandlers looseHandlers_;  // for colliders already out of the world
-  std::vector<std::uint64_t> exits_, enters_, stays_, dropped_;  // this step's calls
+  std::vector<Pair> exits_;  // this step's
+  bool manualPairs_ = false;  // some pair touches by the kinematic trigger test
 };
 
 // The current engine's world, made on first use.

@@ -37,21 +37,8 @@ class PlateTap : public engine::Component, public engine::IPointerClickHandler {
   }
 };
 
-class WorldWindowTest : public testsupport::EngineTest {
+class WorldWindowTest : public desktoptest::WindowTestBase {
  protected:
-  void SetUp() override {
-    DESKTOP_REQUIRE_DISPLAY();
-    std::string why;
-    window = desktoptest::OpenTestWindow("kavra world test", why);
-    ASSERT_TRUE(window) << why;
-  }
-  void TearDown() override { window.reset(); }
-
-  bool Frames(int n) {
-    bool open = true;
-    for (int i = 0; i < n && open; ++i) open = window->Frame(eng(), 1.0f / 60);
-    return open;
-  }
   Picture Shot() {
     const std::string path = testing::TempDir() + "kavra-world-window-test.png";
     std::filesystem::remove(path);
@@ -63,8 +50,6 @@ class WorldWindowTest : public testsupport::EngineTest {
     const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});
     return {s.x, s.y};
   }
-
-  std::unique_ptr<engine::desktop::Window> window;
 };
 
 TEST_F(WorldWindowTest, AClickOnAWorldSpriteReachesItsColliderAndItsEffectsShow) {
