@@ -195,7 +195,7 @@ TEST_F(RoutineTest, DeactivationCancelsOnlyTheEngineStyleRoutines) {
   EXPECT_GT(scheduled, 1);
   EXPECT_EQ(invoked, 1);  // delayed calls go on while inactive
 
-  // An inactive object cannot start an engine-style routine.
+  // An inactive object cannot start a component's own routine.
   RoutineHandle refused = host->StartCoroutine(CountFrames(&engineStyle));
   EXPECT_FALSE(refused.IsRunning());
   EXPECT_TRUE(Logged("is inactive", engine::LogType::Error));
