@@ -66,14 +66,18 @@ StateView* RedDot(engine::Transform* parent) {
   return state;
 }
 
-// A window that turns on and off inside a view, with its panel picture.
+// A window that turns on and off inside a view: a dim cover over the whole
+// screen that takes the taps around it, and its panel (returned), which
+// holds the window's parts.
 GameObject* WindowPanel(const char* name, engine::Transform* parent, Vector2 size, engine::ToggleWindow** window) {
-  GameObject* go = Child(name, parent, {0, 0}, size);
-  AddPicture(go, "popup_background");
-  *window = go->AddComponent<engine::ToggleWindow>();
+  GameObject* root = Child(name, parent, {0, 0}, {4000, 4000});
+  AddPicture(root, "", true)->SetColor(kDim);
+  *window = root->AddComponent<engine::ToggleWindow>();
   (*window)->showDuration = 0.15f;
   (*window)->hideDuration = 0.15f;
-  return go;
+  GameObject* panel = Child("Panel", root->transform, {0, 0}, size);
+  AddPicture(panel, "popup_background");
+  return panel;
 }
 
 engine::Text* RichLabel(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,

@@ -4,31 +4,21 @@
 // sold out after a purchase, and the way back to the restaurant.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Program.h"
 #include "engine/Scene.h"
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
-#include "engine/net/Http.h"
-#include "engine/net/Reachability.h"
 #include "engine/ui/Camera.h"
-#include "frame/DDOL.h"
-#include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
-#include "local_server/Outbox.h"
-#include "local_server/Server.h"
-#include "server/ConstAPI.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
 #include "world/HarvestItem.h"
 #include "world/IslandCards.h"
 #include "world/IslandStore.h"
@@ -44,50 +34,13 @@ using Utilities::UI_Manager_System::BaseView;
 
 namespace {
 
-class WorldPathWindowTest : public testsupport::EngineTest {
+class WorldPathWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void SetUp() override {
-    DESKTOP_REQUIRE_DISPLAY();
-    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
-    ConstAPI::SetBaseUrl(server_.baseUrl());
+  void BeforeLaunch() override {
     // A player who signed in before: the game goes straight to the restaurant.
     GameData::Saver::SaveToken(SignInDirect("window.sailor@example.org"));
-    std::string why;
-    window_ = desktoptest::OpenTestWindow("kavra world path test", why);
-    ASSERT_TRUE(window_) << why;
-    app::RegisterContent();
-    engine::SceneManager::LoadScene(app::kFirstScene);
-  }
-  void TearDown() override {
-    engine_.reset();
-    window_.reset();
-    server_.Stop();
-    ConstAPI::SetBaseUrl("");
-    engine::Reachability::ClearForce();
   }
 
-  std::string SignInDirect(const std::string& email) {
-    httplib::Client client("127.0.0.1", server_.port());
-    client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
-    const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
-    EXPECT_TRUE(code.has_value());
-    auto verified = client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", *code}});
-    if (!verified) return {};
-    const auto answer = nlohmann::json::parse(verified->body, nullptr, false);
-    return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
-  }
-
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-      engine::HttpClient::WaitForActivity(2);
-      if (!window_->Frame(eng(), 1.0f / 60)) return false;
-    }
-    return done();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(eng(), 1.0f / 60);
-  }
   Picture Shot(const char* name) {
     const std::string path = testing::TempDir() + "kavra-world-path-" + name + ".png";
     std::filesystem::remove(path);
@@ -143,13 +96,8 @@ class WorldPathWindowTest : public testsupport::EngineTest {
     Frames(2);
   }
 
-  static DDOL* Services() { return engine::Object::FindObjectOfType<DDOL>(); }
-  static BaseView* Active(ViewId id) {
-    DDOL* ddol = Services();
-    if (ddol == nullptr || !ddol->ViewManager) return nullptr;
-    BaseView* view = ddol->ViewManager->GetView(id);
-    return view != nullptr && view->gameObject->activeInHierarchy() ? view : nullptr;
-  }
+  // The view of this id when it is active, else null.
+  static BaseView* Shown(ViewId id) { return Active(id) ? View(id) : nullptr; }
   static bool In(const char* scene) { return engine::SceneManager::GetActiveScene().name == scene; }
   static Map::IslandController* Card(IslandId id) {
     for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
@@ -168,26 +116,23 @@ class WorldPathWindowTest : public testsupport::EngineTest {
   }
   // The card's picture, towards its lower-left corner (clear of its name text).
   static Vector2 CardPoint(IslandId id) { return ScreenPointIn(Rect(Card(id)->unlockImage.get()), 0.15f, 0.2f); }
-
-  localserver::Server server_;
-  std::unique_ptr<engine::desktop::Window> window_;
 };
 
 TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
-  ASSERT_TRUE(FramesUntil([] { return In("Restaurant") && Active(ViewId::ShipMenuView) != nullptr && !Active(ViewId::EnterGameVideo); }));
+  ASSERT_TRUE(FramesUntil([] { return In("Restaurant") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::EnterGameVideo); }));
   Frames(30);
   GameData::Saver::SaveIslandInstruction("BenjiRanch", 3);
   GameData::Saver::SaveIslandInstruction("InconvenientStore", 3);
 
   // From the restaurant: the menu, travel, the world map.
-  ClickButton(Active(ViewId::ShipMenuView), "BtnLeftMenu");
+  ClickButton(Shown(ViewId::ShipMenuView), "BtnLeftMenu");
   Frames(20);
-  ClickButton(Active(ViewId::ShipMenuView), "BtnTravel");
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::PopupTravel) != nullptr; }));
+  ClickButton(Shown(ViewId::ShipMenuView), "BtnTravel");
+  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::PopupTravel) != nullptr; }));
   Frames(30);
-  ClickButton(Active(ViewId::PopupTravel), "BtnWorldMap");
-  ASSERT_TRUE(FramesUntil([] { return In("WorldMap") && Active(ViewId::ShipMenuView) != nullptr &&
-                                      !Active(ViewId::Loading_RestaurantToIslandMap); }));
+  ClickButton(Shown(ViewId::PopupTravel), "BtnWorldMap");
+  ASSERT_TRUE(FramesUntil([] { return In("WorldMap") && Shown(ViewId::ShipMenuView) != nullptr &&
+                                      !Shown(ViewId::Loading_RestaurantToIslandMap); }));
   Frames(40);
   ExpectSprite(Shot("map"), CardPoint(IslandId::KavraFujiSan), "map_kavra_fuji_san");
   const Vector2 ship = ScreenPointIn(Card(IslandId::KavraFujiSan)->location.get(), 0.5f, 0.5f);
@@ -207,14 +152,14 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
 
   // A voyage to Benji Ranch.
   Click(CardPoint(IslandId::BenjiRanch));
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::StartJourneyView) != nullptr; }));
+  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::StartJourneyView) != nullptr; }));
   Frames(20);
-  auto* journey = dynamic_cast<GameView::StartJourneyView*>(Active(ViewId::StartJourneyView));
+  auto* journey = dynamic_cast<GameView::StartJourneyView*>(Shown(ViewId::StartJourneyView));
   ExpectSprite(Shot("journey"), ScreenPointIn(Rect(journey->islandImage->gameObject), 0.1f, 0.15f),
                "picture_benji_ranch");
   ClickButton(journey, "BtnStart");
-  ASSERT_TRUE(FramesUntil([] { return In("BenjiRanch") && Active(ViewId::ShipMenuView) != nullptr &&
-                                      !Active(ViewId::Loading_MapToIsland); }));
+  ASSERT_TRUE(FramesUntil([] { return In("BenjiRanch") && Shown(ViewId::ShipMenuView) != nullptr &&
+                                      !Shown(ViewId::Loading_MapToIsland); }));
   ASSERT_TRUE(FramesUntil([] {
     auto* spot = engine::Object::FindObjectOfType<HarvestItem>();
     return spot != nullptr && spot->harvestable;
@@ -234,7 +179,7 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
   EXPECT_EQ(spot->coolDownTxt->text().substr(0, 15), "Harvest refresh");
 
   // Over the map to the store island.
-  ClickButton(Active(ViewId::ShipMenuView), "BtnWorldMap");
+  ClickButton(Shown(ViewId::ShipMenuView), "BtnWorldMap");
   ASSERT_TRUE(FramesUntil([] { return In("WorldMap"); }));
   Frames(40);
   for (int i = 0; i < 8 && CardPoint(IslandId::InconvenientStore).x > 300; ++i) {
@@ -243,16 +188,16 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
   }
   ExpectSprite(Shot("store-island"), CardPoint(IslandId::InconvenientStore), "map_inconvenient_store");
   Click(CardPoint(IslandId::InconvenientStore));
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::StartJourneyView) != nullptr; }));
+  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::StartJourneyView) != nullptr; }));
   Frames(20);
-  ClickButton(Active(ViewId::StartJourneyView), "BtnStart");
-  ASSERT_TRUE(FramesUntil([] { return In("InconvenientStore") && !Active(ViewId::Loading_MapToIsland); }));
+  ClickButton(Shown(ViewId::StartJourneyView), "BtnStart");
+  ASSERT_TRUE(FramesUntil([] { return In("InconvenientStore") && !Shown(ViewId::Loading_MapToIsland); }));
   Frames(70);
   auto* storeSpot = engine::Object::FindObjectOfType<Island::IslandStoreItem>();
   Click(OnScreen(storeSpot->transform->position()));
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::IslandStoreView) != nullptr; }));
+  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::IslandStoreView) != nullptr; }));
   Frames(30);
-  auto* store = dynamic_cast<Island::IslandStoreView*>(Active(ViewId::IslandStoreView));
+  auto* store = dynamic_cast<Island::IslandStoreView*>(Shown(ViewId::IslandStoreView));
   Island::IslandStoreBtn* slot = store->inconvenient_NormalButtons.front().get();
   Click(ScreenPointIn(Rect(slot->gameObject), 0.5f, 0.5f));
   Frames(20);
@@ -263,11 +208,11 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
 
   // Out of the store and back to the restaurant.
   ClickButton(store, "BtnClose");
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView) != nullptr && !Active(ViewId::IslandStoreView); }));
+  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::IslandStoreView); }));
   Frames(20);
-  ClickButton(Active(ViewId::ShipMenuView), "BtnBackToRestaurant");
-  ASSERT_TRUE(FramesUntil([] { return In("Restaurant") && Active(ViewId::ShipMenuView) != nullptr &&
-                                      !Active(ViewId::Loading_IslandToRestaurant); }));
+  ClickButton(Shown(ViewId::ShipMenuView), "BtnBackToRestaurant");
+  ASSERT_TRUE(FramesUntil([] { return In("Restaurant") && Shown(ViewId::ShipMenuView) != nullptr &&
+                                      !Shown(ViewId::Loading_IslandToRestaurant); }));
 }
 
 }  // namespace

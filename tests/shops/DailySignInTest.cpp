@@ -52,6 +52,7 @@ TEST_F(DailySignInTest, MissedDaysShowForAPlayerWhoDidNotSignUpThisWeek) {
   const Case cases[] = {
       {"signed up earlier, pearls enough", false, 50, true, false, true, true},
       {"signed up earlier, pearls short", false, 4, false, true, false, true},
+      {"signed up earlier, exactly the price", false, 5, true, false, true, true},
       {"signed up this week", true, 50, false, false, false, false},
   };
   SignInAndRead();
@@ -114,6 +115,7 @@ TEST_F(DailySignInTest, TodaysRewardShowsOnlyOnceTheServerGrantedIt) {
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_TRUE(Received("attendance/mark").empty());
 
+  server_.InjectFailure("attendance/mark", {.delayMs = 1500, .count = 1});  // a slow answer
   Click(view->gameObject, "Day3");
   EXPECT_FALSE(view->rewardWindow->isOn()) << "not before the server's answer";
   ASSERT_TRUE(PumpUntil([view] { return view->rewardWindow->isOn(); }));
@@ -161,8 +163,9 @@ TEST_F(DailySignInTest, AMissedDayIsMadeUpForPearlsAndShowsItsRewardAfterTheServ
   EXPECT_EQ(view->makeUpTimeLeftText->text(), "Purchase chances left: 2");
 
   server_.ClearReceived();
+  server_.InjectFailure("attendance/makeup", {.delayMs = 1500, .count = 1});  // a slow answer
   Click(view->gameObject, "BtnPurchaseMakeUp");
-  EXPECT_FALSE(view->rewardWindow->isOn());
+  EXPECT_FALSE(view->rewardWindow->isOn()) << "not before the server's answer";
   ASSERT_TRUE(PumpUntil([view] { return view->rewardWindow->isOn(); }));
   EXPECT_EQ(Received("attendance/makeup").size(), 1u);
   ASSERT_TRUE(PumpUntil([view] { return Day(view, 1)->isCollected; }));

@@ -118,6 +118,7 @@ TEST_F(FreePearlsTest, WithNoAdsLeftTheWatchButtonDoesNothing) {
   OpenMore(2);
   more->adRemainCount = 0;
   Click(more->gameObject, "BtnWatchAd");
+  ASSERT_TRUE(PumpUntilIdle());
   eng().RunSeconds(0.2f);
   EXPECT_FALSE(more->skipAdWindowController->window->isOn());
   EXPECT_EQ(AdService::showRequests(AdsManager::Android_AdUnitId), 0);

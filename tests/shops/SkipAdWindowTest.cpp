@@ -21,7 +21,7 @@ class SkipAdWindowTest : public ShopsTest {
   void Offer() {
     window->ShowWindowAndSetActions([this] { ++watched; }, [this] { ++ticketsUsed; });
   }
-  bool Open() const { return window->window->isOn(); }
+  bool Open() const { return window->window->isFullyOn(); }
   // Spends tickets on the server directly, leaving the local count alone.
   void SpendOnServer(int n) {
     for (int i = 0; i < n; ++i) {
@@ -91,7 +91,7 @@ TEST_F(SkipAdWindowTest, ATicketGoesDownBeforeTheServerAnswersAndComesBackWhenIt
   int granted = 0;
   window->ShowWindowAndSetActions([] {}, [&] { window->RedeemTicket([&] { ++granted; }); });
   ASSERT_TRUE(PumpUntilIdle());
-  Click(window->gameObject, "BtnUseTicket");
+  window->UseTicket();  // what the button does after its press feedback
   EXPECT_EQ(data_->skipAdTicket, 0) << "lowered before the answer";
   EXPECT_EQ(window->skipAdRemainTxt->text(), "Tickets remaining: 0");
   ASSERT_TRUE(PumpUntil([&] { return granted == 1; }));
@@ -108,9 +108,10 @@ TEST_F(SkipAdWindowTest, ATicketGoesDownBeforeTheServerAnswersAndComesBackWhenIt
       countAtRefusal = data_->skipAdTicket;
     });
   });
-  ASSERT_TRUE(PumpUntil([this] { return Open(); }));
+  ASSERT_TRUE(PumpUntil([this] { return window->window->isFullyOn(); }));
+  ASSERT_TRUE(PumpUntilIdle());
   data_->skipAdTicket = 1;  // the reading said 0; the device believes otherwise
-  Click(window->gameObject, "BtnUseTicket");
+  window->UseTicket();
   EXPECT_EQ(data_->skipAdTicket, 0);
   ASSERT_TRUE(PumpUntil([&] { return refused == 1; }));
   EXPECT_EQ(countAtRefusal, 1) << "the ticket the server did not take is back";
