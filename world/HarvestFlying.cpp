@@ -153,18 +153,17 @@ void HarvestFlyingAnimController::FlyOne(const std::string& sprite) {
     item->SetAlphaToOne();
   }
   const engine::Vector3 from = go->transform->position();
-  const engine::Vector3 hop{from.x + engine::Random::Range(-Spread, Spread), from.y + engine::Random::Range(-Spread, Spread),
-                            from.z};
+  const engine::Vector3 hop{from.x + engine::Random::Range(-Spread, Spread),
+                            from.y + engine::Random::Range(-Spread, Spread), from.z};
   engine::Ref<HarvestFlyingAnimController> self(this);
   engine::Ref<engine::GameObject> icon(go);
   engine::Ref<engine::ObjectPool> poolRef(pool);
   engine::Transform* t = go->transform;
   engine::Tweens::Jump(t, hop, 1.0f, 1, FlyingDuration0).SetEase(easeType1).OnComplete([self, icon, poolRef, t] {
     if (!self || !icon) return;
-    const engine::Vector3 target =
-        self->tapToDirectBear && self->tapToDirectBear->bearHarvestPoint
-            ? self->tapToDirectBear->bearHarvestPoint->position()
-            : t->position();
+    const engine::Vector3 target = self->tapToDirectBear && self->tapToDirectBear->bearHarvestPoint
+                                       ? self->tapToDirectBear->bearHarvestPoint->position()
+                                       : t->position();
     engine::Tweens::Move(t, target, FlyingDuration1).SetEase(self->easeType2).OnComplete([self, icon, poolRef] {
       if (!self || !icon) return;
       auto* flying = icon->GetComponent<FlyingHarvestItem>();
@@ -198,9 +197,9 @@ void IngredientTextAnimController::DoAnimationTextFlying(const std::string& name
     auto* item = text->GetComponent<FlyingIngredientText_Item>();
     if (item == nullptr) return;
     item->FadeOut();
-    engine::Routines::Run(
-        DespawnLater(pool, engine::Ref<FlyingIngredientText_Item>(item), HarvestFlyingAnimController::ReturnToPoolSeconds),
-        self.get());
+    engine::Routines::Run(DespawnLater(pool, engine::Ref<FlyingIngredientText_Item>(item),
+                                       HarvestFlyingAnimController::ReturnToPoolSeconds),
+                          self.get());
   });
 }
 

@@ -147,8 +147,10 @@ void HarvestItem::ClickAnimPlayed_ThenProcess() {
     return;
   }
   if (data != nullptr) data->canInteractWithHarvest = false;
-  if (harvestable) DoHarvesting();
-  else Waiting_ShowHarvestView();
+  if (harvestable)
+    DoHarvesting();
+  else
+    Waiting_ShowHarvestView();
 }
 
 void HarvestItem::UpdateBearAndPaws() {
@@ -258,8 +260,10 @@ std::vector<IngredientGotFromHarvest> HarvestItem::GroupById(const std::vector<I
   std::vector<IngredientGotFromHarvest> grouped;
   for (const auto& line : lines) {
     auto it = std::find_if(grouped.begin(), grouped.end(), [&](const auto& g) { return g.id == line.id; });
-    if (it == grouped.end()) grouped.push_back(line);
-    else it->quantity += line.quantity;
+    if (it == grouped.end())
+      grouped.push_back(line);
+    else
+      it->quantity += line.quantity;
   }
   return grouped;
 }
@@ -273,8 +277,10 @@ void HarvestItem::PrepareHarvestItems(bool canSetHarvestable) {
       [self, canSetHarvestable](std::vector<IngredientGotFromHarvest> lines) {
         if (!self) return;
         std::vector<IngredientGotFromHarvest> grouped = GroupById(lines);
-        if (self->TutorialRunning()) self->tutorialIngredients = std::move(grouped);
-        else self->harvestedItems = std::move(grouped);
+        if (self->TutorialRunning())
+          self->tutorialIngredients = std::move(grouped);
+        else
+          self->harvestedItems = std::move(grouped);
         if (canSetHarvestable) self->SetItemToModeCanHarvest();
       },
       [self, canSetHarvestable](int, const std::string& message) {
@@ -313,7 +319,9 @@ void HarvestItem::InitStateToCanHarvest() {
   ShowFruitNextFrame();
 }
 
-void HarvestItem::ShowFruitNextFrame() { engine::Routines::Run(FruitNextFrame(), this, engine::StopWhen::OwnerDestroyedOrInactive); }
+void HarvestItem::ShowFruitNextFrame() {
+  engine::Routines::Run(FruitNextFrame(), this, engine::StopWhen::OwnerDestroyedOrInactive);
+}
 
 engine::Routine HarvestItem::FruitNextFrame() {
   co_await engine::NextFrame{};
@@ -357,10 +365,13 @@ std::string HarvestItem::RefreshTextOf(int islandId) {
     case 2:
     case 7:
     case 9:
-    case 14: return "Harvest refresh";
+    case 14:
+      return "Harvest refresh";
     case 3:
-    case 11: return "Fishing refresh";
-    default: return "";
+    case 11:
+      return "Fishing refresh";
+    default:
+      return "";
   }
 }
 

@@ -93,12 +93,16 @@ HarvestRefreshView::IslandLook HarvestRefreshView::LookOf(Map::IslandId id) {
   switch (static_cast<int>(id)) {
     case 1:
     case 7:
-    case 14: return {"Crops refresh in", "HARVEST", false};
+    case 14:
+      return {"Crops refresh in", "HARVEST", false};
     case 2:
-    case 9: return {"Stocks refresh in", "HARVEST", false};
+    case 9:
+      return {"Stocks refresh in", "HARVEST", false};
     case 3:
-    case 11: return {"Fish refresh in", "FISHING", true};
-    default: return {"", "", false};
+    case 11:
+      return {"Fish refresh in", "FISHING", true};
+    default:
+      return {"", "", false};
   }
 }
 
@@ -123,8 +127,8 @@ void HarvestRefreshView::Init() {
   if (DataManager* data = Data()) data->isShowingUI = true;
   DataManager* data = Data();
   if (shellCostRefreshHarvestItem) {
-    shellCostRefreshHarvestItem->SetText(
-        Utilities::Formatter::ShortenNumber(static_cast<float>(data != nullptr ? data->ShellCostRefreshHarvestItem : 0)));
+    shellCostRefreshHarvestItem->SetText(Utilities::Formatter::ShortenNumber(
+        static_cast<float>(data != nullptr ? data->ShellCostRefreshHarvestItem : 0)));
   }
   if (pearlCostRefreshHarvestItem) {
     pearlCostRefreshHarvestItem->SetText(fmt::format("{0}", data != nullptr ? data->PearlCostRefreshHarvestItem : 0));
@@ -249,8 +253,13 @@ void HarvestRefreshView::Press_Refresh_ByWatchingAd(engine::RectTransform* rect)
       self->WatchAd();
       return;
     }
-    self->skipAdWindowController->ShowWindowAndSetActions([self] { if (self) self->WatchAd(); },
-                                                          [self] { if (self) self->UseTicket(); });
+    self->skipAdWindowController->ShowWindowAndSetActions(
+        [self] {
+          if (self) self->WatchAd();
+        },
+        [self] {
+          if (self) self->UseTicket();
+        });
   });
 }
 
@@ -273,8 +282,10 @@ void HarvestRefreshView::WatchAd() {
   ads->ShowAd_WithCallBack(
       [self, failed](bool watched) {
         if (!self) return;
-        if (watched) self->RewardStep();
-        else failed();
+        if (watched)
+          self->RewardStep();
+        else
+          failed();
       },
       failed);
 }
@@ -282,8 +293,13 @@ void HarvestRefreshView::WatchAd() {
 void HarvestRefreshView::UseTicket() {
   if (!skipAdWindowController) return;
   engine::Ref<HarvestRefreshView> self(this);
-  skipAdWindowController->RedeemTicket([self] { if (self) self->RewardStep(); },
-                                       [self] { if (self) self->RestorePanels(); });
+  skipAdWindowController->RedeemTicket(
+      [self] {
+        if (self) self->RewardStep();
+      },
+      [self] {
+        if (self) self->RestorePanels();
+      });
 }
 
 void HarvestRefreshView::RewardStep() {
@@ -314,7 +330,8 @@ void HarvestRefreshView::RewardStep() {
 
 void HarvestRefreshView::HandleRefreshDone(Map::IslandId island) {
   engine::Log::Info(fmt::format("Refresh done, island id: {0}", static_cast<int>(island)));
-  if (DataManager* data = Data()) Utilities::ListUtils::AddIfNotExist(data->islandNotificationData, static_cast<int>(island));
+  if (DataManager* data = Data())
+    Utilities::ListUtils::AddIfNotExist(data->islandNotificationData, static_cast<int>(island));
   engine::Messenger::Broadcast(MapEvent::CostPaid_DoRefreshHarvestItem);
 }
 

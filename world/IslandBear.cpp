@@ -98,7 +98,8 @@ void TapToDirectBear::SetBearToStartingPointOfPath(engine::Vector3 point) {
 }
 
 void TapToDirectBear::AgentMoving_ChangeStateTo_OnTheWayToSpot() {
-  if (bearNavigation && pathEndingPoint) bearNavigation->AgentMoving_ChangeStateTo_OnTheWayToSpot(pathEndingPoint->position());
+  if (bearNavigation && pathEndingPoint)
+    bearNavigation->AgentMoving_ChangeStateTo_OnTheWayToSpot(pathEndingPoint->position());
 }
 
 void TapToDirectBear::SetNewPositionAndCancelRoaming(float x, float y) {
@@ -214,25 +215,28 @@ void BearNavigation::OnArrived() {
         break;
       }
       if (harvestManager) {
-        engine::Log::Info(fmt::format(
-            "ReachedHarvestSpot CheckTo_DoHarvest_OrOpenStore (do harvest) | isPlayingInstruction = {0}",
-            harvestManager->isPlayingInstruction));
+        engine::Log::Info(
+            fmt::format("ReachedHarvestSpot CheckTo_DoHarvest_OrOpenStore (do harvest) | isPlayingInstruction = {0}",
+                        harvestManager->isPlayingInstruction));
         harvestManager->isPlayingInstruction = false;
         if (HarvestItem* spot = harvestManager->harvestItem.get()) {
           if (spot->harvestable) spot->DoHarvesting();
           // A spot that cannot be harvested takes the player's taps again.
-          else spot->clicked = false;
+          else
+            spot->clicked = false;
         }
       } else if (islandStoreManager) {
-        engine::Log::Info(fmt::format(
-            "ReachedHarvestSpot CheckTo_DoHarvest_OrOpenStore (open store) | isPlayingInstruction = {0}",
-            islandStoreManager->isPlayingInstruction));
+        engine::Log::Info(
+            fmt::format("ReachedHarvestSpot CheckTo_DoHarvest_OrOpenStore (open store) | isPlayingInstruction = {0}",
+                        islandStoreManager->isPlayingInstruction));
         islandStoreManager->isPlayingInstruction = false;
-        if (islandStoreManager->islandStoreItem) islandStoreManager->islandStoreItem->BearNavigation_ReachedHarvestSpot();
+        if (islandStoreManager->islandStoreItem)
+          islandStoreManager->islandStoreItem->BearNavigation_ReachedHarvestSpot();
       }
       if (director) director->CountDownForRoaming();
       break;
     }
-    case BearIslandState::Idle: break;
+    case BearIslandState::Idle:
+      break;
   }
 }

@@ -53,8 +53,10 @@ void IslandController::ReadRecordAndName() {
 void IslandController::SetNameAndUnlockState() {
   ReadRecordAndName();
   isUnlock = isCheatUnlock || thisIslandData.isUnlocked;
-  if (isUnlock) SetIslandToUnlockImage();
-  else SetIslandToLockImage();
+  if (isUnlock)
+    SetIslandToUnlockImage();
+  else
+    SetIslandToLockImage();
   RefreshNotiIsland();
 }
 
@@ -86,9 +88,9 @@ void IslandController::SetIslandToUnlockImage() {
 void IslandController::RefreshNotiIsland() {
   if (!noti) return;
   DataManager* data = Data();
-  const bool wanted = data != nullptr && std::find(data->islandNotificationData.begin(),
-                                                   data->islandNotificationData.end(),
-                                                   static_cast<int>(id)) != data->islandNotificationData.end();
+  const bool wanted =
+      data != nullptr && std::find(data->islandNotificationData.begin(), data->islandNotificationData.end(),
+                                   static_cast<int>(id)) != data->islandNotificationData.end();
   if (noti->activeSelf() == wanted) return;
   noti->SetActive(wanted);
   if (!wanted) return;

@@ -94,7 +94,8 @@ void IslandStoreItem::IslandStoreItem_HandleClicking() {
   Press_(transform, [self] {
     if (!self) return;
     if (self->storeManager && self->storeManager->isPlayingInstruction) {
-      if (self->storeManager->bearDirector) self->storeManager->bearDirector->AgentMoving_ChangeStateTo_OnTheWayToSpot();
+      if (self->storeManager->bearDirector)
+        self->storeManager->bearDirector->AgentMoving_ChangeStateTo_OnTheWayToSpot();
       return;
     }
     if (DataManager* d = Data()) {
@@ -131,7 +132,10 @@ void IslandStoreItem::OpenStore() {
     return;
   }
   api->GetIslandStoreData(
-      island, [island](IslandStoreData record) { IslandStoreView::ShowWithParamIslandID({island, std::move(record)}); },
+      island,
+      [island](IslandStoreData record) {
+        IslandStoreView::ShowWithParamIslandID({island, std::move(record)});
+      },
       [reopen](int, const std::string& message) { reopen(message); });
 }
 
@@ -228,30 +232,43 @@ void IslandStoreBtn::OnClick() {
 // ---------------------------------------------------------------- the view
 
 void IslandStoreView::ShowWithParamIslandID(const IslandStoreViewData& data) {
-  if (ViewManager* views = Views()) views->HideAllAndShow(ViewId::IslandStoreView, std::nullopt, {{kDataKey, data}}, 0, false);
+  if (ViewManager* views = Views())
+    views->HideAllAndShow(ViewId::IslandStoreView, std::nullopt, {{kDataKey, data}}, 0, false);
 }
 
 std::vector<engine::Ref<IslandStoreBtn>>* IslandStoreView::ButtonsOf(Map::IslandId id, bool special) {
   using Map::IslandId;
   switch (id) {
-    case IslandId::InconvenientStore: return special ? &inconvenient_SpecialButtons : &inconvenient_NormalButtons;
-    case IslandId::WinterWonderland: return special ? &winter_SpecialButtons : &winter_NormalButtons;
-    case IslandId::HanamiIsland: return special ? &hanami_SpecialButtons : &hanami_NormalButtons;
-    case IslandId::ToyFare: return special ? &toyFare_SpecialButtons : &toyFare_NormalButtons;
-    case IslandId::ZeusCreek: return special ? &zeus_SpecialButtons : &zeus_NormalButtons;
-    default: return nullptr;
+    case IslandId::InconvenientStore:
+      return special ? &inconvenient_SpecialButtons : &inconvenient_NormalButtons;
+    case IslandId::WinterWonderland:
+      return special ? &winter_SpecialButtons : &winter_NormalButtons;
+    case IslandId::HanamiIsland:
+      return special ? &hanami_SpecialButtons : &hanami_NormalButtons;
+    case IslandId::ToyFare:
+      return special ? &toyFare_SpecialButtons : &toyFare_NormalButtons;
+    case IslandId::ZeusCreek:
+      return special ? &zeus_SpecialButtons : &zeus_NormalButtons;
+    default:
+      return nullptr;
   }
 }
 
 engine::GameObject* IslandStoreView::BackgroundOf(Map::IslandId id) const {
   using Map::IslandId;
   switch (id) {
-    case IslandId::InconvenientStore: return inconvenientStoreBg.get();
-    case IslandId::WinterWonderland: return winterBg.get();
-    case IslandId::HanamiIsland: return hanamiBg.get();
-    case IslandId::ToyFare: return toyFareBg.get();
-    case IslandId::ZeusCreek: return zeusBg.get();
-    default: return nullptr;
+    case IslandId::InconvenientStore:
+      return inconvenientStoreBg.get();
+    case IslandId::WinterWonderland:
+      return winterBg.get();
+    case IslandId::HanamiIsland:
+      return hanamiBg.get();
+    case IslandId::ToyFare:
+      return toyFareBg.get();
+    case IslandId::ZeusCreek:
+      return zeusBg.get();
+    default:
+      return nullptr;
   }
 }
 
@@ -490,8 +507,13 @@ void IslandStoreView::Press_WatchAd() {
     WatchAd();
     return;
   }
-  skipAdWindowController->ShowWindowAndSetActions([self] { if (self) self->WatchAd(); },
-                                                  [self] { if (self) self->UseTicket(); });
+  skipAdWindowController->ShowWindowAndSetActions(
+      [self] {
+        if (self) self->WatchAd();
+      },
+      [self] {
+        if (self) self->UseTicket();
+      });
 }
 
 void IslandStoreView::WatchAd() {
@@ -525,8 +547,13 @@ void IslandStoreView::WatchAd() {
 void IslandStoreView::UseTicket() {
   if (!skipAdWindowController) return;
   engine::Ref<IslandStoreView> self(this);
-  skipAdWindowController->RedeemTicket([self] { if (self) self->RewardStep(); },
-                                       [self] { if (self) self->RestorePanels(); });
+  skipAdWindowController->RedeemTicket(
+      [self] {
+        if (self) self->RewardStep();
+      },
+      [self] {
+        if (self) self->RestorePanels();
+      });
 }
 
 void IslandStoreView::RewardStep() {
@@ -552,7 +579,8 @@ void IslandStoreView::RewardStep() {
 }
 
 void IslandStoreView::HandleRefreshDone(Map::IslandId island) {
-  if (DataManager* data = Data()) Utilities::ListUtils::AddIfNotExist(data->islandNotificationData, static_cast<int>(island));
+  if (DataManager* data = Data())
+    Utilities::ListUtils::AddIfNotExist(data->islandNotificationData, static_cast<int>(island));
   APICaller* api = Api();
   if (api == nullptr) return;
   engine::Ref<IslandStoreView> self(this);

@@ -97,8 +97,8 @@ class IslandStoreView : public Utilities::UI_Manager_System::BaseView {
   engine::Ref<engine::Text> shellCostRefreshHarvestItem, pearlCostRefreshHarvestItem;
   engine::Ref<engine::GameObject> hanamiBg, inconvenientStoreBg, toyFareBg, zeusBg, winterBg;
   std::vector<engine::Ref<IslandStoreBtn>> inconvenient_SpecialButtons, inconvenient_NormalButtons,
-      winter_SpecialButtons, winter_NormalButtons, hanami_SpecialButtons, hanami_NormalButtons,
-      toyFare_SpecialButtons, toyFare_NormalButtons, zeus_SpecialButtons, zeus_NormalButtons;
+      winter_SpecialButtons, winter_NormalButtons, hanami_SpecialButtons, hanami_NormalButtons, toyFare_SpecialButtons,
+      toyFare_NormalButtons, zeus_SpecialButtons, zeus_NormalButtons;
   engine::Ref<engine::ToggleWindow> confirmWindow;
   engine::Ref<engine::Button> yesButton, noButton;
   engine::Ref<engine::Text> confirmPurchaseMsgTxt;

@@ -21,11 +21,16 @@ std::optional<CurrentScene> IslandUIManager::SceneOf(std::string_view sceneName)
     CurrentScene scene;
   };
   static constexpr Entry kScenes[] = {
-      {"KavraFujiSan", CurrentScene::KavraFujiSan},       {"BenjiRanch", CurrentScene::BenjiRanch},
-      {"CaveIsland", CurrentScene::CaveIsland},           {"EasterNest", CurrentScene::EasterNest},
-      {"InconvenientStore", CurrentScene::InconvenientStore}, {"MapleTown", CurrentScene::MapleTown},
-      {"ToyFare", CurrentScene::ToyFare},                 {"TropicalParadise", CurrentScene::TropicalParadise},
-      {"WaterfallBoost", CurrentScene::WaterfallBoost},   {"ZeusCreek", CurrentScene::ZeusCreek},
+      {"KavraFujiSan", CurrentScene::KavraFujiSan},
+      {"BenjiRanch", CurrentScene::BenjiRanch},
+      {"CaveIsland", CurrentScene::CaveIsland},
+      {"EasterNest", CurrentScene::EasterNest},
+      {"InconvenientStore", CurrentScene::InconvenientStore},
+      {"MapleTown", CurrentScene::MapleTown},
+      {"ToyFare", CurrentScene::ToyFare},
+      {"TropicalParadise", CurrentScene::TropicalParadise},
+      {"WaterfallBoost", CurrentScene::WaterfallBoost},
+      {"ZeusCreek", CurrentScene::ZeusCreek},
   };
   for (const Entry& entry : kScenes) {
     if (entry.name == sceneName) return entry.scene;
@@ -42,8 +47,8 @@ void IslandUIManager::OnEnable() {
   // The scene being built is the active one once its load completes; the
   // manager's own object knows the scene it belongs to from the start.
   const engine::Scene* scene = gameObject->scene();
-  const std::string_view name = scene != nullptr ? std::string_view(scene->name)
-                                                 : std::string_view(engine::SceneManager::GetActiveScene().name);
+  const std::string_view name =
+      scene != nullptr ? std::string_view(scene->name) : std::string_view(engine::SceneManager::GetActiveScene().name);
   if (data != nullptr) {
     if (auto current = SceneOf(name)) data->currentScene = *current;
   }
@@ -88,4 +93,6 @@ engine::Routine ResetInteractCo(float seconds) {
 }
 }  // namespace
 
-void IslandUIManager::EnableInteractWithHarvest() { engine::Routines::Run(ResetInteractCo(ResetInteractSeconds), this); }
+void IslandUIManager::EnableInteractWithHarvest() {
+  engine::Routines::Run(ResetInteractCo(ResetInteractSeconds), this);
+}

@@ -42,7 +42,7 @@ namespace GameController {
 class UnitController : public engine::Component {
  public:
   std::vector<engine::Ref<GameNode::UnitNode>> _unitNodesList;
-  float timerToShowPopup = 5.0f;      // seconds between picks
+  float timerToShowPopup = 5.0f;  // seconds between picks
   float timerToDisActivePopup = 3.0f;  // seconds an icon stays up
   engine::Ref<GameNode::UnitNode> _currentPopupUnit;
   bool unitIsShowing = false;

@@ -41,7 +41,7 @@ class DragCameraBase : public engine::Component {
   engine::ScreenDepth screenDepth;
   float sensitivity = 1.0f;
   float damping = -1.0f;  // negative: no damping, the camera follows the fingers exactly
-  float inertia = 0.0f;   // 0..1
+  float inertia = 0.0f;  // 0..1
   engine::Vector3 defaultPosition;
   engine::Vector3 remainingDelta;
   // What MoveToSelection moves to: the objects the player has picked.

@@ -147,8 +147,10 @@ engine::Routine PawFadeController::Fade() {
   fading_ = false;
   gameObject->SetActive(false);
   if (!isLastPaw || !pawInstructionController) co_return;
-  if (pawInstructionController->harvestManager) pawInstructionController->harvestManager->Finish_PawInstruction();
-  else if (pawInstructionController->islandStoreManager) pawInstructionController->islandStoreManager->FinishInstruction();
+  if (pawInstructionController->harvestManager)
+    pawInstructionController->harvestManager->Finish_PawInstruction();
+  else if (pawInstructionController->islandStoreManager)
+    pawInstructionController->islandStoreManager->FinishInstruction();
 }
 
 // ---------------------------------------------------------------- a store island's guidance

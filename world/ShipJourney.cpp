@@ -72,8 +72,8 @@ void ShipJourneyController::ReceiveEventWorldMapGoToKavraMiniScene() {
 void ShipJourneyController::ReceiveEventSpeedUpShip() {
   if (!splineFollower) return;
   // Whole seconds, halves to the even number (5 -> 2, 7 -> 4, 3 -> 2).
-  const float d = static_cast<float>(
-      engine::math::RoundToInt(static_cast<float>(splineFollower->followDuration / SpeedUpDivide)));
+  const float d =
+      static_cast<float>(engine::math::RoundToInt(static_cast<float>(splineFollower->followDuration / SpeedUpDivide)));
   DataManager::travelTimeInSecond = d;
   DataManager::moveShipTimeStartAt = engine::Time::time();
   splineFollower->followDuration = d;
@@ -87,9 +87,7 @@ engine::Routine PlaceWithoutTravelling(engine::Ref<ShipJourneyController> journe
 }
 }  // namespace
 
-void ShipJourneyController::SetShipPositionInBeginning() {
-  engine::Routines::Run(PlaceWithoutTravelling(this), this);
-}
+void ShipJourneyController::SetShipPositionInBeginning() { engine::Routines::Run(PlaceWithoutTravelling(this), this); }
 
 void ShipJourneyController::SetFlipShip(float flip) {
   if (shipRect) shipRect->SetLocalScale({flip, 1, 1});

@@ -19,7 +19,8 @@ using Map::IslandId;
 
 // ---------------------------------------------------------------- the ingredient list
 
-void Scroller_IngredientsAtStartJourneyView::InitScroller(const std::vector<IngredientAtStartJourneyView>& ingredients) {
+void Scroller_IngredientsAtStartJourneyView::InitScroller(
+    const std::vector<IngredientAtStartJourneyView>& ingredients) {
   _sources = ingredients;
   engine::RectTransform* content = scroller ? scroller->content.get() : nullptr;
   for (auto& cell : cells_) {
@@ -139,18 +140,42 @@ void StartJourneyView::Init() {
 void StartJourneyView::ShowTravelingSpriteById() {
   const std::string* sprite = nullptr;
   switch (clickedIslandID) {
-    case IslandId::KavraFujiSan: sprite = &kavraIcon; break;
-    case IslandId::BenjiRanch: sprite = &benjiIcon; break;
-    case IslandId::CaveIsland: sprite = &caveIcon; break;
-    case IslandId::InconvenientStore: sprite = &inconvenientStoreIcon; break;
-    case IslandId::WinterWonderland: sprite = &winterIcon; break;
-    case IslandId::TropicalParadise: sprite = &tropicalParadiseIcon; break;
-    case IslandId::HanamiIsland: sprite = &hanamiIcon; break;
-    case IslandId::EasterNest: sprite = &easterIcon; break;
-    case IslandId::ToyFare: sprite = &toyFareIcon; break;
-    case IslandId::WaterfallBoost: sprite = &waterfallIcon; break;
-    case IslandId::MapleTown: sprite = &mapleIcon; break;
-    case IslandId::ZeusCreek: sprite = &zeusIcon; break;
+    case IslandId::KavraFujiSan:
+      sprite = &kavraIcon;
+      break;
+    case IslandId::BenjiRanch:
+      sprite = &benjiIcon;
+      break;
+    case IslandId::CaveIsland:
+      sprite = &caveIcon;
+      break;
+    case IslandId::InconvenientStore:
+      sprite = &inconvenientStoreIcon;
+      break;
+    case IslandId::WinterWonderland:
+      sprite = &winterIcon;
+      break;
+    case IslandId::TropicalParadise:
+      sprite = &tropicalParadiseIcon;
+      break;
+    case IslandId::HanamiIsland:
+      sprite = &hanamiIcon;
+      break;
+    case IslandId::EasterNest:
+      sprite = &easterIcon;
+      break;
+    case IslandId::ToyFare:
+      sprite = &toyFareIcon;
+      break;
+    case IslandId::WaterfallBoost:
+      sprite = &waterfallIcon;
+      break;
+    case IslandId::MapleTown:
+      sprite = &mapleIcon;
+      break;
+    case IslandId::ZeusCreek:
+      sprite = &zeusIcon;
+      break;
   }
   if (sprite != nullptr && islandImage) islandImage->sprite = *sprite;
 }
@@ -162,14 +187,21 @@ void StartJourneyView::SetHarvestStoreIcon() {
     case IslandId::BenjiRanch:
     case IslandId::TropicalParadise:
     case IslandId::EasterNest:
-    case IslandId::MapleTown: sprite = &harvestIcon; break;
+    case IslandId::MapleTown:
+      sprite = &harvestIcon;
+      break;
     case IslandId::InconvenientStore:
     case IslandId::HanamiIsland:
     case IslandId::ToyFare:
-    case IslandId::ZeusCreek: sprite = &storeIcon; break;
+    case IslandId::ZeusCreek:
+      sprite = &storeIcon;
+      break;
     case IslandId::CaveIsland:
-    case IslandId::WaterfallBoost: sprite = &fishingIcon; break;
-    case IslandId::WinterWonderland: break;
+    case IslandId::WaterfallBoost:
+      sprite = &fishingIcon;
+      break;
+    case IslandId::WinterWonderland:
+      break;
   }
   if (sprite != nullptr && harvestStoreImg) harvestStoreImg->sprite = *sprite;
 }
@@ -250,11 +282,16 @@ void StartJourneyView::SetTravelTime() {
   const int minutes = total / 60;
   const int seconds = total % 60;
   std::string text;
-  if (minutes >= 2) text += fmt::format("{0} minutes ", minutes);
-  else if (minutes == 1) text += "1 minute ";
-  if (seconds >= 2) text += fmt::format("{0} seconds", seconds);
-  else if (seconds == 1) text += "1 second";
-  else text += "0 second";
+  if (minutes >= 2)
+    text += fmt::format("{0} minutes ", minutes);
+  else if (minutes == 1)
+    text += "1 minute ";
+  if (seconds >= 2)
+    text += fmt::format("{0} seconds", seconds);
+  else if (seconds == 1)
+    text += "1 second";
+  else
+    text += "0 second";
   _travelTimeStrBuilder = text;
 }
 

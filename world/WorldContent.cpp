@@ -90,9 +90,9 @@ std::vector<Island::IslandLayout> ReadIslands() {
       if (j.contains("store")) island.store = Spot(j.at("store"));
       if (j.contains("store_page")) {
         const json& page = j.at("store_page");
-        island.storePage = Island::StorePage{page.at("background").get<std::string>(),
-                                             page.at("special_buttons").get<int>(),
-                                             page.at("normal_buttons").get<int>()};
+        island.storePage =
+            Island::StorePage{page.at("background").get<std::string>(), page.at("special_buttons").get<int>(),
+                              page.at("normal_buttons").get<int>()};
       }
       const json& bear = j.at("bear");
       island.bearStart = Vec(bear.at("start"));
@@ -103,7 +103,8 @@ std::vector<Island::IslandLayout> ReadIslands() {
       island.paws = Points(j.at("paws"));
       island.hangouts = Points(j.at("hangouts"));
       for (const json& u : j.value("units", json::array())) {
-        island.units.push_back({u.at("name").get<std::string>(), u.at("sprite").get<std::string>(), Vec(u.at("position"))});
+        island.units.push_back(
+            {u.at("name").get<std::string>(), u.at("sprite").get<std::string>(), Vec(u.at("position"))});
       }
       island.unitShowSeconds = j.value("unit_show_seconds", island.unitShowSeconds);
       island.unitHideSeconds = j.value("unit_hide_seconds", island.unitHideSeconds);

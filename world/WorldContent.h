@@ -90,7 +90,7 @@ struct IslandLayout {
   engine::Vector2 backgroundSize{12, 22};
   std::vector<engine::NavArea> walkable;
   std::optional<SpotLayout> harvest;  // a harvest island's spot
-  std::optional<SpotLayout> store;    // a store island's spot
+  std::optional<SpotLayout> store;  // a store island's spot
   std::optional<StorePage> storePage;
   engine::Vector2 bearStart;
   float bearSpeed = 3.0f;

@@ -310,7 +310,8 @@ Bear BuildBear(engine::Transform* root, const Island::IslandLayout& layout, engi
   return {director, navigation};
 }
 
-PawInstructionController* BuildPaws(engine::Transform* root, const Island::IslandLayout& layout, TapToDirectBear* bear) {
+PawInstructionController* BuildPaws(engine::Transform* root, const Island::IslandLayout& layout,
+                                    TapToDirectBear* bear) {
   auto* go = GameObject::Create("PawTrail", root);
   auto* trail = go->AddComponent<PawInstructionController>();
   trail->bearDirector = bear;
@@ -350,7 +351,8 @@ void BuildHarvestSpot(engine::Transform* root, const Island::IslandLayout& layou
   input->harvestItem = item;
   life->harvestItem = item;
   item->fruits.emplace_back(Sprite("Fruit", go->transform, {0, 0}, spot.size, spot.sprite + "_full", 3)->gameObject);
-  item->notFruits.emplace_back(Sprite("NoFruit", go->transform, {0, 0}, spot.size, spot.sprite + "_empty", 3)->gameObject);
+  item->notFruits.emplace_back(
+      Sprite("NoFruit", go->transform, {0, 0}, spot.size, spot.sprite + "_empty", 3)->gameObject);
   for (auto& fruit : item->fruits) fruit->SetActive(false);
   auto* tap = go->AddComponent<TapTarget>();
   engine::Ref<HarvestItem> spotRef(item);
@@ -367,8 +369,8 @@ void BuildHarvestSpot(engine::Transform* root, const Island::IslandLayout& layou
   smoke->gameObject->SetActive(false);
   item->animSmokeEffect = smokeAnim;
 
-  GameObject* countdown =
-      WorldCanvas("Countdown", go->transform, {spot.position.x, spot.position.y - spot.size.y / 2 - 0.8f}, {420, 140}, camera);
+  GameObject* countdown = WorldCanvas("Countdown", go->transform,
+                                      {spot.position.x, spot.position.y - spot.size.y / 2 - 0.8f}, {420, 140}, camera);
   AddPicture(countdown, "countdown_background", false);
   item->coolDownTxt = Label("Time", countdown->transform, {0, 0}, {400, 130}, 40);
   countdown->SetActive(false);
@@ -447,7 +449,8 @@ void BuildIsland(engine::Scene& scene, const Island::IslandLayout& layout) {
   auto* input = root->AddComponent<IslandInputHandler>();
   input->mainCamera = camera;
 
-  engine::SpriteRenderer* ground = Sprite("Ground", root->transform, {0, 0}, layout.backgroundSize, layout.background, -10);
+  engine::SpriteRenderer* ground =
+      Sprite("Ground", root->transform, {0, 0}, layout.backgroundSize, layout.background, -10);
   auto* clamp = camera->gameObject->AddComponent<CameraBoundsClamp>();
   clamp->mainCamera = camera;
   clamp->boundSprite = ground;
@@ -460,8 +463,8 @@ void BuildIsland(engine::Scene& scene, const Island::IslandLayout& layout) {
   auto* cameraRig = camera->gameObject->AddComponent<Map::MapCameraInIsland>();
   for (int i = 0; i < 2; ++i) {
     const std::string name = "CloudLayer" + std::to_string(i);
-    engine::SpriteRenderer* cloud =
-        Sprite(name.c_str(), root->transform, {i == 0 ? -3.5f : 3.8f, i == 0 ? 9.0f : -8.2f}, {4.5f, 1.6f}, "cloud_layer", 1);
+    engine::SpriteRenderer* cloud = Sprite(
+        name.c_str(), root->transform, {i == 0 ? -3.5f : 3.8f, i == 0 ? 9.0f : -8.2f}, {4.5f, 1.6f}, "cloud_layer", 1);
     cloud->color = {1, 1, 1, 0.6f};
     auto* scroller = cloud->gameObject->AddComponent<Map::Zuq_TextureOffset>();
     (i == 0 ? cameraRig->_cloud1meshRenderer : cameraRig->_cloud2MeshRender) = cloud;
@@ -544,8 +547,10 @@ void RegisterWorldScenes() {
   for (Map::IslandId island : Map::kAllIslandIds) {
     const std::string name = Map::ToString(island);
     engine::SceneManager::RegisterScene(name, [island](engine::Scene& scene) {
-      if (const Island::IslandLayout* layout = Island::FindIslandLayout(island)) BuildIsland(scene, *layout);
-      else engine::GameObject::Create(scene.name);
+      if (const Island::IslandLayout* layout = Island::FindIslandLayout(island))
+        BuildIsland(scene, *layout);
+      else
+        engine::GameObject::Create(scene.name);
     });
   }
 }

@@ -112,8 +112,9 @@ engine::Button* PriceButton(const char* name, engine::Transform* parent, Vector2
 }
 
 // The ad button's two looks: ready, and waiting while an ad plays.
-engine::Button* AdButton(engine::Transform* parent, Vector2 position, Vector2 size, engine::Ref<engine::GameObject>& can,
-                         engine::Ref<engine::GameObject>& cannot, engine::Ref<engine::Text>& caption) {
+engine::Button* AdButton(engine::Transform* parent, Vector2 position, Vector2 size,
+                         engine::Ref<engine::GameObject>& can, engine::Ref<engine::GameObject>& cannot,
+                         engine::Ref<engine::Text>& caption) {
   engine::Button* button = MakeButton("BtnWatchAd", parent, position, size, "", kSmallButton);
   GameObject* ready = Stretch("CanWatchAd", button->transform);
   caption = Label("Caption", ready->transform, {0, 0}, {size.x - 30, size.y - 20}, 34, "Watch ad");
@@ -231,8 +232,8 @@ void BuildHarvestRefresh(GameObject& root) {
       PriceButton("BtnRefreshByShell", panel->transform, {210, -150}, {380, 140}, "shell_icon", &shellPrice);
   view->shellCostRefreshHarvestItem = shellPrice;
   OnPress(view->btnRefreshByShell.get(), view, [view](RectTransform* rect) { view->Press_Refresh_ByShells(rect); });
-  engine::Button* ad = AdButton(panel->transform, {0, -340}, {620, 130}, view->canWatchAdPanel, view->canNotWatchAdPanel,
-                                view->watchAdCaption);
+  engine::Button* ad = AdButton(panel->transform, {0, -340}, {620, 130}, view->canWatchAdPanel,
+                                view->canNotWatchAdPanel, view->watchAdCaption);
   OnPress(ad, view, [view](RectTransform* rect) { view->Press_Refresh_ByWatchingAd(rect); });
 
   RefreshConfirmWindow* confirm = BuildRefreshConfirm(panel->transform);
@@ -282,8 +283,8 @@ GameObject* StorePage(Island::IslandStoreView* view, GameObject* panel, Map::Isl
   AddPicture(page, storePage.background, false);
   const auto x = [](int index, int count) { return count == 1 ? 0.0f : (index % 2 == 0 ? -235.0f : 235.0f); };
   for (int i = 0; i < storePage.specialButtons; ++i) {
-    specials.emplace_back(SlotButton(view, page->transform, "Special" + std::to_string(i),
-                                     {x(i, storePage.specialButtons), 470}));
+    specials.emplace_back(
+        SlotButton(view, page->transform, "Special" + std::to_string(i), {x(i, storePage.specialButtons), 470}));
   }
   for (int i = 0; i < storePage.normalButtons; ++i) {
     normals.emplace_back(SlotButton(view, page->transform, "Normal" + std::to_string(i),
@@ -308,11 +309,14 @@ void BuildIslandStore(GameObject& root) {
   view->refreshTimeText = Label("RefreshTime", panel->transform, {0, 720}, {800, 70}, 36, "Shop Refresh 00:00:00");
 
   using Map::IslandId;
-  view->inconvenientStoreBg =
-      StorePage(view, panel, IslandId::InconvenientStore, view->inconvenient_SpecialButtons, view->inconvenient_NormalButtons);
-  view->winterBg = StorePage(view, panel, IslandId::WinterWonderland, view->winter_SpecialButtons, view->winter_NormalButtons);
-  view->hanamiBg = StorePage(view, panel, IslandId::HanamiIsland, view->hanami_SpecialButtons, view->hanami_NormalButtons);
-  view->toyFareBg = StorePage(view, panel, IslandId::ToyFare, view->toyFare_SpecialButtons, view->toyFare_NormalButtons);
+  view->inconvenientStoreBg = StorePage(view, panel, IslandId::InconvenientStore, view->inconvenient_SpecialButtons,
+                                        view->inconvenient_NormalButtons);
+  view->winterBg =
+      StorePage(view, panel, IslandId::WinterWonderland, view->winter_SpecialButtons, view->winter_NormalButtons);
+  view->hanamiBg =
+      StorePage(view, panel, IslandId::HanamiIsland, view->hanami_SpecialButtons, view->hanami_NormalButtons);
+  view->toyFareBg =
+      StorePage(view, panel, IslandId::ToyFare, view->toyFare_SpecialButtons, view->toyFare_NormalButtons);
   view->zeusBg = StorePage(view, panel, IslandId::ZeusCreek, view->zeus_SpecialButtons, view->zeus_NormalButtons);
 
   Label("RestockTitle", panel->transform, {0, -640}, {800, 60}, 32, "Restock now");
@@ -326,8 +330,8 @@ void BuildIslandStore(GameObject& root) {
       PriceButton("BtnRefreshByShell", panel->transform, {0, -760}, {300, 130}, "shell_icon", &shellPrice);
   view->shellCostRefreshHarvestItem = shellPrice;
   OnClick(byShell, view, [view] { view->Press_RefreshByShells(); });
-  view->watchAdBtn =
-      AdButton(panel->transform, {330, -760}, {300, 130}, view->canWatchAdPanel, view->canNotWatchAdPanel, view->watchAdCaption);
+  view->watchAdBtn = AdButton(panel->transform, {330, -760}, {300, 130}, view->canWatchAdPanel,
+                              view->canNotWatchAdPanel, view->watchAdCaption);
   OnClick(view->watchAdBtn.get(), view, [view] { view->Press_WatchAd(); });
 
   engine::ToggleWindow* confirm = nullptr;

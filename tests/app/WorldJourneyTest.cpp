@@ -54,8 +54,11 @@ TEST_F(WorldJourneyTest, FromTheRestaurantToAnIslandHarvestAStoreAndBack) {
   ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::PopupTravel); }));
   eng().RunSeconds(0.4f);
   TapIn(ViewId::PopupTravel, "BtnWorldMap");
-  ASSERT_TRUE(PumpUntil([&] { return On("WorldMap") && IsActive(ViewId::ShipMenuView) &&
-                                     !IsActive(ViewId::Loading_RestaurantToIslandMap); }, 2400));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return On("WorldMap") && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::Loading_RestaurantToIslandMap);
+      },
+      2400));
   eng().RunSeconds(0.6f);
   EXPECT_EQ(data().currentScene, Manager::CurrentScene::WorldMap);
 
@@ -67,8 +70,9 @@ TEST_F(WorldJourneyTest, FromTheRestaurantToAnIslandHarvestAStoreAndBack) {
   ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::StartJourneyView); }));
   eng().RunSeconds(0.3f);
   TapIn(ViewId::StartJourneyView, "BtnStart");
-  ASSERT_TRUE(PumpUntil([&] { return On("BenjiRanch") && IsActive(ViewId::ShipMenuView) &&
-                                     !IsActive(ViewId::Loading_MapToIsland); }, 2400));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return On("BenjiRanch") && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::Loading_MapToIsland); },
+      2400));
   EXPECT_EQ(data().currentIslandId, IslandId::BenjiRanch);
 
   // A harvest with a tap on the spot.

@@ -55,8 +55,7 @@ class WorldPathWindowTest : public desktoptest::GameWindowTest {
   }
   void ClickButton(BaseView* view, const std::string& name) {
     ASSERT_NE(view, nullptr) << name;
-    engine::Transform* t =
-        view->transform->FindDeep([&](engine::Transform* c) { return c->gameObject->name == name; });
+    engine::Transform* t = view->transform->FindDeep([&](engine::Transform* c) { return c->gameObject->name == name; });
     ASSERT_NE(t, nullptr) << name;
     Click(ScreenPointIn(static_cast<engine::RectTransform*>(t), 0.5f, 0.5f));
   }
@@ -109,7 +108,9 @@ class WorldPathWindowTest : public desktoptest::GameWindowTest {
     const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
-  static engine::RectTransform* Rect(engine::GameObject* go) { return static_cast<engine::RectTransform*>(go->transform); }
+  static engine::RectTransform* Rect(engine::GameObject* go) {
+    return static_cast<engine::RectTransform*>(go->transform);
+  }
   void ExpectSprite(const Picture& shot, Vector2 at, const std::string& sprite) {
     EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), engine::desktop::StableColor(sprite), 10))
         << sprite << " at " << at.x << "," << at.y << ": " << Describe(shot.AtScreen(at.x, at.y));
@@ -119,7 +120,8 @@ class WorldPathWindowTest : public desktoptest::GameWindowTest {
 };
 
 TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
-  ASSERT_TRUE(FramesUntil([] { return In("Restaurant") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::EnterGameVideo); }));
+  ASSERT_TRUE(FramesUntil(
+      [] { return In("Restaurant") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::EnterGameVideo); }));
   Frames(30);
   GameData::Saver::SaveIslandInstruction("BenjiRanch", 3);
   GameData::Saver::SaveIslandInstruction("InconvenientStore", 3);
@@ -131,8 +133,9 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
   ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::PopupTravel) != nullptr; }));
   Frames(30);
   ClickButton(Shown(ViewId::PopupTravel), "BtnWorldMap");
-  ASSERT_TRUE(FramesUntil([] { return In("WorldMap") && Shown(ViewId::ShipMenuView) != nullptr &&
-                                      !Shown(ViewId::Loading_RestaurantToIslandMap); }));
+  ASSERT_TRUE(FramesUntil([] {
+    return In("WorldMap") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::Loading_RestaurantToIslandMap);
+  }));
   Frames(40);
   ExpectSprite(Shot("map"), CardPoint(IslandId::KavraFujiSan), "map_kavra_fuji_san");
   const Vector2 ship = ScreenPointIn(Card(IslandId::KavraFujiSan)->location.get(), 0.5f, 0.5f);
@@ -158,8 +161,9 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
   ExpectSprite(Shot("journey"), ScreenPointIn(Rect(journey->islandImage->gameObject), 0.1f, 0.15f),
                "picture_benji_ranch");
   ClickButton(journey, "BtnStart");
-  ASSERT_TRUE(FramesUntil([] { return In("BenjiRanch") && Shown(ViewId::ShipMenuView) != nullptr &&
-                                      !Shown(ViewId::Loading_MapToIsland); }));
+  ASSERT_TRUE(FramesUntil([] {
+    return In("BenjiRanch") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::Loading_MapToIsland);
+  }));
   ASSERT_TRUE(FramesUntil([] {
     auto* spot = engine::Object::FindObjectOfType<HarvestItem>();
     return spot != nullptr && spot->harvestable;
@@ -211,8 +215,9 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
   ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::IslandStoreView); }));
   Frames(20);
   ClickButton(Shown(ViewId::ShipMenuView), "BtnBackToRestaurant");
-  ASSERT_TRUE(FramesUntil([] { return In("Restaurant") && Shown(ViewId::ShipMenuView) != nullptr &&
-                                      !Shown(ViewId::Loading_IslandToRestaurant); }));
+  ASSERT_TRUE(FramesUntil([] {
+    return In("Restaurant") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::Loading_IslandToRestaurant);
+  }));
 }
 
 }  // namespace

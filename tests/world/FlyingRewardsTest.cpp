@@ -112,7 +112,8 @@ TEST_F(FlyingRewardsTest, IconsTextsAndTheBearsReleaseStartOnTheirTimes) {
   EXPECT_NEAR(released, 0.45f, 0.003f);
 
   std::vector<std::string> shown;
-  for (const auto& go : textPool_->spawned()) shown.push_back(go->GetComponent<FlyingIngredientText_Item>()->text->text());
+  for (const auto& go : textPool_->spawned())
+    shown.push_back(go->GetComponent<FlyingIngredientText_Item>()->text->text());
   EXPECT_EQ(shown, (std::vector<std::string>{"Harvested 2x Rice", "<color=#6ba0e9>Harvested 1x Trout</color>"}));
   std::vector<std::string> sprites;
   for (const auto& go : iconPool_->spawned()) sprites.push_back(go->GetComponent<engine::SpriteRenderer>()->sprite);

@@ -36,7 +36,9 @@ class HarvestRefreshViewTest : public WorldTest {
     return ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView);
   }
   static std::string Question(HarvestRefreshView* view) { return view->harvestViewConfirmWindow->questionText->text(); }
-  static bool YesShown(HarvestRefreshView* view) { return view->harvestViewConfirmWindow->parentOfYesButton->activeSelf(); }
+  static bool YesShown(HarvestRefreshView* view) {
+    return view->harvestViewConfirmWindow->parentOfYesButton->activeSelf();
+  }
   void Yes(HarvestRefreshView* view) {
     view->harvestViewConfirmWindow->yesButton->onClick.Invoke();
     eng().RunSeconds(0.12f);
@@ -46,7 +48,9 @@ class HarvestRefreshViewTest : public WorldTest {
     ASSERT_NE(button, nullptr);
     view->Press_Refresh_ByWatchingAd(static_cast<engine::RectTransform*>(button->transform));
   }
-  std::vector<localserver::ReceivedRequest> Refreshes() { return Received("PATCH", "world-map/islands/1/harvest/refresh"); }
+  std::vector<localserver::ReceivedRequest> Refreshes() {
+    return Received("PATCH", "world-map/islands/1/harvest/refresh");
+  }
   void AdsReady() {
     ASSERT_TRUE(PumpUntil([this] { return ads_->Ad_WasLoaded(); }));
   }

@@ -124,8 +124,7 @@ TEST_F(FrameAnimatorsTest, OneFrameStaysLongerThreeTimesOnAutoAnimationTwiceOnWa
   flag->SetImage(renderer);
   flag->Init(2, 0.1f);
   flag->ApplySprites({"f0", "f1", "f2", "f3"});
-  EXPECT_EQ(Tenths(flag, 8),
-            (std::vector<std::string>{"none", "f0", "f1", "f1", "f1", "f2", "f3", "f0"}))
+  EXPECT_EQ(Tenths(flag, 8), (std::vector<std::string>{"none", "f0", "f1", "f1", "f1", "f2", "f3", "f0"}))
       << "nothing new for 0.1 s, then frame 1 stays 0.3 s";
 
   engine::SpriteRenderer* waveRenderer = Renderer();

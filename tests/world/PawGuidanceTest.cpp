@@ -87,7 +87,8 @@ TEST_F(PawGuidanceTest, PawsPulseOneAfterAnotherWithAtMostThreeGrowingPauses) {
     eng().Step(0.002f);
     for (std::size_t i = 0; i < trail->paws.size(); ++i) {
       const float scale = trail->paws[i]->transform->localScale().x;
-      if (rises[i] < 0 && scale > trail->minScale + 1e-4f && scale < trail->normalScale) rises[i] = engine::Time::time() - start;
+      if (rises[i] < 0 && scale > trail->minScale + 1e-4f && scale < trail->normalScale)
+        rises[i] = engine::Time::time() - start;
     }
   }
   EXPECT_NEAR(rises[0], 2.8f + 0.12f + 0.03f, 0.01f);

@@ -27,7 +27,8 @@ class ShipJourneyTest : public testsupport::EngineTest {
     manager_ = root->AddComponent<Manager::MapManager>();
     ship_ = engine::GameObject::CreateWith<engine::RectTransform>("Ship");
     auto clips = std::make_shared<engine::AnimatorController>();
-    clips->AddState("ship_sailing", {{"ship_sail_0"}, 0.2f, true}).AddState(Manager::MapManager::Idle, {{"ship_idle_0"}, 0.2f, true});
+    clips->AddState("ship_sailing", {{"ship_sail_0"}, 0.2f, true})
+        .AddState(Manager::MapManager::Idle, {{"ship_idle_0"}, 0.2f, true});
     animator_ = ship_->AddComponent<engine::Animator>();
     animator_->controller = clips;
     manager_->shipAnimator = animator_;

@@ -136,8 +136,8 @@ TEST_F(StartJourneyTest, TravelTimeTexts) {
     float seconds;
     const char* text;
   };
-  for (const Case& c : {Case{61, "1 minute 1 second"}, Case{120, "2 minutes 0 second"}, Case{2, "2 seconds"},
-                        Case{0, "0 second"}}) {
+  for (const Case& c :
+       {Case{61, "1 minute 1 second"}, Case{120, "2 minutes 0 second"}, Case{2, "2 seconds"}, Case{0, "0 second"}}) {
     view->_travelTimeInSecond = c.seconds;
     view->SetTravelTime();
     EXPECT_EQ(view->_travelTimeStrBuilder, c.text) << c.seconds;

@@ -94,8 +94,8 @@ class WorldTest : public servertest::ServerTest {
       auto* view = root.AddComponent<StandInView>();
       view->canvasGroup = root.AddComponent<engine::CanvasGroup>();
     });
-    for (ViewId id : {ViewId::ShipMenuView, ViewId::TutorialHarvesting, ViewId::TutorialIslandTraveling,
-                      ViewId::PremiumShop}) {
+    for (ViewId id :
+         {ViewId::ShipMenuView, ViewId::TutorialHarvesting, ViewId::TutorialIslandTraveling, ViewId::PremiumShop}) {
       views_->viewAssets->views.push_back({id, kStandInPrefab});
     }
     RegisterEntryScenes();

@@ -26,7 +26,8 @@ TEST_F(WorldLayoutTest, TheStartJourneyViewHoldsTheLongestIslandPage) {
   SignInAndLoad();
   for (IslandData& island : data_->islands) {
     SCOPED_TRACE(island.name);
-    views_->Show(ViewId::StartJourneyView, {{GameView::StartJourneyView::ClickIslandId, static_cast<IslandId>(island.id)}});
+    views_->Show(ViewId::StartJourneyView,
+                 {{GameView::StartJourneyView::ClickIslandId, static_cast<IslandId>(island.id)}});
     eng().RunSeconds(0.3f);
     auto* view = ShownView<GameView::StartJourneyView>(ViewId::StartJourneyView);
     ASSERT_NE(view, nullptr);
@@ -40,7 +41,8 @@ TEST_F(WorldLayoutTest, TheStartJourneyViewHoldsTheLongestIslandPage) {
 TEST_F(WorldLayoutTest, TheHarvestRefreshViewHoldsItsTextsAndWindows) {
   SignInAndLoad();
   views_->Show(ViewId::HarvestRefreshView,
-               {{HarvestRefreshView::kDataKey, HarvestViewData{23 * 3600.0 + 59 * 60 + 59, IslandId::BenjiRanch, "Benji Ranch"}}});
+               {{HarvestRefreshView::kDataKey,
+                 HarvestViewData{23 * 3600.0 + 59 * 60 + 59, IslandId::BenjiRanch, "Benji Ranch"}}});
   eng().RunSeconds(0.4f);
   auto* view = ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView);
   ASSERT_NE(view, nullptr);

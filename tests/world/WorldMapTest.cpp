@@ -82,7 +82,7 @@ TEST_F(WorldMapTest, InitShowsTheHudAndOpensTheMapToTaps) {
   // The HUD's recentre button brings the ship's island back to the middle.
   Find<Manager::MapManager>()->scrollToItem->contentPanel->SetLocalPosition({-4000, 0, 0});
   engine::Messenger::Broadcast(MapEvent::RecenterMapToShipPos);
-  EXPECT_NEAR(CardMiddleX(IslandId::KavraFujiSan) , 540.0f, 300.0f) << "the first card cannot pass the strip's start";
+  EXPECT_NEAR(CardMiddleX(IslandId::KavraFujiSan), 540.0f, 300.0f) << "the first card cannot pass the strip's start";
   Visit(IslandId::CaveIsland);
   engine::Messenger::Broadcast(MapEvent::RecenterMapToShipPos);
   EXPECT_NEAR(CardMiddleX(IslandId::CaveIsland), 540.0f, 1.0f);
@@ -173,7 +173,11 @@ TEST_F(WorldMapTest, TheIslandTutorialsSetTheMapUpTheirWay) {
   };
   const Case cases[] = {
       {"harvest", true, IslandId::KavraFujiSan, ViewId::TutorialHarvesting, {IslandId::KavraFujiSan}, {}},
-      {"travel", false, IslandId::BenjiRanch, ViewId::TutorialIslandTraveling, {IslandId::BenjiRanch},
+      {"travel",
+       false,
+       IslandId::BenjiRanch,
+       ViewId::TutorialIslandTraveling,
+       {IslandId::BenjiRanch},
        {IslandId::KavraFujiSan, IslandId::CaveIsland}},
   };
   for (const Case& c : cases) {
