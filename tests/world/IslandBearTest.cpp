@@ -3,6 +3,9 @@
 #include <set>
 
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "server/Saver.h"
 #include "tests/world/WorldFixture.h"
 #include "world/IslandBear.h"
@@ -38,7 +41,22 @@ class IslandBearTest : public WorldTest {
     return engine::Time::time() - start;
   }
 
+  // A picture of an overlay canvas over this screen point, as a view or the HUD puts there.
+  void CoverWithPanel(engine::Vector2 at) {
+    panel_ = engine::GameObject::CreateWith<engine::RectTransform>("Overlay");
+    panel_->AddComponent<engine::Canvas>()->sortingOrder = 100;
+    panel_->AddComponent<engine::GraphicRaycaster>();
+    auto* picture = engine::GameObject::CreateWith<engine::RectTransform>("Panel", panel_->transform);
+    auto* rt = static_cast<engine::RectTransform*>(picture->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetSizeDelta({200, 200});
+    rt->SetAnchoredPosition(at);
+    picture->AddComponent<engine::Image>();
+  }
+
   TapToDirectBear* bear_ = nullptr;
+  engine::GameObject* panel_ = nullptr;
   BearNavigation* nav_ = nullptr;
 };
 
@@ -101,6 +119,8 @@ TEST_F(IslandBearTest, TapsThatAreNotTheBearsAreIgnored) {
       {"the guidance holds it", [this] { bear_->isInHarvestInstruction = true; },
        [this] { bear_->FinishInstructionCanGoRoaming(); }, free},
       {"the tap is on a unit", [] {}, [] {}, {-4.3f, -1.2f}},
+      {"the tap is on the interface", [this, free] { CoverWithPanel(OnScreen(free)); },
+       [this] { engine::Object::Destroy(panel_); }, free},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -130,11 +130,20 @@ TEST_F(MapCamerasTest, TheBoundedCameraStopsWhereTheViewMeetsTheSpritesEdgeAndTh
   eng().RunFrames(1);
   const float h = camera_->orthographicSize;
   const float w = h * camera_->aspect();
-  // Far to the right (the finger going left) and far down, slowly and fast.
-  Drag({900, 900}, {-3, 3}, 200);
-  Drag({900, 300}, {-60, 60}, 20);
-  EXPECT_NEAR(camera_->transform->position().x, 7 - w, 1e-3f);
-  EXPECT_NEAR(camera_->transform->position().y, -12 + h, 1e-3f);
+  // Far to the right (the finger going left) and far down: slowly (under
+  // the damping threshold each frame) and fast.
+  struct Case {
+    const char* name;
+    Vector2 from, step;
+    int frames;
+  };
+  for (const Case& c : {Case{"slow", {900, 300}, {-3, 3}, 500}, Case{"fast", {900, 300}, {-60, 60}, 30}}) {
+    SCOPED_TRACE(c.name);
+    camera_->transform->SetPosition({0, 0, -10});
+    Drag(c.from, c.step, c.frames);
+    EXPECT_NEAR(camera_->transform->position().x, 7 - w, 1e-3f);
+    EXPECT_NEAR(camera_->transform->position().y, -12 + h, 1e-3f);
+  }
   // Far to the left and up.
   Drag({100, 1800}, {30, -50}, 30);
   Drag({100, 1800}, {30, -50}, 30);
