@@ -44,7 +44,7 @@ std::string JourneyTest::serverDir() const { return (std::filesystem::path(dataD
 
 void JourneyTest::Launch() {
   app::RegisterContent();
-  engine::SceneManager::LoadScene(app::kFirstScene);
+  app::Launch();
   Frames(1);
 }
 
@@ -96,6 +96,13 @@ void JourneyTest::Tap(const engine::Ref<engine::Button>& button) {
   ASSERT_TRUE(button);
   Tap(button->gameObject);
 }
+void JourneyTest::Click(engine::GameObject* target) {
+  ASSERT_NE(target, nullptr);
+  engine::InputDriver input(eng());
+  input.Press(target);
+  input.Hold(0.1f);
+  input.Release();
+}
 
 bool JourneyTest::ReachSignIn() {
   return PumpUntil([&] { return IsActive(ViewId::LoginSignUpView) && !views().GetView(ViewId::Loading_Splash)->gameObject->activeInHierarchy(); });
@@ -120,7 +127,9 @@ void JourneyTest::SignInByEmail(const std::string& email) {
   for (auto* button : entry->gameObject->GetComponentsInChildren<engine::Button>(true)) {
     if (button->gameObject->name == "BtnGetOtp") getCode = button->gameObject;
   }
-  Tap(getCode);
+  // One click, straight from typing: it ends the editing and asks for the code.
+  Click(getCode);
+  EXPECT_FALSE(entry->_registerEmailInputField->isFocused());
   ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::OtpView) && localserver::LatestOutboxCode(serverDir(), email); }));
   eng().RunSeconds(0.6f);
   auto* otp = dynamic_cast<OTPView*>(ActiveView(ViewId::OtpView));

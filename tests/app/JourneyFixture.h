@@ -43,6 +43,9 @@ class JourneyTest : public testsupport::EngineTest {
   // A finger's tap on an object (a button, a world collider).
   void Tap(engine::GameObject* target);
   void Tap(const engine::Ref<engine::Button>& button);
+  // A click as a player's hand makes it: the button stays down for a tenth
+  // of a second, long enough for the screen to change under it.
+  void Click(engine::GameObject* target);
   // Frames until the sign-in choice shows with the splash gone.
   bool ReachSignIn();
   bool InRestaurantWithHud();
