@@ -37,6 +37,8 @@
 #include "entry/EntryScenes.h"
 #include "entry/EntryViews.h"
 #include "hud/HudView.h"
+#include "hud/ShipMenuView.h"
+#include "restaurant/CustomerControllerSpecial.h"
 #include "signin/SettingsView.h"
 #include "signin/SignInViews.h"
 #include "local_server/Outbox.h"
@@ -238,6 +240,8 @@ void RegisterContent(const AdSettings& adSettings) {
     Widgets::PlayerReaders::itemImage = [player](int id, bool big) {
       return player && player->allIngredientAsset ? player->allIngredientAsset->GetImage(id, big) : std::string();
     };
+    // The HUD's promote button asks the restaurant which special customer is in.
+    ShipMenuView::specialCustomerPresent = CustomerControllerSpecial::IsPresent;
 
     auto* views = root.AddComponent<ViewManager>();
     AddViewLayers(root, *views);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 namespace bench {
 
@@ -15,9 +16,17 @@ inline constexpr double kFrameBudgetSeconds = 1.0 / 60.0;  // 16.67 ms
 // whole budget). Register the benchmark with UseManualTime().
 template <class Frame>
 void TimeFrames(benchmark::State& state, Frame&& frame) {
+  TimeFrames(state, [] {}, std::forward<Frame>(frame));
+}
+
+// The same with untimed work before the timed part of every iteration (the
+// frame a drawing shows, when only the drawing is measured).
+template <class Before, class Frame>
+void TimeFrames(benchmark::State& state, Before&& before, Frame&& frame) {
   using Clock = std::chrono::steady_clock;
   double total = 0.0;
   for (auto _ : state) {
+    before();
     const auto start = Clock::now();
     frame();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -4,7 +4,7 @@
 
 #include "engine/MessageBus.h"
 #include "engine/ui/RectTransform.h"
-#include "entry/RestaurantSceneMaster.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
 #include "frame/Services.h"

@@ -4,8 +4,8 @@
 
 #include "engine/MessageBus.h"
 #include "engine/Object.h"
-#include "entry/RestaurantSceneMaster.h"
 #include "entry/SceneEntries.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"

@@ -274,6 +274,15 @@ CREATE TABLE IF NOT EXISTS social_accounts (
   PRIMARY KEY (issuer, user_id)
 );
 CREATE INDEX IF NOT EXISTS social_accounts_by_player ON social_accounts(player_id);
+-- Orders the prep-serve check accepted that no serve has reported yet: a
+-- serve is paid only for a seated customer whose order the server agreed to.
+CREATE TABLE IF NOT EXISTS open_orders (
+  order_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  recipe_id INTEGER NOT NULL,
+  ordered_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS open_orders_by_player ON open_orders(player_id, recipe_id);
 )sql";
 
 constexpr const char* kPlayerColumns =
@@ -527,8 +536,8 @@ nlohmann::json ProfileJson(Database& db, const Catalogue& catalogue, const Playe
     const Holdings holdings = Holdings::Load(db, p.id);
     if (lists.staffs) j["staffs"] = ProfileStaffs(content, holdings, p);
     if (lists.orderableRecipes) j["orderable_recipes"] = ProfileOrderableRecipes(content, holdings, p);
-    if (lists.restaurant) j["restaurant"] = ProfileFurniture(content, holdings, p, "restaurant");
-    if (lists.kitchen) j["kitchen"] = ProfileFurniture(content, holdings, p, "kitchen");
+    if (lists.restaurant) j["restaurant"] = ProfileFurniture(content, holdings, p, "restaurant", true);
+    if (lists.kitchen) j["kitchen"] = ProfileFurniture(content, holdings, p, "kitchen", true);
   }
   if (lists.customers) j["customers"] = ProfileCustomers(content);
   return j;

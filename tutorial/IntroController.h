@@ -13,8 +13,8 @@ class IntroController : public IntroState {
   };
 
   // The first intro due and not yet shown; an intro with view id -1 when none.
-  Intro GetNeededIntro() const;
-  void ShowIntroByStartLevel();
+  virtual Intro GetNeededIntro() const;
+  virtual void ShowIntroByStartLevel();
   bool IsShowingIntroOrComicOfSpecialCustomer(int customerID) const;
   void ShowIntroCommicByCustomerId(int id, bool shouldCheckHasSeen);
   void ShowIntroDialogByCustomerId(int id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -211,7 +212,7 @@ void Animator::Update() {
         // From any state into itself would restart it every frame; only a trigger may.
         bool trigger = false;
         for (const auto& c : t.conditions) {
-          const Value* v = Find(c.parameter, AnimatorParameterType::Trigger);
+          const Value* v = std::as_const(*this).Find(c.parameter, AnimatorParameterType::Trigger);
           trigger = trigger || v != nullptr;
         }
         if (!trigger) continue;

@@ -213,9 +213,10 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   NavMeshAgent* a = s.agent;
   // The mesh already keeps agents their radius away from walls, so steering
   // around walls as well only slows an agent along them: avoidance is on
-  // while other agents are near.
+  // while other agents are near. An agent that has arrived does not move:
+  // it plans no avoiding either.
   const dtCrowdAgent* ag = CrowdAgent(s);
-  const bool avoid = ag != nullptr && ag->nneis > 0;
+  const bool avoid = ag != nullptr && ag->nneis > 0 && !s.arrived;
   // Walking agents also keep a distance from each other; on the last
   // stretch that push would outweigh the slow final steps and leave an agent
   // standing short of its stop, so it is off there.

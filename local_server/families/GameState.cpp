@@ -414,10 +414,12 @@ json ProfileOrderableRecipes(const GameContent& content, const Holdings& holding
 }
 
 json ProfileFurniture(const GameContent& content, const Holdings& holdings, const Player& player,
-                      std::string_view place) {
+                      std::string_view place, bool ownedOnly) {
   json list = json::array();
   for (const FurniturePiece& piece : content.furniture) {
-    if (piece.place == place) list.push_back(FurnitureJson(piece, holdings, player));
+    if (piece.place != place) continue;
+    if (ownedOnly && holdings.OwnedFurniture(piece.id) == nullptr) continue;
+    list.push_back(FurnitureJson(piece, holdings, player));
   }
   return list;
 }

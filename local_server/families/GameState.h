@@ -146,8 +146,10 @@ nlohmann::json CustomerJson(const Customer& customer);
 nlohmann::json ProfileStaffs(const GameContent& content, const Holdings& holdings, const Player& player);
 nlohmann::json ProfileCustomers(const GameContent& content);
 nlohmann::json ProfileOrderableRecipes(const GameContent& content, const Holdings& holdings, const Player& player);
+// Every piece of a place (the shop's list), or only those the player owns
+// (the profile's, which the restaurant shows whole).
 nlohmann::json ProfileFurniture(const GameContent& content, const Holdings& holdings, const Player& player,
-                                std::string_view place);
+                                std::string_view place, bool ownedOnly = false);
 
 // Splits "a,b,c" (the client's comma lists, "0" for none) into its parts;
 // 400 naming the field when a part is empty or there are more parts than

@@ -5,8 +5,9 @@
 // A serve takes the recipe's ingredients and records the dish's price
 // (catalogue price at the recipe's star) under a serve id issued to the
 // player; a claim pays only such ids, each once, and no more of the other
-// floor shells than the game could have made by then (see ClaimShells).
-// The quiz customer's answer is
+// floor shells than the game could have made by then (see ClaimShells). A
+// serve needs a seated customer: an order for that recipe the prep-serve
+// check accepted and no serve has used yet. The quiz customer's answer is
 // chosen on the device, so "correct_answer" cannot be checked: a wrong answer
 // without an ad earns nothing, and the customer hands out a fixed number of
 // rewards per day whatever the client says.
@@ -29,6 +30,11 @@ namespace {
 using nlohmann::json;
 
 constexpr int kTableCategory = 16;
+// Accepted orders a player may have open at once (two per table), and how
+// long one waits for its serve: a meal takes seconds, a customer that waits
+// for a free stove a few minutes at most.
+constexpr std::int64_t kMaxOpenOrders = 16;
+constexpr std::int64_t kOrderLifetimeSeconds = 30 * 60;
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
 const ShopItem& RequireRecipe(const RequestContext& ctx, std::int64_t id) {
@@ -48,6 +54,36 @@ json MissingIngredients(const GameContent& content, const ShopItem& recipe, cons
   return missing;
 }
 
+// A seated customer's accepted order, kept until its serve; the oldest go
+// beyond the limit and after their lifetime.
+void OpenOrder(Database& db, std::int64_t playerId, int recipeId, std::int64_t now) {
+  Database::Transaction transaction(db);
+  db.Prepare("DELETE FROM open_orders WHERE player_id = ? AND ordered_at <= ?")
+      .Bind(playerId, now - kOrderLifetimeSeconds)
+      .Run();
+  db.Prepare("INSERT INTO open_orders (player_id, recipe_id, ordered_at) VALUES (?, ?, ?)")
+      .Bind(playerId, recipeId, now)
+      .Run();
+  db.Prepare(
+        "DELETE FROM open_orders WHERE player_id = ?1 AND order_id NOT IN "
+        "(SELECT order_id FROM open_orders WHERE player_id = ?1 ORDER BY order_id DESC LIMIT ?2)")
+      .Bind(playerId, kMaxOpenOrders)
+      .Run();
+  transaction.Commit();
+}
+
+// Uses the oldest open order for the recipe; false when there is none.
+bool TakeOrder(Database& db, std::int64_t playerId, int recipeId, std::int64_t now) {
+  auto q = db.Prepare(
+      "SELECT order_id FROM open_orders WHERE player_id = ? AND recipe_id = ? AND ordered_at > ? "
+      "ORDER BY order_id LIMIT 1");
+  q.Bind(playerId, recipeId, now - kOrderLifetimeSeconds);
+  if (!q.Step()) return false;
+  const std::int64_t order = q.Int(0);
+  db.Prepare("DELETE FROM open_orders WHERE order_id = ?").Bind(order).Run();
+  return true;
+}
+
 Reply PrepServe(RequestContext& ctx) {
   ctx.form.FlagOr("is_server_working", false);  // read for its shape; it changes nothing here
   const ShopItem& recipe = RequireRecipe(ctx, ctx.PathInt("recipeId"));
@@ -56,6 +92,7 @@ Reply PrepServe(RequestContext& ctx) {
   if (holdings.UnlockedItem(recipe.id) == nullptr) return Fail(400, fmt::format("{} is not unlocked.", recipe.name));
   json missing = MissingIngredients(ctx.catalogue().content(), recipe, holdings);
   const bool canServe = missing.empty();
+  if (canServe) OpenOrder(ctx.db(), player.id, recipe.id, ctx.Now());
   return Ok({{"can_serve", canServe}, {"missing_ingredients", std::move(missing)}});
 }
 
@@ -70,7 +107,9 @@ Reply Serve(RequestContext& ctx) {
 
   const ItemHolding* owned = holdings.UnlockedItem(recipe.id);
   if (owned == nullptr) return Fail(400, fmt::format("{} is not unlocked.", recipe.name));
-  if (content.FindCustomer(customerId) == nullptr) return Fail(400, "Unknown customer.");
+  const Customer* customer = content.FindCustomer(customerId);
+  if (customer == nullptr) return Fail(400, "Unknown customer.");
+  if (customer->special()) return Fail(400, fmt::format("{} does not order dishes.", customer->name));
   const FurniturePiece* table = content.FindFurniture(tableId);
   if (table == nullptr || table->catId != kTableCategory || holdings.OwnedFurniture(tableId) == nullptr) {
     return Fail(400, "That table is not in the restaurant.");
@@ -82,6 +121,9 @@ Reply Serve(RequestContext& ctx) {
   const std::int64_t shell = DishPrice(ctx.catalogue(), recipe, owned->star);
   const std::string serveId = RandomHex(8);
   Database::Transaction transaction(db);
+  if (!TakeOrder(db, player.id, recipe.id, ctx.Now())) {
+    return Fail(400, fmt::format("No seated customer ordered {}.", recipe.name));
+  }
   for (const ItemAmount& need : recipe.ingredients) AddStock(db, player.id, need.id, -need.quantity);
   db.Prepare(
         "INSERT INTO serves (serve_id, player_id, recipe_id, customer_id, table_id, shell, served_at) "

@@ -9,7 +9,7 @@
 
 #include "engine/MessageBus.h"
 #include "engine/net/Reachability.h"
-#include "entry/RestaurantSceneMaster.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "frame/Events.h"
 #include "tests/entry/EntryFixture.h"
 
@@ -213,7 +213,13 @@ TEST_F(EntryLoadingTest, TheAnswerOfARunStartedAgainMovesNothing) {
   ASSERT_TRUE(PumpUntilIdle());
   eng().RunSeconds(RestaurantSceneMaster::DELAY_TO_START_RESTAURANT + 0.1f);
 
-  EXPECT_EQ(ReceivedCount("me/profile"), 2);
+  // Both runs read the profile; the new player's restaurant then buys its
+  // first table and stove and reads it once more.
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCount("me/profile") == 3; }));
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(ReceivedAmong({"me/profile", "furniture/178/unlock", "furniture/201/unlock"}),
+            (std::vector<std::string>{"me/profile", "me/profile", "furniture/178/unlock", "furniture/201/unlock",
+                                      "me/profile"}));
   EXPECT_EQ(ReceivedCount("configs"), 1) << "only the latest run goes on";
   EXPECT_EQ(sceneChanges, 1) << "the restaurant loads once";
   EXPECT_EQ(StandInShown(ViewId::ShipMenuView), 1);

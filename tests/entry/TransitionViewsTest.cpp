@@ -10,9 +10,15 @@
 #include "engine/MessageBus.h"
 #include "engine/audio/Audio.h"
 #include "entry/LoadingViews.h"
-#include "entry/RestaurantSceneMaster.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "frame/Events.h"
 #include "frame/Sound/SoundManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "restaurant/CustomerController.h"
+#include "restaurant/CustomerControllerNormal.h"
+#include "restaurant/NormalCustomer.h"
+#include "restaurant/RestaurantSceneMaster.h"
+#include "server/Saver.h"
 #include "tests/entry/EntryFixture.h"
 
 namespace {
@@ -105,6 +111,31 @@ TEST_F(TransitionViewsTest, LeavingForTheMapTellsTheRestaurantWhileItIsStillTher
   EXPECT_EQ(LeaveListener::heardIn, std::vector<std::string>{"Restaurant"});
   EXPECT_EQ(broadcasts, 1) << "once, before the load";
   EXPECT_EQ(entrytest::MapEntryStandIn::inits, 1) << "the map is entered once it is active";
+}
+
+// The real restaurant on the way to the map: its customers and its leaving
+// time are kept before the scene goes, so a quick return brings them back.
+TEST_F(TransitionViewsTest, LeavingForTheMapKeepsTheRestaurantsCustomersAndLeavingTime) {
+  SignIn();
+  EnterScene("Restaurant");
+  auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
+  ASSERT_NE(master, nullptr);
+  CustomerControllerNormal* normal = master->customerController->customerControllerNormal.get();
+  const engine::Vector3 at = normal->hangoutPoints[0]->position();
+  NormalCustomer* herman = normal->SpawnCustomer(Restaurant::CustomerID::Herman, at, Restaurant::State::Hangout);
+  ASSERT_NE(herman, nullptr);
+  herman->Hangout();
+  engine::PlayerPrefs::DeleteKey(GameData::Saver::LastTimeLeavingRestaurant);
+  data_->oldNormalCustomers.clear();
+
+  views_->HideAllAndShow(ViewId::Loading_RestaurantToIslandMap);
+  auto* view = Find<RestaurantToMapLoadingView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return ActiveScene() == "WorldMap" && !view->gameObject->activeSelf(); }));
+  ASSERT_EQ(data_->oldNormalCustomers.size(), 1u);
+  EXPECT_EQ(data_->oldNormalCustomers[0].id, Restaurant::CustomerID::Herman);
+  EXPECT_EQ(data_->oldNormalCustomers[0].currentState, Restaurant::State::Hangout);
+  EXPECT_LE(GameData::Saver::LoadTimeFromLastLeavingRestaurantToNow(), 1) << "the leaving time";
 }
 
 TEST_F(TransitionViewsTest, AnIslandStartsWithItsAmbienceWhenTheAnimationEnds) {

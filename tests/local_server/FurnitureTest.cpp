@@ -118,14 +118,18 @@ TEST_F(FurnitureTest, UnlockUpgradeAndStylesChargeTheCataloguePrices) {
   EXPECT_EQ(Shells(), shells -= 3000);
 
   bool seen = false;
+  std::vector<int> listed;
   const json restaurant = Read("me/profile?all=0&restaurant=1").data().at("restaurant");
   for (const json& item : restaurant) {
+    listed.push_back(item.at("id").get<int>());
     if (item.at("id") != 178) continue;
     seen = true;
     EXPECT_EQ(item.at("style_name"), "American");
     EXPECT_EQ(item.at("star"), 2);
   }
   EXPECT_TRUE(seen) << "the profile's restaurant carries the piece";
+  // The restaurant shows every piece of that list: only what the player owns.
+  EXPECT_EQ(listed, (std::vector<int>{178, 189, 190, 196}));
 
   struct Case {
     const char* path;

@@ -21,10 +21,12 @@ class RestaurantTest : public GameTest {
     ASSERT_EQ(Patch("furniture/178/unlock").status, 200);  // Table 1, as the tutorial buys it
   }
 
-  // Serves Salmon Nigiri (owned from the start) at Table 1; the serve answer.
+  // Seats a customer who orders Salmon Nigiri (owned from the start) and
+  // serves it at Table 1; the serve answer.
   json ServeSalmon(const std::string& tokenOverride = {}) const {
-    const Answer answer = Send("PATCH", "v2/shop/53/serve", {{"customer_id", "1"}, {"table_id", "178"}},
-                               tokenOverride.empty() ? token : tokenOverride);
+    const std::string& who = tokenOverride.empty() ? token : tokenOverride;
+    EXPECT_EQ(Send("PATCH", "shop/53/prep-serve", {{"is_server_working", "0"}}, who).status, 200);
+    const Answer answer = Send("PATCH", "v2/shop/53/serve", {{"customer_id", "1"}, {"table_id", "178"}}, who);
     return DataOf(answer, "serve");
   }
 
@@ -95,6 +97,31 @@ TEST_F(RestaurantTest, ServesPayTheCataloguePriceOnceThroughTheClaim) {
   // A higher star pays the configured ratio of the price: 40 x 1.2.
   ASSERT_EQ(Patch("shop/53/upgrade").status, 200);
   EXPECT_EQ(ServeSalmon().at("shell"), 48);
+}
+
+// A serve is paid only for a customer the server seated: an order its
+// prep-serve check accepted, used once. Orders outlast a restart and are
+// kept up to two per table.
+TEST_F(RestaurantTest, AServeNeedsASeatedCustomerWhoseOrderWasAccepted) {
+  const Fields salmonAtTable1{{"customer_id", "1"}, {"table_id", "178"}};
+  const Answer unseated = Patch("v2/shop/53/serve", salmonAtTable1);
+  EXPECT_EQ(unseated.status, 400);
+  EXPECT_EQ(unseated.message(), "No seated customer ordered Salmon Nigiri.");
+
+  ASSERT_EQ(Patch("shop/53/prep-serve").status, 200);
+  const Answer special = Patch("v2/shop/53/serve", {{"customer_id", "26"}, {"table_id", "178"}});
+  EXPECT_EQ(special.status, 400) << "special customers order nothing";
+  EXPECT_EQ(Patch("v2/shop/53/serve", salmonAtTable1).status, 200) << "the refused serve left the order open";
+  EXPECT_EQ(Patch("v2/shop/53/serve", salmonAtTable1).status, 400) << "one order, one serve";
+
+  ASSERT_EQ(Patch("shop/53/prep-serve").status, 200);
+  Restart();
+  EXPECT_EQ(Patch("v2/shop/53/serve", salmonAtTable1).status, 200) << "an open order outlasts a restart";
+
+  for (int i = 0; i < 17; ++i) ASSERT_EQ(Patch("shop/53/prep-serve").status, 200);
+  int served = 0;
+  while (served < 20 && Patch("v2/shop/53/serve", salmonAtTable1).status == 200) ++served;
+  EXPECT_EQ(served, 16) << "the oldest order beyond two per table is dropped";
 }
 
 TEST_F(RestaurantTest, ServeAndClaimSurviveARestart) {
@@ -429,7 +456,7 @@ TEST_F(RestaurantTest, CustomerWikiAndStoveAttributes) {
   const json bought = stove();
   EXPECT_EQ(bought.at("name"), "reduce_prep_time");
   EXPECT_EQ(bought.at("star"), 1);
-  EXPECT_DOUBLE_EQ(bought.at("value").get<double>(), 0.5);
+  EXPECT_DOUBLE_EQ(bought.at("value").get<double>(), -0.5) << "the attribute is added to the cooking time";
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ class RestaurantCallsTest : public servertest::ServerTest {
     ASSERT_TRUE(PumpUntil([&] { return done; }));
   }
 
+  // A customer seated with an accepted order, then served.
   ServeRecipeItemData Serve(int recipeId = kSalmonNigiri) {
+    EXPECT_TRUE(Check(recipeId).data.canServe);
     ServeRecipeItemData served;
     bool done = false;
     api_->ServeRecipe(
@@ -204,6 +206,7 @@ TEST_F(RestaurantCallsTest, AServeIsReportedAsProgressAndItsShellsArePaidByTheCl
   SignIn();
   BuyTable1();
   const std::int64_t before = ServerShells();
+  ASSERT_TRUE(Check(kSalmonNigiri).data.canServe) << "the customer is seated";
 
   int countedWhenCalledBack = -1;
   ServeRecipeItemData served;
@@ -424,7 +427,7 @@ TEST_F(RestaurantCallsTest, TheStoveBonusIsTheFirstCurrentAttributesValueAndStar
   ASSERT_TRUE(PumpUntil([&] { return bought; }));
   const auto owned = read(kStove1);
   ASSERT_EQ(owned.size(), 1u);
-  EXPECT_FLOAT_EQ(owned[0].value, 0.5f);
+  EXPECT_FLOAT_EQ(owned[0].value, -0.5f) << "half a second off the cooking time";
   EXPECT_EQ(owned[0].star, 1);
   EXPECT_EQ(owned[0].name, "") << "only value and star are taken";
   EXPECT_EQ(owned[0].id, 0);

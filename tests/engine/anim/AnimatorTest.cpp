@@ -131,4 +131,23 @@ TEST_F(AnimatorTest, PlaySpeedAndUnknownNames) {
   EXPECT_EQ(animator->currentState(), "");
 }
 
+// Looks chosen by bools from any state (a customer standing, walking or
+// eating): the state already playing is kept, quietly, frame after frame.
+TEST_F(AnimatorTest, AnyStateTransitionsOnBoolsKeepTheStatePlayingWithoutComplaint) {
+  auto looks = std::make_shared<AnimatorController>();
+  looks->AddState("Stand", SpriteClip{{"stand"}, kFrame, true})
+      .AddState("Walk", SpriteClip{{"walk"}, kFrame, true})
+      .AddParameter("Moving", AnimatorParameterType::Bool)
+      .AddTransition({"", "Walk", {{AnimatorConditionMode::If, "Moving", 0}}, false, 1})
+      .AddTransition({"", "Stand", {{AnimatorConditionMode::IfNot, "Moving", 0}}, false, 1});
+  animator->controller = looks;
+  animator->Play("Stand");
+  Frames(3);
+  animator->SetBool("Moving", true);
+  Frames(3);
+  EXPECT_EQ(animator->currentState(), "Walk");
+  EXPECT_EQ(sprite->sprite, "walk");
+  EXPECT_FALSE(Logged("parameter")) << "no warning for a bool that is there";
+}
+
 }  // namespace

@@ -143,6 +143,26 @@ TEST_F(NavigationTest, AnAgentArrivesBesideOthersStandingNearItsStop) {
   EXPECT_TRUE(left->isOnNavMesh() && right->isOnNavMesh());
 }
 
+// A customer walking to its seat beside a table while others move a few
+// units away: the last stretch is not pushed about by them, so it stops at
+// its point instead of circling just short of it.
+TEST_F(NavigationTest, AnAgentWithOthersNearStillStopsAtItsPoint) {
+  auto* floor = Surface({Rectangle(-10, -8, 10, 8)}, 0.45f);
+  Obstacle({0, 0}, {2.6f, 1.1f});
+  Obstacle({5.2f, 0}, {2.6f, 1.1f});
+  ASSERT_TRUE(floor->BuildNavMesh());
+  // Two customers come in together, each to the seat behind its own table.
+  NavMeshAgent* first = Agent("first", {1.5f, 7}, 3.5f, 0.5f);
+  NavMeshAgent* second = Agent("second", {2.5f, 7.2f}, 3.8f, 0.5f);
+  for (NavMeshAgent* a : {first, second}) a->stoppingDistance = 0.1f;
+  eng().Step(kFrame);
+  ASSERT_TRUE(first->SetDestination({0, 1.15f, 0}));
+  ASSERT_TRUE(second->SetDestination({5.2f, 1.15f, 0}));
+  ASSERT_GT(WalkUntilArrived({first, second}, 600), 0);
+  EXPECT_LE(Vector2::Distance(At(first), {0, 1.15f}), first->stoppingDistance + 1e-3f);
+  EXPECT_LE(Vector2::Distance(At(second), {5.2f, 1.15f}), second->stoppingDistance + 1e-3f);
+}
+
 TEST_F(NavigationTest, ARebuiltMeshRepathsAnAgentWhoseWayWasBlocked) {
   // Two rooms joined by a door at x = 0; a wardrobe stands in the door.
   auto* floor = Surface({{{{-10, -5}, {10, -5}, {10, 5}, {-10, 5}}, {{{-0.5f, -5.5f}, {0.5f, -5.5f}, {0.5f, -1}, {-0.5f, -1}},

@@ -1,0 +1,148 @@
+// The cost of one frame of the full restaurant: every table taken by a
+// customer whose dish cooks on one of the eight stoves, a queue of five at
+// the door, the furniture shown, physics (the door's trigger areas) and
+// navigation running; headless, and drawn by the desktop renderer on SDL's
+// software renderer into memory.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/FrameBudget.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/desktop/Picture.h"
+#include "engine/ui/Screen.h"
+#include "frame/DDOL.h"
+#include "restaurant/CustomerController.h"
+#include "restaurant/CustomerControllerNormal.h"
+#include "restaurant/NormalCustomer.h"
+#include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/RestaurantScene.h"
+#include "restaurant/StoveController.h"
+#include "restaurant/TableController.h"
+#include "server/Catalogues/StandardCatalogues.h"
+#include "server/DataManager.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kQueue = 5;
+
+using Restaurant::CustomerID;
+using Restaurant::State;
+
+GameData::Furniture::FurnitureItem Piece(int id, int reward = 0) {
+  GameData::Furniture::FurnitureItem item;
+  item.id = id;
+  item.styleName = "Wooden";
+  item.incentiveShellReward = reward;
+  return item;
+}
+
+// The scene full: false with the reason when it could not be filled.
+class FullRestaurant {
+ public:
+  bool Open(std::string& why) {
+    engine::Screen::SetSize(kWidth, kHeight);
+    auto* services = engine::GameObject::Create("DDOL");
+    engine::Object::DontDestroyOnLoad(services);
+    auto* ddol = services->AddComponent<DDOL>();
+    data_ = services->AddComponent<DataManager>();
+    data_->allRecipeAsset = std::make_shared<AllRecipeAssetsHandler>(StandardCatalogues::Recipes());
+    ddol->DataManager = data_;
+    ProfileData& p = data_->profileData;
+    for (int id = 178; id <= 188; ++id) p.restaurants.push_back(Piece(id));
+    for (int id = 191; id <= 200; ++id) p.restaurants.push_back(Piece(id, 4));
+    for (int id = 201; id <= 210; ++id) p.kitchens.push_back(Piece(id));
+    ItemsInShop salmon;
+    salmon.id = 53;
+    p.orderableRecipes.push_back(salmon);
+    // A dish that cooks for the whole run.
+    data_->cookingTime = 1e6f;
+
+    RegisterRestaurantScene();
+    engine::SceneManager::LoadScene("Restaurant");
+    eng_.Step(kFrame);
+    master_ = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
+    if (master_ == nullptr) return Fail(why, "the restaurant scene did not load");
+    master_->LoadFurniture();
+    CustomerControllerNormal* normal = master_->customerController->customerControllerNormal.get();
+
+    const std::vector<CustomerID>& kinds = Customer::normalCustomerIds();
+    std::vector<NormalCustomer*> diners;
+    for (std::size_t i = 0; i < normal->tables.size(); ++i) diners.push_back(normal->SpawnCustomer(kinds[i]));
+    for (NormalCustomer* d : diners) {
+      if (d == nullptr || !d->selectedTable) return Fail(why, "a table was left free");
+    }
+    for (int i = 0; i < 60 * 30; ++i) {
+      eng_.Step(kFrame);
+      for (NormalCustomer* d : diners) {
+        if (d->currentState == State::OrderWasMade || d->currentState == State::OrderConfirmNo) {
+          // Its order accepted, it cooks at the first free stove for the whole run.
+          d->coHandlerServe.Stop();
+          d->coHandleLeaveRestaurant.Stop();
+          d->ChangeState(State::Cooking);
+          normal->GetAvailableStove()->PlayCookingAnimation(d, 53);
+        }
+      }
+      bool cooking = true;
+      for (NormalCustomer* d : diners) cooking = cooking && d->currentState == State::Cooking;
+      if (cooking) break;
+    }
+    for (const auto& stove : normal->stoves) {
+      if (stove->IsAvailable()) return Fail(why, "a stove was not cooking");
+    }
+    for (int i = 0; i < kQueue; ++i) normal->SpawnCustomer(kinds[normal->tables.size() + static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 60 * 10; ++i) eng_.Step(kFrame);  // the queue walks to its slots
+    if (static_cast<int>(normal->customersInQueue.size()) != kQueue) return Fail(why, "the queue was not full");
+    customers_ = static_cast<int>(normal->AllCustomers().size());
+    return true;
+  }
+  void Step() { eng_.Step(kFrame); }
+  int customers() const { return customers_; }
+
+ private:
+  static bool Fail(std::string& why, const char* what) {
+    why = what;
+    return false;
+  }
+  engine::Engine eng_;
+  DataManager* data_ = nullptr;
+  RestaurantSceneMaster* master_ = nullptr;
+  int customers_ = 0;
+};
+
+void BM_RestaurantFullFrame(benchmark::State& state) {
+  FullRestaurant restaurant;
+  std::string why;
+  if (!restaurant.Open(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  bench::TimeFrames(state, [&] { restaurant.Step(); });
+  state.counters["customers"] = restaurant.customers();
+}
+BENCHMARK(BM_RestaurantFullFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same frame and its drawing: the drawing alone is timed.
+void BM_RestaurantFullFrameDrawn(benchmark::State& state) {
+  FullRestaurant restaurant;
+  std::string why;
+  if (!restaurant.Open(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  engine::desktop::OffscreenTarget target(kWidth, kHeight);
+  target.Draw();  // placeholder pictures are made once, outside the timing
+  bench::TimeFrames(state, [&] { restaurant.Step(); }, [&] { target.Draw(); });
+  state.counters["sprites"] = target.renderer().lastFrame().sprites;
+  state.counters["customers"] = restaurant.customers();
+}
+BENCHMARK(BM_RestaurantFullFrameDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

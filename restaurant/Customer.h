@@ -1,0 +1,110 @@
+#pragma once
+// The base of every customer in the restaurant: a pooled object that walks
+// on the navigation mesh (movement, arrival, facing the way it walks), plays
+// one of its sprite sets, leaves through a door and gives itself back to its
+// pool. Normal customers (NormalCustomer) and special customers
+// (SpecialCustomer) derive from it.
+//
+// Identity: each customer taken from a pool gets a number of its own
+// (`serial`); lists find and remove customers by that number, never by id
+// and position, so two customers of one kind standing side by side are
+// never taken for each other.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "server/Records/CustomerID.h"
+#include "server/SavedCustomers.h"
+
+namespace engine {
+class Canvas;
+class NavMeshAgent;
+class SpriteRenderer;
+class Animator;
+}  // namespace engine
+
+class CustomerController;
+
+enum class CustomerAnimType : int { IDLE = 0, SING = 1, LIVESTREAM = 2, SPEW_SHELL = 3, DRINK = 4 };
+
+struct CustomerAnim {
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  CustomerAnimType type = CustomerAnimType::IDLE;
+};
+
+class Customer : public engine::Component {
+ public:
+  using CustomerID = Restaurant::CustomerID;
+  using State = Restaurant::State;
+
+  static constexpr float StopDistance = 0.5f;
+  static constexpr float FastSpeed = 7.5f;
+  // Squared distance below which a target counts as "no target".
+  static constexpr float kZeroTarget = 1e-10f;
+
+  static const std::vector<CustomerID>& specialCustomerIds();
+  static const std::vector<CustomerID>& normalCustomerIds();
+  static const std::vector<CustomerID>& badCustomerIds();
+
+  engine::Ref<CustomerController> customerController;
+  engine::Ref<engine::Transform> animationContainer;
+  engine::Ref<engine::Canvas> canvas;
+  std::vector<CustomerAnim> anims;
+  CustomerID id = CustomerID::UNKNOWN;
+  State currentState = State::Unknonwn;
+  engine::Ref<engine::NavMeshAgent> agent;
+  bool isOnPath = false;
+  engine::Ref<engine::Transform> lastHangingOutPoint;
+
+  // Set each time the customer is taken from its pool; 0 while pooled.
+  std::uint64_t serial() const { return serial_; }
+
+  // The points it wanders between (none in the base).
+  virtual const std::vector<engine::Ref<engine::Transform>>* HangingOutPoints() const { return nullptr; }
+  virtual float NormalSpeed() const { return 3.5f; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+  virtual void GoIntoRestaurant();
+  virtual void LeaveRestaurant(bool isAngry);
+  virtual void OnDeSpawn();
+  virtual void Init();
+  virtual void Reset();
+  virtual void ResetUI() {}
+  // Id and state from a saved record.
+  virtual void Copy(const Restaurant::SavedCustomer& record);
+  Restaurant::SavedCustomer CloneBase() const;
+
+  void SetUpAgent();
+  void PlayAnimation(CustomerAnimType type);
+  void ChangeState(State state = State::Unknonwn);
+  void MoveToAPosition(engine::Vector3 target);
+  void MoveToAPositionRandomly();
+  engine::Vector3 GetRandomAHangoutPoint();
+  void ContinueHangout();
+  bool IsReachedDestination() const;
+  void FlipHorizontalIfNeeded();
+  void ResetFlip();
+  void SpeedUp();
+  void ResetSpeed();
+  engine::Routine CO_LeaveRestaurant(float delay, bool isAngry);
+
+  static bool IsSpecialCustomer(CustomerID id);
+  static bool IsBadCustomer(CustomerID id);
+  // A uniformly random customer of the profile whose type is `type`
+  // ("normal" or "special"); UNKNOWN when the profile lists none.
+  static CustomerID GetRandomCustomerId(const std::string& type);
+
+ protected:
+  // Called once per frame while walking, when the destination is reached.
+  virtual void OnReachedDestination();
+
+ private:
+  std::uint64_t serial_ = 0;
+  static inline std::uint64_t nextSerial_ = 0;
+};

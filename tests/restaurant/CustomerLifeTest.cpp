@@ -1,0 +1,81 @@
+// A normal customer's whole life against the local game server: in through
+// the door, the queue, a table, the serve check, a stove, the meal, the serve
+// report, the furniture visits and out again.
+#include <gtest/gtest.h>
+
+#include "tests/restaurant/RestaurantFixture.h"
+
+namespace restauranttest {
+namespace {
+
+class CustomerLifeTest : public RestaurantTest {
+ protected:
+  void SetUp() override {
+    SignInWithTableAndStove();
+    // A decoration that pays a visiting customer, shown from the player's list.
+    data_->profileData.restaurants.push_back(Owned(196, "Wooden", 19601, 4));
+    OpenQuietRestaurant();
+  }
+};
+
+TEST_F(CustomerLifeTest, QueueTableStoveMealServeVisitsAndOut) {
+  std::vector<ServeShell> serveShells;
+  std::vector<IncentiveShell> incentiveShells;
+  Normal()->onServeShell = [&](const ServeShell& s) { serveShells.push_back(s); };
+  Normal()->onIncentiveShell = [&](const IncentiveShell& s) { incentiveShells.push_back(s); };
+
+  TableController* table = Table(FurnitureId::Table1);
+  StoveController* stove = Stove(FurnitureId::Stove1);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->IsAvailable());
+  ASSERT_TRUE(stove->IsAvailable());
+  ASSERT_TRUE(RunUntil([&] { return stove->currentStar == 1; }, 5)) << "the stove read its attribute";
+  EXPECT_FLOAT_EQ(stove->reducePrepTime, -0.5f);
+
+  engine::Ref<NormalCustomer> first(Normal()->SpawnCustomer(CustomerID::Octo));
+  engine::Ref<NormalCustomer> second(Normal()->SpawnCustomer(CustomerID::Gloria));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->currentState, State::MovingToTable) << "a free table and no queue";
+  EXPECT_EQ(table->customerIsServingByThis.get(), first.get());
+  EXPECT_EQ(second->currentState, State::WaitingInLine) << "the table is taken";
+
+  ASSERT_TRUE(RunUntil([&] { return first->currentState == State::OrderWasMade; }, 20));
+  EXPECT_LT(engine::Vector3::Distance(first->transform->position(), table->_customerSeatTransform->position()), 0.3f);
+  EXPECT_EQ(first->SelectedRecipeId(), kSalmonNigiri);
+
+  ASSERT_TRUE(RunUntil([&] { return first->currentState == State::Cooking; }, 5));
+  EXPECT_EQ(Received("shop/53/prep-serve"), 1);
+  EXPECT_EQ(stove->customerThisStoveIsServing.get(), first.get());
+  const float cooking = stove->finalCookingTime;
+  EXPECT_FLOAT_EQ(cooking, data_->cookingTime - 0.5f);
+  const float startedCooking = engine::Time::time();
+  ASSERT_TRUE(RunUntil([&] { return first->currentState == State::Eating; }, 20));
+  EXPECT_NEAR(engine::Time::time() - startedCooking, cooking + StoveController::DELAY_TO_SERVE, 0.05f);
+  EXPECT_TRUE(stove->IsAvailable()) << "the stove is free once it handed the dish over";
+
+  const float startedEating = engine::Time::time();
+  ASSERT_TRUE(RunUntil([&] { return Received("v2/shop/53/serve") == 1; }, 10));
+  EXPECT_NEAR(engine::Time::time() - startedEating, TableController::EATING_TIME, 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return first->currentState == State::VisitingFurniture; }, 5));
+  ASSERT_EQ(serveShells.size(), 1u);
+  EXPECT_EQ(serveShells[0].shell, 40);
+  EXPECT_EQ(serveShells[0].shellServeId, first->idServe);
+  EXPECT_EQ(serveShells[0].customerId, CustomerID::Octo);
+  EXPECT_FALSE(first->selectedTable) << "the table is freed after the serve";
+
+  // The queue's front goes to the freed table.
+  ASSERT_TRUE(RunUntil([&] { return second->currentState == State::MovingToTable; }, 3));
+
+  const int visits = first->MAX_NUM_FURNITURE_TO_VISIT;
+  ASSERT_TRUE(RunUntil([&] { return first->currentState == State::LeaveRestaurant; }, 60));
+  EXPECT_EQ(static_cast<int>(incentiveShells.size()), visits);
+  for (const IncentiveShell& s : incentiveShells) {
+    EXPECT_EQ(s.incentiveStyleId, 19601);
+    EXPECT_EQ(s.incentiveShellReward, 4);
+  }
+  ASSERT_TRUE(RunUntil([&] { return !first->gameObject->activeSelf(); }, 20)) << "back in its pool at the door";
+  EXPECT_TRUE(Normal()->customersLeave.empty());
+}
+
+}  // namespace
+}  // namespace restauranttest
