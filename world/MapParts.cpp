@@ -44,34 +44,4 @@ void ShipNode::Click() {
   }
 }
 
-void MapNode::OnPointerDown(engine::PointerEventData& /*e*/) {
-  _isHoldingButton = true;
-  CallingHoldFunction = false;
-  _elapsedTime = 0.0f;
-}
-
-void MapNode::OnPointerUp(engine::PointerEventData& /*e*/) {
-  Click();
-  _isHoldingButton = false;
-}
-
-void MapNode::ToggleHoldingButton(bool down) {
-  _isHoldingButton = down;
-  if (down) _elapsedTime = 0.0f;
-}
-
-void MapNode::ManageButtonInteraction(bool up) {
-  if (up) {
-    Click();
-    return;
-  }
-  _elapsedTime += engine::Time::deltaTime();
-  if (_elapsedTime > _holdDuration) HoldClick();
-}
-
-void MapNode::HoldClick() {
-  CallingHoldFunction = true;
-  _elapsedTime = 0.0f;
-}
-
 }  // namespace Map

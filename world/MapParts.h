@@ -1,7 +1,7 @@
 #pragma once
 // The small parts of the world map: centring the scroll view on a card,
-// placing the ship, the ship's tappable node, the base of the map's
-// pointer-driven buttons and a click blocker that waits for a use.
+// placing the ship, the ship's tappable node and a click blocker that waits
+// for a use. The map's press-and-hold buttons derive frame/Buttons/MapNode.h.
 #include "engine/Object.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -41,25 +41,6 @@ namespace Map {
 class ShipNode : public GameNode::Node {
  public:
   void Click() override;
-};
-
-// The base of the map's buttons that tell a tap from a hold.
-class MapNode : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
- public:
-  float _holdDuration = 0.5f;
-  float _elapsedTime = 0.0f;
-  bool _isHoldingButton = false;
-  bool CallingHoldFunction = false;
-
-  void OnPointerDown(engine::PointerEventData& e) override;
-  void OnPointerUp(engine::PointerEventData& e) override;
-  virtual void Click() {}
-
-  void ToggleHoldingButton(bool down);
-  // Each frame of a press: on the release (up) the tap; while held, the
-  // held time, which past _holdDuration marks the press a hold.
-  void ManageButtonInteraction(bool up);
-  void HoldClick();
 };
 
 // Stands between the scroll view and the taps on it; it does nothing yet.

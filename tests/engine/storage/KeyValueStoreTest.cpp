@@ -168,7 +168,7 @@ TEST_F(KeyValueStoreTest, OpenCreatesMissingFolders) {
 // The store holds the player's data (its e-mail among it).
 TEST(KeyValueStoreFiles, TheStoreIsItsOwnersOnly) {
   testsupport::UsualUmask umask;
-  storagetest::TempFolder folder;
+  testsupport::TempFolder folder;
   const std::filesystem::path path = folder.File("new/data/prefs.sqlite");
   {
     KeyValueStore store;
