@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "engine/ui/TextMeasure.h"
+#include "engine/RichText.h"
 
 namespace engine {
 

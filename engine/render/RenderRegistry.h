@@ -5,7 +5,7 @@
 // OnDisable.
 #include <vector>
 
-#include "engine/RendererEntry.h"
+#include "engine/ui/RendererEntry.h"
 
 namespace engine::detail {
 

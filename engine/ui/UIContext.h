@@ -13,7 +13,7 @@
 #include "engine/Object.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Input.h"
-#include "engine/RendererEntry.h"
+#include "engine/ui/RendererEntry.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

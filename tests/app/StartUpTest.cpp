@@ -15,8 +15,8 @@
 #include "shops/AdsManager.h"
 #include "shops/MissionEventHandler.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameGlobals.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/GameGlobals.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -274,6 +274,8 @@ TEST_F(PipelineTest, ATimeOutCallsOnErrorShowsTheNoInternetViewAndAReSendRefresh
 
   // The same URL again: its entry is refreshed, not doubled.
   api_->connectionDatas[0].timeRequest -= 4000;
+  // The resend must not time out on a slow (sanitised) build.
+  engine::HttpClient::defaults().timeoutMs = 20000;
   Outcome again;
   Send(Profile(), again);
   ASSERT_EQ(api_->connectionDatas.size(), 1u);

@@ -11,8 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

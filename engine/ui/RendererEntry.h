@@ -1,7 +1,7 @@
 #pragma once
-// Internal: one enabled world renderer as the engine's list of them keeps it
-// (see render/RenderRegistry.h). Core, so the UI state that holds the list
-// and the renderers that fill it both see it.
+// An enabled world renderer as the UI context lists it (see
+// engine/render/RenderRegistry.h): the list lives with the engine's UI and
+// input state, so its entry is declared beside that state.
 namespace engine {
 class Component;
 }
