@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "bench/DataFolder.h"
 #include "bench/FrameBudget.h"
 #include "engine/Scene.h"
 #include "frame/DDOL.h"
@@ -131,35 +132,30 @@ BENCHMARK(BM_DrawUiCanvas)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrawSignInView(benchmark::State& state) {
   // A data folder of its own, so no saved sign-in skips the view.
-  std::string folder = (std::filesystem::temp_directory_path() / "kavra-bench-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) {
+  bench::DataFolder folder;
+  if (!folder.ok()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  {
-    engine::Application::SetPersistentDataPath(folder);
-    engine::Engine eng;
-    engine::Screen::SetSize(kWidth, kHeight);
-    app::RegisterContent();
-    app::Launch();
-    auto shown = [] {
-      DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-      auto* view = ddol != nullptr ? ddol->ViewManager->GetView(ViewId::LoginSignUpView) : nullptr;
-      return view != nullptr && view->gameObject->activeInHierarchy();
-    };
-    for (int i = 0; i < 600 && !shown(); ++i) eng.Step(1.0f / 60);
-    for (int i = 0; i < 60; ++i) eng.Step(1.0f / 60);  // past the show transition
-    if (!shown()) {
-      state.SkipWithError("the sign-in view did not show");
-    } else {
-      engine::desktop::OffscreenTarget target(kWidth, kHeight);
-      target.Draw();
-      bench::TimeFrames(state, [&] { target.Draw(); });
-      state.counters["graphics"] = target.renderer().lastFrame().graphics;
-    }
+  engine::Engine eng;
+  engine::Screen::SetSize(kWidth, kHeight);
+  app::RegisterContent();
+  app::Launch();
+  auto shown = [] {
+    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
+    auto* view = ddol != nullptr ? ddol->ViewManager->GetView(ViewId::LoginSignUpView) : nullptr;
+    return view != nullptr && view->gameObject->activeInHierarchy();
+  };
+  for (int i = 0; i < 600 && !shown(); ++i) eng.Step(1.0f / 60);
+  for (int i = 0; i < 60; ++i) eng.Step(1.0f / 60);  // past the show transition
+  if (!shown()) {
+    state.SkipWithError("the sign-in view did not show");
+    return;
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  engine::desktop::OffscreenTarget target(kWidth, kHeight);
+  target.Draw();
+  bench::TimeFrames(state, [&] { target.Draw(); });
+  state.counters["graphics"] = target.renderer().lastFrame().graphics;
 }
 BENCHMARK(BM_DrawSignInView)->UseManualTime()->Unit(benchmark::kMillisecond);
 

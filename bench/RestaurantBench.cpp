@@ -67,6 +67,9 @@ class FullRestaurant {
 
     RegisterRestaurantScene();
     engine::SceneManager::LoadScene("Restaurant");
+    // The load happens at the end of the first frame; the second wakes the
+    // scene (its navigation mesh among it) before any customer walks.
+    eng_.Step(kFrame);
     eng_.Step(kFrame);
     master_ = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
     if (master_ == nullptr) return Fail(why, "the restaurant scene did not load");

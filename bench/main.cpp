@@ -5,11 +5,14 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "bench/DataFolder.h"
 #include "bench/FrameBudget.h"
 #include "engine/Log.h"
 
@@ -67,6 +70,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   engine::Log::SetConsoleOutput(false);
+  // What the benchmarks save (preferences, credentials) goes to a temporary
+  // folder, never into the folder the run was started from.
+  bench::DataFolder data;
+  if (!data.ok()) {
+    std::fprintf(stderr, "kavra_bench: could not make a temporary data folder in %s\n",
+                 std::filesystem::temp_directory_path().c_str());
+    return 1;
+  }
   if (console) {
     FrameBudgetReporter reporter(color ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);

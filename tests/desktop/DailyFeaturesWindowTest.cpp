@@ -171,9 +171,11 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   std::vector<std::string> counted{shells->text()};
   ASSERT_TRUE(FramesUntil([&] {
     if (counted.back() != shells->text()) counted.push_back(shells->text());
-    return shells->text() == "36,000";
-  }));
-  EXPECT_EQ(before, "35,000");
+    return shells->text() == "6,000";
+  })) << "from " << before << " the counter stopped at " << counted.back();
+  // A new player's 35,000 less the first table and stove (15,000 each) the
+  // entry bought before the restaurant opened.
+  EXPECT_EQ(before, "5,000");
   EXPECT_GE(counted.size(), 3u) << "the counter counts through values on its way up";
   ClickOn(calendar->gameObject, "BtnClose");
   ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::DailySignReward); }));

@@ -46,7 +46,6 @@ namespace {
 
 class RestaurantWindowTest : public desktoptest::GameWindowTest {
  protected:
-
   // Signs a player in over plain HTTP and hands the game its token, as the
   // end of a sign-in does.
   bool SignIn(const std::string& email) {
