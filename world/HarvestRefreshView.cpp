@@ -21,6 +21,7 @@
 #include "server/DataManager.h"
 #include "shops/AdsManager.h"
 #include "shops/SkipAdWindowController.h"
+#include "world/AdPayment.h"
 #include "world/IslandStore.h"
 
 namespace {
@@ -249,11 +250,8 @@ void HarvestRefreshView::Press_Refresh_ByWatchingAd(engine::RectTransform* rect)
       self->RewardStep();
       return;
     }
-    if (!self->skipAdWindowController) {
-      self->WatchAd();
-      return;
-    }
-    self->skipAdWindowController->ShowWindowAndSetActions(
+    AdPayment::Offer(
+        self->skipAdWindowController.get(),
         [self] {
           if (self) self->WatchAd();
         },
@@ -274,18 +272,10 @@ void HarvestRefreshView::WatchAd() {
     engine::Toast::Show(kAdsFailed);
     engine::Messenger::Broadcast(MapEvent::HarvestRefreshFailed);
   };
-  AdsManager* ads = Ads();
-  if (ads == nullptr) {
-    failed();
-    return;
-  }
-  ads->ShowAd_WithCallBack(
-      [self, failed](bool watched) {
-        if (!self) return;
-        if (watched)
-          self->RewardStep();
-        else
-          failed();
+  AdPayment::Watch(
+      Ads(),
+      [self] {
+        if (self) self->RewardStep();
       },
       failed);
 }

@@ -27,6 +27,7 @@
 #include "shops/AdsManager.h"
 #include "shops/FurnitureView.h"
 #include "shops/SkipAdWindowController.h"
+#include "world/AdPayment.h"
 #include "world/HarvestRefreshView.h"
 #include "world/IslandBear.h"
 #include "world/PawGuidance.h"
@@ -421,40 +422,7 @@ void IslandStoreView::Press_RefreshByPearls() {
     refreshConfirmWindow->ShowNotEnoughPearlMessage();
     return;
   }
-  const Map::IslandId island = islandID;
-  engine::Ref<IslandStoreView> self(this);
-  engine::Ref<RefreshConfirmWindow> confirm = refreshConfirmWindow;
-  refreshConfirmWindow->ShowWindow_ConfirmBuyingRefresh(
-      fmt::format("Refresh shop items\nfor {0}{1} ?", kPearlSprite, cost), [self, confirm, island, cost] {
-        FurnitureView::StopTouching();
-        APICaller* api = Api();
-        if (api != nullptr) {
-          api->RefreshIslandStore(
-              island, false, false,
-              [self, island, cost] {
-                if (DataManager* d = Data()) d->UpdatePearl(d->pearl - cost, -1, Listener::PearlChangeAction::Spending);
-                if (self) self->HandleRefreshDone(island);
-              },
-              [](int, const std::string& message) {
-                FurnitureView::OpenTouching();
-                ToastFailure("The restock did not go through.", message);
-              });
-        } else {
-          FurnitureView::OpenTouching();
-        }
-        if (!confirm || !confirm->yesButton) return;
-        confirm->yesButton->SetInteractable(false);
-        engine::Ref<engine::Button> yes = confirm->yesButton;
-        Button_::Press_(confirm->yesButtonRect.get(), [yes, confirm] {
-          if (DataManager* d = Data()) d->isShowingUI = true;
-          engine::Timers::Register(
-              YesLockSeconds,
-              [yes] {
-                if (yes) yes->SetInteractable(true);
-              },
-              confirm.get());
-        });
-      });
+  ConfirmPaidRestock(fmt::format("Refresh shop items\nfor {0}{1} ?", kPearlSprite, cost), false, cost);
 }
 
 void IslandStoreView::Press_RefreshByShells() {
@@ -465,35 +433,53 @@ void IslandStoreView::Press_RefreshByShells() {
     refreshConfirmWindow->ShowNotEnoughShellsMessage();
     return;
   }
+  ConfirmPaidRestock("Refresh shop items\nfor " + std::string(kShellSprite) +
+                         Utilities::Formatter::ShortenNumber(static_cast<float>(cost)) + " ?",
+                     true, cost);
+}
+
+void IslandStoreView::ConfirmPaidRestock(const std::string& question, bool useShell, int cost) {
   const Map::IslandId island = islandID;
   engine::Ref<IslandStoreView> self(this);
   engine::Ref<RefreshConfirmWindow> confirm = refreshConfirmWindow;
-  refreshConfirmWindow->ShowWindow_ConfirmBuyingRefresh(
-      "Refresh shop items\nfor " + std::string(kShellSprite) +
-          Utilities::Formatter::ShortenNumber(static_cast<float>(cost)) + " ?",
-      [self, confirm, island, cost] {
-        FurnitureView::StopTouching();
-        APICaller* api = Api();
-        if (api != nullptr) {
-          api->RefreshIslandStore(
-              island, false, true,
-              [self, island, cost] {
-                if (DataManager* d = Data()) d->UpdateShell(d->shell - cost, -1, Listener::ShellChangeAction::Spending);
-                if (self) self->HandleRefreshDone(island);
-              },
-              [](int, const std::string& message) {
-                FurnitureView::OpenTouching();
-                ToastFailure("The restock did not go through.", message);
-              });
-        } else {
-          FurnitureView::OpenTouching();
-        }
-        if (!confirm || !confirm->yesButton) return;
-        confirm->yesButton->SetInteractable(false);
-        Button_::Press_(confirm->yesButtonRect.get(), [] {
-          if (DataManager* d = Data()) d->isShowingUI = true;
-        });
-      });
+  refreshConfirmWindow->ShowWindow_ConfirmBuyingRefresh(question, [self, confirm, island, cost, useShell] {
+    FurnitureView::StopTouching();
+    APICaller* api = Api();
+    if (api != nullptr) {
+      api->RefreshIslandStore(
+          island, false, useShell,
+          [self, island, cost, useShell] {
+            if (DataManager* d = Data()) {
+              if (useShell)
+                d->UpdateShell(d->shell - cost, -1, Listener::ShellChangeAction::Spending);
+              else
+                d->UpdatePearl(d->pearl - cost, -1, Listener::PearlChangeAction::Spending);
+            }
+            if (self) self->HandleRefreshDone(island);
+          },
+          [](int, const std::string& message) {
+            FurnitureView::OpenTouching();
+            ToastFailure("The restock did not go through.", message);
+          });
+    } else {
+      FurnitureView::OpenTouching();
+    }
+    if (!confirm || !confirm->yesButton) return;
+    confirm->yesButton->SetInteractable(false);
+    engine::Ref<engine::Button> yes = confirm->yesButton;
+    Button_::Press_(confirm->yesButtonRect.get(), [yes, confirm, useShell] {
+      if (DataManager* d = Data()) d->isShowingUI = true;
+      // After a pearl restock the yes button comes back by itself; after a
+      // shell one, the next opening of the confirmation enables it.
+      if (useShell) return;
+      engine::Timers::Register(
+          YesLockSeconds,
+          [yes] {
+            if (yes) yes->SetInteractable(true);
+          },
+          confirm.get());
+    });
+  });
 }
 
 void IslandStoreView::Press_WatchAd() {
@@ -503,11 +489,8 @@ void IslandStoreView::Press_WatchAd() {
     return;
   }
   engine::Ref<IslandStoreView> self(this);
-  if (!skipAdWindowController) {
-    WatchAd();
-    return;
-  }
-  skipAdWindowController->ShowWindowAndSetActions(
+  AdPayment::Offer(
+      skipAdWindowController.get(),
       [self] {
         if (self) self->WatchAd();
       },
@@ -526,18 +509,10 @@ void IslandStoreView::WatchAd() {
     self->RestorePanels();
     engine::Toast::Show("Loading ads failed");
   };
-  AdsManager* ads = Ads();
-  if (ads == nullptr) {
-    failed();
-    return;
-  }
-  ads->ShowAd_WithCallBack(
-      [self, failed](bool watched) {
+  AdPayment::Watch(
+      Ads(),
+      [self] {
         if (!self) return;
-        if (!watched) {
-          failed();
-          return;
-        }
         self->RewardStep();
         self->CloseThisViewCore();
       },

@@ -143,6 +143,8 @@ class IslandStoreView : public Utilities::UI_Manager_System::BaseView {
   void ShowStock();
   void StartCountdown();
   void FetchAgain();
+  // The confirmation of a restock paid in shells or pearls, and its call.
+  void ConfirmPaidRestock(const std::string& question, bool useShell, int cost);
   void HandleRefreshDone(Map::IslandId island);
   void WatchAd();
   void UseTicket();

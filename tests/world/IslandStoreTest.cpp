@@ -230,6 +230,30 @@ TEST_F(IslandStoreTest, ARestockForPearlsExactlyAtThePriceAndARefusedOneReleases
   EXPECT_FALSE(view->refreshConfirmWindow->parentOfYesButton->activeSelf());
 }
 
+TEST_F(IslandStoreTest, ARestockForShellsPaysShellsOnlyAndLeavesTheYesButtonToTheNextOpening) {
+  EnterStoreIsland();
+  IslandStoreView* view = OpenStore();
+  ASSERT_NE(view, nullptr);
+  const int firstSpecial = view->inconvenient_SpecialButtons[0]->currentItemAtIslandStore.id;
+  data_->shell = data_->ShellCostRefreshIslandStore;
+  const int pearls = data_->pearl;
+  view->Press_RefreshByShells();
+  RefreshConfirmWindow* confirm = view->refreshConfirmWindow.get();
+  EXPECT_EQ(confirm->questionText->text(), "Refresh shop items\nfor <sprite name=\"shell\">1K ?");
+  confirm->yesButton->onClick.Invoke();
+  ASSERT_TRUE(PumpUntil([&] {
+    IslandStoreView* v = ShownView<IslandStoreView>(ViewId::IslandStoreView);
+    return v != nullptr && v->inconvenient_SpecialButtons[0]->currentItemAtIslandStore.id != firstSpecial;
+  }));
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(1.0f);
+  EXPECT_EQ(data_->shell, 0);
+  EXPECT_EQ(data_->pearl, pearls);
+  EXPECT_FALSE(confirm->yesButton->interactable());
+  ASSERT_EQ(Received("PATCH", "world-map/islands/4/shop/refresh").size(), 1u);
+  EXPECT_EQ(Field(Received("PATCH", "world-map/islands/4/shop/refresh")[0], "use_shell"), "1");
+}
+
 TEST_F(IslandStoreTest, AnAdWatchedForARefusedRestockStillCountsForTheNextTry) {
   EnterStoreIsland();
   IslandStoreView* view = OpenStore();
