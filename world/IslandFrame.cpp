@@ -40,6 +40,31 @@ void ClickEffect::Update() {
 
 // ---------------------------------------------------------------- AutoAnimation
 
+namespace {
+
+// Shows an animation's frames one after another, forever: each frame one
+// frame time, the frame before index frameLastLonger `extra` frame times
+// more. With no frames it waits for some.
+template <class Animation>
+engine::Routine CycleFrames(Animation& a, int extra) {
+  co_await engine::WaitForSeconds{a.timeForAFrame};
+  while (true) {
+    const int count = static_cast<int>(a.spriteArray.size());
+    if (count == 0) {
+      co_await engine::WaitForSeconds{a.timeForAFrame};
+      continue;
+    }
+    if (a._currentSprite >= count) a._currentSprite = 0;
+    if (a.spriteRenderer) a.spriteRenderer->sprite = a.spriteArray[static_cast<std::size_t>(a._currentSprite)];
+    ++a._currentSprite;
+    if (a._currentSprite == a.frameLastLonger) co_await engine::WaitForSeconds{extra * a.timeForAFrame};
+    if (a._currentSprite >= count) a._currentSprite = 0;
+    co_await engine::WaitForSeconds{a.timeForAFrame};
+  }
+}
+
+}  // namespace
+
 void AutoAnimation::OnEnable() { PlayAnimation(); }
 
 void AutoAnimation::OnDisable() { _animCo.Stop(); }
@@ -69,41 +94,10 @@ void AutoAnimation::Idle() {
 
 void AutoAnimation::Work() { SetEnabled(true); }
 
-engine::Routine AutoAnimation::FrameLoop() {
-  co_await engine::WaitForSeconds{timeForAFrame};
-  while (true) {
-    const int count = static_cast<int>(spriteArray.size());
-    if (count == 0) {
-      // Nothing to show: wait for frames rather than spin.
-      co_await engine::WaitForSeconds{timeForAFrame};
-      continue;
-    }
-    if (_currentSprite >= count) _currentSprite = 0;
-    if (spriteRenderer) spriteRenderer->sprite = spriteArray[static_cast<std::size_t>(_currentSprite)];
-    ++_currentSprite;
-    if (_currentSprite == frameLastLonger) co_await engine::WaitForSeconds{2 * timeForAFrame};
-    if (_currentSprite >= count) _currentSprite = 0;
-    co_await engine::WaitForSeconds{timeForAFrame};
-  }
-}
+engine::Routine AutoAnimation::FrameLoop() { return CycleFrames(*this, 2); }
 
 // ---------------------------------------------------------------- Waves
 
 void Waves::PlayWaveAnimation() { engine::Routines::Run(FrameLoop(), this); }
 
-engine::Routine Waves::FrameLoop() {
-  co_await engine::WaitForSeconds{timeForAFrame};
-  while (true) {
-    const int count = static_cast<int>(spriteArray.size());
-    if (count == 0) {
-      co_await engine::WaitForSeconds{timeForAFrame};
-      continue;
-    }
-    if (_currentSprite >= count) _currentSprite = 0;
-    if (spriteRenderer) spriteRenderer->sprite = spriteArray[static_cast<std::size_t>(_currentSprite)];
-    ++_currentSprite;
-    if (_currentSprite == frameLastLonger) co_await engine::WaitForSeconds{timeForAFrame};
-    if (_currentSprite >= count) _currentSprite = 0;
-    co_await engine::WaitForSeconds{timeForAFrame};
-  }
-}
+engine::Routine Waves::FrameLoop() { return CycleFrames(*this, 1); }
