@@ -50,12 +50,12 @@ TEST_F(CustomerLifeTest, QueueTableStoveMealServeVisitsAndOut) {
   EXPECT_FLOAT_EQ(cooking, data_->cookingTime - 0.5f);
   const float startedCooking = engine::Time::time();
   ASSERT_TRUE(RunUntil([&] { return first->currentState == State::Eating; }, 20));
-  EXPECT_NEAR(engine::Time::time() - startedCooking, cooking + StoveController::DELAY_TO_SERVE, 0.05f);
+  EXPECT_NEAR(engine::Time::time() - startedCooking, cooking + 0.5f, 0.05f) << "handed over 0.5 s after it was cooked";
   EXPECT_TRUE(stove->IsAvailable()) << "the stove is free once it handed the dish over";
 
   const float startedEating = engine::Time::time();
   ASSERT_TRUE(RunUntil([&] { return Received("v2/shop/53/serve") == 1; }, 10));
-  EXPECT_NEAR(engine::Time::time() - startedEating, TableController::EATING_TIME, 0.1f);
+  EXPECT_NEAR(engine::Time::time() - startedEating, 4.5f, 0.1f) << "4.5 s of eating";
   ASSERT_TRUE(RunUntil([&] { return first->currentState == State::VisitingFurniture; }, 5));
   ASSERT_EQ(serveShells.size(), 1u);
   EXPECT_EQ(serveShells[0].shell, 40);

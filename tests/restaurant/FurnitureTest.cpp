@@ -120,7 +120,7 @@ TEST_F(FurnitureTest, AMealEndsOnlyForTheCustomerWhoSatDownToIt) {
   NormalCustomer* next = Normal()->SpawnCustomer(CustomerID::Octo);
   ASSERT_EQ(next, customer);
   ASSERT_EQ(table->customerIsServingByThis.get(), next);
-  Run(TableController::EATING_TIME);
+  Run(4.5f);  // a whole meal
   EXPECT_NE(next->currentState, State::VisitingFurniture);
   EXPECT_EQ(Received("v2/shop/53/serve"), 0) << "nobody's meal was reported";
   EXPECT_EQ(table->customerIsServingByThis.get(), next) << "the new customer keeps its table";

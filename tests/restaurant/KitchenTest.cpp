@@ -50,7 +50,7 @@ TEST_F(KitchenTest, ADishCooksForTheCookingTimePlusTheAttributeAndIsHandedOverHa
   EXPECT_FALSE(stove->fireCookingEffect->wooden->activeSelf()) << "the fire goes out";
   EXPECT_EQ(customer->currentState, State::Cooking) << "not handed over yet";
   ASSERT_TRUE(RunUntil([&] { return customer->currentState == State::Eating; }, 2));
-  EXPECT_NEAR(engine::Time::time() - done, StoveController::DELAY_TO_SERVE, 0.04f) << "0.5 s after it was done";
+  EXPECT_NEAR(engine::Time::time() - done, 0.5f, 0.04f) << "0.5 s after it was done";
   EXPECT_TRUE(stove->IsAvailable());
   EXPECT_EQ(stove->recipeIDServing, 0);
 }

@@ -33,6 +33,7 @@ TEST_F(SceneMasterTest, LoadShowsTheHudAndFurnitureThenStartsTheRestaurantAndThe
   RestaurantSceneMaster::Load();
   EXPECT_EQ(StandInView::shown, 0) << "one frame later";
   Frames(2);
+  const float started = engine::Time::time();
   EXPECT_EQ(StandInView::shown, 1) << "the HUD";
   EXPECT_TRUE(Table(FurnitureId::Table1)->gameObject->activeInHierarchy());
   EXPECT_TRUE(Stove(FurnitureId::Stove1)->gameObject->activeInHierarchy());
@@ -44,8 +45,8 @@ TEST_F(SceneMasterTest, LoadShowsTheHudAndFurnitureThenStartsTheRestaurantAndThe
   EXPECT_EQ(data_->currentScene, Manager::CurrentScene::Restaurant);
   EXPECT_TRUE(PumpUntil([&] { return Received("gachapon/accessory") == 1; })) << "the staff's accessories";
   EXPECT_EQ(intros_->startLevelShows, 0);
-  Run(RestaurantSceneMaster::DELAY_TO_START_RESTAURANT);
-  EXPECT_EQ(intros_->startLevelShows, 1) << "the level intros 1.5 s later";
+  ASSERT_TRUE(RunUntil([&] { return intros_->startLevelShows == 1; }, 3));
+  EXPECT_NEAR(engine::Time::time() - started, 1.5f, 0.05f) << "the level intros 1.5 s later";
 }
 
 TEST_F(SceneMasterTest, TheFirstTutorialStartsTheRestaurantItselfWithoutTheFirstCrowd) {
