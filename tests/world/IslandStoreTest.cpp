@@ -135,7 +135,11 @@ TEST_F(IslandStoreTest, TheCountdownReadsWithoutDaysAndAnExpiredStockIsFetchedAg
 
   record.refreshAt = In(-10);
   server_.ClearReceived();
-  view = ShowRecord(IslandId::InconvenientStore, record);
+  // The first frame, before the fresh stock can have come back.
+  IslandStoreView::ShowWithParamIslandID({IslandId::InconvenientStore, record});
+  eng().RunFrames(1);
+  view = ShownView<IslandStoreView>(ViewId::IslandStoreView);
+  ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->refreshTimeText->text(), "Shop Refresh 00:00:00");
   ASSERT_TRUE(PumpUntilIdle());
   eng().RunFrames(2);

@@ -111,6 +111,9 @@ class WorldTest : public servertest::ServerTest {
   }
 
   ~WorldTest() override {
+    // The server's clock reads this fixture: no request may be answered once it is gone.
+    engine_.reset();
+    server_.Stop();
     engine::ads::AdService::Reset();
     engine::Toast::SetPresenter(nullptr);
   }
