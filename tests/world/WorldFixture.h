@@ -8,6 +8,7 @@
 // tutorials' views are recording stand-ins.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -69,7 +70,7 @@ class WorldTest : public servertest::ServerTest {
   WorldTest() {
     StandInView::shown.clear();
     StandInView::lastParams.clear();
-    server_.SetClock([this] { return now_; });
+    server_.SetClock([this] { return now_.load(); });
     Utilities::TimeUtils::Clock = [this] {
       return Utilities::DateTimeOffset{std::chrono::milliseconds(now_ * 1000 + nowMilliseconds_)};
     };
@@ -217,7 +218,8 @@ class WorldTest : public servertest::ServerTest {
     server_.InjectFailure(path, failure);
   }
 
-  std::int64_t now_ = kNoon;
+  // The game's and the server's clock: the server reads it on its own threads.
+  std::atomic<std::int64_t> now_ = kNoon;
   std::int64_t nowMilliseconds_ = 0;
   engine::GameObject* canvas_ = nullptr;
   IntroController* intros_ = nullptr;
