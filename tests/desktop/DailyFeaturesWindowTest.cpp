@@ -167,7 +167,9 @@ TEST_F(DailyFeaturesWindowTest, TheHudCountersShowTheBalancesAtOnceAndFollowThei
     c.ink = Ink(first, c.label);
     EXPECT_GT(Count(c.ink), 5) << "the number is drawn";
   }
-  EXPECT_EQ(counters[0].label->text(), "35,000") << "a new player's shells, from the server";
+  // A new player's 35,000 from the server, less the first table and stove
+  // (15,000 each) the entry bought before the restaurant opened.
+  EXPECT_EQ(counters[0].label->text(), "5,000") << "a new player's shells, from the server";
 
   // Changes, as the server's answers make them: the pearls count up, the level jumps.
   data->UpdatePearl(data->pearl + 250, -1, Listener::PearlChangeAction::Earning);
