@@ -61,6 +61,8 @@
 #include "tutorial/IntroController.h"
 #include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
+#include "world/WorldScenes.h"
+#include "world/WorldViews.h"
 
 namespace app {
 
@@ -88,6 +90,8 @@ int ParseOptions(int argc, const char* const* argv, Options& out) {
   frames->excludes(seconds);
   cli.add_flag("--ad-test-mode", out.adTestMode, "Ask the ad network for test ads");
   cli.add_flag("--developer", out.developer, "Turn on the developer setting (the mini-games' test keys)");
+  cli.add_flag("--dev-unlock-islands", out.devUnlockIslands,
+               "Developers: show every island card open (the server still refuses locked islands)");
   cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves, logs and the embedded server's data");
   auto* server = cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
       ->type_name("URL")
@@ -249,6 +253,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);
     MiniGame::RegisterMiniGameViews(*views->viewAssets);
+    RegisterWorldViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -278,6 +283,7 @@ void RegisterContent(const AdSettings& adSettings) {
     launcher->AddComponent<FrameRateManager>();
   });
   RegisterEntryScenes();
+  RegisterWorldScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();
   Chirashi::RegisterChirashiScene();
@@ -350,6 +356,7 @@ int Run(const Options& options) {
   }
 
   DeveloperSettings::enabled = options.developer;
+  DeveloperSettings::unlockAllIslands = options.devUnlockIslands;
   engine::Engine engine;
   AdSettings ads;
   ads.testMode = options.adTestMode;

@@ -29,6 +29,8 @@ struct Options {
   bool adTestMode = false;
   // The developer setting (off unless asked for with --developer).
   bool developer = false;
+  // Developers only: every island card shows open (--dev-unlock-islands).
+  bool devUnlockIslands = false;
 };
 
 // The ad network's settings: the game ids it knows this game by and its

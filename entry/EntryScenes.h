@@ -1,9 +1,7 @@
 #pragma once
-// The scenes the loading views carry the player between: "Restaurant" (see
-// restaurant/RestaurantScene.h), "WorldMap" and one scene per island, named
-// after its island id. The map and the islands are for now a camera and a
-// root object named after the scene; the world map's root holds its
-// MapManager, an island's root its IslandUIManager.
+// The restaurant's scene (restaurant/RestaurantScene.h), which the loading
+// views carry the player back to. The world map and the islands register
+// their own scenes (world/WorldScenes.h).
 
-// Adds the scenes to the build list, restaurant first.
+// Adds the scene to the build list.
 void RegisterEntryScenes();

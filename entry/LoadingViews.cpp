@@ -4,8 +4,7 @@
 
 #include "engine/MessageBus.h"
 #include "engine/Object.h"
-#include "entry/IslandUIManager.h"
-#include "entry/MapManager.h"
+#include "entry/SceneEntries.h"
 #include "restaurant/RestaurantSceneMaster.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
@@ -81,7 +80,7 @@ void RestaurantToMapLoadingView::OnStartShowing() {
 void RestaurantToMapLoadingView::OnLoaded() {
   UnlockAfterDelay();
   if (ViewManager* views = Views()) views->Hide(this);
-  if (MapManager* map = MapManager::Instance()) map->Init();
+  if (auto* map = engine::Object::FindObjectOfType<WorldMapEntry>()) map->Init();
 }
 
 // ---------------------------------------------------------------- world map -> island
@@ -129,7 +128,7 @@ void Loading_MapToIsland::EndVideoAction() {
   Sound::SoundManager* sounds = Sounds();
   if (const char* ambience = AmbienceOf(islandIdToLoad); ambience != nullptr && sounds != nullptr)
     sounds->Play(ambience);
-  if (auto* island = engine::Object::FindObjectOfType<IslandUIManager>()) island->Start_();
+  if (auto* island = engine::Object::FindObjectOfType<IslandEntry>()) island->Start_();
 }
 
 // ---------------------------------------------------------------- mini-game -> restaurant

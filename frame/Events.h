@@ -105,6 +105,9 @@ struct MapEvent {
   static constexpr engine::MessageId<> HarvestItem_DoCooldown{"HarvestItem_DoCooldown"};
   static constexpr engine::MessageId<> Island_ResetClickOnHarvestItem_OrStoreItem{
       "Island_ResetClickOnHarvestOrStoreItem"};
+  // A paid harvest refresh did not happen (the ad failed or was skipped, or
+  // the server refused): the spot takes taps again and stays as it was.
+  static constexpr engine::MessageId<> HarvestRefreshFailed{"HarvestRefreshFailed"};
   static constexpr engine::MessageId<> MapDataLoaded_SetShipPosition_SetIslandState{
       "MapDataLoaded_SetShipPosition_SetIslandState"};
 };

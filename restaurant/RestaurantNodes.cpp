@@ -8,45 +8,6 @@
 #include "restaurant/StoveController.h"
 #include "server/DataManager.h"
 
-namespace GameNode {
-
-void Node::OnPointerDown(engine::PointerEventData& /*e*/) {
-  _isHoldingButton = true;
-  IsCallHoldFunction = false;
-  _elapsedTime = 0;
-}
-
-void Node::OnPointerUp(engine::PointerEventData& /*e*/) {
-  if (_isHoldingButton) Click();
-  _isHoldingButton = false;
-}
-
-void Node::ManageButtonInteraction(bool isPointerUp) {
-  if (isPointerUp) {
-    if (_isHoldingButton) Click();
-    return;
-  }
-  if (!_isHoldingButton) return;
-  _elapsedTime += engine::Time::deltaTime();
-  if (_elapsedTime > _holdDuration) {
-    IsCallHoldFunction = true;
-    _elapsedTime = 0;
-  }
-}
-
-void Node::ToggleHoldingButton(bool isPointerDown) {
-  _isHoldingButton = isPointerDown;
-  if (isPointerDown) _elapsedTime = 0;
-}
-
-void Node::HoldClick() {
-  _isHoldingButton = true;
-  IsCallHoldFunction = true;
-  _elapsedTime = 0;
-}
-
-}  // namespace GameNode
-
 void GoToNode::Click() {
   DataManager* data = Data();
   if (IsCallHoldFunction || (data != nullptr && data->isShowingUI)) return;

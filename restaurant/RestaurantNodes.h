@@ -1,41 +1,18 @@
 #pragma once
-// Small scene parts the restaurant is built from: the tappable world node
-// with press-and-hold handling and its variants, the unlock effect of a
+// Small scene parts the restaurant is built from: the variants of the
+// tappable world node (frame/Input/GameNode.h), the unlock effect of a
 // furniture piece just bought, and the cooked dish shown over a stove.
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/ui/PointerEvents.h"
+#include "frame/Input/GameNode.h"
 
 namespace engine {
 class SpriteRenderer;
 }
 class StoveController;
-
-namespace GameNode {
-
-// A world object with a collider that takes taps: pointer up calls Click(),
-// and a press held longer than the hold duration marks itself as a hold
-// (IsCallHoldFunction), which the variants use to ignore the click.
-class Node : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
- public:
-  float _holdDuration = 0.5f;
-  float _elapsedTime = 0;
-  bool _isHoldingButton = false;
-  bool IsCallHoldFunction = false;
-
-  void OnPointerDown(engine::PointerEventData& e) override;
-  void OnPointerUp(engine::PointerEventData& e) override;
-  void Update() override { ManageButtonInteraction(false); }
-
-  void ManageButtonInteraction(bool isPointerUp);
-  void ToggleHoldingButton(bool isPointerDown);
-  void HoldClick();
-  virtual void Click() {}
-};
-
-}  // namespace GameNode
 
 // Loads the scene of build index 1 on a tap (not after a hold or while a pop-up is open).
 class GoToNode : public GameNode::Node {

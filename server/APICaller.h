@@ -294,28 +294,32 @@ class APICaller : public engine::Component {
   // ---- islands (server/Api/IslandCalls.cpp)
 
   // Island ids go out as their decimal values. Error callbacks run after the
-  // default error handler.
+  // default error handler; the callers on the map and the islands use them
+  // to put a spot, the store or the map back the way it was and say why.
   void GetIslands(OnSuccess<std::vector<IslandData>> success, OnError error);
-  // DataManager::currentIslandId becomes islandID once the server agreed; a
-  // refused visit leaves the island the ship was at.
-  void SaveIslandsVisiting(Map::IslandId islandID);
+  // DataManager::currentIslandId becomes islandID once the server agreed,
+  // then success; a refused visit leaves the island the ship was at.
+  void SaveIslandsVisiting(Map::IslandId islandID, Action success = nullptr, OnError error = nullptr);
   // is_tutorial is "1" while the Fish Race tutorial (30005) runs, read when
   // the request is built. On success the staff bear forgets its harvest
   // reminder and counts one harvest or purchase, then OnSuccess.
-  void HarvestAtIsland(Map::IslandId islandID, Action OnSuccess);
+  void HarvestAtIsland(Map::IslandId islandID, Action OnSuccess, OnError error = nullptr);
   // Ends a harvest cooldown, paid by an ad (watchAd), shells (useShell) or
   // else pearls; the server charges.
-  void RefreshHarvest(Map::IslandId islandID, bool watchAd, bool useShell, Action success);
+  void RefreshHarvest(Map::IslandId islandID, bool watchAd, bool useShell, Action success, OnError error = nullptr);
   // What the next harvest yields; the tutorial's reading asks for a rare
   // ingredient and a fish in it.
-  void GetIngredientForHarvest(Map::IslandId islandID, OnSuccess<std::vector<IngredientGotFromHarvest>> success);
+  void GetIngredientForHarvest(Map::IslandId islandID, OnSuccess<std::vector<IngredientGotFromHarvest>> success,
+                               OnError error = nullptr);
   void GetIngredientForHarvest_Tutorial(Map::IslandId islandID,
-                                        OnSuccess<std::vector<IngredientGotFromHarvest>> success);
-  void GetIslandStoreData(Map::IslandId islandID, OnSuccess<Island::IslandStoreData> success);
+                                        OnSuccess<std::vector<IngredientGotFromHarvest>> success,
+                                        OnError error = nullptr);
+  void GetIslandStoreData(Map::IslandId islandID, OnSuccess<Island::IslandStoreData> success, OnError error = nullptr);
   // On success the staff bear counts one harvest or purchase, the currency
   // refresh starts, and success runs without waiting for it.
   void BuyItemAtIslandStore(Map::IslandId islandID, int buyID, Action success, OnError error);
-  void RefreshIslandStore(Map::IslandId islandID, bool watchAd, bool useShell, Action success);
+  void RefreshIslandStore(Map::IslandId islandID, bool watchAd, bool useShell, Action success,
+                          OnError error = nullptr);
 
   // ---- daily sign-in, gift code, premium shop, missions (server/Api/DailyCalls.cpp)
 

@@ -70,19 +70,12 @@ class DateTimeText {
 
 }  // namespace
 
-namespace {
-std::function<DateTimeOffset()>& Clock() {
-  static std::function<DateTimeOffset()> clock;
-  return clock;
-}
-}  // namespace
-
 DateTimeOffset TimeUtils::GetNowTimeInUtc() {
-  if (const auto& clock = Clock()) return clock();
+  if (Clock) return Clock();
   return chr::floor<chr::milliseconds>(chr::system_clock::now());
 }
 
-void TimeUtils::SetClock(std::function<DateTimeOffset()> clock) { Clock() = std::move(clock); }
+void TimeUtils::SetClock(std::function<DateTimeOffset()> clock) { Clock = std::move(clock); }
 
 std::string TimeUtils::GetNowTimeInUtcIsoFormat() { return FormatIso(GetNowTimeInUtc()); }
 

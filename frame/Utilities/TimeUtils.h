@@ -19,6 +19,10 @@ using TimeSpan = std::chrono::milliseconds;
 
 class TimeUtils {
  public:
+  // Where "now" comes from: the system clock while empty. Tests set a clock
+  // of their own to pin the wall-clock time that cooldowns count from.
+  static inline std::function<DateTimeOffset()> Clock;
+
   static DateTimeOffset GetNowTimeInUtc();
   // Replaces the clock GetNowTimeInUtc (and what derives from it) reads, so
   // countdowns can be driven without waiting; nullptr restores the system clock.

@@ -7,6 +7,9 @@
 // the Fish Race tutorial's is granted at once with a rare item and a fish; the
 // flag is honoured only once per player.
 //
+// Everything but the island list is for unlocked islands only: a locked
+// island gives no preview, harvest, refresh, stock or purchase.
+//
 // A store shows a stock of slots that rotates through the island's offers with
 // every new stock; a stock lasts the store's refresh hours from when it was
 // first shown, and each slot sells once.
@@ -127,6 +130,7 @@ Reply HarvestDetail(RequestContext& ctx) {
   const bool withRare = ctx.query.FlagOr("must_include_rare", false);
   const bool withFish = ctx.query.FlagOr("must_include_fish", false);
   const Player player = RequirePlayer(ctx);
+  RequireUnlocked(ctx.db(), player.id, island);
   const HarvestState state = LoadHarvest(ctx.db(), player.id, island.id);
   const GameContent& content = ctx.catalogue().content();
   return Ok(YieldJson(content, Yield(content, plan, state.count + 1, withRare, withFish)));

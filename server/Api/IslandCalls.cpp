@@ -50,17 +50,18 @@ void APICaller::GetIslands(OnSuccess<std::vector<IslandData>> success, OnError e
   SendRequest<std::vector<IslandData>>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
-void APICaller::SaveIslandsVisiting(Map::IslandId islandID) {
+void APICaller::SaveIslandsVisiting(Map::IslandId islandID, Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::SaveIslandVisiting() + Id(islandID));
   SendRequest<Untyped>(
       request,
-      [this, islandID](const Untyped&) {
+      [this, islandID, success = std::move(success)](const Untyped&) {
         if (DataManager* data = Data()) data->currentIslandId = islandID;
+        if (success) success();
       },
-      OnErrorResponse);
+      DefaultThen(std::move(error)));
 }
 
-void APICaller::HarvestAtIsland(Map::IslandId islandID, Action OnSuccess) {
+void APICaller::HarvestAtIsland(Map::IslandId islandID, Action OnSuccess, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, IslandPath(islandID, "/harvest"));
   request->AddField("is_tutorial", FishRaceTutorialRunning() ? "1" : "0");
   SendRequest<Untyped>(
@@ -70,32 +71,36 @@ void APICaller::HarvestAtIsland(Map::IslandId islandID, Action OnSuccess) {
         PlayerProgress::Report(Condition::HarvestOrPurchase, 1);
         if (OnSuccess) OnSuccess();
       },
-      OnErrorResponse);
+      DefaultThen(std::move(error)));
 }
 
-void APICaller::RefreshHarvest(Map::IslandId islandID, bool watchAd, bool useShell, Action success) {
+void APICaller::RefreshHarvest(Map::IslandId islandID, bool watchAd, bool useShell, Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::RefreshHarvestItem(static_cast<int>(islandID)));
   AddRefreshPayment(request, watchAd, useShell);
-  SendRequest<Untyped>(request, Ignoring(std::move(success)), OnErrorResponse);
+  SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::GetIngredientForHarvest(Map::IslandId islandID,
-                                        OnSuccess<std::vector<IngredientGotFromHarvest>> success) {
+                                        OnSuccess<std::vector<IngredientGotFromHarvest>> success, OnError error) {
   Request request =
       GetRequest(HttpVerb::Get, ConstAPI::LoadHarvestDetail_BeforeDoHarvest(static_cast<int>(islandID)));
-  SendRequest<std::vector<IngredientGotFromHarvest>>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<std::vector<IngredientGotFromHarvest>>(request, Passing(std::move(success)),
+                                                     DefaultThen(std::move(error)));
 }
 
 void APICaller::GetIngredientForHarvest_Tutorial(Map::IslandId islandID,
-                                                 OnSuccess<std::vector<IngredientGotFromHarvest>> success) {
+                                                 OnSuccess<std::vector<IngredientGotFromHarvest>> success,
+                                                 OnError error) {
   Request request =
       GetRequest(HttpVerb::Get, ConstAPI::LoadHarvestDetail_BeforeDoHarvest_Tutorial(static_cast<int>(islandID)));
-  SendRequest<std::vector<IngredientGotFromHarvest>>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<std::vector<IngredientGotFromHarvest>>(request, Passing(std::move(success)),
+                                                     DefaultThen(std::move(error)));
 }
 
-void APICaller::GetIslandStoreData(Map::IslandId islandID, OnSuccess<Island::IslandStoreData> success) {
+void APICaller::GetIslandStoreData(Map::IslandId islandID, OnSuccess<Island::IslandStoreData> success,
+                                   OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::LoadData_IslandStore(static_cast<int>(islandID)));
-  SendRequest<Island::IslandStoreData>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<Island::IslandStoreData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::BuyItemAtIslandStore(Map::IslandId islandID, int buyID, Action success, OnError error) {
@@ -112,8 +117,9 @@ void APICaller::BuyItemAtIslandStore(Map::IslandId islandID, int buyID, Action s
       DefaultThen(std::move(error)));
 }
 
-void APICaller::RefreshIslandStore(Map::IslandId islandID, bool watchAd, bool useShell, Action success) {
+void APICaller::RefreshIslandStore(Map::IslandId islandID, bool watchAd, bool useShell, Action success,
+                                   OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::Refresh_IslandStore(static_cast<int>(islandID)));
   AddRefreshPayment(request, watchAd, useShell);
-  SendRequest<Untyped>(request, Ignoring(std::move(success)), OnErrorResponse);
+  SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
 }

@@ -16,6 +16,13 @@
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
+#include "engine/input/InputDriver.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "local_server/Outbox.h"
+#include "signin/EnterEmailView.h"
+#include "signin/LoginSignUpView.h"
+#include "signin/OTPView.h"
 
 namespace journey {
 
@@ -79,6 +86,68 @@ std::string JourneyTest::ActiveSceneName() const { return engine::SceneManager::
 DataManager& JourneyTest::data() { return *Services()->DataManager; }
 ViewManager& JourneyTest::views() { return *Services()->ViewManager; }
 APICaller& JourneyTest::api() { return *Services()->ApiCaller; }
+
+void JourneyTest::Tap(engine::GameObject* target) {
+  ASSERT_NE(target, nullptr);
+  engine::InputDriver input(eng());
+  input.Tap(target);
+}
+void JourneyTest::Tap(const engine::Ref<engine::Button>& button) {
+  ASSERT_TRUE(button);
+  Tap(button->gameObject);
+}
+void JourneyTest::Click(engine::GameObject* target) {
+  ASSERT_NE(target, nullptr);
+  engine::InputDriver input(eng());
+  input.Press(target);
+  input.Hold(0.1f);
+  input.Release();
+}
+
+bool JourneyTest::ReachSignIn() {
+  return PumpUntil([&] { return IsActive(ViewId::LoginSignUpView) && !views().GetView(ViewId::Loading_Splash)->gameObject->activeInHierarchy(); });
+}
+
+bool JourneyTest::InRestaurantWithHud() {
+  return ActiveSceneName() == "Restaurant" && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::EnterGameVideo);
+}
+
+void JourneyTest::SignInByEmail(const std::string& email) {
+  auto* choice = dynamic_cast<LoginSignUpView*>(ActiveView(ViewId::LoginSignUpView));
+  ASSERT_NE(choice, nullptr);
+  Tap(choice->btnLoginBy_Email);
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::EnterEmailView); }));
+  eng().RunSeconds(0.5f);
+  auto* entry = dynamic_cast<EnterEmailView*>(ActiveView(ViewId::EnterEmailView));
+  ASSERT_NE(entry, nullptr);
+  Tap(entry->_registerEmailInputField->gameObject);
+  engine::InputDriver(eng()).TypeText(email);
+  ASSERT_EQ(entry->_registerEmailInputField->text(), email);
+  engine::GameObject* getCode = nullptr;
+  for (auto* button : entry->gameObject->GetComponentsInChildren<engine::Button>(true)) {
+    if (button->gameObject->name == "BtnGetOtp") getCode = button->gameObject;
+  }
+  // One click, straight from typing: it ends the editing and asks for the code.
+  Click(getCode);
+  EXPECT_FALSE(entry->_registerEmailInputField->isFocused());
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::OtpView) && localserver::LatestOutboxCode(serverDir(), email); }));
+  eng().RunSeconds(0.6f);
+  auto* otp = dynamic_cast<OTPView*>(ActiveView(ViewId::OtpView));
+  ASSERT_NE(otp, nullptr);
+  const std::string code = localserver::LatestOutboxCode(serverDir(), email).value_or("");
+  ASSERT_EQ(code.size(), 4u);
+  Tap(otp->_otpInputField->gameObject);
+  eng().RunSeconds(0.3f);
+  engine::InputDriver(eng()).TypeText(code);
+  otp->OnInputFieldDeselected();
+}
+
+void JourneyTest::ReachRestaurant(const std::string& email) {
+  Launch();
+  ASSERT_TRUE(ReachSignIn());
+  SignInByEmail(email);
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+}
 
 std::vector<std::string> JourneyTest::ReceivedCalls() const {
   std::vector<std::string> out;

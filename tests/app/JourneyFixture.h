@@ -8,10 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/Object.h"
 #include "frame/ViewId.h"
 #include "local_server/Server.h"
 #include "tests/support/EngineFixture.h"
 
+namespace engine {
+class Button;
+}
 class DataManager;
 class ViewManager;
 class APICaller;
@@ -35,6 +39,20 @@ class JourneyTest : public testsupport::EngineTest {
   // Frames until done() holds, waiting for the network in between.
   bool PumpUntil(const std::function<bool()>& done, int maxFrames = 1200);
   void Frames(int n);
+
+  // A finger's tap on an object (a button, a world collider).
+  void Tap(engine::GameObject* target);
+  void Tap(const engine::Ref<engine::Button>& button);
+  // A click as a player's hand makes it: the button stays down for a tenth
+  // of a second, long enough for the screen to change under it.
+  void Click(engine::GameObject* target);
+  // Frames until the sign-in choice shows with the splash gone.
+  bool ReachSignIn();
+  bool InRestaurantWithHud();
+  // From the sign-in choice through the e-mail and the mailed code.
+  void SignInByEmail(const std::string& email);
+  // A first start and a sign-in all the way to the restaurant.
+  void ReachRestaurant(const std::string& email);
 
   // The view of this id when it is active (shown or showing), else null.
   BaseView* ActiveView(ViewId id);

@@ -6,15 +6,12 @@
 // following changes. The screenshots show each where the UI model puts it.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Program.h"
 #include "engine/MessageBus.h"
@@ -36,7 +33,6 @@
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
 #include "frame/Widgets/RewardWindow.h"
-#include "local_server/Outbox.h"
 #include "local_server/Server.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"

@@ -1,7 +1,11 @@
 #include "tests/desktop/GameWindowFixture.h"
 
+#include <httplib.h>
+
 #include <filesystem>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Program.h"
 #include "engine/Scene.h"
@@ -19,7 +23,6 @@
 #include "server/ConstAPI.h"
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 namespace desktoptest {
 

@@ -21,8 +21,10 @@
 #include "entry/EnterGameVideoView.h"
 #include "entry/EntryScenes.h"
 #include "entry/EntryViews.h"
+#include "entry/SceneEntries.h"
 #include "frame/Views/BaseView.h"
 #include "server/FirebaseDbManager.h"
+#include "server/Records/IslandId.h"
 #include "tests/support/ServiceObject.h"
 #include "tests/support/server/ServerFixture.h"
 #include "tutorial/IntroController.h"
@@ -43,6 +45,19 @@ class StandInView : public Utilities::UI_Manager_System::BaseView {
 
 inline constexpr const char* kStandInPrefab = "entrytest.standin";
 
+// The world map's and an island's managers as the loading views find them:
+// they count how often each scene was entered.
+class MapEntryStandIn : public engine::Component, public WorldMapEntry {
+ public:
+  static inline int inits = 0;
+  void Init() override { ++inits; }
+};
+class IslandEntryStandIn : public engine::Component, public IslandEntry {
+ public:
+  static inline int starts = 0;
+  void Start_() override { ++starts; }
+};
+
 class EntryTest : public servertest::ServerTest {
  protected:
   EntryTest() {
@@ -50,7 +65,17 @@ class EntryTest : public servertest::ServerTest {
     StandInView::lastParams.clear();
     engine::Screen::SetSize(1080, 1920);
 
+    MapEntryStandIn::inits = 0;
+    IslandEntryStandIn::starts = 0;
     RegisterEntryScenes();
+    engine::SceneManager::RegisterScene("WorldMap", [](engine::Scene&) {
+      engine::GameObject::Create("WorldMap")->AddComponent<MapEntryStandIn>();
+    });
+    for (Map::IslandId island : Map::kAllIslandIds) {
+      engine::SceneManager::RegisterScene(Map::ToString(island), [](engine::Scene& scene) {
+        engine::GameObject::Create(scene.name)->AddComponent<IslandEntryStandIn>();
+      });
+    }
     auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas", serviceObject_->transform);
     canvas->AddComponent<engine::Canvas>();
     views_->parentViewLoading = testsupport::ServiceObject::Layer("Loading", canvas->transform);

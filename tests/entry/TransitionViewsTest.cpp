@@ -42,12 +42,6 @@ class TransitionViewsTest : public EntryTest {
  protected:
   TransitionViewsTest() { LeaveListener::heardIn.clear(); }
 
-  int LoggedCount(const std::string& fragment) const {
-    int n = 0;
-    for (const auto& line : Lines()) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
-    return n;
-  }
-
   // A sound manager on the service object that knows these music keys.
   Sound::SoundManager* AddSounds(const std::vector<std::string>& keys) {
     engine::BuildBatch batch;
@@ -116,7 +110,7 @@ TEST_F(TransitionViewsTest, LeavingForTheMapTellsTheRestaurantWhileItIsStillTher
 
   EXPECT_EQ(LeaveListener::heardIn, std::vector<std::string>{"Restaurant"});
   EXPECT_EQ(broadcasts, 1) << "once, before the load";
-  EXPECT_EQ(LoggedCount("MapManager.Init()"), 1) << "the map is entered once it is active";
+  EXPECT_EQ(entrytest::MapEntryStandIn::inits, 1) << "the map is entered once it is active";
 }
 
 // The real restaurant on the way to the map: its customers and its leaving
@@ -164,7 +158,7 @@ TEST_F(TransitionViewsTest, AnIslandStartsWithItsAmbienceWhenTheAnimationEnds) {
     SCOPED_TRACE(scene);
     EnterScene("WorldMap");
     sounds->StopCurrentBackgrounMusic();
-    const int starts = LoggedCount("IslandUIManager.Start_()");
+    const int starts = entrytest::IslandEntryStandIn::starts;
 
     Loading_MapToIsland::HideAll_ShowThisView(c.island);
     EXPECT_EQ(Loading_MapToIsland::islandIdToLoad, c.island);
@@ -174,17 +168,17 @@ TEST_F(TransitionViewsTest, AnIslandStartsWithItsAmbienceWhenTheAnimationEnds) {
     eng().RunSeconds(0.5f);
     EXPECT_EQ(ActiveScene(), c.ambience != nullptr ? scene : std::string("WorldMap"));
     EXPECT_TRUE(view->gameObject->activeSelf()) << "the island waits for the animation";
-    EXPECT_EQ(LoggedCount("IslandUIManager.Start_()"), starts);
+    EXPECT_EQ(entrytest::IslandEntryStandIn::starts, starts);
 
     eng().RunSeconds(1.0f);
     EXPECT_FALSE(view->gameObject->activeSelf());
     if (c.ambience != nullptr) {
       ASSERT_TRUE(sounds->currentBackground);
       EXPECT_EQ(sounds->currentBackground->key(), c.ambience);
-      EXPECT_EQ(LoggedCount("IslandUIManager.Start_()"), starts + 1);
+      EXPECT_EQ(entrytest::IslandEntryStandIn::starts, starts + 1);
     } else {
       EXPECT_FALSE(sounds->currentBackground) << "no ambience";
-      EXPECT_EQ(LoggedCount("IslandUIManager.Start_()"), starts) << "no island to start";
+      EXPECT_EQ(entrytest::IslandEntryStandIn::starts, starts) << "no island to start";
     }
     eng().RunSeconds(DataManager::UNLOCK_SHOWING_NOTIFICATIONS_DELAY);
     EXPECT_FALSE(data_->IsLoadingScene);

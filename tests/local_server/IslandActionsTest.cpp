@@ -193,5 +193,41 @@ TEST_F(IslandActionsTest, StoresSellEachSlotOnceAndRestock) {
   EXPECT_NE(Store(4).at("items"), stocked.at("items"));
 }
 
+TEST_F(IslandActionsTest, StoresAndRefreshesChargeTheirPriceAndStayShutOnLockedIslands) {
+  const json slot = Store(4).at("items").at("normal_slot")[0];
+  const std::string buy = "world-map/islands/4/shop/" + std::to_string(slot.at("buy_id").get<int>()) + "/buy";
+  const std::int64_t price = slot.at("price").get<std::int64_t>() * slot.at("quantity").get<std::int64_t>();
+  SetPlayerColumn("shell", price - 1);
+  const Answer short_ = Patch(buy);
+  EXPECT_EQ(short_.status, 400);
+  EXPECT_EQ(Shells(), price - 1) << "nothing taken";
+  EXPECT_GT(Store(4).at("items").at("normal_slot")[0].at("quantity").get<int>(), 0) << "still in stock";
+  SetPlayerColumn("shell", price);
+  ASSERT_EQ(Patch(buy).status, 200) << "exactly the price is enough";
+  EXPECT_EQ(Shells(), 0);
+
+  SetPlayerColumn("pearl", 9);
+  EXPECT_EQ(Patch("world-map/islands/4/shop/refresh", {{"watched_ad", "0"}, {"use_shell", "0"}}).status, 400)
+      << "one pearl short of the restock";
+  EXPECT_EQ(Pearls(), 9);
+
+  struct Case {
+    const char* path;
+    Fields fields;
+  };
+  const Case locked[] = {
+      {"world-map/islands/6/shop/1/buy", {}},
+      {"world-map/islands/6/shop/refresh", {{"watched_ad", "0"}, {"use_shell", "1"}}},
+      {"world-map/islands/7/harvest/refresh", {{"watched_ad", "0"}, {"use_shell", "1"}}},
+      {"world-map/islands/7/harvest/detail", {}},
+  };
+  SetPlayerColumn("shell", 100000);
+  for (const Case& c : locked) {
+    const Answer answer = std::string(c.path).find("detail") != std::string::npos ? Read(c.path) : Patch(c.path, c.fields);
+    EXPECT_EQ(answer.status, 400) << c.path;
+  }
+  EXPECT_EQ(Shells(), 100000) << "a locked island takes nothing";
+}
+
 }  // namespace
 }  // namespace localservertest::game

@@ -221,7 +221,7 @@ TEST_F(DocumentStoreTest, RefreshedIslandsAreAnnouncedAboveLevelTwo) {
   Set("pearl", 5);
   ASSERT_TRUE(PumpUntil([&] { return !banners_.empty(); }, 300));
   EXPECT_EQ(banners_, (std::vector<Banner>{{"icon_sailor", "Islands Refreshed", "Cave is ready!"}}));
-  EXPECT_EQ(data_->islandNotificationData, (std::vector<int>{3, 4, 3}));
+  EXPECT_EQ(data_->islandNotificationData, (std::vector<int>{3, 4})) << "an island in both lists once";
   EXPECT_EQ(refreshes, 1);
 
   Set("pearl", 6);  // still listed: the indicators follow, no second banner

@@ -130,12 +130,6 @@ class ShopsTest : public servertest::ServerTest {
     }
     return out;
   }
-  static std::string Field(const localserver::ReceivedRequest& r, const std::string& name) {
-    for (const auto& [key, value] : r.fields) {
-      if (key == name) return value;
-    }
-    return "<none>";
-  }
   bool Toasted(const std::string& fragment) const {
     for (const auto& m : toasts_->messages()) {
       if (m.find(fragment) != std::string::npos) return true;

@@ -2,7 +2,9 @@
 
 // Only inline static members are reset here, so this file needs no game
 // library: each test binary links the ones it uses.
+#include "frame/DeveloperSettings.h"
 #include "frame/Singleton.h"
+#include "frame/Utilities/TimeUtils.h"
 #include "frame/Widgets/WidgetParts.h"
 #include "hud/ShipMenuView.h"
 #include "server/DataManager.h"
@@ -20,6 +22,8 @@ void ResetGameGlobals() {
   DataManager::shipFollowedPercent = 0;
   ShipMenuView::specialCustomerPresent = nullptr;
   OTPView::Clock = nullptr;
+  Utilities::TimeUtils::Clock = nullptr;
+  DeveloperSettings::unlockAllIslands = false;
 }
 
 }  // namespace testsupport

@@ -345,8 +345,9 @@ TEST_F(NotificationHelperTest, IndicatorsListEveryRefreshedIslandAndTellTheMap) 
     std::vector<int> ids;
   };
   const Case cases[] = {
+      // An island in both lists is listed once.
       {"both, harvest first", std::vector<Harvest>{{3, "Cave", "m", 1}, {2, "Ranch", "m", 0}},
-       std::vector<Store>{{8, "Hanami", "m"}, {3, "Cave", "m"}}, {3, 2, 8, 3}},
+       std::vector<Store>{{8, "Hanami", "m"}, {3, "Cave", "m"}}, {3, 2, 8}},
       {"store only", std::nullopt, std::vector<Store>{{15, "Zeus", "m"}}, {15}},
       {"none", std::nullopt, std::nullopt, {}},
   };

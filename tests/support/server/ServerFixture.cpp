@@ -145,8 +145,8 @@ ServerTest::ServerTest(bool realNoInternetView)
   auto* catalogue = serviceObject_->AddComponent<Utilities::UI_Manager_System::ViewAssets>();
   for (ViewId id : kRecordedViews) {
     const bool real = realNoInternetView && id == ViewId::NotificationView_NoInternet;
-    catalogue->views.push_back(
-        {id, real ? std::string(Internet::kNoInternetViewPrefab) : "test.view." + std::to_string(static_cast<int>(id))});
+    catalogue->views.push_back({id, real ? std::string(Internet::kNoInternetViewPrefab)
+                                         : "test.view." + std::to_string(static_cast<int>(id))});
   }
   views_->viewAssets = catalogue;
   // Views are made under the service object, so the manager finds them again after they hid.
@@ -185,6 +185,13 @@ std::vector<localserver::ReceivedRequest> ServerTest::SentBy(const std::function
   call();
   EXPECT_TRUE(PumpUntilIdle());
   return server_.received();
+}
+
+std::string ServerTest::Field(const localserver::ReceivedRequest& r, const std::string& name) {
+  for (const auto& [key, value] : r.fields) {
+    if (key == name) return value;
+  }
+  return "<none>";
 }
 
 void ServerTest::ExpectWire(const std::vector<WireCase>& cases) {

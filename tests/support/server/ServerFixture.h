@@ -107,6 +107,8 @@ class ServerTest : public testsupport::EngineTest {
 
   // The requests the server received while the call ran to its end.
   std::vector<localserver::ReceivedRequest> SentBy(const std::function<void()>& call);
+  // A form field of a received request; "<none>" when it was not sent.
+  static std::string Field(const localserver::ReceivedRequest& r, const std::string& name);
   // Runs each case's call alone and checks the verb, path, query and form
   // fields of its first request, the number of requests, and that a second
   // one is the currency refresh.

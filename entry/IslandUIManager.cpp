@@ -1,5 +1,0 @@
-#include "entry/IslandUIManager.h"
-
-#include "frame/DebugUtil.h"
-
-void IslandUIManager::Start_() { Utilities::DebugUtil::Log("IslandUIManager.Start_()"); }

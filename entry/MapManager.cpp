@@ -1,5 +1,0 @@
-#include "entry/MapManager.h"
-
-#include "frame/DebugUtil.h"
-
-void MapManager::Init() { Utilities::DebugUtil::Log("MapManager.Init()"); }

@@ -1,0 +1,124 @@
+// The world end to end, headless, as the program assembles it against the
+// local game server: from the restaurant to the world map, a voyage to an
+// island, a harvest, a purchase in an island store, and back.
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "engine/input/InputDriver.h"
+#include "engine/ui/Selectable.h"
+#include "frame/Views/BaseView.h"
+#include "frame/ViewManager.h"
+#include "server/DataManager.h"
+#include "server/Saver.h"
+#include "tests/app/JourneyFixture.h"
+#include "world/HarvestItem.h"
+#include "world/IslandCards.h"
+#include "world/IslandStore.h"
+#include "world/MapManager.h"
+#include "world/StartJourneyView.h"
+
+namespace journey {
+namespace {
+
+using Map::IslandId;
+
+class WorldJourneyTest : public JourneyTest {
+ protected:
+  static engine::GameObject* Named(engine::GameObject* root, const std::string& name) {
+    engine::Transform* t = root->transform->FindDeep([&](engine::Transform* c) { return c->gameObject->name == name; });
+    return t != nullptr ? t->gameObject : nullptr;
+  }
+  void TapIn(ViewId view, const std::string& button) {
+    BaseView* shown = ActiveView(view);
+    ASSERT_NE(shown, nullptr) << button;
+    Tap(Named(shown->gameObject, button));
+  }
+  static Map::IslandController* Card(IslandId id) {
+    for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
+      if (card->id == id) return card;
+    }
+    return nullptr;
+  }
+  bool On(const std::string& scene) { return ActiveSceneName() == scene; }
+};
+
+TEST_F(WorldJourneyTest, FromTheRestaurantToAnIslandHarvestAStoreAndBack) {
+  ReachRestaurant("voyager@example.org");
+  GameData::Saver::SaveIslandInstruction("BenjiRanch", 3);
+  GameData::Saver::SaveIslandInstruction("InconvenientStore", 3);
+
+  // The restaurant's left menu, its travel entry, the world map.
+  TapIn(ViewId::ShipMenuView, "BtnLeftMenu");
+  eng().RunSeconds(0.3f);
+  TapIn(ViewId::ShipMenuView, "BtnTravel");
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::PopupTravel); }));
+  eng().RunSeconds(0.4f);
+  TapIn(ViewId::PopupTravel, "BtnWorldMap");
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return On("WorldMap") && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::Loading_RestaurantToIslandMap);
+      },
+      2400));
+  eng().RunSeconds(0.6f);
+  EXPECT_EQ(data().currentScene, Manager::CurrentScene::WorldMap);
+
+  // A voyage to Benji Ranch.
+  auto* manager = engine::Object::FindObjectOfType<Manager::MapManager>();
+  ASSERT_NE(manager, nullptr);
+  manager->ScrollToRectPosition(Card(IslandId::BenjiRanch)->recenterRect.get());
+  Tap(Card(IslandId::BenjiRanch)->unlockButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::StartJourneyView); }));
+  eng().RunSeconds(0.3f);
+  TapIn(ViewId::StartJourneyView, "BtnStart");
+  ASSERT_TRUE(PumpUntil(
+      [&] { return On("BenjiRanch") && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::Loading_MapToIsland); },
+      2400));
+  EXPECT_EQ(data().currentIslandId, IslandId::BenjiRanch);
+
+  // A harvest with a tap on the spot.
+  ASSERT_TRUE(PumpUntil([&] {
+    auto* spot = engine::Object::FindObjectOfType<HarvestItem>();
+    return spot != nullptr && spot->harvestable;
+  }));
+  eng().RunSeconds(1.1f);  // the island opens to taps a second after the start
+  auto* spot = engine::Object::FindObjectOfType<HarvestItem>();
+  Tap(spot->gameObject);
+  ASSERT_TRUE(PumpUntil([&] { return spot->coolingDown; }));
+  const auto calls = ReceivedCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "PATCH world-map/islands/2/harvest"), calls.end());
+
+  // Over the map to the store island, and a purchase there.
+  TapIn(ViewId::ShipMenuView, "BtnWorldMap");
+  ASSERT_TRUE(PumpUntil([&] { return On("WorldMap"); }));
+  eng().RunSeconds(0.7f);
+  manager = engine::Object::FindObjectOfType<Manager::MapManager>();
+  manager->ScrollToRectPosition(Card(IslandId::InconvenientStore)->recenterRect.get());
+  Tap(Card(IslandId::InconvenientStore)->unlockButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::StartJourneyView); }));
+  eng().RunSeconds(0.3f);
+  TapIn(ViewId::StartJourneyView, "BtnStart");
+  ASSERT_TRUE(PumpUntil([&] { return On("InconvenientStore") && !IsActive(ViewId::Loading_MapToIsland); }, 2400));
+  eng().RunSeconds(1.1f);
+  Tap(engine::Object::FindObjectOfType<Island::IslandStoreItem>()->gameObject);
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::IslandStoreView); }));
+  eng().RunSeconds(0.4f);
+  auto* store = dynamic_cast<Island::IslandStoreView*>(ActiveView(ViewId::IslandStoreView));
+  Island::IslandStoreBtn* slot = store->inconvenient_NormalButtons.front().get();
+  const std::int64_t shells = data().shell;
+  const std::int64_t price =
+      static_cast<std::int64_t>(slot->currentItemAtIslandStore.itemPrice) * slot->currentItemAtIslandStore.quantity;
+  Tap(slot->gameObject);
+  eng().RunSeconds(0.4f);
+  Tap(store->yesButton);
+  ASSERT_TRUE(PumpUntil([&] { return slot->soldOutImg->activeSelf() && data().shell == shells - price; }));
+
+  // Out of the store, and back to the restaurant.
+  TapIn(ViewId::IslandStoreView, "BtnClose");
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::IslandStoreView); }));
+  eng().RunSeconds(0.5f);
+  TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant");
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+}
+
+}  // namespace
+}  // namespace journey
