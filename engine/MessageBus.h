@@ -18,6 +18,9 @@
 //   included) are skipped, listeners added meanwhile wait for the next one.
 //   An exception from a listener ends the broadcast and reaches the sender.
 // - The bus belongs to the app, not to a scene: scene loads keep listeners.
+// - A typed id (MessageId below) carries its argument list in its type, so
+//   its listeners and broadcasts are checked when they compile; string ids
+//   are checked at run time, also against typed ids of the same text.
 //
 // Argument types: the signature is the list of decayed argument types
 // (references and cv-qualifiers dropped; every listener receives its own
@@ -187,11 +190,86 @@ struct IsStdFunction : std::false_type {};
 template <class S>
 struct IsStdFunction<std::function<S>> : std::true_type {};
 
+template <class L, class... A>
+inline constexpr bool kSameArgs = false;
+template <class... P, class... A>
+inline constexpr bool kSameArgs<TypeList<P...>, A...> = std::is_same_v<TypeList<std::decay_t<P>...>, TypeList<A...>>;
+
+// A callable that a typed id's listeners may be: one taking exactly the
+// id's argument types (by value or by reference), or a generic one that can
+// take them.
+template <class F, class... A>
+concept ListenerOf = (DeducibleListener<F> && kSameArgs<typename CallableArgs<std::decay_t<F>>::type, A...>) ||
+                     (!DeducibleListener<F> && std::is_invocable_v<std::decay_t<F>&, A...>);
+
+// Values that a typed id's broadcast may carry: as many as its arguments,
+// each converting to its type.
+template <class Args, class... B>
+inline constexpr bool kSendable = false;
+template <class... A, class... B>
+requires(sizeof...(A) ==
+         sizeof...(B)) inline constexpr bool kSendable<TypeList<A...>, B...> = (std::is_convertible_v<B&&, A> && ...);
+
 }  // namespace detail
+
+// An id that carries its argument list in its type. Listeners and
+// broadcasts through it are checked when they compile: a listener takes
+// exactly these types (by value or by reference), a broadcast's values are
+// converted to them, and the wrong number of values does not compile. The
+// bus sees only the id's text, so a typed id and a string id of the same
+// text are one id there, still checked at run time against each other. It
+// reads as its text wherever a string is wanted.
+//
+//   inline constexpr engine::MessageId<bool> WeakConnect{"WeakConnect"};
+//   Messenger::AddListener(WeakConnect, this, &View::OnWeakConnect);  // void OnWeakConnect(bool)
+//   Messenger::Broadcast(WeakConnect, true);
+template <class... A>
+struct MessageId {
+  static_assert(sizeof...(A) <= 5, "a bus message carries at most 5 arguments");
+  static_assert(!(detail::kIsCharPointer<A> || ...), "bus messages carry std::string, not char pointers");
+  static_assert((std::is_same_v<A, std::decay_t<A>> && ...), "a message's argument types are plain value types");
+
+  const char* text;
+  constexpr operator const char*() const { return text; }  // NOLINT: an id reads as its text
+};
 
 class Messenger {
  public:
   Messenger() = delete;
+
+  // ---- typed ids (MessageId): checked when they compile
+  template <class... A, class F>
+  requires detail::ListenerOf<F, A...>
+  static ListenerToken AddListener(MessageId<A...> id, F&& callback);
+  template <class... A, class T, class C, class R, class... P>
+  requires detail::kSameArgs<detail::TypeList<P...>, A...>
+  static ListenerToken AddListener(MessageId<A...> id, T* object, R (C::*method)(P...));
+  template <class... A, class T, class C, class R, class... P>
+  requires detail::kSameArgs<detail::TypeList<P...>, A...>
+  static ListenerToken AddListener(MessageId<A...> id, const T* object, R (C::*method)(P...) const);
+  template <class... A>
+  static void RemoveListener(MessageId<A...> id, ListenerToken token) {
+    RemoveListener(std::string_view(id.text), token);
+  }
+  template <class... A, class T, class C, class R, class... P>
+  requires detail::kSameArgs<detail::TypeList<P...>, A...>
+  static void RemoveListener(MessageId<A...> id, T* object, R (C::*method)(P...));
+  template <class... A, class T, class C, class R, class... P>
+  requires detail::kSameArgs<detail::TypeList<P...>, A...>
+  static void RemoveListener(MessageId<A...> id, const T* object, R (C::*method)(P...) const);
+  template <class... A, class... B>
+  requires detail::kSendable<detail::TypeList<A...>, B...>
+  static void Broadcast(MessageId<A...> id, B&&... args);
+  template <class... A>
+  static bool HasListener(MessageId<A...> id) {
+    return HasListener(std::string_view(id.text));
+  }
+  template <class... A>
+  static int ListenerCount(MessageId<A...> id) {
+    return ListenerCount(std::string_view(id.text));
+  }
+
+  // ---- string ids: checked at run time
 
   // A listener whose argument types are given explicitly (also for generic lambdas).
   template <class... A>
@@ -342,6 +420,44 @@ void Messenger::Broadcast(std::string_view id, A... args) {
     [id](detail::BusArg<A>... converted) { BroadcastTyped<detail::BusArg<A>...>(id, converted...); }(
         static_cast<detail::BusArg<A>>(std::move(args))...);
   }
+}
+
+template <class... A, class F>
+requires detail::ListenerOf<F, A...> ListenerToken Messenger::AddListener(MessageId<A...> id, F&& callback) {
+  return AddListener<A...>(std::string(id.text), std::function<void(A...)>(std::forward<F>(callback)));
+}
+
+template <class... A, class T, class C, class R, class... P>
+requires detail::kSameArgs<detail::TypeList<P...>, A...> ListenerToken Messenger::AddListener(MessageId<A...> id,
+                                                                                              T* object,
+                                                                                              R (C::*method)(P...)) {
+  return AddListener(std::string(id.text), object, method);
+}
+
+template <class... A, class T, class C, class R, class... P>
+requires detail::kSameArgs<detail::TypeList<P...>, A...> ListenerToken Messenger::AddListener(MessageId<A...> id,
+                                                                                              const T* object,
+                                                                                              R (C::*method)(P...)
+                                                                                                  const) {
+  return AddListener(std::string(id.text), object, method);
+}
+
+template <class... A, class T, class C, class R, class... P>
+requires detail::kSameArgs<detail::TypeList<P...>, A...>
+void Messenger::RemoveListener(MessageId<A...> id, T* object, R (C::*method)(P...)) {
+  RemoveListener(std::string_view(id.text), object, method);
+}
+
+template <class... A, class T, class C, class R, class... P>
+requires detail::kSameArgs<detail::TypeList<P...>, A...>
+void Messenger::RemoveListener(MessageId<A...> id, const T* object, R (C::*method)(P...) const) {
+  RemoveListener(std::string_view(id.text), object, method);
+}
+
+template <class... A, class... B>
+requires detail::kSendable<detail::TypeList<A...>, B...>
+void Messenger::Broadcast(MessageId<A...> id, B&&... args) {
+  Broadcast<A...>(std::string_view(id.text), static_cast<A>(std::forward<B>(args))...);
 }
 
 template <class... A>

@@ -1,151 +1,150 @@
 #pragma once
-// The message ids of the app-wide bus (engine::Messenger), one fixed argument
-// list each, written after every id as the listener's parameter list; "()"
-// means none. Ids are exact strings: spaces and case count. A listener or a
-// broadcast must use exactly these types (std::string for text, float not
-// double), or the bus throws.
-//
-// Argument types: ViewId (frame/ViewId.h), API::MiniGame::Id
-// (frame/MiniGameId.h), Listener::*ChangeAction (frame/ChangeActions.h).
+// The message ids of the app-wide bus (engine::Messenger). Each is a typed id
+// (engine::MessageId): its type is the argument list its listeners take and
+// its broadcasts carry, so a listener or a broadcast of other types fails to
+// compile; its text is the id on the bus, an exact string (spaces and case
+// count). Where the arguments have names, the comment after the id gives them.
+#include <string>
+
+#include "engine/MessageBus.h"
+#include "frame/ChangeActions.h"
+#include "frame/MiniGameId.h"
+#include "frame/ViewId.h"
 
 // Screens, views, intros and the player's level.
 struct UIEvent {
   UIEvent() = delete;
-  static constexpr const char* CheckDailySignInReward = "CheckDailySignInReward";  // ()
-  static constexpr const char* HideAPIProcessingView = "HideAPIProcessingView";  // ()
-  static constexpr const char* ChangeWikiType = "ChangeWikiType";  // ()
-  static constexpr const char* ShowRecipeWikiDetail = "ShowRecipeWikiDetail";  // ()
-  static constexpr const char* ShowIngredientWikiDetail = "ShowIngredientWikiDetail";  // ()
-  static constexpr const char* ShowCustomerWikiDetail = "ShowCustomerWikiDetail";  // ()
-  static constexpr const char* PressShowRecipeTipBtn = "PressShowRecipeTipBtn";  // ()
-  static constexpr const char* PressCloseRecipeTipPanel = "PressCloseRecipeTipPanel";  // ()
-  static constexpr const char* ShowCrewInfoOnShipView = "ShowCrewInfoOnShipView";  // ()
-  static constexpr const char* ShowShipInfoOnShipView = "ShowShipInfoOnShipView";  // ()
-  static constexpr const char* CloseStatementView = "CloseStatementView";  // ()
-  static constexpr const char* PressShowPostCardWikiDetail = "PressShowPostCardWikiDetail";  // ()
-  static constexpr const char* HideCannotGetConnectionView = "HideCannotGetConnectionView";  // ()
-  static constexpr const char* KillAnimationSequence = "KillAnimationSequence";  // ()
+  static constexpr engine::MessageId<> CheckDailySignInReward{"CheckDailySignInReward"};
+  static constexpr engine::MessageId<> HideAPIProcessingView{"HideAPIProcessingView"};
+  static constexpr engine::MessageId<> ChangeWikiType{"ChangeWikiType"};
+  static constexpr engine::MessageId<> ShowRecipeWikiDetail{"ShowRecipeWikiDetail"};
+  static constexpr engine::MessageId<> ShowIngredientWikiDetail{"ShowIngredientWikiDetail"};
+  static constexpr engine::MessageId<> ShowCustomerWikiDetail{"ShowCustomerWikiDetail"};
+  static constexpr engine::MessageId<> PressShowRecipeTipBtn{"PressShowRecipeTipBtn"};
+  static constexpr engine::MessageId<> PressCloseRecipeTipPanel{"PressCloseRecipeTipPanel"};
+  static constexpr engine::MessageId<> ShowCrewInfoOnShipView{"ShowCrewInfoOnShipView"};
+  static constexpr engine::MessageId<> ShowShipInfoOnShipView{"ShowShipInfoOnShipView"};
+  static constexpr engine::MessageId<> CloseStatementView{"CloseStatementView"};
+  static constexpr engine::MessageId<> PressShowPostCardWikiDetail{"PressShowPostCardWikiDetail"};
+  static constexpr engine::MessageId<> HideCannotGetConnectionView{"HideCannotGetConnectionView"};
+  static constexpr engine::MessageId<> KillAnimationSequence{"KillAnimationSequence"};
   // (bool block)
-  static constexpr const char* BlockKavraMiniCanvasRayCaster = "BlockKavraMiniCanvasRayCaster";
-  static constexpr const char* MoveToKitchen = "MoveToKitchen";  // ()
-  static constexpr const char* MoveToRestaurant = "MoveToRestaurant";  // ()
-  static constexpr const char* EventLevelUpdated = "EventLevelUpdated";  // ()
-  static constexpr const char* GainXP = "UserGainXp";  // ()
-  static constexpr const char* EndLevel = "UserEndLevel";  // ()
-  static constexpr const char* ClosingPostBirdView = "ClosingPostBirdView";  // (bool isAngry)
-  static constexpr const char* ClosingOwlbertView = "ClosingOwlbertView";  // ()
-  static constexpr const char* PremiumShopBuySuccess = "PremiumShopBuySuccess";  // (int premiumShopPackageID)
-  static constexpr const char* PremiumShopBuyProcess = "PremiumShopBuyProcess";  // (std::string)
-  static constexpr const char* PremiumShopBuyError = "PremiumShopBuyError";  // ()
-  static constexpr const char* PremiumShopBuyComplete = "PremiumShopBuyComplete";  // ()
-  static constexpr const char* WeakConnect = "WeakConnect";  // (bool weak)
-  static constexpr const char* RefreshNotiIsland = "RefreshNotiIsland";  // ()
-  static constexpr const char* RewardableMission = "RewardableMission";  // (bool isReward)
-  static constexpr const char* CheckGachaponFree = "GachaponFree";  // ()
-  static constexpr const char* StartIntro = "StartIntro";  // (ViewId)
-  static constexpr const char* EndIntro = "EndAnIntro";  // ()
-  static constexpr const char* EventDialog34 = "Dialog_34";  // ()
-  static constexpr const char* EventDialog51 = "Dialog_51";  // ()
-  static constexpr const char* Logout = "logout";  // ()
-  static constexpr const char* ChangeScene = "ChangeScene";  // ()
+  static constexpr engine::MessageId<bool> BlockKavraMiniCanvasRayCaster{"BlockKavraMiniCanvasRayCaster"};
+  static constexpr engine::MessageId<> MoveToKitchen{"MoveToKitchen"};
+  static constexpr engine::MessageId<> MoveToRestaurant{"MoveToRestaurant"};
+  static constexpr engine::MessageId<> EventLevelUpdated{"EventLevelUpdated"};
+  static constexpr engine::MessageId<> GainXP{"UserGainXp"};
+  static constexpr engine::MessageId<> EndLevel{"UserEndLevel"};
+  static constexpr engine::MessageId<bool> ClosingPostBirdView{"ClosingPostBirdView"};  // (bool isAngry)
+  static constexpr engine::MessageId<> ClosingOwlbertView{"ClosingOwlbertView"};
+  static constexpr engine::MessageId<int> PremiumShopBuySuccess{"PremiumShopBuySuccess"};  // (int premiumShopPackageID)
+  static constexpr engine::MessageId<std::string> PremiumShopBuyProcess{"PremiumShopBuyProcess"};
+  static constexpr engine::MessageId<> PremiumShopBuyError{"PremiumShopBuyError"};
+  static constexpr engine::MessageId<> PremiumShopBuyComplete{"PremiumShopBuyComplete"};
+  static constexpr engine::MessageId<bool> WeakConnect{"WeakConnect"};  // (bool weak)
+  static constexpr engine::MessageId<> RefreshNotiIsland{"RefreshNotiIsland"};
+  static constexpr engine::MessageId<bool> RewardableMission{"RewardableMission"};  // (bool isReward)
+  static constexpr engine::MessageId<> CheckGachaponFree{"GachaponFree"};
+  static constexpr engine::MessageId<ViewId> StartIntro{"StartIntro"};
+  static constexpr engine::MessageId<> EndIntro{"EndAnIntro"};
+  static constexpr engine::MessageId<> EventDialog34{"Dialog_34"};
+  static constexpr engine::MessageId<> EventDialog51{"Dialog_51"};
+  static constexpr engine::MessageId<> Logout{"logout"};
+  static constexpr engine::MessageId<> ChangeScene{"ChangeScene"};
 };
 
 // Tutorial steps and the parts they drive.
 struct TutorialEvent {
   TutorialEvent() = delete;
-  static constexpr const char* MappingViewDone = "Map view done";  // (std::string targetName)
-  static constexpr const char* MiniGame_PlayLevel = "MiniGame_PlayLevel";  // (API::MiniGame::Id, int level)
-  static constexpr const char* OnNextStep = "OnNextStep";  // ()
-  static constexpr const char* FishRace_EnableHarvestForce = "FishRace_EnableHarvestForce";  // ()
-  // ()
-  static constexpr const char* FishRace_SelectFirstAvailableFish = "FishRace_Select_Fish_First_Available";
-  static constexpr const char* FishRace_Detail_Back = "FishRace_Detail_Back";  // ()
-  static constexpr const char* FishRace_TapToStart = "FishRace_TapToStart";  // ()
-  static constexpr const char* Cabin_CloseInfoPopupInShop = "Cabin_Buy_CloseInfo";  // ()
-  static constexpr const char* Cabin_AskBearMove = "Cabin _ ask a bear to move";  // ()
-  static constexpr const char* HarvestTutorial_ShowDialog38 = "ShowDialog38";  // ()
-  static constexpr const char* HarvestTutorial_ShowDialog41 = "ShowDialog41";  // ()
+  static constexpr engine::MessageId<std::string> MappingViewDone{"Map view done"};  // (std::string targetName)
+  static constexpr engine::MessageId<API::MiniGame::Id, int> MiniGame_PlayLevel{
+      "MiniGame_PlayLevel"};  // (API::MiniGame::Id, int level)
+  static constexpr engine::MessageId<> OnNextStep{"OnNextStep"};
+  static constexpr engine::MessageId<> FishRace_EnableHarvestForce{"FishRace_EnableHarvestForce"};
+  static constexpr engine::MessageId<> FishRace_SelectFirstAvailableFish{"FishRace_Select_Fish_First_Available"};
+  static constexpr engine::MessageId<> FishRace_Detail_Back{"FishRace_Detail_Back"};
+  static constexpr engine::MessageId<> FishRace_TapToStart{"FishRace_TapToStart"};
+  static constexpr engine::MessageId<> Cabin_CloseInfoPopupInShop{"Cabin_Buy_CloseInfo"};
+  static constexpr engine::MessageId<> Cabin_AskBearMove{"Cabin _ ask a bear to move"};
+  static constexpr engine::MessageId<> HarvestTutorial_ShowDialog38{"ShowDialog38"};
+  static constexpr engine::MessageId<> HarvestTutorial_ShowDialog41{"ShowDialog41"};
 };
 
 // Purchases, furniture styles and the currency counters.
 struct BuyItemEvent {
   BuyItemEvent() = delete;
   // (int furnitureID, std::string currFurnitureStyleName, int itemIncentiveStyleID, int incentiveShellReward)
-  static constexpr const char* ShowFurnitureItemAfterBuy = "ShowFurnitureItemAfterBuy";
+  static constexpr engine::MessageId<int, std::string, int, int> ShowFurnitureItemAfterBuy{"ShowFurnitureItemAfterBuy"};
   // (int furnitureId, std::string styleName, bool isStayInRestaurant, int styleID, int incentiveShellReward)
-  static constexpr const char* ChangeFurnitureStyle = "ChangeFurnitureStyle";
+  static constexpr engine::MessageId<int, std::string, bool, int, int> ChangeFurnitureStyle{"ChangeFurnitureStyle"};
   // (int furnitureID, std::string styleName)
-  static constexpr const char* ChangeDecorateStyleButtonView = "ChangeDecorateStyleButtonView";
-  static constexpr const char* NotEnoughMoney = "NotEnoughMoney";  // ()
-  static constexpr const char* ShellChanged = "ShellChanged";  // (Listener::ShellChangeAction)
-  static constexpr const char* MiniGameTicketChanged = "MiniGameTicketChanged";  // ()
-  static constexpr const char* StoveUpgradeSuccess = "StoveUpgradeSuccess";  // (int stoveID, int star)
-  static constexpr const char* SkipAdTicketChanged = "SkipAdTicketChanged";  // ()
-  static constexpr const char* Tutorial_ShellChanged = "Tutorial_ShellChanged";  // ()
-  static constexpr const char* PearlChanged = "PearlChanged";  // (Listener::PearlChangeAction)
-  // (int, int, bool)
-  static constexpr const char* UpdateStarAfterUpgrade_ItemShop = "UpdateStarAfterUpgrade_ItemShop";
-  static constexpr const char* HideLockIcon_InStyleCell = "HideLockIcon_InStyleCell";  // ()
-  static constexpr const char* GachaTokenChanged = "GachaTokenChanged";  // (Listener::GachaponChangeAction)
+  static constexpr engine::MessageId<int, std::string> ChangeDecorateStyleButtonView{"ChangeDecorateStyleButtonView"};
+  static constexpr engine::MessageId<> NotEnoughMoney{"NotEnoughMoney"};
+  static constexpr engine::MessageId<Listener::ShellChangeAction> ShellChanged{"ShellChanged"};
+  static constexpr engine::MessageId<> MiniGameTicketChanged{"MiniGameTicketChanged"};
+  static constexpr engine::MessageId<int, int> StoveUpgradeSuccess{"StoveUpgradeSuccess"};  // (int stoveID, int star)
+  static constexpr engine::MessageId<> SkipAdTicketChanged{"SkipAdTicketChanged"};
+  static constexpr engine::MessageId<> Tutorial_ShellChanged{"Tutorial_ShellChanged"};
+  static constexpr engine::MessageId<Listener::PearlChangeAction> PearlChanged{"PearlChanged"};
+  static constexpr engine::MessageId<int, int, bool> UpdateStarAfterUpgrade_ItemShop{"UpdateStarAfterUpgrade_ItemShop"};
+  static constexpr engine::MessageId<> HideLockIcon_InStyleCell{"HideLockIcon_InStyleCell"};
+  static constexpr engine::MessageId<Listener::GachaponChangeAction> GachaTokenChanged{"GachaTokenChanged"};
 };
 
 // The world map, the ship and the islands.
 struct MapEvent {
   MapEvent() = delete;
-  static constexpr const char* RecenterMapToShipPos = "MoveMapCameraToShip";  // ()
-  static constexpr const char* SpeedUpShip = "SpeedUpShip";  // ()
-  static constexpr const char* WorldMapGoToKavraMiniScene = "WorldMapGoToKavraMiniScene";  // ()
-  static constexpr const char* CanInteractWithHarvest = "CanInteractWithHarvest";  // ()
-  static constexpr const char* JourneyNameTag = "JourneyNameTag";  // (int cellId)
-  static constexpr const char* TutorialHarvesting_Step39 = "TutorialHarvesting_Step39";  // ()
-  static constexpr const char* CostPaid_DoRefreshHarvestItem = "CostPaid_DoRefreshHarvestItem";  // ()
-  static constexpr const char* SetRefresh_ToPreventClicking = "SetRefresh_ToPreventClicking";  // ()
-  static constexpr const char* HarvestItem_DoCooldown = "HarvestItem_DoCooldown";  // ()
-  static constexpr const char* Island_ResetClickOnHarvestItem_OrStoreItem =
-      "Island_ResetClickOnHarvestOrStoreItem";  // ()
-  static constexpr const char* MapDataLoaded_SetShipPosition_SetIslandState =
-      "MapDataLoaded_SetShipPosition_SetIslandState";  // ()
+  static constexpr engine::MessageId<> RecenterMapToShipPos{"MoveMapCameraToShip"};
+  static constexpr engine::MessageId<> SpeedUpShip{"SpeedUpShip"};
+  static constexpr engine::MessageId<> WorldMapGoToKavraMiniScene{"WorldMapGoToKavraMiniScene"};
+  static constexpr engine::MessageId<> CanInteractWithHarvest{"CanInteractWithHarvest"};
+  static constexpr engine::MessageId<int> JourneyNameTag{"JourneyNameTag"};  // (int cellId)
+  static constexpr engine::MessageId<> TutorialHarvesting_Step39{"TutorialHarvesting_Step39"};
+  static constexpr engine::MessageId<> CostPaid_DoRefreshHarvestItem{"CostPaid_DoRefreshHarvestItem"};
+  static constexpr engine::MessageId<> SetRefresh_ToPreventClicking{"SetRefresh_ToPreventClicking"};
+  static constexpr engine::MessageId<> HarvestItem_DoCooldown{"HarvestItem_DoCooldown"};
+  static constexpr engine::MessageId<> Island_ResetClickOnHarvestItem_OrStoreItem{
+      "Island_ResetClickOnHarvestOrStoreItem"};
+  static constexpr engine::MessageId<> MapDataLoaded_SetShipPosition_SetIslandState{
+      "MapDataLoaded_SetShipPosition_SetIslandState"};
 };
 
 // The restaurant: customers, staff, alerts and leaving it.
 struct RestaurantEvent {
   RestaurantEvent() = delete;
-  static constexpr const char* MissionViewChange = "MissionViewChange";  // ()
-  static constexpr const char* LeaveRestaurant = "Leave Restaurant";  // ()
-  static constexpr const char* FillPromoteBar = "FillPromoteBar";  // (float fill, 0 to 1)
-  static constexpr const char* GoodAlert = "GoodAlert";  // (bool show)
-  static constexpr const char* BadAlert = "BadAlert";  // (bool show)
-  static constexpr const char* NewTrashSpawned = "NewTrashSpawned";  // ()
-  static constexpr const char* BadCustomerHangout = "Bad Customer is hanging out";  // ()
+  static constexpr engine::MessageId<> MissionViewChange{"MissionViewChange"};
+  static constexpr engine::MessageId<> LeaveRestaurant{"Leave Restaurant"};
+  static constexpr engine::MessageId<float> FillPromoteBar{"FillPromoteBar"};  // (float fill, 0 to 1)
+  static constexpr engine::MessageId<bool> GoodAlert{"GoodAlert"};  // (bool show)
+  static constexpr engine::MessageId<bool> BadAlert{"BadAlert"};  // (bool show)
+  static constexpr engine::MessageId<> NewTrashSpawned{"NewTrashSpawned"};
+  static constexpr engine::MessageId<> BadCustomerHangout{"Bad Customer is hanging out"};
   // (int staffID, bool isResting)
-  static constexpr const char* StaffRestStateChanged = "StaffRestStateChanged";
-  static constexpr const char* DivaDaisyLivestream = "DivaDaisyLivestream";  // ()
-  static constexpr const char* DivaDaisyLeft = "DivaDaisyLeft";  // ()
-  static constexpr const char* CustomerServed = "Customer is Served successfully";  // ()
-  static constexpr const char* IntroDoneSkipper = "IntroDone_Skipper";  // ()
-  static constexpr const char* IntroDoneDiva = "IntroDoneDiva";  // (bool, always true)
-  static constexpr const char* IntroDoneDravsy = "IntroDoneDravsy";  // (bool, always true)
-  static constexpr const char* IntroDoneCranky = "IntroDoneCranky";  // (bool, always true)
-  static constexpr const char* IntroDoneBrutus = "IntroDoneBrutus";  // (bool, always true)
-  static constexpr const char* IntroDoneGreedyCrowly = "IntroDoneGreedyCrowly";  // (bool, always true)
-  // (int)
-  static constexpr const char* DecreaseNumberTabToChaseTroubleMaker = "DecreaseNumberTabToChaseTroubleMaker";
-  static constexpr const char* NewShellSpawnedInRestaurant = "NewShellSpawnedInRestaurant";  // ()
-  static constexpr const char* StaffLevelUp = "StaffLevelUp";  // (int staffID, int newLevelID)
-  // (int)
-  static constexpr const char* ResetNumberTapToChaseOfTroubleMaker = "ResetNumberTapToChaseOfTroubleMaker";
-  // ()
-  static constexpr const char* SweeperSuccessChasingOutTroubleMaker = "SweeperSuccessChasingOutTroubleMaker";
-  static constexpr const char* NewDay = "NewDay";  // ()
-  static constexpr const char* PlayShellAnimation = "PlayShellAnimation";  // ()
+  static constexpr engine::MessageId<int, bool> StaffRestStateChanged{"StaffRestStateChanged"};
+  static constexpr engine::MessageId<> DivaDaisyLivestream{"DivaDaisyLivestream"};
+  static constexpr engine::MessageId<> DivaDaisyLeft{"DivaDaisyLeft"};
+  static constexpr engine::MessageId<> CustomerServed{"Customer is Served successfully"};
+  static constexpr engine::MessageId<> IntroDoneSkipper{"IntroDone_Skipper"};
+  static constexpr engine::MessageId<bool> IntroDoneDiva{"IntroDoneDiva"};  // (bool, always true)
+  static constexpr engine::MessageId<bool> IntroDoneDravsy{"IntroDoneDravsy"};  // (bool, always true)
+  static constexpr engine::MessageId<bool> IntroDoneCranky{"IntroDoneCranky"};  // (bool, always true)
+  static constexpr engine::MessageId<bool> IntroDoneBrutus{"IntroDoneBrutus"};  // (bool, always true)
+  static constexpr engine::MessageId<bool> IntroDoneGreedyCrowly{"IntroDoneGreedyCrowly"};  // (bool, always true)
+  static constexpr engine::MessageId<int> DecreaseNumberTabToChaseTroubleMaker{"DecreaseNumberTabToChaseTroubleMaker"};
+  static constexpr engine::MessageId<> NewShellSpawnedInRestaurant{"NewShellSpawnedInRestaurant"};
+  static constexpr engine::MessageId<int, int> StaffLevelUp{"StaffLevelUp"};  // (int staffID, int newLevelID)
+  static constexpr engine::MessageId<int> ResetNumberTapToChaseOfTroubleMaker{"ResetNumberTapToChaseOfTroubleMaker"};
+  static constexpr engine::MessageId<> SweeperSuccessChasingOutTroubleMaker{"SweeperSuccessChasingOutTroubleMaker"};
+  static constexpr engine::MessageId<> NewDay{"NewDay"};
+  static constexpr engine::MessageId<> PlayShellAnimation{"PlayShellAnimation"};
 };
 
 // Ids that the game writes as plain literals at every sender and listener;
 // the constants name them in one place for our own code.
 struct LiteralEvent {
   LiteralEvent() = delete;
-  static constexpr const char* InternetIsBack = "InternetIsBack";              // ()
-  static constexpr const char* RumbleHideHighlight = "RumbleHideHighlight";    // ()
-  static constexpr const char* RumblePlayPawHandAnim = "RumblePlayPawHandAnim";  // (bool)
-  static constexpr const char* ShowLabel = "ShowLabel";                        // (std::string key)
+  static constexpr engine::MessageId<> InternetIsBack{"InternetIsBack"};
+  static constexpr engine::MessageId<> RumbleHideHighlight{"RumbleHideHighlight"};
+  static constexpr engine::MessageId<bool> RumblePlayPawHandAnim{"RumblePlayPawHandAnim"};
+  static constexpr engine::MessageId<std::string> ShowLabel{"ShowLabel"};  // (std::string key)
 };

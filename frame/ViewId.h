@@ -9,225 +9,84 @@
 
 #include <string>
 
-enum class ViewId : int {
-  None = -1,
+#include "frame/Utilities/EnumTable.h"
 
-  EnterGameVideo = 10000,
-  Loading_RumbleGame = 10001,
-  Loading_IslandToRestaurant = 10002,
-  Loading_RestaurantToIslandMap = 10003,
-  Loading_MapToIsland = 10004,
-  Loading_MiniGameToRestaurant = 10005,
-  Loading_Splash = 10006,
+#define KAVRA_VIEW_IDS(X)                          \
+  X(None, -1)                                      \
+  X(EnterGameVideo, 10000)                         \
+  X(Loading_RumbleGame, 10001)                     \
+  X(Loading_IslandToRestaurant, 10002)             \
+  X(Loading_RestaurantToIslandMap, 10003)          \
+  X(Loading_MapToIsland, 10004)                    \
+  X(Loading_MiniGameToRestaurant, 10005)           \
+  X(Loading_Splash, 10006)                         \
+  X(LoginSignUpView, 20000)                        \
+  X(EnterEmailView, 20001)                         \
+  X(OtpView, 20002)                                \
+  X(StoryLineViewBeginning, 20003)                 \
+  X(Tutorial_BuyFurnitureIngredient, 30000)        \
+  X(Tutorial_MiniGame, 30001)                      \
+  X(TutorialHarvesting, 30002)                     \
+  X(TutorialIslandTraveling, 30003)                \
+  X(TutorialUnlockingRecipe, 30004)                \
+  X(Tutorial_FishRace, 30005)                      \
+  X(Tutorial_Cabin, 30006)                         \
+  X(Tutorial_Chirashi, 30007)                      \
+  X(ShipMenuView, 40000)                           \
+  X(ShowPlayerLevelView, 40001)                    \
+  X(MainSettingView, 40002)                        \
+  X(RestaurantFurnitureView, 40003)                \
+  X(KitchenFurnitureView, 40004)                   \
+  X(ShopRecipeView, 40005)                         \
+  X(PremiumShop, 40006)                            \
+  X(OfflineEarningsView, 40010)                    \
+  X(GoldenShellsView, 40011)                       \
+  X(WikiView, 40012)                               \
+  X(MissionView, 40013)                            \
+  X(ListMiniGames, 40014)                          \
+  X(PopupTravel, 40015)                            \
+  X(DailySignReward, 40016)                        \
+  X(StaffBearDialog, 40017)                        \
+  X(SkipperTheMusicianView, 41000)                 \
+  X(OwlbertView, 41001)                            \
+  X(PostBirdView, 41002)                           \
+  X(IntroStaffView_Sailor, 42000)                  \
+  X(IntroStaffView_Sweeper, 42001)                 \
+  X(IntroStaffView_GusTheServer, 42002)            \
+  X(IntroStaffView_Cashier, 42003)                 \
+  X(IntroStaffView_Influencer, 42004)              \
+  X(IntroSCustomer_Skipper_Commic, 43000)          \
+  X(IntroSCustomer_DivaDaisy_Commic, 43001)        \
+  X(IntroSCustomer_Dravsy_Commic, 43002)           \
+  X(IntroSCustomer_Cranky_Commic, 43003)           \
+  X(IntroSCustomer_Bully_Commic, 43004)            \
+  X(IntroSCustomer_Greedy_Commic, 43005)           \
+  X(IntroSCustomer_GullyThePostBird_Commic, 43006) \
+  X(IntroSCustomer_Owlbert_Commic, 43007)          \
+  X(IntroSCustomer_Skipper_Dialog, 44000)          \
+  X(IntroSCustomer_DivaDaisy_Dialog, 44001)        \
+  X(IntroSCustomer_Dravsy_Dialog, 44002)           \
+  X(IntroSCustomer_Cranky_Dialog, 44003)           \
+  X(IntroSCustomer_Bully_Dialog, 44004)            \
+  X(IntroSCustomer_Greedy_Dialog, 44005)           \
+  X(StartJourneyView, 50000)                       \
+  X(HarvestRefreshView, 50001)                     \
+  X(IslandStoreView, 50002)                        \
+  X(UnauthenticatedView, 60000)                    \
+  X(LevelUpView, 60001)                            \
+  X(NotificationView, 60003)                       \
+  X(NotificationView_NoInternet, 60004)            \
+  X(ToastView, 70000)
 
-  LoginSignUpView = 20000,
-  EnterEmailView = 20001,
-  OtpView = 20002,
-  StoryLineViewBeginning = 20003,
+enum class ViewId : int { KAVRA_VIEW_IDS(KAVRA_ENUM_VALUE) };
 
-  Tutorial_BuyFurnitureIngredient = 30000,
-  Tutorial_MiniGame = 30001,
-  TutorialHarvesting = 30002,
-  TutorialIslandTraveling = 30003,
-  TutorialUnlockingRecipe = 30004,
-  Tutorial_FishRace = 30005,
-  Tutorial_Cabin = 30006,
-  Tutorial_Chirashi = 30007,
-
-  ShipMenuView = 40000,
-  ShowPlayerLevelView = 40001,
-  MainSettingView = 40002,
-  RestaurantFurnitureView = 40003,
-  KitchenFurnitureView = 40004,
-  ShopRecipeView = 40005,
-  PremiumShop = 40006,
-  OfflineEarningsView = 40010,
-  GoldenShellsView = 40011,
-  WikiView = 40012,
-  MissionView = 40013,
-  ListMiniGames = 40014,
-  PopupTravel = 40015,
-  DailySignReward = 40016,
-  StaffBearDialog = 40017,
-
-  SkipperTheMusicianView = 41000,
-  OwlbertView = 41001,
-  PostBirdView = 41002,
-
-  IntroStaffView_Sailor = 42000,
-  IntroStaffView_Sweeper = 42001,
-  IntroStaffView_GusTheServer = 42002,
-  IntroStaffView_Cashier = 42003,
-  IntroStaffView_Influencer = 42004,
-
-  IntroSCustomer_Skipper_Commic = 43000,
-  IntroSCustomer_DivaDaisy_Commic = 43001,
-  IntroSCustomer_Dravsy_Commic = 43002,
-  IntroSCustomer_Cranky_Commic = 43003,
-  IntroSCustomer_Bully_Commic = 43004,
-  IntroSCustomer_Greedy_Commic = 43005,
-  IntroSCustomer_GullyThePostBird_Commic = 43006,
-  IntroSCustomer_Owlbert_Commic = 43007,
-
-  IntroSCustomer_Skipper_Dialog = 44000,
-  IntroSCustomer_DivaDaisy_Dialog = 44001,
-  IntroSCustomer_Dravsy_Dialog = 44002,
-  IntroSCustomer_Cranky_Dialog = 44003,
-  IntroSCustomer_Bully_Dialog = 44004,
-  IntroSCustomer_Greedy_Dialog = 44005,
-
-  StartJourneyView = 50000,
-  HarvestRefreshView = 50001,
-  IslandStoreView = 50002,
-
-  UnauthenticatedView = 60000,
-  LevelUpView = 60001,
-  NotificationView = 60003,
-  NotificationView_NoInternet = 60004,
-
-  ToastView = 70000,
-};
+KAVRA_ENUM_TABLE(ViewId, KAVRA_VIEW_IDS)
 
 // Every id in declaration order (None first), for authoring the catalogue.
-inline constexpr ViewId kAllViewIds[] = {
-    ViewId::None,
-    ViewId::EnterGameVideo,
-    ViewId::Loading_RumbleGame,
-    ViewId::Loading_IslandToRestaurant,
-    ViewId::Loading_RestaurantToIslandMap,
-    ViewId::Loading_MapToIsland,
-    ViewId::Loading_MiniGameToRestaurant,
-    ViewId::Loading_Splash,
-    ViewId::LoginSignUpView,
-    ViewId::EnterEmailView,
-    ViewId::OtpView,
-    ViewId::StoryLineViewBeginning,
-    ViewId::Tutorial_BuyFurnitureIngredient,
-    ViewId::Tutorial_MiniGame,
-    ViewId::TutorialHarvesting,
-    ViewId::TutorialIslandTraveling,
-    ViewId::TutorialUnlockingRecipe,
-    ViewId::Tutorial_FishRace,
-    ViewId::Tutorial_Cabin,
-    ViewId::Tutorial_Chirashi,
-    ViewId::ShipMenuView,
-    ViewId::ShowPlayerLevelView,
-    ViewId::MainSettingView,
-    ViewId::RestaurantFurnitureView,
-    ViewId::KitchenFurnitureView,
-    ViewId::ShopRecipeView,
-    ViewId::PremiumShop,
-    ViewId::OfflineEarningsView,
-    ViewId::GoldenShellsView,
-    ViewId::WikiView,
-    ViewId::MissionView,
-    ViewId::ListMiniGames,
-    ViewId::PopupTravel,
-    ViewId::DailySignReward,
-    ViewId::StaffBearDialog,
-    ViewId::SkipperTheMusicianView,
-    ViewId::OwlbertView,
-    ViewId::PostBirdView,
-    ViewId::IntroStaffView_Sailor,
-    ViewId::IntroStaffView_Sweeper,
-    ViewId::IntroStaffView_GusTheServer,
-    ViewId::IntroStaffView_Cashier,
-    ViewId::IntroStaffView_Influencer,
-    ViewId::IntroSCustomer_Skipper_Commic,
-    ViewId::IntroSCustomer_DivaDaisy_Commic,
-    ViewId::IntroSCustomer_Dravsy_Commic,
-    ViewId::IntroSCustomer_Cranky_Commic,
-    ViewId::IntroSCustomer_Bully_Commic,
-    ViewId::IntroSCustomer_Greedy_Commic,
-    ViewId::IntroSCustomer_GullyThePostBird_Commic,
-    ViewId::IntroSCustomer_Owlbert_Commic,
-    ViewId::IntroSCustomer_Skipper_Dialog,
-    ViewId::IntroSCustomer_DivaDaisy_Dialog,
-    ViewId::IntroSCustomer_Dravsy_Dialog,
-    ViewId::IntroSCustomer_Cranky_Dialog,
-    ViewId::IntroSCustomer_Bully_Dialog,
-    ViewId::IntroSCustomer_Greedy_Dialog,
-    ViewId::StartJourneyView,
-    ViewId::HarvestRefreshView,
-    ViewId::IslandStoreView,
-    ViewId::UnauthenticatedView,
-    ViewId::LevelUpView,
-    ViewId::NotificationView,
-    ViewId::NotificationView_NoInternet,
-    ViewId::ToastView,
-};
+inline constexpr auto kAllViewIds = Utilities::EnumValues<ViewId>();
 
 // The id's name, as log lines and tutorial data write it; the number for an unknown value.
-inline std::string ToString(ViewId id) {
-  switch (id) {
-    case ViewId::None: return "None";
-    case ViewId::EnterGameVideo: return "EnterGameVideo";
-    case ViewId::Loading_RumbleGame: return "Loading_RumbleGame";
-    case ViewId::Loading_IslandToRestaurant: return "Loading_IslandToRestaurant";
-    case ViewId::Loading_RestaurantToIslandMap: return "Loading_RestaurantToIslandMap";
-    case ViewId::Loading_MapToIsland: return "Loading_MapToIsland";
-    case ViewId::Loading_MiniGameToRestaurant: return "Loading_MiniGameToRestaurant";
-    case ViewId::Loading_Splash: return "Loading_Splash";
-    case ViewId::LoginSignUpView: return "LoginSignUpView";
-    case ViewId::EnterEmailView: return "EnterEmailView";
-    case ViewId::OtpView: return "OtpView";
-    case ViewId::StoryLineViewBeginning: return "StoryLineViewBeginning";
-    case ViewId::Tutorial_BuyFurnitureIngredient: return "Tutorial_BuyFurnitureIngredient";
-    case ViewId::Tutorial_MiniGame: return "Tutorial_MiniGame";
-    case ViewId::TutorialHarvesting: return "TutorialHarvesting";
-    case ViewId::TutorialIslandTraveling: return "TutorialIslandTraveling";
-    case ViewId::TutorialUnlockingRecipe: return "TutorialUnlockingRecipe";
-    case ViewId::Tutorial_FishRace: return "Tutorial_FishRace";
-    case ViewId::Tutorial_Cabin: return "Tutorial_Cabin";
-    case ViewId::Tutorial_Chirashi: return "Tutorial_Chirashi";
-    case ViewId::ShipMenuView: return "ShipMenuView";
-    case ViewId::ShowPlayerLevelView: return "ShowPlayerLevelView";
-    case ViewId::MainSettingView: return "MainSettingView";
-    case ViewId::RestaurantFurnitureView: return "RestaurantFurnitureView";
-    case ViewId::KitchenFurnitureView: return "KitchenFurnitureView";
-    case ViewId::ShopRecipeView: return "ShopRecipeView";
-    case ViewId::PremiumShop: return "PremiumShop";
-    case ViewId::OfflineEarningsView: return "OfflineEarningsView";
-    case ViewId::GoldenShellsView: return "GoldenShellsView";
-    case ViewId::WikiView: return "WikiView";
-    case ViewId::MissionView: return "MissionView";
-    case ViewId::ListMiniGames: return "ListMiniGames";
-    case ViewId::PopupTravel: return "PopupTravel";
-    case ViewId::DailySignReward: return "DailySignReward";
-    case ViewId::StaffBearDialog: return "StaffBearDialog";
-    case ViewId::SkipperTheMusicianView: return "SkipperTheMusicianView";
-    case ViewId::OwlbertView: return "OwlbertView";
-    case ViewId::PostBirdView: return "PostBirdView";
-    case ViewId::IntroStaffView_Sailor: return "IntroStaffView_Sailor";
-    case ViewId::IntroStaffView_Sweeper: return "IntroStaffView_Sweeper";
-    case ViewId::IntroStaffView_GusTheServer: return "IntroStaffView_GusTheServer";
-    case ViewId::IntroStaffView_Cashier: return "IntroStaffView_Cashier";
-    case ViewId::IntroStaffView_Influencer: return "IntroStaffView_Influencer";
-    case ViewId::IntroSCustomer_Skipper_Commic: return "IntroSCustomer_Skipper_Commic";
-    case ViewId::IntroSCustomer_DivaDaisy_Commic: return "IntroSCustomer_DivaDaisy_Commic";
-    case ViewId::IntroSCustomer_Dravsy_Commic: return "IntroSCustomer_Dravsy_Commic";
-    case ViewId::IntroSCustomer_Cranky_Commic: return "IntroSCustomer_Cranky_Commic";
-    case ViewId::IntroSCustomer_Bully_Commic: return "IntroSCustomer_Bully_Commic";
-    case ViewId::IntroSCustomer_Greedy_Commic: return "IntroSCustomer_Greedy_Commic";
-    case ViewId::IntroSCustomer_GullyThePostBird_Commic: return "IntroSCustomer_GullyThePostBird_Commic";
-    case ViewId::IntroSCustomer_Owlbert_Commic: return "IntroSCustomer_Owlbert_Commic";
-    case ViewId::IntroSCustomer_Skipper_Dialog: return "IntroSCustomer_Skipper_Dialog";
-    case ViewId::IntroSCustomer_DivaDaisy_Dialog: return "IntroSCustomer_DivaDaisy_Dialog";
-    case ViewId::IntroSCustomer_Dravsy_Dialog: return "IntroSCustomer_Dravsy_Dialog";
-    case ViewId::IntroSCustomer_Cranky_Dialog: return "IntroSCustomer_Cranky_Dialog";
-    case ViewId::IntroSCustomer_Bully_Dialog: return "IntroSCustomer_Bully_Dialog";
-    case ViewId::IntroSCustomer_Greedy_Dialog: return "IntroSCustomer_Greedy_Dialog";
-    case ViewId::StartJourneyView: return "StartJourneyView";
-    case ViewId::HarvestRefreshView: return "HarvestRefreshView";
-    case ViewId::IslandStoreView: return "IslandStoreView";
-    case ViewId::UnauthenticatedView: return "UnauthenticatedView";
-    case ViewId::LevelUpView: return "LevelUpView";
-    case ViewId::NotificationView: return "NotificationView";
-    case ViewId::NotificationView_NoInternet: return "NotificationView_NoInternet";
-    case ViewId::ToastView: return "ToastView";
-  }
-  return std::to_string(static_cast<int>(id));
-}
+inline std::string ToString(ViewId id) { return Utilities::EnumName(id); }
 
 namespace UI_Manager_System {
 

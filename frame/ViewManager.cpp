@@ -21,24 +21,79 @@ bool Contains(const std::vector<T>& list, T value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::vector<ViewId> Ids(std::initializer_list<int> values) {
-  std::vector<ViewId> out;
-  for (int v : values) out.push_back(static_cast<ViewId>(v));
-  return out;
+bool Between(ViewId id, ViewId first, ViewId last) {
+  return static_cast<int>(id) >= static_cast<int>(first) && static_cast<int>(id) <= static_cast<int>(last);
 }
 
 std::string Name(ViewId id) { return ToString(id); }
 }  // namespace
 
 ViewManager::ViewManager()
-    : LIST_UNIQUE_VIEWS(Ids({30000, 30001, 30002, 30004, 30003, 30005, 30006, 30007, 43000, 43002, 43003, 43004,
-                             43005, 43006, 43007, 43001, 44000, 44002, 44003, 44004, 44005, 44001, 42003, 42001,
-                             42002, 42004, 42000, 60001})),
-      LIST_REMOVE_WHEN_LEAVE_RESTAURANT(Ids({43000, 43002, 43003, 43004, 43005, 43006, 43007, 43001, 44000, 44002,
-                                             44003, 44004, 44005, 44001})),
-      LIST_AUTO_VIEWS(Ids({30000, 30001, 30002, 30004, 30003, 30005, 30006, 43000, 43002, 43003, 43004, 43005,
-                           43006, 43007, 43001, 44000, 44002, 44003, 44004, 44005, 44001, 42003, 42001, 42002, 42004,
-                           42000, 40017, 60001, 60003})),
+    : LIST_UNIQUE_VIEWS({ViewId::Tutorial_BuyFurnitureIngredient,
+                         ViewId::Tutorial_MiniGame,
+                         ViewId::TutorialHarvesting,
+                         ViewId::TutorialUnlockingRecipe,
+                         ViewId::TutorialIslandTraveling,
+                         ViewId::Tutorial_FishRace,
+                         ViewId::Tutorial_Cabin,
+                         ViewId::Tutorial_Chirashi,
+                         ViewId::IntroSCustomer_Skipper_Commic,
+                         ViewId::IntroSCustomer_Dravsy_Commic,
+                         ViewId::IntroSCustomer_Cranky_Commic,
+                         ViewId::IntroSCustomer_Bully_Commic,
+                         ViewId::IntroSCustomer_Greedy_Commic,
+                         ViewId::IntroSCustomer_GullyThePostBird_Commic,
+                         ViewId::IntroSCustomer_Owlbert_Commic,
+                         ViewId::IntroSCustomer_DivaDaisy_Commic,
+                         ViewId::IntroSCustomer_Skipper_Dialog,
+                         ViewId::IntroSCustomer_Dravsy_Dialog,
+                         ViewId::IntroSCustomer_Cranky_Dialog,
+                         ViewId::IntroSCustomer_Bully_Dialog,
+                         ViewId::IntroSCustomer_Greedy_Dialog,
+                         ViewId::IntroSCustomer_DivaDaisy_Dialog,
+                         ViewId::IntroStaffView_Cashier,
+                         ViewId::IntroStaffView_Sweeper,
+                         ViewId::IntroStaffView_GusTheServer,
+                         ViewId::IntroStaffView_Influencer,
+                         ViewId::IntroStaffView_Sailor,
+                         ViewId::LevelUpView}),
+      LIST_REMOVE_WHEN_LEAVE_RESTAURANT(
+          {ViewId::IntroSCustomer_Skipper_Commic, ViewId::IntroSCustomer_Dravsy_Commic,
+           ViewId::IntroSCustomer_Cranky_Commic, ViewId::IntroSCustomer_Bully_Commic,
+           ViewId::IntroSCustomer_Greedy_Commic, ViewId::IntroSCustomer_GullyThePostBird_Commic,
+           ViewId::IntroSCustomer_Owlbert_Commic, ViewId::IntroSCustomer_DivaDaisy_Commic,
+           ViewId::IntroSCustomer_Skipper_Dialog, ViewId::IntroSCustomer_Dravsy_Dialog,
+           ViewId::IntroSCustomer_Cranky_Dialog, ViewId::IntroSCustomer_Bully_Dialog,
+           ViewId::IntroSCustomer_Greedy_Dialog, ViewId::IntroSCustomer_DivaDaisy_Dialog}),
+      LIST_AUTO_VIEWS({ViewId::Tutorial_BuyFurnitureIngredient,
+                       ViewId::Tutorial_MiniGame,
+                       ViewId::TutorialHarvesting,
+                       ViewId::TutorialUnlockingRecipe,
+                       ViewId::TutorialIslandTraveling,
+                       ViewId::Tutorial_FishRace,
+                       ViewId::Tutorial_Cabin,
+                       ViewId::IntroSCustomer_Skipper_Commic,
+                       ViewId::IntroSCustomer_Dravsy_Commic,
+                       ViewId::IntroSCustomer_Cranky_Commic,
+                       ViewId::IntroSCustomer_Bully_Commic,
+                       ViewId::IntroSCustomer_Greedy_Commic,
+                       ViewId::IntroSCustomer_GullyThePostBird_Commic,
+                       ViewId::IntroSCustomer_Owlbert_Commic,
+                       ViewId::IntroSCustomer_DivaDaisy_Commic,
+                       ViewId::IntroSCustomer_Skipper_Dialog,
+                       ViewId::IntroSCustomer_Dravsy_Dialog,
+                       ViewId::IntroSCustomer_Cranky_Dialog,
+                       ViewId::IntroSCustomer_Bully_Dialog,
+                       ViewId::IntroSCustomer_Greedy_Dialog,
+                       ViewId::IntroSCustomer_DivaDaisy_Dialog,
+                       ViewId::IntroStaffView_Cashier,
+                       ViewId::IntroStaffView_Sweeper,
+                       ViewId::IntroStaffView_GusTheServer,
+                       ViewId::IntroStaffView_Influencer,
+                       ViewId::IntroStaffView_Sailor,
+                       ViewId::StaffBearDialog,
+                       ViewId::LevelUpView,
+                       ViewId::NotificationView}),
       LIST_FORCE_SHOW_VIEWTYPES({ViewType::AlertImportant, ViewType::Toast}) {}
 
 void ViewManager::Awake() { StartRepeatingQueueCheck(INTERVAL_CHECK_SHOW_VIEW_IN_QUEUE); }
@@ -63,13 +118,16 @@ bool ViewManager::QueueHas(ViewId id) const {
 }
 
 ViewType ViewManager::GetViewTypeById(ViewId viewId) {
-  const int v = static_cast<int>(viewId);
-  if (v >= 10000 && v <= 10006) return ViewType::Loading;
-  if (v >= 30000 && v <= 30007) return ViewType::Intro_Tutorial_Dialog;
-  if (v == 40000) return ViewType::Menu;
-  if (v == 60000 || v == 60004) return ViewType::AlertImportant;
-  if (v == 60003) return ViewType::Alert;
-  if (v == 70000) return ViewType::Toast;
+  if (Between(viewId, ViewId::EnterGameVideo, ViewId::Loading_Splash)) return ViewType::Loading;
+  if (Between(viewId, ViewId::Tutorial_BuyFurnitureIngredient, ViewId::Tutorial_Chirashi)) {
+    return ViewType::Intro_Tutorial_Dialog;
+  }
+  if (viewId == ViewId::ShipMenuView) return ViewType::Menu;
+  if (viewId == ViewId::UnauthenticatedView || viewId == ViewId::NotificationView_NoInternet) {
+    return ViewType::AlertImportant;
+  }
+  if (viewId == ViewId::NotificationView) return ViewType::Alert;
+  if (viewId == ViewId::ToastView) return ViewType::Toast;
   return ViewType::Unknown;
 }
 
@@ -113,11 +171,14 @@ void ViewManager::Show(ViewId viewID, const ViewParams& _params, float delay, bo
                          ", because it is unique and in queue already.");
     return;
   }
+  // An automatic view (an intro, a comic, a dialog) waits its turn unless
+  // forced: behind the views already queued, and while another view or
+  // another automatic view shows.
   const bool automatic = IsAutoView(viewID);
-  const bool gateA = !automatic || queue.empty() || QueueHas(viewID) || forced;
-  const bool gateB = !currentView || !automatic || forced;
-  const bool gateC = !currentAutoView || !automatic || currentAutoView->Id() == viewID || forced;
-  if (gateA && gateB && gateC) {
+  const bool notBehindTheQueue = !automatic || queue.empty() || QueueHas(viewID) || forced;
+  const bool noCurrentViewInTheWay = !currentView || !automatic || forced;
+  const bool noOtherAutoViewShowing = !currentAutoView || !automatic || currentAutoView->Id() == viewID || forced;
+  if (notBehindTheQueue && noCurrentViewInTheWay && noOtherAutoViewShowing) {
     ShowCore(view, _params, delay, shouldUpdateCurrent);
     return;
   }

@@ -4,114 +4,101 @@
 // server's style names, "Wooden" and so on).
 #include <string>
 
+#include "frame/Utilities/EnumTable.h"
+
+#define KAVRA_FURNITURE_RESTAURANT_IDS(X) \
+  X(Table1, 178)                          \
+  X(Table2, 179)                          \
+  X(Table3, 180)                          \
+  X(Table4, 181)                          \
+  X(Table5, 182)                          \
+  X(Table6, 183)                          \
+  X(Table7, 184)                          \
+  X(Table8, 185)                          \
+  X(Counter, 186)                         \
+  X(DrinkStation, 187)                    \
+  X(Cashier, 188)                         \
+  X(Wallpaper, 189)                       \
+  X(Flooring, 190)                        \
+  X(Windows, 191)                         \
+  X(WallDecor1, 192)                      \
+  X(WallDecor2, 193)                      \
+  X(Door, 194)                            \
+  X(Rug, 195)                             \
+  X(Decor1, 196)                          \
+  X(Decor2, 197)                          \
+  X(Decor3, 198)                          \
+  X(Decor4, 199)                          \
+  X(Decor5, 200)
+
+#define KAVRA_FURNITURE_KITCHEN_IDS(X) \
+  X(Stove1, 201)                       \
+  X(Stove2, 202)                       \
+  X(Stove3, 203)                       \
+  X(Stove4, 204)                       \
+  X(Stove5, 205)                       \
+  X(Stove6, 206)                       \
+  X(Stove7, 207)                       \
+  X(Stove8, 208)                       \
+  X(Oven, 209)                         \
+  X(Counter, 210)                      \
+  X(Wallpaper, 211)                    \
+  X(Flooring, 212)                     \
+  X(WallDecor1, 213)                   \
+  X(WallDecor2, 214)                   \
+  X(Windows, 220)                      \
+  X(Decor1, 215)                       \
+  X(Decor2, 216)                       \
+  X(Decor3, 217)                       \
+  X(Decor4, 218)                       \
+  X(Decor5, 219)
+
+#define KAVRA_RESTAURANT_STYLE_NAMES(X) \
+  X(Wooden, 1)                          \
+  X(American, 2)                        \
+  X(Cottage, 3)                         \
+  X(Kawaii, 4)                          \
+  X(Jungle, 5)                          \
+  X(Japanese, 6)                        \
+  X(Christmas, 7)                       \
+  X(Rustic, 8)
+
+#define KAVRA_KITCHEN_STYLE_NAMES(X) \
+  X(Wooden, 7)                       \
+  X(American, 8)                     \
+  X(Kawaii, 9)                       \
+  X(Rustic, 10)                      \
+  X(Jungle, 11)                      \
+  X(Japanese, 12)                    \
+  X(Christmas, 13)                   \
+  X(Cottage, 14)
+
 namespace GameData {
 
-enum class FurnitureRestaurantID : int {
-  Table1 = 178,
-  Table2 = 179,
-  Table3 = 180,
-  Table4 = 181,
-  Table5 = 182,
-  Table6 = 183,
-  Table7 = 184,
-  Table8 = 185,
-  Counter = 186,
-  DrinkStation = 187,
-  Cashier = 188,
-  Wallpaper = 189,
-  Flooring = 190,
-  Windows = 191,
-  WallDecor1 = 192,
-  WallDecor2 = 193,
-  Door = 194,
-  Rug = 195,
-  Decor1 = 196,
-  Decor2 = 197,
-  Decor3 = 198,
-  Decor4 = 199,
-  Decor5 = 200,
-};
+enum class FurnitureRestaurantID : int { KAVRA_FURNITURE_RESTAURANT_IDS(KAVRA_ENUM_VALUE) };
+enum class FurnitureKitchenID : int { KAVRA_FURNITURE_KITCHEN_IDS(KAVRA_ENUM_VALUE) };
+enum class RestaurantStyleName : int { KAVRA_RESTAURANT_STYLE_NAMES(KAVRA_ENUM_VALUE) };
+enum class KitchenStyleName : int { KAVRA_KITCHEN_STYLE_NAMES(KAVRA_ENUM_VALUE) };
 
-enum class FurnitureKitchenID : int {
-  Stove1 = 201,
-  Stove2 = 202,
-  Stove3 = 203,
-  Stove4 = 204,
-  Stove5 = 205,
-  Stove6 = 206,
-  Stove7 = 207,
-  Stove8 = 208,
-  Oven = 209,
-  Counter = 210,
-  Wallpaper = 211,
-  Flooring = 212,
-  WallDecor1 = 213,
-  WallDecor2 = 214,
-  Windows = 220,
-  Decor1 = 215,
-  Decor2 = 216,
-  Decor3 = 217,
-  Decor4 = 218,
-  Decor5 = 219,
-};
+}  // namespace GameData
 
-enum class RestaurantStyleName : int {
-  Wooden = 1,
-  American = 2,
-  Cottage = 3,
-  Kawaii = 4,
-  Jungle = 5,
-  Japanese = 6,
-  Christmas = 7,
-  Rustic = 8,
-};
+KAVRA_ENUM_TABLE(GameData::FurnitureRestaurantID, KAVRA_FURNITURE_RESTAURANT_IDS)
+KAVRA_ENUM_TABLE(GameData::FurnitureKitchenID, KAVRA_FURNITURE_KITCHEN_IDS)
+KAVRA_ENUM_TABLE(GameData::RestaurantStyleName, KAVRA_RESTAURANT_STYLE_NAMES)
+KAVRA_ENUM_TABLE(GameData::KitchenStyleName, KAVRA_KITCHEN_STYLE_NAMES)
 
-enum class KitchenStyleName : int {
-  Wooden = 7,
-  American = 8,
-  Kawaii = 9,
-  Rustic = 10,
-  Jungle = 11,
-  Japanese = 12,
-  Christmas = 13,
-  Cottage = 14,
-};
+namespace GameData {
 
 // Every value in declaration order.
-inline constexpr FurnitureRestaurantID kAllFurnitureRestaurantIDs[] = {
-    FurnitureRestaurantID::Table1,     FurnitureRestaurantID::Table2,       FurnitureRestaurantID::Table3,
-    FurnitureRestaurantID::Table4,     FurnitureRestaurantID::Table5,       FurnitureRestaurantID::Table6,
-    FurnitureRestaurantID::Table7,     FurnitureRestaurantID::Table8,       FurnitureRestaurantID::Counter,
-    FurnitureRestaurantID::DrinkStation, FurnitureRestaurantID::Cashier,    FurnitureRestaurantID::Wallpaper,
-    FurnitureRestaurantID::Flooring,   FurnitureRestaurantID::Windows,      FurnitureRestaurantID::WallDecor1,
-    FurnitureRestaurantID::WallDecor2, FurnitureRestaurantID::Door,         FurnitureRestaurantID::Rug,
-    FurnitureRestaurantID::Decor1,     FurnitureRestaurantID::Decor2,       FurnitureRestaurantID::Decor3,
-    FurnitureRestaurantID::Decor4,     FurnitureRestaurantID::Decor5,
-};
-inline constexpr FurnitureKitchenID kAllFurnitureKitchenIDs[] = {
-    FurnitureKitchenID::Stove1,     FurnitureKitchenID::Stove2,     FurnitureKitchenID::Stove3,
-    FurnitureKitchenID::Stove4,     FurnitureKitchenID::Stove5,     FurnitureKitchenID::Stove6,
-    FurnitureKitchenID::Stove7,     FurnitureKitchenID::Stove8,     FurnitureKitchenID::Oven,
-    FurnitureKitchenID::Counter,    FurnitureKitchenID::Wallpaper,  FurnitureKitchenID::Flooring,
-    FurnitureKitchenID::WallDecor1, FurnitureKitchenID::WallDecor2, FurnitureKitchenID::Windows,
-    FurnitureKitchenID::Decor1,     FurnitureKitchenID::Decor2,     FurnitureKitchenID::Decor3,
-    FurnitureKitchenID::Decor4,     FurnitureKitchenID::Decor5,
-};
-inline constexpr RestaurantStyleName kAllRestaurantStyleNames[] = {
-    RestaurantStyleName::Wooden, RestaurantStyleName::American, RestaurantStyleName::Cottage,
-    RestaurantStyleName::Kawaii, RestaurantStyleName::Jungle,   RestaurantStyleName::Japanese,
-    RestaurantStyleName::Christmas, RestaurantStyleName::Rustic,
-};
-inline constexpr KitchenStyleName kAllKitchenStyleNames[] = {
-    KitchenStyleName::Wooden, KitchenStyleName::American, KitchenStyleName::Kawaii,
-    KitchenStyleName::Rustic, KitchenStyleName::Jungle,   KitchenStyleName::Japanese,
-    KitchenStyleName::Christmas, KitchenStyleName::Cottage,
-};
+inline constexpr auto kAllFurnitureRestaurantIDs = Utilities::EnumValues<FurnitureRestaurantID>();
+inline constexpr auto kAllFurnitureKitchenIDs = Utilities::EnumValues<FurnitureKitchenID>();
+inline constexpr auto kAllRestaurantStyleNames = Utilities::EnumValues<RestaurantStyleName>();
+inline constexpr auto kAllKitchenStyleNames = Utilities::EnumValues<KitchenStyleName>();
 
 // The value's name; the number for an undeclared value.
-std::string ToString(FurnitureRestaurantID id);
-std::string ToString(FurnitureKitchenID id);
-std::string ToString(RestaurantStyleName style);
-std::string ToString(KitchenStyleName style);
+inline std::string ToString(FurnitureRestaurantID id) { return Utilities::EnumName(id); }
+inline std::string ToString(FurnitureKitchenID id) { return Utilities::EnumName(id); }
+inline std::string ToString(RestaurantStyleName style) { return Utilities::EnumName(style); }
+inline std::string ToString(KitchenStyleName style) { return Utilities::EnumName(style); }
 
 }  // namespace GameData

@@ -4,74 +4,64 @@
 // asset catalogues, so they keep their spelling.
 #include <string>
 
+#include "frame/Utilities/EnumTable.h"
+
+#define KAVRA_CUSTOMER_IDS(X) \
+  X(UNKNOWN, -1)              \
+  X(Chuckles, 1)              \
+  X(Ika, 2)                   \
+  X(Flipper, 3)               \
+  X(Octo, 4)                  \
+  X(OldManShelby, 5)          \
+  X(Bubblegum, 6)             \
+  X(Gummy, 7)                 \
+  X(Splash, 8)                \
+  X(Gloria, 9)                \
+  X(Loona, 10)                \
+  X(Stingwell, 11)            \
+  X(Pebbles, 12)              \
+  X(Herman, 13)               \
+  X(Orion, 14)                \
+  X(Rocco, 15)                \
+  X(Gulliver, 16)             \
+  X(Alberta, 17)              \
+  X(Hoppy, 18)                \
+  X(Snowball, 19)             \
+  X(Abby, 20)                 \
+  X(Dillard, 21)              \
+  X(Perry, 22)                \
+  X(SkipperTheMusician, 23)   \
+  X(CrankyInky, 24)           \
+  X(GreedyCrowley, 25)        \
+  X(TomDravsy, 26)            \
+  X(BrutusTheBully, 27)       \
+  X(OwlbertBrainwick, 28)     \
+  X(xXDivaDaisyXx, 29)        \
+  X(GullyThePostBird, 30)     \
+  X(Monstro, 31)              \
+  X(Freckles, 32)             \
+  X(Mdm_Shelly, 33)           \
+  X(Lil_Shelly, 34)           \
+  X(Goliath, 35)              \
+  X(Mr_Otter, 1001)
+
 namespace Restaurant {
 
-enum class CustomerID : int {
-  UNKNOWN = -1,
-  Chuckles = 1,
-  Ika = 2,
-  Flipper = 3,
-  Octo = 4,
-  OldManShelby = 5,
-  Bubblegum = 6,
-  Gummy = 7,
-  Splash = 8,
-  Gloria = 9,
-  Loona = 10,
-  Stingwell = 11,
-  Pebbles = 12,
-  Herman = 13,
-  Orion = 14,
-  Rocco = 15,
-  Gulliver = 16,
-  Alberta = 17,
-  Hoppy = 18,
-  Snowball = 19,
-  Abby = 20,
-  Dillard = 21,
-  Perry = 22,
-  SkipperTheMusician = 23,
-  CrankyInky = 24,
-  GreedyCrowley = 25,
-  TomDravsy = 26,
-  BrutusTheBully = 27,
-  OwlbertBrainwick = 28,
-  xXDivaDaisyXx = 29,
-  GullyThePostBird = 30,
-  Monstro = 31,
-  Freckles = 32,
-  Mdm_Shelly = 33,
-  Lil_Shelly = 34,
-  Goliath = 35,
-  Mr_Otter = 1001,
-};
+enum class CustomerID : int { KAVRA_CUSTOMER_IDS(KAVRA_ENUM_VALUE) };
+
+}  // namespace Restaurant
+
+KAVRA_ENUM_TABLE(Restaurant::CustomerID, KAVRA_CUSTOMER_IDS)
+
+namespace Restaurant {
 
 // Every declared value in declaration order (UNKNOWN first).
-inline constexpr CustomerID kAllCustomerIDs[] = {
-    CustomerID::UNKNOWN,          CustomerID::Chuckles,         CustomerID::Ika,
-    CustomerID::Flipper,          CustomerID::Octo,             CustomerID::OldManShelby,
-    CustomerID::Bubblegum,        CustomerID::Gummy,            CustomerID::Splash,
-    CustomerID::Gloria,           CustomerID::Loona,            CustomerID::Stingwell,
-    CustomerID::Pebbles,          CustomerID::Herman,           CustomerID::Orion,
-    CustomerID::Rocco,            CustomerID::Gulliver,         CustomerID::Alberta,
-    CustomerID::Hoppy,            CustomerID::Snowball,         CustomerID::Abby,
-    CustomerID::Dillard,          CustomerID::Perry,            CustomerID::SkipperTheMusician,
-    CustomerID::CrankyInky,       CustomerID::GreedyCrowley,    CustomerID::TomDravsy,
-    CustomerID::BrutusTheBully,   CustomerID::OwlbertBrainwick, CustomerID::xXDivaDaisyXx,
-    CustomerID::GullyThePostBird, CustomerID::Monstro,          CustomerID::Freckles,
-    CustomerID::Mdm_Shelly,       CustomerID::Lil_Shelly,       CustomerID::Goliath,
-    CustomerID::Mr_Otter,
-};
+inline constexpr auto kAllCustomerIDs = Utilities::EnumValues<CustomerID>();
 
 // The number is one of the declared values (UNKNOWN, -1, included).
-constexpr bool IsDefinedCustomerID(int value) {
-  for (CustomerID id : kAllCustomerIDs) {
-    if (static_cast<int>(id) == value) return true;
-  }
-  return false;
-}
+constexpr bool IsDefinedCustomerID(int value) { return Utilities::IsDeclared<CustomerID>(value); }
 
 // The value's name; the number for an undeclared value.
-std::string ToString(CustomerID id);
+inline std::string ToString(CustomerID id) { return Utilities::EnumName(id); }
 
 }  // namespace Restaurant

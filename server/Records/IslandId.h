@@ -4,32 +4,37 @@
 // spelling. Ids 5, 12 and 13 do not exist; WinterWonderland is declared last.
 #include <string>
 
+#include "frame/Utilities/EnumTable.h"
+
+#define KAVRA_ISLAND_IDS(X) \
+  X(KavraFujiSan, 1)        \
+  X(BenjiRanch, 2)          \
+  X(CaveIsland, 3)          \
+  X(InconvenientStore, 4)   \
+  X(TropicalParadise, 7)    \
+  X(HanamiIsland, 8)        \
+  X(EasterNest, 9)          \
+  X(ToyFare, 10)            \
+  X(WaterfallBoost, 11)     \
+  X(MapleTown, 14)          \
+  X(ZeusCreek, 15)          \
+  X(WinterWonderland, 6)
+
 namespace Map {
 
-enum class IslandId : int {
-  KavraFujiSan = 1,
-  BenjiRanch = 2,
-  CaveIsland = 3,
-  InconvenientStore = 4,
-  TropicalParadise = 7,
-  HanamiIsland = 8,
-  EasterNest = 9,
-  ToyFare = 10,
-  WaterfallBoost = 11,
-  MapleTown = 14,
-  ZeusCreek = 15,
-  WinterWonderland = 6,
-};
+enum class IslandId : int { KAVRA_ISLAND_IDS(KAVRA_ENUM_VALUE) };
+
+}  // namespace Map
+
+KAVRA_ENUM_TABLE(Map::IslandId, KAVRA_ISLAND_IDS)
+
+namespace Map {
 
 // Every island in declaration order.
-inline constexpr IslandId kAllIslandIds[] = {
-    IslandId::KavraFujiSan,     IslandId::BenjiRanch, IslandId::CaveIsland, IslandId::InconvenientStore,
-    IslandId::TropicalParadise, IslandId::HanamiIsland, IslandId::EasterNest, IslandId::ToyFare,
-    IslandId::WaterfallBoost,   IslandId::MapleTown,  IslandId::ZeusCreek,  IslandId::WinterWonderland,
-};
+inline constexpr auto kAllIslandIds = Utilities::EnumValues<IslandId>();
 
 // The value's name, which is also the island's scene name; the number for an
 // id that is not an island.
-std::string ToString(IslandId id);
+inline std::string ToString(IslandId id) { return Utilities::EnumName(id); }
 
 }  // namespace Map

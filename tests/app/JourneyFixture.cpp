@@ -1,4 +1,5 @@
 #include "tests/app/JourneyFixture.h"
+#include "tests/support/GameGlobals.h"
 
 #include <filesystem>
 
@@ -19,7 +20,6 @@
 namespace journey {
 
 JourneyTest::JourneyTest() {
-  Singleton<>::Quitting = false;
   engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   server_.RecordRequests(true);
   EXPECT_GT(server_.Start(0, serverDir()), 0) << server_.lastError();
@@ -31,7 +31,6 @@ JourneyTest::~JourneyTest() {
   server_.Stop();
   ConstAPI::SetBaseUrl("");
   engine::Reachability::ClearForce();
-  Singleton<>::Quitting = false;
 }
 
 std::string JourneyTest::serverDir() const { return (std::filesystem::path(dataDir()) / "server").string(); }
@@ -45,7 +44,7 @@ void JourneyTest::Launch() {
 void JourneyTest::Restart() {
   engine_.reset();
   engine::PlayerPrefs::Close();
-  Singleton<>::Quitting = false;
+  testsupport::ResetGameGlobals();  // as a new program finds them
   engine_.emplace();
   Launch();
 }

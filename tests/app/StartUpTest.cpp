@@ -11,6 +11,7 @@
 #include "frame/StartUp.h"
 #include "frame/ViewManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameGlobals.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -19,11 +20,7 @@ namespace {
 
 class StartUpTest : public testsupport::EngineTest {
  protected:
-  StartUpTest() {
-    Singleton<>::Quitting = false;
-    app::RegisterContent();
-  }
-  ~StartUpTest() override { Singleton<>::Quitting = false; }
+  StartUpTest() { app::RegisterContent(); }
 
   int CountLogged(const std::string& fragment) const {
     int n = 0;
@@ -156,7 +153,7 @@ TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   bool asked = false;
   for (auto& l : lines) asked = asked || l.find("ViewManager: Ask to show View Loading_Splash") != std::string::npos;
   EXPECT_TRUE(asked);
-  Singleton<>::Quitting = false;
+  testsupport::ResetGameGlobals();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }

@@ -11,6 +11,7 @@
 #include "engine/desktop/Picture.h"
 #include "frame/Singleton.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/support/GameGlobals.h"
 
 namespace {
 
@@ -81,14 +82,14 @@ class ProgramWindowTest : public ::testing::Test {
  protected:
   ProgramWindowTest() {
     engine::Log::SetConsoleOutput(false);
-    Singleton<>::Quitting = false;
+    testsupport::ResetGameGlobals();
     // A data folder of its own: tests run side by side, and two programs
     // on one folder would share the embedded server's database.
     std::string pattern = (std::filesystem::temp_directory_path() / "kavra-program-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) dataDir_ = pattern;
   }
   ~ProgramWindowTest() override {
-    Singleton<>::Quitting = false;
+    testsupport::ResetGameGlobals();
     engine::Log::Reset();
     std::error_code ec;
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);

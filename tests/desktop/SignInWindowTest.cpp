@@ -36,7 +36,6 @@ class SignInWindowTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     DESKTOP_REQUIRE_DISPLAY();
-    Singleton<>::Quitting = false;
     engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
     ConstAPI::SetBaseUrl(server_.baseUrl());
@@ -53,7 +52,6 @@ class SignInWindowTest : public testsupport::EngineTest {
     server_.Stop();
     ConstAPI::SetBaseUrl("");
     engine::Reachability::ClearForce();
-    Singleton<>::Quitting = false;
   }
 
   // Window frames until done() holds, waiting for the network in between.

@@ -152,6 +152,85 @@ TEST_F(MessageBusTest, IdsAreExactStrings) {
   EXPECT_EQ(calls, 1);
 }
 
+// ---- typed ids
+
+constexpr engine::MessageId<bool> kWeak{"Weak"};
+constexpr engine::MessageId<int, std::string> kScore{"Score"};
+constexpr engine::MessageId<> kTick{"Tick"};
+
+using Weak = decltype(kWeak);
+using Score = decltype(kScore);
+using Tick = decltype(kTick);
+
+template <class Id, class... B>
+concept Sends = requires(Id id, B... b) {
+  Messenger::Broadcast(id, b...);
+};
+template <class Id, class F>
+concept Hears = requires(Id id, F f) {
+  Messenger::AddListener(id, f);
+};
+
+struct Panel {
+  void OnWeak(bool) {}
+  void OnWeakNumber(int) {}
+  void OnScore(int, const std::string&) {}
+  void OnScoreConst(int, std::string) const {}
+};
+template <class Id, auto Method>
+concept HearsMember = requires(Id id, Panel* p) {
+  Messenger::AddListener(id, p, Method);
+  Messenger::RemoveListener(id, p, Method);
+};
+
+// Each line is a call that compiles or does not: a mismatch is caught
+// before the program runs.
+static_assert(Sends<Weak, bool> && Sends<Weak, int>);  // values convert to the id's types
+static_assert(!Sends<Weak> && !Sends<Weak, bool, bool> && !Sends<Weak, std::string>);
+static_assert(Sends<Score, int, const char*> && !Sends<Score, std::string, int>);
+static_assert(Sends<Tick> && !Sends<Tick, int>);
+static_assert(Hears<Weak, void (*)(bool)> && !Hears<Weak, void (*)(int)> && !Hears<Weak, void (*)()>);
+static_assert(Hears<Score, std::function<void(int, const std::string&)>>);
+static_assert(!Hears<Score, std::function<void(int, const char*)>>);
+static_assert(HearsMember<Weak, &Panel::OnWeak> && !HearsMember<Weak, &Panel::OnWeakNumber>);
+static_assert(HearsMember<Score, &Panel::OnScore> && HearsMember<Score, &Panel::OnScoreConst>);
+
+TEST_F(MessageBusTest, ATypedIdIsItsTextOnTheBusSoStringListenersAndSendersMeetIt) {
+  std::vector<std::string> heard;
+  Messenger::AddListener(
+      kScore, [&](int points, const std::string& who) { heard.push_back(who + " " + std::to_string(points)); });
+  Messenger::AddListener(
+      "Score", [&](int points, std::string who) { heard.push_back(who + " by text " + std::to_string(points)); });
+  Messenger::Broadcast(kScore, 3, "ann");  // a literal converts to the id's std::string
+  Messenger::Broadcast("Score", 4, std::string("bo"));
+  EXPECT_THAT(heard, ElementsAre("ann 3", "ann by text 3", "bo 4", "bo by text 4"));
+  EXPECT_EQ(Messenger::ListenerCount(kScore), 2);
+  EXPECT_EQ(std::string(kScore), "Score");
+
+  // String listeners of other types are checked at run time against the typed id.
+  Messenger::AddListener(kWeak, [](bool) {});
+  EXPECT_THAT(ErrorOf([] { Messenger::AddListener("Weak", [](int) {}); }), HasSubstr("Weak"));
+  Messenger::AddListener(kTick.text, [](int) {});
+  EXPECT_THAT(ErrorOf([] { Messenger::Broadcast(kTick); }), HasSubstr("Tick"));
+}
+
+TEST_F(MessageBusTest, TypedMemberListenersAreRemovedByObjectAndMethod) {
+  struct Counter {
+    int heard = 0;
+    void OnTick() { ++heard; }
+  } counter;
+  const ListenerToken token = Messenger::AddListener(kTick, &counter, &Counter::OnTick);
+  EXPECT_TRUE(token.valid());
+  Messenger::Broadcast(kTick);
+  Messenger::RemoveListener(kTick, &counter, &Counter::OnTick);
+  Messenger::Broadcast(kTick);
+  EXPECT_EQ(counter.heard, 1);
+  EXPECT_FALSE(Messenger::HasListener(kTick));
+  const ListenerToken lambda = Messenger::AddListener(kTick, [&] { ++counter.heard; });
+  Messenger::RemoveListener(kTick, lambda);
+  EXPECT_THAT(ErrorOf([] { Messenger::RemoveListener(kTick, ListenerToken{}); }), HasSubstr("Tick"));
+}
+
 TEST_F(MessageBusTest, UnpairedRemovalIsAnError) {
   EXPECT_THAT(ErrorOf([] { Messenger::RemoveListener("Ghost", ListenerToken{}); }), HasSubstr("\"Ghost\""));
 

@@ -23,6 +23,7 @@
 #include "entry/EntryViews.h"
 #include "frame/Views/BaseView.h"
 #include "server/FirebaseDbManager.h"
+#include "tests/support/ServiceObject.h"
 #include "tests/support/server/ServerFixture.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/StaffBearDialogController.h"
@@ -52,9 +53,9 @@ class EntryTest : public servertest::ServerTest {
     RegisterEntryScenes();
     auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas", serviceObject_->transform);
     canvas->AddComponent<engine::Canvas>();
-    views_->parentViewLoading = Layer("Loading", canvas->transform);
-    views_->parentViewMenu = Layer("Menu", canvas->transform);
-    views_->parentViewUnknown = Layer("Unknown", canvas->transform);
+    views_->parentViewLoading = testsupport::ServiceObject::Layer("Loading", canvas->transform);
+    views_->parentViewMenu = testsupport::ServiceObject::Layer("Menu", canvas->transform);
+    views_->parentViewUnknown = testsupport::ServiceObject::Layer("Unknown", canvas->transform);
 
     RegisterEntryViews(*views_->viewAssets);
     engine::Assets::RegisterPrefabWith<engine::RectTransform>(kStandInPrefab, [](engine::GameObject& root) {
@@ -79,14 +80,6 @@ class EntryTest : public servertest::ServerTest {
   static int StandInShown(ViewId id) {
     auto it = StandInView::shown.find(id);
     return it == StandInView::shown.end() ? 0 : it->second;
-  }
-
-  static engine::Transform* Layer(const std::string& name, engine::Transform* parent) {
-    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
-    auto* rect = static_cast<engine::RectTransform*>(go->transform);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return go->transform;
   }
 
   template <class View>

@@ -151,10 +151,12 @@ TEST_F(EventsTest, EveryTypedSenderDeliversItsIdWithItsArgumentTypes) {
   }
 }
 
+// The typed ids do not compile with other types; a listener by the id's text
+// (a string id) still meets them on the bus and is checked at run time.
 TEST_F(EventsTest, ListenerWithAnotherSignatureMakesTheSenderThrow) {
-  Messenger::AddListener(RestaurantEvent::GoodAlert, [](int) {});
+  Messenger::AddListener(RestaurantEvent::GoodAlert.text, [](int) {});
   EXPECT_THROW(BroadCastEvent::Broadcast_GoodAlert(true), MessengerException);
-  Messenger::AddListener(BuyItemEvent::StoveUpgradeSuccess, [](int, bool) {});
+  Messenger::AddListener(BuyItemEvent::StoveUpgradeSuccess.text, [](int, bool) {});
   EXPECT_THROW(BroadCastEvent::EventStoveUpgradeSuccess(1, 2), MessengerException);
 }
 
@@ -172,8 +174,9 @@ TEST_F(EventsTest, EnumArgumentsTravelWithTheirOwnTypes) {
   Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, API::MiniGame::Id::CHIRASHI, 21);
   EXPECT_THAT(seen, ElementsAre("shell 1", "intro 30005", "level 3-21"));
   // An enum of another kind, or its plain number, is another signature.
-  EXPECT_THROW(Messenger::Broadcast(BuyItemEvent::ShellChanged, Listener::PearlChangeAction::Spending), MessengerException);
-  EXPECT_THROW(Messenger::Broadcast(UIEvent::StartIntro, 30005), MessengerException);
+  EXPECT_THROW(Messenger::Broadcast(BuyItemEvent::ShellChanged.text, Listener::PearlChangeAction::Spending),
+               MessengerException);
+  EXPECT_THROW(Messenger::Broadcast(UIEvent::StartIntro.text, 30005), MessengerException);
 }
 
 TEST_F(EventsTest, WeakConnectWithoutListenerDoesNothing) {

@@ -27,11 +27,7 @@ namespace {
 using test_singletons::Master;
 using test_singletons::Service;
 
-class SingletonTest : public testsupport::EngineTest {
- protected:
-  SingletonTest() { Singleton<>::Quitting = false; }
-  ~SingletonTest() override { Singleton<>::Quitting = false; }
-};
+class SingletonTest : public testsupport::EngineTest {};
 
 TEST_F(SingletonTest, MissingInstanceIsCreatedOnANamedObjectWithAnInfoLine) {
   Service* s = Service::Instance();

@@ -16,15 +16,14 @@
 #include "hud/HudView.h"
 #include "hud/ShipMenuView.h"
 #include "server/DataManager.h"
+#include "tests/support/ServiceObject.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace hudtest {
 
-class HudTest : public uitest::UiTest {
+class HudTest : public testsupport::UiTest {
  protected:
   HudTest() {
-    ShipMenuView::specialCustomerPresent = nullptr;
-    DataManager::cameraIsMovingToShipPosition = false;
     for (const char* scene : {"Restaurant", "WorldMap", "KavraFujiSan", "Gachapon"}) {
       engine::SceneManager::RegisterScene(scene, [](engine::Scene&) {});
     }
@@ -35,44 +34,21 @@ class HudTest : public uitest::UiTest {
     });
 
     engine::BuildBatch batch;
-    root = engine::GameObject::CreateWith<engine::RectTransform>("DDOL");
-    root->tag = "DDOL";
+    testsupport::ServiceObject services({.uiRoot = true, .tagged = true});
+    root = services.root;
+    ddol = services.ddol;
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::GraphicRaycaster>();
-    ddol = root->AddComponent<DDOL>();
-    ddol->coroutineRunner = root->AddComponent<CoroutineRunner>();
-    data = root->AddComponent<DataManager>();
-    ddol->DataManager = data;
-
-    auto* views = Layer("Views", root->transform);
-    assets = views->gameObject->AddComponent<Utilities::UI_Manager_System::ViewAssets>();
-    vm = views->gameObject->AddComponent<ViewManager>();
-    vm->viewAssets = assets;
-    vm->parentViewMenu = Layer("Menu", views);
-    vm->parentViewUnknown = Layer("Unknown", views);
-    vm->parentViewLoading = Layer("Loading", views);
-    vm->parentViewAlert = Layer("Alert", views);
-    vm->parentViewToast = Layer("Toast", views);
-    ddol->ViewManager = vm;
+    services.With<&DDOL::coroutineRunner>();
+    data = services.With<&DDOL::DataManager>();
+    vm = services.WithViewLayers();
+    assets = vm->viewAssets.get();
     RegisterHudView(*assets);
     for (int id : {10002, 40001, 40002, 40003, 40004, 40005, 40006, 40010, 40011, 40012, 40013, 40014, 40015,
                    40016}) {
       assets->views.push_back({static_cast<ViewId>(id), "TestView"});
     }
   }
-  ~HudTest() override {
-    ShipMenuView::specialCustomerPresent = nullptr;
-    DataManager::cameraIsMovingToShipPosition = false;
-  }
-
-  static engine::RectTransform* Layer(const std::string& name, engine::Transform* parent) {
-    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
-    auto* rt = static_cast<engine::RectTransform*>(go->transform);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-  }
-
   void LoadScene(const std::string& name) {
     engine::SceneManager::LoadScene(name);
     eng().RunFrames(2);

@@ -188,7 +188,7 @@ class LayerCheckerTest : public ::testing::Test {
     for (const auto& p : CheckIncludes(folder_.path(), layers)) problems.push_back(p);
     return problems;
   }
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
 };
 
 TEST_F(LayerCheckerTest, IncludesDownwardPassAndUpwardOnesAreNamedWithTheirLine) {

@@ -21,8 +21,10 @@
 #include "frame/ViewManager.h"
 #include "server/Manager.h"
 #include "server/Saver.h"
+#include "tests/support/GameGlobals.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServiceObject.h"
 
 namespace {
 
@@ -40,7 +42,6 @@ class DataManagerTest : public testsupport::EngineTest {
  protected:
   DataManagerTest()
       : oldDataPath_(engine::Application::persistentDataPath()), wasDebug_(engine::Application::isDebugBuild()) {
-    Singleton<>::Quitting = false;
     engine::Application::SetPersistentDataPath(folder_.path());
     EXPECT_TRUE(PlayerPrefs::Open(folder_.File("prefs.sqlite")));
   }
@@ -48,20 +49,14 @@ class DataManagerTest : public testsupport::EngineTest {
     PlayerPrefs::Close();
     engine::Application::SetPersistentDataPath(oldDataPath_);
     engine::Application::SetDebugBuild(wasDebug_);
-    Singleton<>::Quitting = false;
-    DataManager::shipIsMoving = false;
   }
 
   DataManager* MakeServices(const std::function<void(DataManager&)>& beforeWake = {}, bool withViews = false) {
     engine::BuildBatch batch;
-    serviceObject_ = engine::GameObject::Create("DDOL");
-    auto* ddol = serviceObject_->AddComponent<DDOL>();
-    auto* data = serviceObject_->AddComponent<DataManager>();
-    ddol->DataManager = data;
-    if (withViews) {
-      views_ = serviceObject_->AddComponent<ViewManager>();
-      ddol->ViewManager = views_;
-    }
+    testsupport::ServiceObject services;
+    serviceObject_ = services.root;
+    auto* data = services.With<&DDOL::DataManager>();
+    if (withViews) views_ = services.With<&DDOL::ViewManager>();
     if (beforeWake) beforeWake(*data);
     return data;
   }
@@ -73,7 +68,7 @@ class DataManagerTest : public testsupport::EngineTest {
     return list;
   }
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   engine::GameObject* serviceObject_ = nullptr;
   ViewManager* views_ = nullptr;
 
@@ -588,8 +583,8 @@ TEST_F(DataManagerTest, TheProfileCopySurvivesARunWithDeclaredNames) {
   EXPECT_EQ(saved.find("tutorials_showed"), std::string::npos);
 
   // The next run reads it when the player data first becomes active.
-  Singleton<>::Quitting = false;
   engine_.reset();
+  testsupport::ResetGameGlobals();  // as a new program finds them
   engine_.emplace();
   DataManager* next = MakeServices();
   EXPECT_EQ(next->profileData.id, 42);

@@ -71,7 +71,7 @@ class DocumentStoreTest : public servertest::ServerTest {
     EXPECT_TRUE(player.has_value());
     data_->profileData.level = player ? player->level : 0;
 
-    for (const char* id : {UIEvent::GainXP, UIEvent::EndLevel, RestaurantEvent::NewDay}) {
+    for (const char* id : {UIEvent::GainXP.text, UIEvent::EndLevel.text, RestaurantEvent::NewDay.text}) {
       engine::Messenger::AddListener(id, [this, id] { messages_.push_back(id); });
     }
   }
@@ -140,8 +140,8 @@ TEST_F(DocumentStoreTest, ExperienceChangesBroadcastGainAndEndOfLevel) {
     std::vector<std::string> expected;
   };
   const Step steps[] = {
-      {40, 100, {UIEvent::GainXP}},
-      {100, 100, {UIEvent::GainXP, UIEvent::EndLevel}},
+      {40, 100, {UIEvent::GainXP.text}},
+      {100, 100, {UIEvent::GainXP.text, UIEvent::EndLevel.text}},
       {100, 150, {}},  // the same experience: nothing, and xpToUpLevel is left alone
   };
   for (const Step& step : steps) {
@@ -243,7 +243,7 @@ TEST_F(DocumentStoreTest, TheNotificationsOfTheServiceObjectServeWhenNoneIsSet) 
   Set("can_unlock_recipes", {{{"name", "Pie"}, {"id", 4}, {"message", "pie"}}});
   Set("current_xp", 30);
   ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 30; }, 300));
-  EXPECT_EQ(messages_, std::vector<std::string>{UIEvent::GainXP});
+  EXPECT_EQ(messages_, std::vector<std::string>{UIEvent::GainXP.text});
   EXPECT_EQ(banners_.size(), 1u);
 }
 
@@ -292,7 +292,7 @@ TEST_F(DocumentStoreTest, WhileTheBlockingIntroRunsOnlyTheExperienceFollows) {
   Set("last_unlocked_staffs", {{{"id", 3}, {"name", "Server"}, {"role", "server"}}});
   Set("can_unlock_recipes", {{{"name", "Cake"}, {"id", 3}, {"message", "new"}}});
   ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 10; }, 300));
-  EXPECT_EQ(messages_, (std::vector<std::string>{UIEvent::GainXP, UIEvent::EndLevel}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{UIEvent::GainXP.text, UIEvent::EndLevel.text}));
   EXPECT_EQ(data_->profileData.level, level);
   EXPECT_EQ(StaffCount(3), 0);
   EXPECT_TRUE(views_->queue.empty());
@@ -373,7 +373,7 @@ TEST_F(DocumentStoreTest, TheDayOfTheWeekFollowsTheSharedDocument) {
   Start();
   ASSERT_TRUE(PumpUntil([&] { return !messages_.empty(); }));
   EXPECT_EQ(data_->CurrentDayOfWeek, 1);
-  EXPECT_EQ(messages_, std::vector<std::string>{RestaurantEvent::NewDay});
+  EXPECT_EQ(messages_, std::vector<std::string>{RestaurantEvent::NewDay.text});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "server/DataManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServiceObject.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ using Utilities::TimeUtils;
 class SaverTest : public testsupport::EngineTest {
  protected:
   SaverTest() : oldDataPath_(engine::Application::persistentDataPath()) {
-    Singleton<>::Quitting = false;
     engine::Application::SetPersistentDataPath(folder_.path());
     EXPECT_TRUE(PlayerPrefs::Open(folder_.File("prefs.sqlite")));
     MakeServices();
@@ -44,10 +44,7 @@ class SaverTest : public testsupport::EngineTest {
 
   void MakeServices() {
     engine::BuildBatch batch;
-    auto* go = engine::GameObject::Create("DDOL");
-    auto* ddol = go->AddComponent<DDOL>();
-    data_ = go->AddComponent<DataManager>();
-    ddol->DataManager = data_;
+    data_ = testsupport::ServiceObject().With<&DDOL::DataManager>();
   }
 
   void SignIn(int userId) { data_->userID = userId; }
@@ -59,7 +56,7 @@ class SaverTest : public testsupport::EngineTest {
     return text.str();
   }
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   DataManager* data_ = nullptr;
 
  private:

@@ -16,6 +16,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/StartUp.h"
 #include "signin/SettingsView.h"
+#include "tests/support/ServiceObject.h"
 #include "tests/support/server/ServerFixture.h"
 #include "tutorial/StaffBearDialogController.h"
 
@@ -35,8 +36,8 @@ class SettingsTest : public servertest::ServerTest {
     auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas", serviceObject_->transform);
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::GraphicRaycaster>();
-    views_->parentViewMenu = Layer("Menu", canvas->transform);
-    views_->parentViewUnknown = Layer("Unknown", canvas->transform);
+    views_->parentViewMenu = testsupport::ServiceObject::Layer("Menu", canvas->transform);
+    views_->parentViewUnknown = testsupport::ServiceObject::Layer("Unknown", canvas->transform);
 
     ddol_->coroutineRunner = serviceObject_->AddComponent<CoroutineRunner>();
     sounds_ = serviceObject_->AddComponent<Sound::SoundManager>();
@@ -46,14 +47,6 @@ class SettingsTest : public servertest::ServerTest {
     RegisterSettingsViews(*views_->viewAssets);
     views_->viewAssets->views.push_back({ViewId::LoginSignUpView, "test.settings.standin"});
     views_->viewAssets->views.push_back({ViewId::ShipMenuView, "test.settings.standin"});
-  }
-
-  static engine::Transform* Layer(const char* name, engine::Transform* parent) {
-    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
-    auto* rt = static_cast<engine::RectTransform*>(go->transform);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return go->transform;
   }
 
   void Enter(const std::string& scene) {

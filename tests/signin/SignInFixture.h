@@ -44,7 +44,6 @@ class SignInTest : public servertest::ServerTest {
 
   ~SignInTest() override {
     engine::signin::ResetStandIns();
-    OTPView::Clock = nullptr;
     engine::AppFacts::ResetPlatform();
     engine::Toast::SetPresenter(nullptr);
   }

@@ -8,6 +8,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/MessageBus.h"
 #include "engine/Random.h"
+#include "tests/support/GameGlobals.h"
 
 namespace testsupport {
 
@@ -22,6 +23,7 @@ EngineTest::EngineTest() {
   engine::CrashReporter::Reset();
   engine::Messenger::Cleanup();
   engine::Random::InitState(12345);
+  ResetGameGlobals();
   subscription_ = engine::Log::Subscribe(
       [this](const std::string& text, const std::string&, engine::LogType type) { lines_.push_back({text, type}); });
   engine_.emplace();
@@ -29,6 +31,7 @@ EngineTest::EngineTest() {
 
 EngineTest::~EngineTest() {
   engine_.reset();
+  ResetGameGlobals();
   engine::Messenger::Cleanup();
   engine::Log::Reset();
   engine::PlayerPrefs::Close();

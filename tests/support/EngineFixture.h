@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine per test, quiet logs, a seeded random source, a data
-// folder of its own (removed afterwards), and a record of every log line.
+// folder of its own (removed afterwards), the game's static state as a fresh
+// program has it (GameGlobals.h), and a record of every log line.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace storagetest {
+namespace testsupport {
 
 class TempFolder {
  public:
@@ -25,4 +25,4 @@ class TempFolder {
   std::string path_;
 };
 
-}  // namespace storagetest
+}  // namespace testsupport

@@ -13,7 +13,7 @@
 #include "engine/ui/Screen.h"
 #include "tests/support/EngineFixture.h"
 
-namespace uitest {
+namespace testsupport {
 
 class UiTest : public testsupport::EngineTest {
  protected:
@@ -83,4 +83,4 @@ class DragLog : public engine::Component,
   void OnEndDrag(engine::PointerEventData&) override { events.push_back("End"); }
 };
 
-}  // namespace uitest
+}  // namespace testsupport

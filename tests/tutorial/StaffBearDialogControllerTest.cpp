@@ -14,6 +14,7 @@
 #include "server/DataManager.h"
 #include "server/Saver.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServiceObject.h"
 #include "tutorial/StaffBearDialogController.h"
 
 namespace {
@@ -50,19 +51,15 @@ std::ostream& operator<<(std::ostream& out, const Hint& h) {
 class StaffHintsTest : public testsupport::EngineTest {
  protected:
   StaffHintsTest() {
-    Singleton<>::Quitting = false;
     for (const char* scene : {"Restaurant", "WorldMap"})
       engine::SceneManager::RegisterScene(scene, [](engine::Scene&) {});
-    auto* root = engine::GameObject::Create("DDOL");
-    auto* ddol = root->AddComponent<DDOL>();
-    vm = root->AddComponent<ViewManager>();
-    ddol->ViewManager = vm;
-    data = root->AddComponent<DataManager>();
-    ddol->DataManager = data;
+    testsupport::ServiceObject services;
+    vm = services.With<&DDOL::ViewManager>();
+    data = services.With<&DDOL::DataManager>();
     data->userID = 27;
-    auto* holder = engine::GameObject::Create("CurrentView", root->transform);
+    auto* holder = engine::GameObject::Create("CurrentView", services.root->transform);
     vm->currentView = holder->AddComponent<Utilities::UI_Manager_System::BaseView>();
-    hints = root->AddComponent<StaffBearDialogController>();
+    hints = services.root->AddComponent<StaffBearDialogController>();
     Own({Staff::Sailor, Staff::Server, Staff::Sweeper, Staff::Cashier, Staff::Influencer});
   }
 

@@ -19,6 +19,7 @@
 #include "ui/Counters/ChangeListeners.h"
 #include "server/DataManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServiceObject.h"
 
 namespace {
 
@@ -29,20 +30,16 @@ using Listener::ShellChangeAction;
 class CountersTest : public testsupport::EngineTest {
  protected:
   CountersTest() {
-    Singleton<>::Quitting = false;
     engine::Audio::ClearRecorded();
     engine::BuildBatch batch;
-    auto* root = engine::GameObject::Create("DDOL");
-    ddol_ = root->AddComponent<DDOL>();
-    data_ = root->AddComponent<DataManager>();
-    ddol_->DataManager = data_;
-    auto* sound = root->AddComponent<Sound::SoundManager>();
-    auto* item = engine::GameObject::Create("Earn shell", root->transform)->AddComponent<Sound::SoundItem>();
+    testsupport::ServiceObject services;
+    ddol_ = services.ddol;
+    data_ = services.With<&DDOL::DataManager>();
+    auto* sound = services.With<&DDOL::SoundManager>();
+    auto* item = engine::GameObject::Create("Earn shell", services.root->transform)->AddComponent<Sound::SoundItem>();
     item->audioClip = std::make_shared<engine::AudioClip>(engine::AudioClip{"Earn shell", "", 1.0f});
     sound->soundItems.emplace_back(item);
-    ddol_->SoundManager = sound;
   }
-  ~CountersTest() override { Singleton<>::Quitting = false; }
 
   // A label object with its text and the counter component, active at once.
   template <class C>

@@ -24,6 +24,7 @@
 #include "server/Notices/IndicatorIslandHandler.h"
 #include "ui/Notices/NotificationHelper.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServiceObject.h"
 
 namespace {
 
@@ -61,18 +62,17 @@ class RecordingBanner : public Utilities::UI_Manager_System::BaseView {
 class NotificationHelperTest : public testsupport::EngineTest {
  protected:
   explicit NotificationHelperTest(bool realBanner = false) {
-    Singleton<>::Quitting = false;
     gShowings = &showings_;
     engine::Assets::RegisterPrefabWith<engine::RectTransform>(
         "test.notices.banner", [](engine::GameObject& root) { root.AddComponent<RecordingBanner>(); });
 
     engine::BuildBatch batch;
-    root_ = engine::GameObject::CreateWith<engine::RectTransform>("DDOL");
+    testsupport::ServiceObject services({.uiRoot = true});
+    root_ = services.root;
+    ddol_ = services.ddol;
     root_->AddComponent<engine::Canvas>();
-    ddol_ = root_->AddComponent<DDOL>();
-    data_ = root_->AddComponent<DataManager>();
-    ddol_->DataManager = data_;
-    views_ = root_->AddComponent<ViewManager>();
+    data_ = services.With<&DDOL::DataManager>();
+    views_ = services.With<&DDOL::ViewManager>();
     auto* assets = root_->AddComponent<Utilities::UI_Manager_System::ViewAssets>();
     if (realBanner) {
       RegisterCommonViews(*assets);
@@ -80,7 +80,6 @@ class NotificationHelperTest : public testsupport::EngineTest {
       assets->views.push_back({ViewId::NotificationView, "test.notices.banner"});
     }
     views_->viewAssets = assets;
-    ddol_->ViewManager = views_;
     helper_ = root_->AddComponent<NotificationHelper>();
   }
   ~NotificationHelperTest() override { gShowings = nullptr; }

@@ -79,7 +79,7 @@ class CountingLabel : public engine::Component {
 
 struct PearlCount {
   using Action = PearlChangeAction;
-  static constexpr const char* Message = BuyItemEvent::PearlChanged;
+  static constexpr auto Message = BuyItemEvent::PearlChanged;
   static constexpr float Duration = 1.f;
   static constexpr bool kAudible = true;
   static constexpr bool kOwnText = true;
@@ -89,7 +89,7 @@ struct PearlCount {
 
 struct GachaTokenCount {
   using Action = GachaponChangeAction;
-  static constexpr const char* Message = BuyItemEvent::GachaTokenChanged;
+  static constexpr auto Message = BuyItemEvent::GachaTokenChanged;
   static constexpr float Duration = 1.f;
   static constexpr bool kAudible = true;
   static constexpr bool kOwnText = true;
@@ -99,7 +99,7 @@ struct GachaTokenCount {
 
 struct SkipAdCount {
   using Action = NoAction;
-  static constexpr const char* Message = BuyItemEvent::SkipAdTicketChanged;
+  static constexpr auto Message = BuyItemEvent::SkipAdTicketChanged;
   static constexpr float Duration = 1.f;
   static constexpr bool kAudible = false;
   static constexpr bool kOwnText = true;
@@ -109,7 +109,7 @@ struct SkipAdCount {
 
 struct MiniGameTicketCount {
   using Action = NoAction;
-  static constexpr const char* Message = BuyItemEvent::MiniGameTicketChanged;
+  static constexpr auto Message = BuyItemEvent::MiniGameTicketChanged;
   static constexpr float Duration = 0.5f;
   static constexpr bool kAudible = false;
   static constexpr bool kOwnText = false;

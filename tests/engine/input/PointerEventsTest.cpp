@@ -16,11 +16,11 @@ using engine::Collider2D;
 using engine::EventSystem;
 using engine::GameObject;
 using engine::Image;
-using uitest::EventLog;
+using testsupport::EventLog;
 
 namespace {
 
-class PointerEventsTest : public uitest::UiTest {
+class PointerEventsTest : public testsupport::UiTest {
  protected:
   Button* MakeButton(const std::string& name, GameObject* parent, float x, float y, float w, float h, int* clicks) {
     Image* img = MakeImage(name, parent, x, y, w, h);
@@ -160,7 +160,7 @@ TEST_F(PointerEventsTest, DragThresholdDecidesBetweenTapAndDrag) {
   GameObject* canvas = MakeCanvas();
   Image* img = MakeImage("img", canvas, 0, 0, 500, 500);
   EventLog* log = LogOn(img);
-  auto* drag = img->gameObject->AddComponent<uitest::DragLog>();
+  auto* drag = img->gameObject->AddComponent<testsupport::DragLog>();
   EventSystem::SetPixelDragThreshold(10);
 
   input.Drag({100, 100}, {105, 103}, 3);  // under the threshold
@@ -177,7 +177,7 @@ TEST_F(PointerEventsTest, DragThresholdDecidesBetweenTapAndDrag) {
 TEST_F(PointerEventsTest, DraggingAParentCancelsTheChildsClick) {
   GameObject* canvas = MakeCanvas();
   Image* list = MakeImage("list", canvas, 0, 0, 500, 500);
-  auto* drag = list->gameObject->AddComponent<uitest::DragLog>();
+  auto* drag = list->gameObject->AddComponent<testsupport::DragLog>();
   int clicks = 0;
   Button* button = MakeButton("row", list->gameObject, 0, 0, 500, 100, &clicks);
   EventLog* log = button->gameObject->AddComponent<EventLog>();

@@ -48,7 +48,7 @@ class CredentialStoreTest : public testsupport::EngineTest {
     return false;
   }
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   std::string path_;
   CredentialStore store_;
 };

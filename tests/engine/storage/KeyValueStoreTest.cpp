@@ -24,7 +24,7 @@ class KeyValueStoreTest : public testsupport::EngineTest {
   KeyValueStoreTest() : path_(folder_.File("prefs.sqlite")) { EXPECT_TRUE(store_.Open(path_)); }
   ~KeyValueStoreTest() override { PlayerPrefs::Close(); }
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   std::string path_;
   KeyValueStore store_;
 };

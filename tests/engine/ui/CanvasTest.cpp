@@ -16,7 +16,7 @@ using engine::Screen;
 
 namespace {
 
-class CanvasTest : public uitest::UiTest {};
+class CanvasTest : public testsupport::UiTest {};
 
 TEST_F(CanvasTest, ScalerFollowsTheScreen) {
   struct Case {

@@ -15,7 +15,7 @@ using engine::VerticalLayoutGroup;
 
 namespace {
 
-class LayoutTest : public uitest::UiTest {
+class LayoutTest : public testsupport::UiTest {
  protected:
   // Children's top-left corners relative to the group's top-left corner (y down).
   static std::vector<Vector2> Placement(RectTransform* group) {

@@ -11,7 +11,7 @@ using engine::Vector3;
 
 namespace {
 
-class RectTransformTest : public uitest::UiTest {
+class RectTransformTest : public testsupport::UiTest {
  protected:
   // A 400 x 200 root rectangle centred on its pivot at the origin.
   RectTransform* Parent() {

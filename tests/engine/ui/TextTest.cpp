@@ -13,7 +13,7 @@ using engine::TextSettings;
 
 namespace {
 
-class TextTest : public uitest::UiTest {
+class TextTest : public testsupport::UiTest {
  protected:
   static TextSettings Size(float fontSize, float lineSpacing = 0) {
     TextSettings s;

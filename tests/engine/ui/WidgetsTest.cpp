@@ -24,7 +24,7 @@ using engine::Vector2;
 
 namespace {
 
-class WidgetsTest : public uitest::UiTest {
+class WidgetsTest : public testsupport::UiTest {
  protected:
   template <class T>
   T* Make(const std::string& name, GameObject* parent, float x, float y, float w, float h) {

@@ -21,7 +21,7 @@ using engine::RectTransform;
 
 namespace {
 
-class UiAnimationsTest : public uitest::UiTest {
+class UiAnimationsTest : public testsupport::UiTest {
  protected:
   void Frames(int n, float step = 0.125f) { eng().RunFrames(n, step); }
 };

@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ButtonsTest : public uitest::UiTest {
+class ButtonsTest : public testsupport::UiTest {
  protected:
   ButtonsTest() { canvas = MakeCanvas(); }
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class FittingTest : public uitest::UiTest {
+class FittingTest : public testsupport::UiTest {
  protected:
   FittingTest() {
     Utilities::ScreenSpecs::ScreenHeight = 0;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class PicturesTest : public uitest::UiTest {
+class PicturesTest : public testsupport::UiTest {
  protected:
   PicturesTest() {
     Utilities::PictureDownloads::ClearCache();

@@ -13,6 +13,7 @@
 #include "frame/Sound/ButtonSound.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
+#include "tests/support/ServiceObject.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiTestSupport.h"
 
@@ -25,16 +26,14 @@ namespace {
 // A service object whose sound manager has the given single effects.
 SoundManager* MakeServices(const std::vector<std::string>& keys) {
   engine::BuildBatch batch;
-  auto* root = GameObject::Create("DDOL");
-  auto* ddol = root->AddComponent<DDOL>();
-  auto* manager = root->AddComponent<SoundManager>();
+  testsupport::ServiceObject services;
+  auto* manager = services.With<&DDOL::SoundManager>();
   for (const auto& key : keys) {
-    auto* item = GameObject::Create(key, root->transform)->AddComponent<SoundItem>();
+    auto* item = GameObject::Create(key, services.root->transform)->AddComponent<SoundItem>();
     item->soundType = Sound::SoundType::EffectSingle;
     item->audioClip = std::make_shared<engine::AudioClip>(engine::AudioClip{key, "", 0.5f});
     manager->soundItems.emplace_back(item);
   }
-  ddol->SoundManager = manager;
   return manager;
 }
 
@@ -46,10 +45,9 @@ std::vector<std::string> PlayedClips() {
   return out;
 }
 
-class ButtonSoundTest : public uitest::UiTest {
+class ButtonSoundTest : public testsupport::UiTest {
  protected:
   ButtonSoundTest() {
-    Singleton<>::Quitting = false;
     engine::Audio::ClearRecorded();
     SoundManager::SetVolumeSource(nullptr);
     canvas = MakeCanvas();
@@ -86,7 +84,7 @@ TEST_F(ButtonSoundTest, AnObjectWithoutAButtonGetsOne) {
 }
 
 TEST_F(ButtonSoundTest, WithoutASoundManagerAClickIsSilent) {
-  GameObject::Create("DDOL")->AddComponent<DDOL>();
+  testsupport::ServiceObject services;  // without a sound manager
   GameObject* ok = MakeButton<Sound::ButtonSound>("ok", 0);
   input.Tap(ok);
   EXPECT_TRUE(PlayedClips().empty());
@@ -96,7 +94,6 @@ TEST_F(ButtonSoundTest, WithoutASoundManagerAClickIsSilent) {
 class StoredVolumesTest : public testsupport::EngineTest {
  protected:
   StoredVolumesTest() {
-    Singleton<>::Quitting = false;
     EXPECT_TRUE(engine::PlayerPrefs::Open(folder_.File("prefs.sqlite")));
     Sound::StoredVolumes::Install();
   }
@@ -104,7 +101,7 @@ class StoredVolumesTest : public testsupport::EngineTest {
     SoundManager::SetVolumeSource(nullptr);
     engine::PlayerPrefs::Close();
   }
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
 };
 
 TEST_F(StoredVolumesTest, TheManagerStartsWithTheStoredVolumesOrAHalf) {

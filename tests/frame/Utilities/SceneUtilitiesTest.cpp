@@ -4,18 +4,14 @@
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
-#include "frame/DDOL.h"
 #include "frame/Utilities/ServiceLocator.h"
 #include "frame/Utilities/Temp.h"
-#include "server/DataManager.h"
-#include "server/ShellChecker.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using Utilities::NotImplementedError;
 using Utilities::ServiceLocator;
-using Utilities::ShellChecker;
 
 namespace services {
 class AudioService : public engine::Component {};
@@ -61,56 +57,6 @@ TEST_F(TempTest, ListsTheChildNames) {
   temp->target = root;
   temp->GetListAudioName();
   EXPECT_TRUE(Logged("a: Click\nEarn shell\n", engine::LogType::Log));
-}
-
-class ShellCheckerTest : public testsupport::EngineTest {
- protected:
-  ShellCheckerTest() : wasDebug_(engine::Application::isDebugBuild()) {}
-  ~ShellCheckerTest() override { engine::Application::SetDebugBuild(wasDebug_); }
-
-  DataManager* MakeServices(std::int64_t shells) {
-    auto* go = engine::GameObject::Create("DDOL");
-    auto* ddol = go->AddComponent<DDOL>();
-    auto* data = go->AddComponent<DataManager>();
-    data->shell = shells;
-    ddol->DataManager = data;
-    return data;
-  }
-
- private:
-  bool wasDebug_;
-};
-
-TEST_F(ShellCheckerTest, ComparesTheBalanceWithThePrice) {
-  engine::Application::SetDebugBuild(true);
-  MakeServices(100);
-  EXPECT_TRUE(ShellChecker::IsEnoughMoney(100));
-  EXPECT_TRUE(ShellChecker::IsEnoughMoney(-5));
-  EXPECT_TRUE(Lines(engine::LogType::Warning).empty());
-  EXPECT_FALSE(ShellChecker::IsEnoughMoney(101));
-  const auto warnings = Lines(engine::LogType::Warning);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].text, "=== ShellYouHave: 100, - price: 101 shells");
-}
-
-TEST_F(ShellCheckerTest, BalancesBeyond32BitsCount) {
-  MakeServices(5'000'000'000LL);
-  EXPECT_TRUE(ShellChecker::IsEnoughMoney(std::numeric_limits<int>::max()));
-}
-
-TEST_F(ShellCheckerTest, ReleaseBuildsStayQuiet) {
-  engine::Application::SetDebugBuild(false);
-  MakeServices(3);
-  EXPECT_FALSE(ShellChecker::IsEnoughMoney(4));
-  EXPECT_FALSE(Logged("ShellYouHave"));
-}
-
-TEST_F(ShellCheckerTest, WithoutPlayerDataTheBalanceIsZero) {
-  engine::Application::SetDebugBuild(true);
-  engine::GameObject::Create("DDOL")->AddComponent<DDOL>();  // no data manager set
-  EXPECT_TRUE(ShellChecker::IsEnoughMoney(0));
-  EXPECT_FALSE(ShellChecker::IsEnoughMoney(1));
-  EXPECT_TRUE(Logged("=== ShellYouHave: 0, - price: 1 shells", engine::LogType::Warning));
 }
 
 }  // namespace

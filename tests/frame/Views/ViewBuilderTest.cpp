@@ -16,7 +16,7 @@ using namespace ViewBuilder;
 
 namespace {
 
-class ViewBuilderTest : public uitest::UiTest {
+class ViewBuilderTest : public testsupport::UiTest {
  protected:
   // A 1000 x 2000 overlay canvas: canvas units are screen pixels, and its
   // middle is the screen's.

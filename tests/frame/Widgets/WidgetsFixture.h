@@ -15,14 +15,14 @@
 #include "frame/ViewManager.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
+#include "tests/support/ServiceObject.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace widgetstest {
 
-class WidgetsTest : public uitest::UiTest {
+class WidgetsTest : public testsupport::UiTest {
  protected:
   WidgetsTest() {
-    Widgets::PlayerReaders::Reset();
     engine::Clipboard::Install(nullptr);
     engine::Audio::ClearRecorded();
     engine::SceneManager::RegisterScene("Restaurant", [](engine::Scene&) {});
@@ -33,23 +33,14 @@ class WidgetsTest : public uitest::UiTest {
     });
 
     engine::BuildBatch batch;
-    root = engine::GameObject::CreateWith<engine::RectTransform>("DDOL");
-    root->tag = "DDOL";
+    testsupport::ServiceObject services({.uiRoot = true, .tagged = true});
+    root = services.root;
+    ddol = services.ddol;
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::GraphicRaycaster>();
-    ddol = root->AddComponent<DDOL>();
-    ddol->coroutineRunner = root->AddComponent<CoroutineRunner>();
-
-    auto* views = Layer("Views", root->transform);
-    assets = views->gameObject->AddComponent<Utilities::UI_Manager_System::ViewAssets>();
-    vm = views->gameObject->AddComponent<ViewManager>();
-    vm->viewAssets = assets;
-    vm->parentViewMenu = Layer("Menu", views);
-    vm->parentViewUnknown = Layer("Unknown", views);
-    vm->parentViewLoading = Layer("Loading", views);
-    vm->parentViewAlert = Layer("Alert", views);
-    vm->parentViewToast = Layer("Toast", views);
-    ddol->ViewManager = vm;
+    services.With<&DDOL::coroutineRunner>();
+    vm = services.WithViewLayers();
+    assets = vm->viewAssets.get();
     RegisterCommonViews(*assets);
     assets->views.push_back({ViewId::Loading_RestaurantToIslandMap, "TestLoadingView"});
 
@@ -62,19 +53,7 @@ class WidgetsTest : public uitest::UiTest {
     }
     ddol->SoundManager = sound;
   }
-  ~WidgetsTest() override {
-    Widgets::PlayerReaders::Reset();
-    engine::Clipboard::Install(nullptr);
-  }
-
-  // A layer that covers the whole screen.
-  static engine::RectTransform* Layer(const std::string& name, engine::Transform* parent) {
-    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
-    auto* rt = static_cast<engine::RectTransform*>(go->transform);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-  }
+  ~WidgetsTest() override { engine::Clipboard::Install(nullptr); }
 
   int PlayedCount(const std::string& clip) const {
     int n = 0;

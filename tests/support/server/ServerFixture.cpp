@@ -14,6 +14,7 @@
 #include "frame/Views/ViewAssets.h"
 #include "local_server/Outbox.h"
 #include "server/ConstAPI.h"
+#include "tests/support/ServiceObject.h"
 #include "ui/Internet/ServerViews.h"
 
 namespace servertest {
@@ -116,7 +117,6 @@ ServerTest::ServerTest(bool realNoInternetView)
     : oldDataPath_(engine::Application::persistentDataPath()),
       oldDefaults_(engine::HttpClient::defaults()),
       oldDebug_(engine::Application::isDebugBuild()) {
-  Singleton<>::Quitting = false;
   gShownStorage.clear();
   gShown = &gShownStorage;
   engine::Application::SetPersistentDataPath(folder_.path());
@@ -134,11 +134,11 @@ ServerTest::ServerTest(bool realNoInternetView)
   }
 
   engine::BuildBatch batch;
-  serviceObject_ = engine::GameObject::Create("DDOL");
-  ddol_ = serviceObject_->AddComponent<DDOL>();
-  data_ = serviceObject_->AddComponent<DataManager>();
-  ddol_->DataManager = data_;
-  views_ = serviceObject_->AddComponent<ViewManager>();
+  testsupport::ServiceObject services;
+  serviceObject_ = services.root;
+  ddol_ = services.ddol;
+  data_ = services.With<&DDOL::DataManager>();
+  views_ = services.With<&DDOL::ViewManager>();
   auto* catalogue = serviceObject_->AddComponent<Utilities::UI_Manager_System::ViewAssets>();
   for (ViewId id : kRecordedViews) {
     const bool real = realNoInternetView && id == ViewId::NotificationView_NoInternet;
@@ -151,10 +151,8 @@ ServerTest::ServerTest(bool realNoInternetView)
   auto* others = engine::GameObject::Create("Views", serviceObject_->transform);
   views_->parentViewImportantAlert = alerts->transform;
   views_->parentViewUnknown = others->transform;
-  ddol_->ViewManager = views_;
-  api_ = serviceObject_->AddComponent<APICaller>();
+  api_ = services.With<&DDOL::ApiCaller>();
   api_->dataManager = data_;
-  ddol_->ApiCaller = api_;
 }
 
 ServerTest::~ServerTest() {
@@ -167,7 +165,6 @@ ServerTest::~ServerTest() {
   engine::Ping::ClearForce();
   engine::Application::SetPersistentDataPath(oldDataPath_);
   engine::Application::SetDebugBuild(oldDebug_);
-  Singleton<>::Quitting = false;
   gShown = nullptr;
 }
 

@@ -135,7 +135,7 @@ class ServerTest : public testsupport::EngineTest {
   void UseLocalServer();
   void UsePeer(ScriptedPeer& peer);
 
-  storagetest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   localserver::Server server_;
   engine::GameObject* serviceObject_ = nullptr;
   DDOL* ddol_ = nullptr;
