@@ -73,6 +73,13 @@ void FishRaceTest::Frames(int n) {
   }
 }
 
+void FishRaceTest::Settle() {
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_TRUE(PumpUntilIdle());
+    Frames(3);
+  }
+}
+
 void FishRaceTest::AdvanceClock(std::chrono::seconds by) { now_ += by.count(); }
 
 std::string FishRaceTest::ServerTime() const {

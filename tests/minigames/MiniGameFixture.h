@@ -56,6 +56,9 @@ class FishRaceTest : public servertest::ServerTest {
   // Steps whole frames of 1/60 s (waiting for the network in between).
   void Frames(int n);
   void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  // Until the requests under way and those they lead to (a stable's second
+  // request follows its first a frame later) have been answered.
+  void Settle();
   // Moves both clocks.
   void AdvanceClock(std::chrono::seconds by);
   std::string ServerTime() const;  // "yyyy-MM-dd HH:mm:ss" of the server's now
