@@ -33,6 +33,7 @@
 #include "hud/HudView.h"
 #include "minigames/FishRace/FishRaceScene.h"
 #include "minigames/MiniGameViews.h"
+#include "prep_rumble/PrepRumbleScene.h"
 #include "signin/SettingsView.h"
 #include "signin/SignInViews.h"
 #include "local_server/Outbox.h"
@@ -237,6 +238,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);
     MiniGame::RegisterMiniGameViews(*views->viewAssets);
+    PrepRumble::RegisterPrepRumbleViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -268,6 +270,7 @@ void RegisterContent(const AdSettings& adSettings) {
   RegisterEntryScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();
+  PrepRumble::RegisterPrepRumbleScene();
 }
 
 int Run(const Options& options) {
