@@ -265,9 +265,16 @@ void RumbleUIManager::StartTimer(float delayTime) {
 
 engine::Routine RumbleUIManager::TimeCo(float delayTime) {
   if (gameManager) SetTime(gameManager->PlayTime);
-  co_await engine::WaitForSeconds{delayTime};
+  // Each second is counted from the clock's start, so waits that end a frame
+  // late never add up over a round.
+  const float start = engine::Time::time();
+  auto at = [start](float seconds) {
+    return engine::WaitUntil{[start, seconds] { return engine::Time::time() >= start + seconds - 1e-3f; }};
+  };
+  co_await at(delayTime);
   if (!gameManager) co_return;
   gameManager->DecreaseFeverFillBySeconds();
+  float elapsed = delayTime;
   while (gameManager && gameManager->PlayTime >= 0) {
     SetTime(gameManager->PlayTime);
     if (gameManager->PlayTime == 5) ActiveFiveSeconds();
@@ -275,7 +282,8 @@ engine::Routine RumbleUIManager::TimeCo(float delayTime) {
       _timesUpActionCo = engine::Routines::Run(TimesUpActionCo(), this);
       co_return;
     }
-    co_await engine::WaitForSeconds{1.0f};
+    elapsed += 1.0f;
+    co_await at(elapsed);
     if (gameManager) gameManager->PlayTime -= 1;
   }
 }
@@ -702,8 +710,8 @@ void RumbleUIManager::PlayFinishedRound_CallApiToSaveStarsAndGetReward(int round
         if (self->successWindowController) self->successWindowController->SetUpListOfRewards(list);
       },
       [](int, const std::string& message) {
-        engine::Toast::Show("Your stars for this shift were not saved: " + message +
-                            ". Play the shift again to earn them.");
+        engine::Toast::Show("Your stars for this shift were not saved (" + message +
+                            "). Play the shift again to earn them.");
       });
 }
 

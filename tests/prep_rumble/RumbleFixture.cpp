@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Toast.h"
 #include "engine/ui/Screen.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
@@ -43,6 +44,7 @@ RumbleTest::RumbleTest() {
   engine::Random::InitState(26);
   engine::Screen::SetSize(1080, 1920);
   engine::Audio::ClearRecorded();
+  engine::Toast::SetPresenter(nullptr);
   SignIn("chef@example.org");
   EXPECT_TRUE(ReadCurrencies());
   {
@@ -150,6 +152,22 @@ void RumbleTest::Link(const std::vector<PrepRumble::IngredientItem*>& icons) {
   game_->ItemUp();
 }
 
+engine::GameObject* RumbleTest::Find(engine::GameObject* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
+  if (root->name == name) return root;
+  for (engine::Transform* child : root->transform->children()) {
+    if (engine::GameObject* found = Find(child->gameObject, name)) return found;
+  }
+  return nullptr;
+}
+
+void RumbleTest::Tap(engine::GameObject* root, const std::string& name) {
+  engine::GameObject* target = Find(root, name);
+  ASSERT_NE(target, nullptr) << name;
+  input_->Tap(target);
+  Frames(12);  // the press feedback runs 0.1 s before the action
+}
+
 int RumbleTest::Played(const std::string& sound) const {
   int n = 0;
   for (const auto& e : engine::Audio::recorded()) n += e.kind == engine::AudioEvent::Play && e.clip == sound ? 1 : 0;
@@ -162,6 +180,29 @@ std::vector<localserver::ReceivedRequest> RumbleTest::Received(const std::string
     if (r.path.find(fragment) != std::string::npos) out.push_back(r);
   }
   return out;
+}
+
+void RumbleTest::StartOnServer() {
+  bool done = false;
+  api_->PlayMiniGame(PrepRumble::kPrepRumbleGameId, "ticket", [&done] { done = true; },
+                     [&done](int, const std::string&) { done = true; });
+  EXPECT_TRUE(FramesUntil([&done] { return done; }, 300));
+}
+
+std::vector<std::string> RumbleTest::Submitted() const {
+  std::vector<std::string> stars;
+  for (const auto& r : server_.received()) {
+    if (r.method != "PATCH" || r.path.find("/level/") == std::string::npos) continue;
+    for (const auto& [key, value] : r.fields) {
+      if (key == "star") stars.push_back(value);
+    }
+  }
+  return stars;
+}
+
+std::vector<std::string> RumbleTest::Toasts() const {
+  auto* memory = dynamic_cast<engine::MemoryToastPresenter*>(&engine::Toast::Presenter());
+  return memory != nullptr ? memory->messages() : std::vector<std::string>{};
 }
 
 void RumbleTest::SetServerTickets(int tickets) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/input/InputDriver.h"
 #include "prep_rumble/BoardItems.h"
@@ -57,11 +58,24 @@ class RumbleTest : public servertest::ServerTest {
   // Links the icons in order and releases (straight through the game manager).
   void Link(const std::vector<PrepRumble::IngredientItem*>& icons);
 
+  // The first object of that name under root (depth first), or null.
+  static engine::GameObject* Find(engine::GameObject* root, const std::string& name);
+  // Taps the object of that name under root with the pointer (a button of a window that is on).
+  void Tap(engine::GameObject* root, const std::string& name);
+  // Seconds of game time since the mark.
+  static float Since(float mark) { return engine::Time::time() - mark; }
+
   // Times a sound was played since the test began.
   int Played(const std::string& sound) const;
   // Requests the server received to a path fragment, with the form field "type" or "star".
   std::vector<localserver::ReceivedRequest> Received(const std::string& fragment) const;
   void SetServerTickets(int tickets);
+  // Tells the server a round was started (paid by a ticket), as the selector does before a round.
+  void StartOnServer();
+  // The stars of every round result the server received, in order ("2" for two stars).
+  std::vector<std::string> Submitted() const;
+  // The toasts shown since the test began.
+  std::vector<std::string> Toasts() const;
   void SetServerStars(int level, int stars);
 
   PrepRumble::RumbleGameManager* game() const { return game_; }

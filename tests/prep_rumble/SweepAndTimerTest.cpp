@@ -125,6 +125,12 @@ class LinkTimerTest : public RumbleTest {
     BuildScene();
     StillRound();
   }
+  // What the resume button does, at once.
+  void RumbleGameManagerResume() {
+    PrepRumble::RumbleGameManager::ResetTimeScale();
+    ui()->pauseMenu->HideMainWindow();
+    game()->IsPausing = false;
+  }
 };
 
 TEST_F(LinkTimerTest, AHeldLinkIsReleasedAtThreePointOneSecondsAndScoredLikeARelease) {
@@ -156,10 +162,8 @@ TEST_F(LinkTimerTest, PausingAtTwoAndAHalfSecondsLeavesSixTenthsOnTheRing) {
   ui()->PauseGame();
   Seconds(5.0f);
   EXPECT_TRUE(game()->aLinkageIsOpened());
-  ui()->ClosePauseAndContinuePlaying(nullptr);
-  Seconds(0.1f);
-  game()->IsPausing = false;
-  Seconds(0.45f);
+  RumbleGameManagerResume();
+  Seconds(0.55f);
   EXPECT_TRUE(game()->aLinkageIsOpened()) << "0.55 s after the resume";
   Seconds(0.1f);
   EXPECT_FALSE(game()->aLinkageIsOpened());
