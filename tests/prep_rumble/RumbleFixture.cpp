@@ -8,7 +8,10 @@
 #include "engine/net/Http.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Toast.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
 #include "local_server/Database.h"
@@ -61,7 +64,14 @@ RumbleTest::RumbleTest() {
   constexpr const char* kLoadingPrefab = "test.loading.rumble-to-restaurant";
   engine::Assets::RegisterPrefab(kLoadingPrefab, [](engine::GameObject& root) { root.AddComponent<LoadingStandIn>(); });
   views_->viewAssets->views.push_back({ViewId::Loading_MiniGameToRestaurant, kLoadingPrefab});
-  views_->parentViewLoading = engine::GameObject::Create("Loading", serviceObject_->transform)->transform;
+  // The loading layer on a canvas of its own, so its views take taps as in the game.
+  auto* layer = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas", serviceObject_->transform);
+  layer->AddComponent<engine::Canvas>()->sortingOrder = 10;
+  auto* scaler = layer->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080.0f, 1920.0f};
+  layer->AddComponent<engine::GraphicRaycaster>();
+  views_->parentViewLoading = ViewBuilder::Stretch("Loading", layer->transform)->transform;
   PrepRumble::RegisterPrepRumbleViews(*views_->viewAssets);
   input_ = std::make_unique<engine::InputDriver>(eng());
 }
