@@ -392,26 +392,31 @@ engine::Animator* UiAnimator(engine::Image* image, std::shared_ptr<engine::Anima
 
 // ---------------------------------------------------------------- the in-round interface
 
+// A chit is laid out at 560 x 420 and shown at six tenths of that, so the
+// captions keep their sizes (67 and 80) and still fit.
+constexpr float kChitScale = 0.6f;
+
 UIOrderController* BuildChit(engine::Transform* parent, float x) {
-  GameObject* go = Child("Chit", parent, {x, 0}, {330, 260});
+  GameObject* go = Child("Chit", parent, {x, 0}, {560, 420});
+  go->transform->SetLocalScale({kChitScale, kChitScale, 1});
   AddPicture(go, "rumble_chit", false);
   auto* chit = go->AddComponent<UIOrderController>();
-  chit->orderLabel = Label("Caption", go->transform, {0, 85}, {310, 80}, UIOrderController::kCaptionFontSize);
-  chit->orderAmountTxt = Label("Amount", go->transform, {-70, 10}, {160, 60}, 48);
-  chit->typeAmountTxt = Label("TypeAmount", go->transform, {85, 10}, {140, 60}, 48);
-  GameObject* bar = Child("ScoreBar", go->transform, {0, -45}, {290, 34});
+  chit->orderLabel = Label("Caption", go->transform, {0, 135}, {545, 120}, UIOrderController::kCaptionFontSize);
+  chit->orderAmountTxt = Label("Amount", go->transform, {-120, 20}, {280, 100}, 72);
+  chit->typeAmountTxt = Label("TypeAmount", go->transform, {140, 20}, {230, 100}, 72);
+  GameObject* bar = Child("ScoreBar", go->transform, {0, -65}, {480, 50});
   AddPicture(bar, "rumble_score_bar_back", false);
-  chit->scoreFillImg = Filled("Fill", bar->transform, {0, 0}, {290, 34}, "rumble_score_bar", engine::FillMethod::Horizontal);
+  chit->scoreFillImg = Filled("Fill", bar->transform, {0, 0}, {480, 50}, "rumble_score_bar", engine::FillMethod::Horizontal);
   chit->scoreGroup = bar;
-  chit->typeImage = Picture("TypeImage", go->transform, {-110, -95}, {70, 70});
-  GameObject* obstacles = Child("Obstacles", go->transform, {45, -95}, {210, 70});
+  chit->typeImage = Picture("TypeImage", go->transform, {-180, -145}, {110, 110});
+  GameObject* obstacles = Child("Obstacles", go->transform, {70, -145}, {360, 110});
   for (int i = 0; i < 3; ++i) {
     chit->obstaclesImg[static_cast<std::size_t>(i)] =
-        Picture("Obstacle", obstacles->transform, {-70.0f + 70.0f * static_cast<float>(i), 0}, {64, 64});
+        Picture("Obstacle", obstacles->transform, {-120.0f + 120.0f * static_cast<float>(i), 0}, {105, 105});
     chit->obstaclesImg[static_cast<std::size_t>(i)]->gameObject->SetActive(false);
   }
   chit->clearanceSprite = "rumble_sweep";
-  GameObject* done = Child("Complete", go->transform, {130, 100}, {60, 50});
+  GameObject* done = Child("Complete", go->transform, {230, 160}, {80, 80});
   AddPicture(done, "rumble_chit_done_0", false)->SetColor(kGreen);
   chit->completeAnim = UiAnimator(done->GetComponent<engine::Image>(), Controller({{"Complete", Clip("rumble_chit_done", 3, 0.1f, false)}}));
   done->SetActive(false);
@@ -446,7 +451,7 @@ void BuildGamePlay(GameObject* canvas, RumbleUIManager& ui, RumbleGameManager& g
   ui.comboWindow = Toggle(combo);
   ui.comboText = Label("Text", combo->transform, {0, 0}, {640, 110}, 64, "", {.color = kGold});
 
-  GameObject* jobs = Child("JobsDone", root->transform, {0, 0}, {860, 300});
+  GameObject* jobs = Child("JobsDone", root->transform, {0, 120}, {860, 300});
   AddPicture(jobs, "rumble_banner", false);
   Label("Text", jobs->transform, {0, 0}, {820, 260}, 80, "All orders done!", {.color = kGreen});
   ui.jobsDoneWindow = Toggle(jobs);
@@ -459,8 +464,8 @@ void BuildGamePlay(GameObject* canvas, RumbleUIManager& ui, RumbleGameManager& g
     go->SetActive(false);
     return animator;
   };
-  ui.timesUpAnimator = banner("TimesUp", {0, -330}, {860, 260}, "Time's up!", 90, "rumble_times_up");
-  ui.fiveSecAnimator = banner("FiveSeconds", {0, -560}, {620, 110}, "5 seconds left!", 54, "rumble_five_sec");
+  ui.timesUpAnimator = banner("TimesUp", {0, -240}, {860, 260}, "Time's up!", 90, "rumble_times_up");
+  ui.fiveSecAnimator = banner("FiveSeconds", {0, -470}, {620, 110}, "5 seconds left!", 54, "rumble_five_sec");
 
   GameObject* fever = Child("Fever", root->transform, {0, 170}, {920, 90}, kBottom, kBottom);
   AddPicture(fever, "rumble_fever_back", false);
@@ -519,21 +524,31 @@ void BuildPawHand(GameObject* canvas, RumbleUIManager& ui) {
 // ---------------------------------------------------------------- the in-round tutorial
 
 // A dialog window: the whole panel takes the tap that moves on; its text is typed.
+// The dialogs sit under the board, over the fever bar, so the board and the
+// chits stay in sight while they explain them.
+constexpr Vector2 kDialogAt{0, 20};
+constexpr Vector2 kDialogSize{1000, 400};
+
+engine::Button* DialogPanel(engine::Transform* root, Vector2 at, Vector2 anchor) {
+  engine::Button* tap = MakeButton("TapArea", root, at, kDialogSize, "", {.sprite = "rumble_dialog"}, anchor, anchor);
+  return tap;
+}
+
 engine::ToggleWindow* Dialog(const char* name, engine::Transform* parent, TutorialUIManager& tutorial, int step,
                              TypeWriter** writer, void (TutorialUIManager::*close)(), bool skippable = true) {
   GameObject* root = Stretch(name, parent);
-  engine::Button* tap = MakeButton("TapArea", root->transform, {0, -150}, {980, 600}, "", {.sprite = "rumble_dialog"});
+  engine::Button* tap = DialogPanel(root->transform, kDialogAt, kBottom);
   engine::Ref<TutorialUIManager> self(&tutorial);
   OnClick(tap, &tutorial, [self, close] {
     if (self) ((*self).*close)();
   });
-  engine::Text* text = Label("Text", tap->transform, {0, 60}, {900, 380}, 42);
+  engine::Text* text = Label("Text", tap->transform, {0, 45}, {920, 250}, 40);
   text->SetWordWrap(true);
   *writer = tap->gameObject->AddComponent<TypeWriter>();
   (*writer)->label = text;
-  Label("TapHint", tap->transform, {-120, -230}, {560, 60}, 30, "Tap to continue");
+  Label("TapHint", tap->transform, {-120, -140}, {560, 60}, 30, "Tap to continue");
   if (skippable) {
-    engine::Button* skip = MakeButton("BtnSkip", tap->transform, {360, -230}, {200, 90}, "Skip", kSmall);
+    engine::Button* skip = MakeButton("BtnSkip", tap->transform, {370, -140}, {200, 90}, "Skip", kSmall);
     OnClick(skip, &tutorial, [self, step] {
       if (self) self->Skip(step);
     });
@@ -576,10 +591,11 @@ TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
 
   // Step 6: two texts, a bear, an arrow at the fever bar and a tap hint.
   GameObject* six = Stretch("Step6", panel->transform);
-  engine::Button* tap = MakeButton("TapArea", six->transform, {0, -150}, {980, 600}, "", {.sprite = "rumble_dialog"});
+  // Under the chits, clear of the fever bar it talks about.
+  engine::Button* tap = DialogPanel(six->transform, {0, -470}, kTop);
   auto* step6 = tap->gameObject->AddComponent<RumbleTutorialStep>();
   step6->tutorialUIManager = tutorial;
-  engine::Text* text = Label("Text", tap->transform, {60, 60}, {780, 380}, 42);
+  engine::Text* text = Label("Text", tap->transform, {80, 45}, {800, 250}, 40);
   text->SetWordWrap(true);
   step6->typeWriter = tap->gameObject->AddComponent<TypeWriter>();
   step6->typeWriter->label = text;
@@ -587,18 +603,19 @@ TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
   step6->typeWriter->onTextShowed = [stepRef] {
     if (stepRef) stepRef->SetComplete_ForDialog6();
   };
-  engine::Image* bear = Picture("Bear", tap->transform, {-400, 60}, {140, 180}, "rumble_bear_play_0");
+  engine::Image* bear = Picture("Bear", tap->transform, {-410, 45}, {140, 180}, "rumble_bear_play_0");
   step6->bearAnim = UiAnimator(bear, Controller({{"play", Clip("rumble_bear_play", 2, 0.2f, true)},
                                                 {"idle", Clip("rumble_bear_idle", 1, 0.2f, true)}}));
-  step6->tapToContinue = Label("TapHint", tap->transform, {-120, -230}, {560, 60}, 30, "Tap to continue")->gameObject;
+  step6->tapToContinue = Label("TapHint", tap->transform, {-120, -140}, {560, 60}, 30, "Tap to continue")->gameObject;
   step6->pawHandTransition = Transition(step6->tapToContinue.get(), 0.5f);
-  engine::Button* skip = MakeButton("BtnSkip", tap->transform, {360, -230}, {200, 90}, "Skip", kSmall);
+  engine::Button* skip = MakeButton("BtnSkip", tap->transform, {370, -140}, {200, 90}, "Skip", kSmall);
   engine::Ref<TutorialUIManager> self(tutorial);
   OnClick(skip, tutorial, [self] {
     if (self) self->Skip(6);
   });
   step6->skipBtn = skip->gameObject;
-  step6->arrow = Label("Arrow", six->transform, {0, -620}, {120, 120}, 90, "\u2193", {.color = kGold})->gameObject;
+  step6->arrow = Label("Arrow", six->transform, {0, 400}, {120, 120}, 90, "\u2193", {.color = kGold})->gameObject;
+  RectOf(step6->arrow.get())->SetAnchors(kBottom, kBottom);
   OnClick(tap, tutorial, [stepRef] {
     if (stepRef) stepRef->Press_CloseDialog_6();
   });
@@ -790,14 +807,14 @@ RumbleRoundSelector* BuildRoundSelector(GameObject* canvas, RumbleGameManager& g
   RectOf(main->transform->Find("BtnBack")->gameObject)->SetAnchors(kTopLeft, kTopLeft);
   RectOf(main->transform->Find("BtnBack")->gameObject)->SetPivot(kTopLeft);
   RectOf(main->transform->Find("BtnBack")->gameObject)->SetAnchoredPosition({40, -40});
-  engine::Text* title = Label("Title", main->transform, {0, -50}, {500, 110}, 72, "SHIFTS", {.color = kGold});
+  engine::Text* title = Label("Title", main->transform, {0, -50}, {300, 110}, 72, "SHIFTS", {.color = kGold});
   RectOf(title->gameObject)->SetAnchors(kTop, kTop);
   RectOf(title->gameObject)->SetPivot(kTop);
 
-  GameObject* tickets = Child("Tickets", main->transform, {-40, -40}, {300, 110}, kTopRight, kTopRight);
-  Label("Caption", tickets->transform, {-90, 0}, {120, 100}, 34, "Tickets");
-  selector->miniGameTicketTxt = Label("Count", tickets->transform, {20, 0}, {100, 100}, 40, "0/1");
-  Press("BtnShop", tickets->transform, {110, 0}, {80, 80}, "+", &ui, &RumbleUIManager::Press_BtnToPremiumShop, kSmall);
+  GameObject* tickets = Child("Tickets", main->transform, {-30, -40}, {350, 110}, kTopRight, kTopRight);
+  Label("Caption", tickets->transform, {-105, 0}, {140, 100}, 30, "Tickets");
+  selector->miniGameTicketTxt = Label("Count", tickets->transform, {30, 0}, {120, 100}, 40, "0/1");
+  Press("BtnShop", tickets->transform, {133, 0}, {80, 80}, "+", &ui, &RumbleUIManager::Press_BtnToPremiumShop, kSmall);
 
   GameObject* stars = Child("StarsBar", main->transform, {0, -200}, {1000, 120}, kTop, kTop);
   engine::Button* starButton = Press("BtnStarRewards", stars->transform, {-250, 0}, {440, 110}, "", selector,
