@@ -409,14 +409,14 @@ UIOrderController* BuildChit(engine::Transform* parent, float x) {
   chit->scoreFillImg = Filled("Fill", bar->transform, {0, 0}, {480, 50}, "rumble_score_bar", engine::FillMethod::Horizontal);
   chit->scoreGroup = bar;
   chit->typeImage = Picture("TypeImage", go->transform, {-180, -145}, {110, 110});
-  GameObject* obstacles = Child("Obstacles", go->transform, {70, -145}, {360, 110});
+  GameObject* obstacles = Child("Obstacles", go->transform, {50, -145}, {320, 110});
   for (int i = 0; i < 3; ++i) {
     chit->obstaclesImg[static_cast<std::size_t>(i)] =
-        Picture("Obstacle", obstacles->transform, {-120.0f + 120.0f * static_cast<float>(i), 0}, {105, 105});
+        Picture("Obstacle", obstacles->transform, {-110.0f + 110.0f * static_cast<float>(i), 0}, {100, 100});
     chit->obstaclesImg[static_cast<std::size_t>(i)]->gameObject->SetActive(false);
   }
   chit->clearanceSprite = "rumble_sweep";
-  GameObject* done = Child("Complete", go->transform, {230, 160}, {80, 80});
+  GameObject* done = Child("Complete", go->transform, {245, -150}, {60, 60});
   AddPicture(done, "rumble_chit_done_0", false)->SetColor(kGreen);
   chit->completeAnim = UiAnimator(done->GetComponent<engine::Image>(), Controller({{"Complete", Clip("rumble_chit_done", 3, 0.1f, false)}}));
   done->SetActive(false);
