@@ -242,6 +242,14 @@ TEST_F(RoundsTest, AnObstacleChitShowsTheKindsOfItsChosenFlags) {
   }
 }
 
+TEST_F(RoundsTest, ARoundWithFewerOrdersThanChitsHidesTheSpareChits) {
+  StillRound({{OrderType::Score, IngredientType::None, ObstacleType::None, 5000}});
+  ui()->ShowOrderAndAddTypeToSpawner();
+  EXPECT_TRUE(Chit(0)->gameObject->activeSelf());
+  EXPECT_FALSE(Chit(1)->gameObject->activeSelf());
+  EXPECT_FALSE(Chit(2)->gameObject->activeSelf());
+}
+
 TEST_F(RoundsTest, ACompletedChitPlaysItsMarkAFewFramesLater) {
   Chit(0)->ShowCompleteAnim();
   Chit(1)->ShowCompleteAnim();

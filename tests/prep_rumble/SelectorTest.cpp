@@ -329,6 +329,32 @@ TEST_F(SelectorTest, TheFirstShiftWalksTheSevenStepsAndRecordsTheTutorialOnTheSe
   EXPECT_FALSE(Received("me/tutorial").empty()) << "the key went to the server";
 }
 
+TEST_F(SelectorTest, ARoundTutorialCompletedOrSkippedRecordsThatRoundOnly) {
+  FirstTutorialSeen();
+  BuildScene();
+  const struct {
+    int round;
+    std::function<void(PrepRumble::TutorialUIManager&)> finish;
+  } cases[] = {
+      {41, [](auto& t) { t.Skip(41); t.CancelSkip(); }},  // cancelling the skip of the only dialog ends it
+      {51, [](auto& t) { t.Skip(51); t.YesSkip(); }},
+      {61, [](auto& t) { t.Press_CloseDialog_61(); t.Press_CloseDialog_61(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.round);
+    selector()->selectingRoundIdStartsFrom0 = c.round - 1;
+    ui()->ShowTutorialWindow();
+    EXPECT_EQ(tutorial()->currentTutorialRound, c.round);
+    Frames(5);
+    c.finish(*tutorial());
+    EXPECT_TRUE(GameData::Saver::Load(1, "StartMiniGameLevel-" + std::to_string(c.round)));
+    Frames(5);
+  }
+  EXPECT_FALSE(GameData::Saver::Load(1, "StartMiniGameLevel-31"));
+  EXPECT_EQ(data_->profileData.tutorialsShowed, "mini-game") << "round 1 is not recorded again";
+  EXPECT_TRUE(Received("me/tutorial").empty());
+}
+
 TEST_F(SelectorTest, TheCurtainTakesNoTapBeforeItsPromptAndPassesItsFlagOn) {
   BuildScene();
   bool heard = false;
