@@ -43,7 +43,7 @@
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
 #include "server/FirebaseDbManager.h"
-#include "ui/Internet/ServerViews.h"
+#include "ui/Internet/ConnectionViews.h"
 #include "ui/Notices/NotificationHelper.h"
 #include "shops/AdsManager.h"
 #include "shops/MissionEventHandler.h"
@@ -198,7 +198,7 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
 
 void RegisterContent(const AdSettings& adSettings) {
   Sound::StoredVolumes::Install();
-  Internet::RegisterServerViews();
+  Internet::RegisterConnectionViews();
 
   // The service object: every long-lived service as a component of one object.
   engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings](engine::GameObject& root) {

@@ -5,8 +5,13 @@
 // 500 labelled placeholder sprites.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "frame/Views/BaseView.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
@@ -157,6 +163,9 @@ void BM_DrawSignInView(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSignInView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Beside the engine's frame, plain SDL draws the same 500 placeholder
+// pictures (one texture per name, at the sprites' pixel size) at the same
+// places in the same order: the cost of the pictures themselves.
 void BM_DrawWorldSprites(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   engine::Engine eng;
@@ -169,7 +178,48 @@ void BM_DrawWorldSprites(benchmark::State& state) {
     state.SkipWithError("not every sprite was drawn");
     return;
   }
-  bench::TimeFrames(state, [&] { target.Draw(); });
+
+  SDL_Renderer* sdl = target.renderer().target();
+  struct Copy {
+    SDL_Texture* tex;
+    SDL_FRect dst;
+    int order;
+  };
+  std::map<std::string, SDL_Texture*> textures;
+  std::vector<Copy> copies;
+  const engine::Camera* cam = engine::Camera::main();
+  for (auto* s : engine::Object::FindObjectsOfType<engine::SpriteRenderer>()) {
+    const engine::Vector3 c = cam->WorldToScreenPoint(s->transform->position());
+    const int side = static_cast<int>(std::lround(s->size.y * static_cast<float>(kHeight) / (2.0f * cam->orthographicSize)));
+    SDL_Texture*& tex = textures[s->sprite];
+    if (tex == nullptr) {
+      SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+      const engine::Color col = engine::desktop::StableColor(s->sprite);
+      SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, static_cast<Uint8>(col.r * 255), static_cast<Uint8>(col.g * 255),
+                                              static_cast<Uint8>(col.b * 255), 255));
+      tex = SDL_CreateTextureFromSurface(sdl, surf);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      SDL_FreeSurface(surf);
+    }
+    const float half = static_cast<float>(side) * 0.5f;
+    copies.push_back({tex, {std::round(c.x - half), std::round(static_cast<float>(kHeight) - c.y - half),
+                            static_cast<float>(side), static_cast<float>(side)}, s->sortingOrder});
+  }
+  std::stable_sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.order < b.order; });
+
+  bench::TimeSideBySide(
+      state,
+      [&] {
+        target.Draw();
+        SDL_RenderFlush(sdl);
+      },
+      [&] {
+        SDL_SetRenderDrawColor(sdl, 36, 38, 46, 255);
+        SDL_RenderClear(sdl);
+        for (const Copy& c : copies) SDL_RenderCopyF(sdl, c.tex, nullptr, &c.dst);
+        SDL_RenderFlush(sdl);
+      });
+  for (auto& [name, tex] : textures) SDL_DestroyTexture(tex);
   state.counters["sprites"] = count;
 }
 BENCHMARK(BM_DrawWorldSprites)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);

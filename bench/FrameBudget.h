@@ -31,4 +31,33 @@ void TimeFrames(benchmark::State& state, Frame&& frame) {
   }
 }
 
+// Runs the engine's frame and a plain baseline doing the same work without
+// the engine (plain library calls), one after the other in every iteration,
+// so both see the same machine load. Reports the engine's time as above and
+// adds "baseline_ms" and "ratio" (engine / baseline; the limit is the
+// baseline, 1.0 would be no cost for the engine at all).
+template <class Engine, class Baseline>
+void TimeSideBySide(benchmark::State& state, Engine&& engineFrame, Baseline&& baselineFrame) {
+  using Clock = std::chrono::steady_clock;
+  double engineTotal = 0.0, baselineTotal = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engineFrame();
+    const auto t1 = Clock::now();
+    baselineFrame();
+    const auto t2 = Clock::now();
+    const double e = std::chrono::duration<double>(t1 - t0).count();
+    engineTotal += e;
+    baselineTotal += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(e);
+  }
+  if (state.iterations() > 0) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = engineTotal / n * 1e3;
+    state.counters["budget_fraction"] = engineTotal / n / kFrameBudgetSeconds;
+    state.counters["baseline_ms"] = baselineTotal / n * 1e3;
+    state.counters["ratio"] = baselineTotal > 0 ? engineTotal / baselineTotal : 0.0;
+  }
+}
+
 }  // namespace bench

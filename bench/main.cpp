@@ -29,6 +29,12 @@ class FrameBudgetReporter : public benchmark::ConsoleReporter {
       GetOutputStream() << fmt::format("  -> {}: {:.4f} ms per frame, {:.4f} of the {:.2f} ms frame budget ({:.2f}%)\n",
                                        run.benchmark_name(), ms->second.value, fraction->second.value,
                                        bench::kFrameBudgetSeconds * 1e3, fraction->second.value * 100.0);
+      const auto baseline = run.counters.find("baseline_ms");
+      const auto ratio = run.counters.find("ratio");
+      if (baseline != run.counters.end() && ratio != run.counters.end()) {
+        GetOutputStream() << fmt::format("     against the plain baseline run beside it: {:.4f} ms, ratio {:.2f}x\n",
+                                         baseline->second.value, ratio->second.value);
+      }
     }
   }
 };

@@ -215,6 +215,7 @@ void Engine::Impl::ActivateComponent(Component* c) {
 void Engine::Impl::DeactivateComponent(Component* c) {
   if (!c->enableCalled_) return;
   c->enableCalled_ = false;
+  if (c->inUpdateLists_) updatablesDirty = true;
   SafeInvoke([c] { c->OnDisable(); }, "OnDisable");
 }
 
@@ -256,6 +257,9 @@ void Engine::Impl::CallUpdates(std::uint8_t kind) {
 }
 
 void Engine::Impl::CompactUpdatables() {
+  // Only a disabled component leaves the list; most frames there is none.
+  if (!updatablesDirty) return;
+  updatablesDirty = false;
   auto it = std::remove_if(updatables.begin(), updatables.end(), [](Component* c) {
     if (c->enableCalled_) return false;
     c->inUpdateLists_ = false;

@@ -20,16 +20,24 @@
 namespace engine {
 
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
+  // What the scheduler looks at every frame comes first, together.
   std::coroutine_handle<Routine::promise_type> handle;
-  std::weak_ptr<detail::Anchor> owner;
+  // Held, not watched: the anchor outlives its object and reads null once
+  // it is gone, so the scheduler checks it every frame without locking.
+  std::shared_ptr<detail::Anchor> owner;
+  GameObject* ownerObject = nullptr;  // for the engine rule: the owning component's object
+  std::shared_ptr<RoutineState> child;  // a routine started by co_await, owned by this one
   bool hasOwner = false;
   StopWhen rule = StopWhen::OwnerDestroyed;
   bool running = false;
   bool done = false;
   bool stopRequested = false;
-  std::function<bool()> ready;  // the current wait
+  // The current wait: a time (game or real) checked in place, the next
+  // frame, or a condition.
+  enum class Wait : std::uint8_t { None, GameTime, RealTime, NextFrame, Condition } wait = Wait::None;
+  float due = 0;
   int waitFrame = 0;            // frame in which the current wait began
-  std::shared_ptr<RoutineState> child;  // a routine started by co_await, owned by this one
+  std::function<bool()> ready;  // for Wait::Condition
   std::weak_ptr<RoutineState> parent;   // the routine waiting for this one to end
   ~RoutineState();
 };
@@ -72,6 +80,7 @@ struct Engine::Impl {
 
   // Life-cycle bookkeeping.
   std::vector<Component*> updatables;  // components with any per-frame call, in order
+  bool updatablesDirty = false;        // one of them was disabled since the last compaction
   std::vector<Ref<Component>> pendingStart;
   int batchDepth = 0;
   std::vector<Ref<Component>> batchQueue;
@@ -83,6 +92,7 @@ struct Engine::Impl {
 
   // Routines, timers, tasks, posts, systems.
   std::vector<std::shared_ptr<RoutineState>> routines;
+  bool routinesEnded = false;  // some routine in the list is done
   std::vector<std::shared_ptr<TimerEntry>> timers;
   std::mutex postMutex;
   std::vector<std::function<void()>> posts;
@@ -121,7 +131,7 @@ struct Engine::Impl {
 
   // Routines.
   std::shared_ptr<RoutineState> StartRoutine(std::coroutine_handle<Routine::promise_type> h,
-                                             std::weak_ptr<detail::Anchor> owner, bool hasOwner, StopWhen rule);
+                                             std::shared_ptr<detail::Anchor> owner, bool hasOwner, StopWhen rule);
   void Resume(const std::shared_ptr<RoutineState>& s);
   void Finish(const std::shared_ptr<RoutineState>& s);
   void Kill(const std::shared_ptr<RoutineState>& s);

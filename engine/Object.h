@@ -5,10 +5,12 @@
 // Ref<T> wherever the thing it points at may be destroyed: a Ref reads as
 // gone (false, null) once its target has been destroyed, so "is it still
 // alive" is a question the code can ask. Destroy is deferred to the end of
-// the frame, as game code expects.
+// the frame: until then the object still exists, can be read and gets its
+// per-frame calls, so no code meets an object that vanished mid-frame.
 //
 // Naming: property reads are camelCase accessors (activeSelf(), position()),
 // actions are PascalCase (SetActive, AddComponent), plain data are fields.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,8 +93,19 @@ class Ref {
     if (!anchor_ || anchor_->ptr == nullptr) return nullptr;
     return ptr_;
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Reaching through a Ref whose target is gone (or was never set) is a
+  // fault: debug builds stop there, so a stale handle fails loudly. Test
+  // with get() or bool where the target may be gone.
+  T* operator->() const {
+    T* p = get();
+    assert(p != nullptr && "engine::Ref: the target is gone");
+    return p;
+  }
+  T& operator*() const {
+    T* p = get();
+    assert(p != nullptr && "engine::Ref: the target is gone");
+    return *p;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool alive() const { return get() != nullptr; }
   void reset() {
@@ -144,7 +157,8 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
   // Routines on this component stop when the component is destroyed or its
-  // object becomes inactive (the engine's coroutine rules).
+  // object becomes inactive, and an inactive object cannot start one (the
+  // routine is refused); Routines::Run gives routines other owners.
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(RoutineHandle& handle);
   void StopAllCoroutines();
@@ -209,7 +223,7 @@ class GameObject final : public Object {
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Active objects only, as the engine's finders do.
+  // Active objects only: an inactive object is not found by name or tag.
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

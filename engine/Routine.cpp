@@ -38,7 +38,15 @@ Routine::~Routine() {
 namespace {
 void SetWait(std::coroutine_handle<Routine::promise_type> h, std::function<bool()> ready) {
   RoutineState* s = h.promise().state;
+  s->wait = RoutineState::Wait::Condition;
   s->ready = std::move(ready);
+  s->waitFrame = Time::frameCount();
+}
+
+void SetTimedWait(std::coroutine_handle<Routine::promise_type> h, RoutineState::Wait kind, float due) {
+  RoutineState* s = h.promise().state;
+  s->wait = kind;
+  s->due = due;
   s->waitFrame = Time::frameCount();
 }
 }  // namespace
@@ -51,6 +59,7 @@ bool Routine::Awaiter::await_suspend(std::coroutine_handle<promise_type> parentH
   auto c = child;
   parent->child = child;
   child->parent = parent->weak_from_this();
+  parent->wait = RoutineState::Wait::Condition;
   parent->ready = [c] { return c->done; };
   parent->waitFrame = Time::frameCount();
   return true;
@@ -80,17 +89,15 @@ void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<Routine::promis
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  const float until = Time::time() + seconds;
-  SetWait(h, [until] { return Time::time() >= until; });
+  SetTimedWait(h, RoutineState::Wait::GameTime, Time::time() + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  const float until = Time::unscaledTime() + seconds;
-  SetWait(h, [until] { return Time::unscaledTime() >= until; });
+  SetTimedWait(h, RoutineState::Wait::RealTime, Time::unscaledTime() + seconds);
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  SetWait(h, [] { return true; });
+  SetTimedWait(h, RoutineState::Wait::NextFrame, 0);
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) { SetWait(h, std::move(predicate)); }
@@ -108,13 +115,19 @@ void WaitInRoutine(std::coroutine_handle<Routine::promise_type> h, std::function
 // ---------------------------------------------------------------- scheduler
 
 std::shared_ptr<RoutineState> Engine::Impl::StartRoutine(std::coroutine_handle<Routine::promise_type> h,
-                                                         std::weak_ptr<detail::Anchor> owner, bool hasOwner,
+                                                         std::shared_ptr<detail::Anchor> owner, bool hasOwner,
                                                          StopWhen rule) {
   auto s = std::make_shared<RoutineState>();
   s->handle = h;
   s->owner = std::move(owner);
   s->hasOwner = hasOwner;
   s->rule = rule;
+  if (rule == StopWhen::OwnerDestroyedOrInactive && s->owner && s->owner->ptr != nullptr) {
+    s->ownerObject = dynamic_cast<GameObject*>(s->owner->ptr);
+    if (s->ownerObject == nullptr) {
+      if (auto* c = dynamic_cast<Component*>(s->owner->ptr)) s->ownerObject = c->gameObject;
+    }
+  }
   h.promise().state = s.get();
   routines.push_back(s);
   Resume(s);
@@ -123,6 +136,7 @@ std::shared_ptr<RoutineState> Engine::Impl::StartRoutine(std::coroutine_handle<R
 
 void Engine::Impl::Resume(const std::shared_ptr<RoutineState>& s) {
   if (s->done || s->running) return;
+  s->wait = RoutineState::Wait::None;
   s->ready = nullptr;
   s->running = true;
   s->handle.resume();
@@ -136,6 +150,7 @@ void Engine::Impl::Resume(const std::shared_ptr<RoutineState>& s) {
 
 void Engine::Impl::Finish(const std::shared_ptr<RoutineState>& s) {
   s->done = true;
+  routinesEnded = true;
   s->handle.destroy();
   s->handle = {};
   // A routine that awaited this one goes on at once.
@@ -152,6 +167,7 @@ void Engine::Impl::Kill(const std::shared_ptr<RoutineState>& s) {
     return;
   }
   s->done = true;
+  routinesEnded = true;
   if (auto c = s->child) {
     s->child.reset();
     Kill(c);
@@ -166,39 +182,44 @@ void Engine::Impl::Kill(const std::shared_ptr<RoutineState>& s) {
 void Engine::Impl::TickRoutines() {
   const std::size_t n = routines.size();
   for (std::size_t i = 0; i < n && i < routines.size(); ++i) {
-    std::shared_ptr<RoutineState> s = routines[i];
+    RoutineState* s = routines[i].get();
     if (s->done || s->running) continue;
     if (s->hasOwner) {
-      auto a = s->owner.lock();
-      if (!a || a->ptr == nullptr) {
-        Kill(s);
+      if (!s->owner || s->owner->ptr == nullptr) {
+        Kill(routines[i]);
         continue;
       }
-      if (s->rule == StopWhen::OwnerDestroyedOrInactive) {
-        auto* go = dynamic_cast<GameObject*>(a->ptr);
-        if (go == nullptr) {
-          if (auto* c = dynamic_cast<Component*>(a->ptr)) go = c->gameObject;
-        }
-        if (go != nullptr && !go->activeInHierarchy()) {
-          Kill(s);
-          continue;
-        }
+      if (s->ownerObject != nullptr && !s->ownerObject->activeInHierarchy()) {
+        Kill(routines[i]);
+        continue;
       }
     }
     if (s->child) continue;  // resumed when its child ends
-    if (!s->ready || s->waitFrame >= frameCount) continue;
+    if (s->wait == RoutineState::Wait::None || s->waitFrame >= frameCount) continue;
     bool ok = false;
-    try {
-      ok = s->ready();
-    } catch (const std::exception& e) {
-      Log::Exception(e, "routine wait condition");
-      Kill(s);
-      continue;
+    switch (s->wait) {
+      case RoutineState::Wait::GameTime: ok = time >= s->due; break;
+      case RoutineState::Wait::RealTime: ok = unscaledTime >= s->due; break;
+      case RoutineState::Wait::NextFrame: ok = true; break;
+      case RoutineState::Wait::Condition:
+        try {
+          ok = s->ready();
+        } catch (const std::exception& e) {
+          Log::Exception(e, "routine wait condition");
+          Kill(routines[i]);
+          continue;
+        }
+        break;
+      case RoutineState::Wait::None: break;
     }
-    if (ok) Resume(s);
+    // Resuming may start routines and grow the list: hold this one by its own pointer.
+    if (ok) Resume(std::shared_ptr<RoutineState>(routines[i]));
   }
-  routines.erase(std::remove_if(routines.begin(), routines.end(), [](const auto& r) { return r->done; }),
-                 routines.end());
+  if (routinesEnded) {
+    routinesEnded = false;
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const auto& r) { return r->done; }),
+                   routines.end());
+  }
 }
 
 RoutineHandle Routines::Run(Routine routine, Object* owner, StopWhen rule) {
@@ -207,7 +228,7 @@ RoutineHandle Routines::Run(Routine routine, Object* owner, StopWhen rule) {
     if (auto* c = dynamic_cast<Component*>(owner)) return c->StartCoroutine(std::move(routine));
   }
   auto& impl = CurrentImpl();
-  std::weak_ptr<detail::Anchor> anchor;
+  std::shared_ptr<detail::Anchor> anchor;
   if (owner != nullptr) anchor = owner->anchor();
   auto s = impl.StartRoutine(routine.release(), anchor, owner != nullptr, rule);
   return RoutineHandle(s);
@@ -218,8 +239,7 @@ void Routines::StopAllOwnedBy(const Object* owner) {
   auto& impl = CurrentImpl();
   auto snapshot = impl.routines;
   for (auto& s : snapshot) {
-    auto a = s->owner.lock();
-    if (s->hasOwner && a && a->ptr == owner) impl.Kill(s);
+    if (s->hasOwner && s->owner && s->owner->ptr == owner) impl.Kill(s);
   }
 }
 

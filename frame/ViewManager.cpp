@@ -21,6 +21,29 @@ bool Contains(const std::vector<T>& list, T value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// The special customers' comics and dialogs, and the staff introductions,
+// as the view lists name them.
+const std::vector<ViewId> kSpecialCustomerIntros = {
+    ViewId::IntroSCustomer_Skipper_Commic, ViewId::IntroSCustomer_Dravsy_Commic,
+    ViewId::IntroSCustomer_Cranky_Commic,  ViewId::IntroSCustomer_Bully_Commic,
+    ViewId::IntroSCustomer_Greedy_Commic,  ViewId::IntroSCustomer_GullyThePostBird_Commic,
+    ViewId::IntroSCustomer_Owlbert_Commic, ViewId::IntroSCustomer_DivaDaisy_Commic,
+    ViewId::IntroSCustomer_Skipper_Dialog, ViewId::IntroSCustomer_Dravsy_Dialog,
+    ViewId::IntroSCustomer_Cranky_Dialog,  ViewId::IntroSCustomer_Bully_Dialog,
+    ViewId::IntroSCustomer_Greedy_Dialog,  ViewId::IntroSCustomer_DivaDaisy_Dialog};
+const std::vector<ViewId> kStaffIntros = {ViewId::IntroStaffView_Cashier, ViewId::IntroStaffView_Sweeper,
+                                          ViewId::IntroStaffView_GusTheServer, ViewId::IntroStaffView_Influencer,
+                                          ViewId::IntroStaffView_Sailor};
+
+std::vector<ViewId> Joined(std::initializer_list<ViewId> first, const std::vector<ViewId>& second,
+                           const std::vector<ViewId>& third, std::initializer_list<ViewId> last) {
+  std::vector<ViewId> out(first);
+  out.insert(out.end(), second.begin(), second.end());
+  out.insert(out.end(), third.begin(), third.end());
+  out.insert(out.end(), last.begin(), last.end());
+  return out;
+}
+
 bool Between(ViewId id, ViewId first, ViewId last) {
   return static_cast<int>(id) >= static_cast<int>(first) && static_cast<int>(id) <= static_cast<int>(last);
 }
@@ -29,71 +52,17 @@ std::string Name(ViewId id) { return ToString(id); }
 }  // namespace
 
 ViewManager::ViewManager()
-    : LIST_UNIQUE_VIEWS({ViewId::Tutorial_BuyFurnitureIngredient,
-                         ViewId::Tutorial_MiniGame,
-                         ViewId::TutorialHarvesting,
-                         ViewId::TutorialUnlockingRecipe,
-                         ViewId::TutorialIslandTraveling,
-                         ViewId::Tutorial_FishRace,
-                         ViewId::Tutorial_Cabin,
-                         ViewId::Tutorial_Chirashi,
-                         ViewId::IntroSCustomer_Skipper_Commic,
-                         ViewId::IntroSCustomer_Dravsy_Commic,
-                         ViewId::IntroSCustomer_Cranky_Commic,
-                         ViewId::IntroSCustomer_Bully_Commic,
-                         ViewId::IntroSCustomer_Greedy_Commic,
-                         ViewId::IntroSCustomer_GullyThePostBird_Commic,
-                         ViewId::IntroSCustomer_Owlbert_Commic,
-                         ViewId::IntroSCustomer_DivaDaisy_Commic,
-                         ViewId::IntroSCustomer_Skipper_Dialog,
-                         ViewId::IntroSCustomer_Dravsy_Dialog,
-                         ViewId::IntroSCustomer_Cranky_Dialog,
-                         ViewId::IntroSCustomer_Bully_Dialog,
-                         ViewId::IntroSCustomer_Greedy_Dialog,
-                         ViewId::IntroSCustomer_DivaDaisy_Dialog,
-                         ViewId::IntroStaffView_Cashier,
-                         ViewId::IntroStaffView_Sweeper,
-                         ViewId::IntroStaffView_GusTheServer,
-                         ViewId::IntroStaffView_Influencer,
-                         ViewId::IntroStaffView_Sailor,
-                         ViewId::LevelUpView}),
-      LIST_REMOVE_WHEN_LEAVE_RESTAURANT(
-          {ViewId::IntroSCustomer_Skipper_Commic, ViewId::IntroSCustomer_Dravsy_Commic,
-           ViewId::IntroSCustomer_Cranky_Commic, ViewId::IntroSCustomer_Bully_Commic,
-           ViewId::IntroSCustomer_Greedy_Commic, ViewId::IntroSCustomer_GullyThePostBird_Commic,
-           ViewId::IntroSCustomer_Owlbert_Commic, ViewId::IntroSCustomer_DivaDaisy_Commic,
-           ViewId::IntroSCustomer_Skipper_Dialog, ViewId::IntroSCustomer_Dravsy_Dialog,
-           ViewId::IntroSCustomer_Cranky_Dialog, ViewId::IntroSCustomer_Bully_Dialog,
-           ViewId::IntroSCustomer_Greedy_Dialog, ViewId::IntroSCustomer_DivaDaisy_Dialog}),
-      LIST_AUTO_VIEWS({ViewId::Tutorial_BuyFurnitureIngredient,
-                       ViewId::Tutorial_MiniGame,
-                       ViewId::TutorialHarvesting,
-                       ViewId::TutorialUnlockingRecipe,
-                       ViewId::TutorialIslandTraveling,
-                       ViewId::Tutorial_FishRace,
-                       ViewId::Tutorial_Cabin,
-                       ViewId::IntroSCustomer_Skipper_Commic,
-                       ViewId::IntroSCustomer_Dravsy_Commic,
-                       ViewId::IntroSCustomer_Cranky_Commic,
-                       ViewId::IntroSCustomer_Bully_Commic,
-                       ViewId::IntroSCustomer_Greedy_Commic,
-                       ViewId::IntroSCustomer_GullyThePostBird_Commic,
-                       ViewId::IntroSCustomer_Owlbert_Commic,
-                       ViewId::IntroSCustomer_DivaDaisy_Commic,
-                       ViewId::IntroSCustomer_Skipper_Dialog,
-                       ViewId::IntroSCustomer_Dravsy_Dialog,
-                       ViewId::IntroSCustomer_Cranky_Dialog,
-                       ViewId::IntroSCustomer_Bully_Dialog,
-                       ViewId::IntroSCustomer_Greedy_Dialog,
-                       ViewId::IntroSCustomer_DivaDaisy_Dialog,
-                       ViewId::IntroStaffView_Cashier,
-                       ViewId::IntroStaffView_Sweeper,
-                       ViewId::IntroStaffView_GusTheServer,
-                       ViewId::IntroStaffView_Influencer,
-                       ViewId::IntroStaffView_Sailor,
-                       ViewId::StaffBearDialog,
-                       ViewId::LevelUpView,
-                       ViewId::NotificationView}),
+    : LIST_UNIQUE_VIEWS(
+          Joined({ViewId::Tutorial_BuyFurnitureIngredient, ViewId::Tutorial_MiniGame, ViewId::TutorialHarvesting,
+                  ViewId::TutorialUnlockingRecipe, ViewId::TutorialIslandTraveling, ViewId::Tutorial_FishRace,
+                  ViewId::Tutorial_Cabin, ViewId::Tutorial_Chirashi},
+                 kSpecialCustomerIntros, kStaffIntros, {ViewId::LevelUpView})),
+      LIST_REMOVE_WHEN_LEAVE_RESTAURANT(kSpecialCustomerIntros),
+      LIST_AUTO_VIEWS(Joined({ViewId::Tutorial_BuyFurnitureIngredient, ViewId::Tutorial_MiniGame,
+                              ViewId::TutorialHarvesting, ViewId::TutorialUnlockingRecipe,
+                              ViewId::TutorialIslandTraveling, ViewId::Tutorial_FishRace, ViewId::Tutorial_Cabin},
+                             kSpecialCustomerIntros, kStaffIntros,
+                             {ViewId::StaffBearDialog, ViewId::LevelUpView, ViewId::NotificationView})),
       LIST_FORCE_SHOW_VIEWTYPES({ViewType::AlertImportant, ViewType::Toast}) {}
 
 void ViewManager::Awake() { StartRepeatingQueueCheck(INTERVAL_CHECK_SHOW_VIEW_IN_QUEUE); }

@@ -195,7 +195,7 @@ void ShipMenuView::ResetMovingToShip() { DataManager::cameraIsMovingToShipPositi
 
 void ShipMenuView::WorldMapLockUIForShortTime() {
   if (DataManager* data = Data()) data->isShowingUI = true;
-  // Owned by the view in the engine's coroutine way: hiding the HUD cancels it.
+  // Owned by the view, stopping when it is destroyed or deactivated: hiding the HUD cancels it.
   engine::Routines::Run(ClearShowingUIAfter(WorldMapLockTime), this, engine::StopWhen::OwnerDestroyedOrInactive);
 }
 

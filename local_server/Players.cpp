@@ -157,13 +157,12 @@ CREATE TABLE IF NOT EXISTS premium_transactions (
   currency TEXT
 );
 -- Receipts the stand-in store issued (hashes), each for one product and one
--- premium-shop transaction, accepted once.
+-- premium-shop transaction; it pays for that transaction only.
 CREATE TABLE IF NOT EXISTS store_receipts (
   hash TEXT PRIMARY KEY,
   product_id TEXT NOT NULL,
   transaction_id TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  used INTEGER NOT NULL DEFAULT 0
+  created_at INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS missions (
   player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,

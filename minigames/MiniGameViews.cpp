@@ -44,34 +44,12 @@ constexpr engine::Color kGold{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr const char* kStars[] = {"\u2606\u2606\u2606", "\u2605\u2606\u2606", "\u2605\u2605\u2606",
                                   "\u2605\u2605\u2605"};
 
-// A one-of-N state object whose children are already built.
-StateView* Finish(StateView* state, int index = 0) {
-  state->currentStateIndex = index;
-  state->AutoReferenceChildren();
-  return state;
-}
-
-StateView* StateObject(const char* name, engine::Transform* parent, Vector2 position, Vector2 size) {
-  return Child(name, parent, position, size)->AddComponent<StateView>();
-}
-
-// A pop-up: a dimmed screen that takes the pointer, the pop-up's canvas group
-// (hidden until shown) and its panel, the part that scales in and out.
 template <class P>
 P* PopupRoot(engine::Transform* canvas, const char* name, Vector2 panelSize, GameObject** panel) {
-  GameObject* root = Stretch(name, canvas);
-  AddPicture(root, "", true)->SetColor(kDim);
-  auto* popup = root->AddComponent<P>();
-  auto* group = root->AddComponent<engine::CanvasGroup>();
-  group->alpha = 0.0f;
-  group->blocksRaycasts = false;
-  popup->canvasGroup = group;
-  *panel = Child("Content", root->transform, {0, 0}, panelSize);
-  AddPicture(*panel, "popup_background");
-  popup->content = (*panel)->transform;
-  root->SetActive(false);
-  return popup;
+  return BuildPopupRoot<P>(canvas, name, panelSize, panel);
 }
+
+StateView* Finish(StateView* state, int index = 0) { return FinishStates(state, index); }
 
 // ---------------------------------------------------------------- cells
 
@@ -166,6 +144,36 @@ engine::RecyclingListView* BuildScrollList(const char* name, engine::Transform* 
   list->content = RectOf(content);
   list->horizontal = horizontal;
   return list;
+}
+
+// ---------------------------------------------------------------- shared parts
+
+StateView* StateObject(const char* name, engine::Transform* parent, Vector2 position, Vector2 size) {
+  return Child(name, parent, position, size)->AddComponent<StateView>();
+}
+
+StateView* FinishStates(StateView* state, int index) {
+  state->currentStateIndex = index;
+  state->AutoReferenceChildren();
+  return state;
+}
+
+GameObject* PopupRootObject(engine::Transform* canvas, const char* name) {
+  GameObject* root = Stretch(name, canvas);
+  AddPicture(root, "", true)->SetColor(kDim);
+  auto* group = root->AddComponent<engine::CanvasGroup>();
+  group->alpha = 0.0f;
+  group->blocksRaycasts = false;
+  root->SetActive(false);
+  return root;
+}
+
+GameObject* PopupPanel(GameObject& root, UIPopupBase& popup, Vector2 panelSize) {
+  popup.canvasGroup = root.GetComponent<engine::CanvasGroup>();
+  GameObject* panel = Child("Content", root.transform, {0, 0}, panelSize);
+  AddPicture(panel, "popup_background");
+  popup.content = panel->transform;
+  return panel;
 }
 
 // ---------------------------------------------------------------- registration

@@ -10,6 +10,8 @@ namespace engine {
 class RecyclingListView;
 }
 
+class StateView;
+
 namespace Utilities::UI_Manager_System {
 class ViewAssets;
 }
@@ -52,5 +54,28 @@ UIPopupNoti* BuildNoticePopup(engine::Transform* canvas);
 
 // The common pop-ups of a level-based game, registered in the frame.
 void AddCommonPopups(UIGameManager& frame, engine::Transform* canvas, int gameId);
+
+// ---- parts the games' own builders share
+
+class UIPopupBase;
+
+// A one-of-N state object under parent; build its children, then Finish it.
+StateView* StateObject(const char* name, engine::Transform* parent, engine::Vector2 position, engine::Vector2 size);
+// Collects its children and shows the one at the index.
+StateView* FinishStates(StateView* state, int index = 0);
+
+// A pop-up's root: a dimmed screen that takes the pointer and the pop-up's
+// canvas group (hidden until shown). Returns the root, inactive.
+engine::GameObject* PopupRootObject(engine::Transform* canvas, const char* name);
+// The pop-up's panel, the part that scales in and out; returns it.
+engine::GameObject* PopupPanel(engine::GameObject& root, UIPopupBase& popup, engine::Vector2 panelSize);
+
+template <class P>
+P* BuildPopupRoot(engine::Transform* canvas, const char* name, engine::Vector2 panelSize, engine::GameObject** panel) {
+  engine::GameObject* root = PopupRootObject(canvas, name);
+  auto* popup = root->AddComponent<P>();
+  *panel = PopupPanel(*root, *popup, panelSize);
+  return popup;
+}
 
 }  // namespace MiniGame

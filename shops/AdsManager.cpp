@@ -77,35 +77,30 @@ void AdsManager::OnAdFailedToLoad(const std::string& unitId, engine::ads::LoadEr
 }
 
 void AdsManager::ShowAd_WithCallBack(std::function<void(bool)> onComplete, std::function<void()> onSkip) {
+  Request(true, std::move(onComplete), std::move(onSkip));
+}
+
+void AdsManager::Show_UnSkippableAd_WithCallBack(std::function<void(bool)> onComplete) {
+  // No skip callback: one held from an earlier request goes.
+  Request(false, std::move(onComplete), nullptr);
+}
+
+void AdsManager::Request(bool rewarded, std::function<void(bool)> onComplete, std::function<void()> onSkip) {
   if (isRewardedAdShowing) return;
   isRewardedAdShowing = true;
   _completeAdCallback = std::move(onComplete);
   _skipAdCallback = std::move(onSkip);
-  if (_adWasLoaded) {
-    ShowAd();
+  if (rewarded ? _adWasLoaded : _unSkippableAdWasLoaded) {
+    if (rewarded) ShowAd();
+    else ShowAd_UnSkippable();
     return;
   }
-  LoadAd();
+  if (rewarded) LoadAd();
+  else LoadAd_UnSkippable();
   isRewardedAdShowing = false;
   auto complete = std::move(_completeAdCallback);
   _completeAdCallback = nullptr;
   _skipAdCallback = nullptr;
-  if (complete) complete(false);
-}
-
-void AdsManager::Show_UnSkippableAd_WithCallBack(std::function<void(bool)> onComplete) {
-  if (isRewardedAdShowing) return;
-  isRewardedAdShowing = true;
-  _completeAdCallback = std::move(onComplete);
-  _skipAdCallback = nullptr;
-  if (_unSkippableAdWasLoaded) {
-    ShowAd_UnSkippable();
-    return;
-  }
-  LoadAd_UnSkippable();
-  isRewardedAdShowing = false;
-  auto complete = std::move(_completeAdCallback);
-  _completeAdCallback = nullptr;
   if (complete) complete(false);
 }
 
@@ -169,5 +164,10 @@ void AdsManager::OnShowFailure(const std::string& unitId, engine::ads::ShowError
 }
 
 void AdsManager::ResumeMusic() {
-  if (Sound::SoundManager* sounds = Sounds()) sounds->ResumeCurrentBackgrounMusic();
+  Sound::SoundManager* sounds = Sounds();
+  if (sounds == nullptr) return;
+  sounds->ResumeCurrentBackgrounMusic();
+  // With no music to resume the manager would stay in its stopped state and
+  // refuse the next change of music; the ad is over either way.
+  if (!sounds->currentBackground) sounds->isTemporarilyStopBackground = false;
 }

@@ -70,6 +70,8 @@ class AdsManager : public engine::Component {
   void OnShowComplete(const std::string& unitId, engine::ads::CompletionState state);
 
  private:
+  // A request of either unit (the rewarded one when rewarded).
+  void Request(bool rewarded, std::function<void(bool)> onComplete, std::function<void()> onSkip);
   void ShowAd();
   void ShowAd_UnSkippable();
   // The show step of either unit.

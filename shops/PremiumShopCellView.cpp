@@ -318,46 +318,36 @@ void PremiumShopCellView::BuyPack(int shellPrice, int pearlPrice) {
   });
 }
 
-void PremiumShopCellView::MGTicket_BuyByPearls(engine::RectTransform* rect) {
-  DataManager* data = Data();
-  if (data == nullptr || !hasItem_) return;
-  if (data->pearl < pricePearl) {
-    engine::Log::Info("Premium shop: not enough pearls for the tickets");
-    if (premiumShopView) premiumShopView->ShowNotEnoughPearlsW();
-    return;
-  }
-  data->transactionData.premiumShopPackageID = packageId();
-  engine::Ref<PremiumShopCellView> self(this);
-  Button_::Press_(rect, [self] {
-    if (!self || !self->premiumShopView || !self->premiumShopView->confirmBuyingPS) return;
-    std::string name = PurchasePackage::TicketConfirmName(self->packageId());
-    if (name.empty()) name = self->_cacheItemData.itemName;
-    self->premiumShopView->confirmBuyingPS->ShowConfirm_BuyOrUpgrade(
-        fmt::format("Get {} for \n{}{}?", name, self->pricePearl, kPearlSprite), [self] {
-          if (self) self->Buy(PurchasePackage::CurrencyPearl);
-        });
-  });
-}
+void PremiumShopCellView::MGTicket_BuyByPearls(engine::RectTransform* rect) { BuyTickets(rect, false); }
 
-void PremiumShopCellView::MGTicket_BuyByShells(engine::RectTransform* rect) {
+void PremiumShopCellView::MGTicket_BuyByShells(engine::RectTransform* rect) { BuyTickets(rect, true); }
+
+void PremiumShopCellView::BuyTickets(engine::RectTransform* rect, bool withShells) {
   DataManager* data = Data();
   if (data == nullptr || !hasItem_) return;
-  if (data->shell < priceShell) {
-    engine::Log::Info("Premium shop: not enough shells for the tickets");
-    if (premiumShopView) premiumShopView->ShowNotEnoughShellsW();
+  // The balance is checked before the press feedback, the single button's after it.
+  const bool enough = withShells ? data->shell >= priceShell : data->pearl >= pricePearl;
+  if (!enough) {
+    engine::Log::Info(withShells ? "Premium shop: not enough shells for the tickets"
+                                 : "Premium shop: not enough pearls for the tickets");
+    if (premiumShopView && withShells) premiumShopView->ShowNotEnoughShellsW();
+    if (premiumShopView && !withShells) premiumShopView->ShowNotEnoughPearlsW();
     return;
   }
   data->transactionData.premiumShopPackageID = packageId();
   engine::Ref<PremiumShopCellView> self(this);
-  Button_::Press_(rect, [self] {
+  Button_::Press_(rect, [self, withShells] {
     if (!self || !self->premiumShopView || !self->premiumShopView->confirmBuyingPS) return;
     std::string name = PurchasePackage::TicketConfirmName(self->packageId());
     if (name.empty()) name = self->_cacheItemData.itemName;
-    self->premiumShopView->confirmBuyingPS->ShowConfirm_BuyOrUpgrade(
-        "Get " + name + " for \n" + Formatter::ShortenNumber(static_cast<float>(self->priceShell)) + kShellSprite + "?",
-        [self] {
-          if (self) self->Buy(PurchasePackage::CurrencyShell);
-        });
+    const std::string price =
+        withShells ? Formatter::ShortenNumber(static_cast<float>(self->priceShell)) + kShellSprite
+                   : fmt::format("{}{}", self->pricePearl, kPearlSprite);
+    const char* currency = withShells ? PurchasePackage::CurrencyShell : PurchasePackage::CurrencyPearl;
+    self->premiumShopView->confirmBuyingPS->ShowConfirm_BuyOrUpgrade("Get " + name + " for \n" + price + "?",
+                                                                   [self, currency] {
+                                                                     if (self) self->Buy(currency);
+                                                                   });
   });
 }
 

@@ -126,6 +126,8 @@ class PremiumShopCellView : public engine::Component {
 
  private:
   int packageId() const;
+  // One of the two buttons of a mini-game ticket package.
+  void BuyTickets(engine::RectTransform* rect, bool withShells);
   void Buy(const std::string& currency);
   void BuyWithMoney();
   void OnBuySuccess(int packageId);

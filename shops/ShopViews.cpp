@@ -66,14 +66,18 @@ StateView* RedDot(engine::Transform* parent) {
   return state;
 }
 
-// A window that turns on and off inside a view, with its panel picture.
+// A window that turns on and off inside a view: a dim cover over the whole
+// screen that takes the taps around it, and its panel (returned), which
+// holds the window's parts.
 GameObject* WindowPanel(const char* name, engine::Transform* parent, Vector2 size, engine::ToggleWindow** window) {
-  GameObject* go = Child(name, parent, {0, 0}, size);
-  AddPicture(go, "popup_background");
-  *window = go->AddComponent<engine::ToggleWindow>();
+  GameObject* root = Child(name, parent, {0, 0}, {4000, 4000});
+  AddPicture(root, "", true)->SetColor(kDim);
+  *window = root->AddComponent<engine::ToggleWindow>();
   (*window)->showDuration = 0.15f;
   (*window)->hideDuration = 0.15f;
-  return go;
+  GameObject* panel = Child("Panel", root->transform, {0, 0}, size);
+  AddPicture(panel, "popup_background");
+  return panel;
 }
 
 engine::Text* RichLabel(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,
@@ -365,8 +369,9 @@ void BuildMissionRow(GameObject& root) {
   Place(&root, {0, 0}, kRowSize, kTop, kTop);
   auto* row = root.AddComponent<MissionItemView>();
   row->_backgroundState = StateLooks("State", root.transform, {"task_row", "task_row_done", "task_row_received"});
-  row->_tmpDescription = Label("Description", root.transform, {-210, 22}, {500, 60}, 30, {}, kLeft);
-  row->_tmpProcess = Label("Progress", root.transform, {-210, -35}, {500, 44}, 28, {}, kLeft);
+  row->_tmpDescription = Label("Description", root.transform, {-210, 24}, {500, 72}, 28, {}, kLeft);
+  row->_tmpDescription->SetWordWrap(true);
+  row->_tmpProcess = Label("Progress", root.transform, {-210, -38}, {500, 44}, 28, {}, kLeft);
   GameObject* frame = Child("IconFrame", root.transform, {100, 0}, {90, 90});
   row->_iconRewardState = StateLooks("IconState", frame->transform, {"icon_frame", "icon_frame_done", "icon_frame"});
   row->_imgIcon = Picture("Icon", frame->transform, {0, 0}, {80, 80});

@@ -10,9 +10,13 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/desktop/Palette.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +27,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIContext.h"
 #include "engine/window/ToggleWindow.h"
 
 namespace engine::desktop {
@@ -74,17 +79,6 @@ std::string Utf8Prefix(const std::string& s, int count) {
   std::size_t at = 0;
   for (int i = 0; i < count && at < s.size(); ++i) at += Utf8Length(static_cast<unsigned char>(s[at]));
   return s.substr(0, std::min(at, s.size()));
-}
-
-bool HasGraphicBelow(const Transform* t) {
-  for (const Transform* child : t->children()) {
-    if (!child->gameObject->activeInHierarchy()) continue;
-    for (Graphic* g : child->gameObject->GetComponents<Graphic>()) {
-      if (g->enabled()) return true;
-    }
-    if (HasGraphicBelow(child)) return true;
-  }
-  return false;
 }
 
 // ---------------------------------------------------------------- radial fills
@@ -156,7 +150,6 @@ std::vector<Vector2> RadialFan(const Rect& r, FillMethod method, int origin, boo
 
 struct Renderer::Impl {
   SDL_Renderer* r = nullptr;
-  std::vector<std::string> layers{"Default"};
   bool caretBlink = true;
   Color clear{0.14f, 0.15f, 0.18f, 1.0f};
   Stats stats;
@@ -182,6 +175,9 @@ struct Renderer::Impl {
   std::unordered_map<const Text*, const InputField*> carets;
 
   ~Impl() {
+    for (auto& [key, t] : spriteTextures) {
+      if (t.tex != nullptr) SDL_DestroyTexture(t.tex);
+    }
     for (auto& [key, t] : texts) {
       if (t.tex != nullptr) SDL_DestroyTexture(t.tex);
     }
@@ -340,67 +336,292 @@ struct Renderer::Impl {
 
   // -------------------------------------------------------------- world
 
+  // Placeholder sprites are made once per name, colour and pixel size (a
+  // filled shape with an outline and the name baked in) and then copied,
+  // which is about as cheap as drawing a picture gets.
+  struct SpriteTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t used = 0;
+  };
+  // Looked up by name, colour and size without making a key string each time.
+  struct SpriteKeyView {
+    std::string_view name;
+    Uint32 rgb;
+    int w, h;
+  };
+  struct SpriteKey {
+    std::string name;
+    Uint32 rgb;
+    int w, h;
+    SpriteKeyView view() const { return {name, rgb, w, h}; }
+  };
+  struct SpriteKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const SpriteKeyView& k) const {
+      std::size_t h = std::hash<std::string_view>{}(k.name);
+      for (std::size_t v : {static_cast<std::size_t>(k.rgb), static_cast<std::size_t>(k.w), static_cast<std::size_t>(k.h)}) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      }
+      return h;
+    }
+    std::size_t operator()(const SpriteKey& k) const { return (*this)(k.view()); }
+  };
+  struct SpriteKeyEq {
+    using is_transparent = void;
+    static bool Same(const SpriteKeyView& a, const SpriteKeyView& b) {
+      return a.rgb == b.rgb && a.w == b.w && a.h == b.h && a.name == b.name;
+    }
+    bool operator()(const SpriteKey& a, const SpriteKey& b) const { return Same(a.view(), b.view()); }
+    bool operator()(const SpriteKeyView& a, const SpriteKey& b) const { return Same(a, b.view()); }
+    bool operator()(const SpriteKey& a, const SpriteKeyView& b) const { return Same(a.view(), b); }
+  };
+  std::unordered_map<SpriteKey, SpriteTexture, SpriteKeyHash, SpriteKeyEq> spriteTextures;
+  static constexpr int kMaxSpriteTexture = 4096;
+
+  // A label surface for a placeholder texture (the text cache keeps textures, which cannot be blitted).
+  SDL_Surface* LabelSurface(const std::string& text, int px, int minPx, int maxWidth, SDL_Color ink) {
+    TTF_Font* f = Font(px);
+    if (f == nullptr) return nullptr;
+    int w = 0, h = 0;
+    while (px > minPx && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > maxWidth) {
+      px = std::max(minPx, static_cast<int>(static_cast<float>(px) * static_cast<float>(maxWidth) / static_cast<float>(w)));
+      f = Font(px);
+      if (f == nullptr) return nullptr;
+    }
+    return TTF_RenderUTF8_Blended(f, text.c_str(), ink);
+  }
+
+  const SpriteTexture* PlaceholderTexture(const std::string& name, Color fill, int w, int h) {
+    if (w < 1 || h < 1 || w > kMaxSpriteTexture || h > kMaxSpriteTexture) return nullptr;
+    const SDL_Color rgb = ToSdl(fill);
+    const SpriteKeyView key{name, (Uint32{rgb.r} << 16) | (Uint32{rgb.g} << 8) | Uint32{rgb.b}, w, h};
+    auto it = spriteTextures.find(key);
+    if (it != spriteTextures.end()) {
+      it->second.used = frame;
+      return it->second.tex != nullptr ? &it->second : nullptr;
+    }
+    SpriteTexture entry;
+    entry.used = frame;
+    entry.w = w;
+    entry.h = h;
+    if (SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      const Uint32 body = SDL_MapRGBA(surf->format, rgb.r, rgb.g, rgb.b, 255);
+      const SDL_Color edge = ToSdl({fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, 1});
+      const Uint32 line = SDL_MapRGBA(surf->format, edge.r, edge.g, edge.b, 255);
+      SDL_FillRect(surf, nullptr, body);
+      if (w >= 2 && h >= 2) {
+        const SDL_Rect sides[4] = {{0, 0, w, 1}, {0, h - 1, w, 1}, {0, 0, 1, h}, {w - 1, 0, 1, h}};
+        SDL_FillRects(surf, sides, 4, line);
+      }
+      if (h >= 10 && w >= 12) {
+        const Color inkColor = Luminance(fill) > 0.55f ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+        const int px = std::clamp(static_cast<int>(static_cast<float>(h) * 0.22f), 8, 16);
+        if (SDL_Surface* label = LabelSurface(name, px, 7, w - 4, ToSdl(inkColor))) {
+          SDL_SetSurfaceBlendMode(label, SDL_BLENDMODE_BLEND);
+          const int lw = std::min(label->w, w - 4);
+          SDL_Rect dst{(w - lw) / 2, (h - label->h) / 2, lw, label->h};
+          if (lw < label->w) SDL_BlitScaled(label, nullptr, surf, &dst);
+          else SDL_BlitSurface(label, nullptr, surf, &dst);
+          SDL_FreeSurface(label);
+        }
+      }
+      entry.tex = SDL_CreateTextureFromSurface(r, surf);
+      SDL_FreeSurface(surf);
+    }
+    auto& stored = spriteTextures.emplace(SpriteKey{name, key.rgb, w, h}, entry).first->second;
+    return stored.tex != nullptr ? &stored : nullptr;
+  }
+
   struct WorldItem {
     int layer;
     int order;
     std::size_t seq;
-    const SpriteRenderer* sprite;
-    const LineRenderer* line;
+    const detail::RendererEntry* entry;
+  };
+  std::vector<WorldItem> worldItems;
+  std::vector<std::pair<const std::string*, int>> layerRanks;  // this frame's names seen
+
+  int LayerRank(const std::string& name) {
+    for (const auto& [n, rank] : layerRanks) {
+      if (*n == name) return rank;
+    }
+    const int rank = SortingLayer::GetLayerValueFromName(name);
+    layerRanks.emplace_back(&name, rank);
+    return rank;
+  }
+
+  // One camera's view: the world rectangle it shows and the map from world to output pixels.
+  struct View {
+    const Camera* cam = nullptr;
+    Rect world;
+    float ox = 0, oy = 0, kx = 1, ky = 1;  // pixel = (ox + x * kx, oy - y * ky)
+    float pxPerUnit = 0;
+    SDL_FPoint Pixel(float x, float y) const { return {ox + x * kx, oy - y * ky}; }
   };
 
-  int LayerRank(const std::string& name) const {
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      if (layers[i] == name) return static_cast<int>(i);
-    }
-    return static_cast<int>(layers.size());
+  View ViewOf(const Camera& cam) const {
+    View v;
+    v.cam = &cam;
+    v.world = cam.worldRect();
+    const Rect pr = cam.pixelRect();
+    const float halfH = cam.orthographicSize, halfW = cam.orthographicSize * cam.aspect();
+    if (halfH <= 0 || halfW <= 0) return v;
+    const Vector3 c = cam.transform->position();
+    v.kx = pr.width / (2.0f * halfW) * sx;
+    v.ky = pr.height / (2.0f * halfH) * sy;
+    // Screen x = pr.x + (x - (c.x - halfW)) * pr.width / (2 halfW); output = screen * sx.
+    v.ox = (pr.x + (halfW - c.x) * pr.width / (2.0f * halfW)) * sx;
+    v.oy = (screenH - (pr.y + (halfH - c.y) * pr.height / (2.0f * halfH))) * sy;
+    v.pxPerUnit = v.ky;
+    return v;
   }
 
   void DrawWorld() {
-    const Camera* cam = Camera::main();
-    if (cam == nullptr) return;
-    std::vector<WorldItem> items;
-    detail::ForEachGameObject(false, [&](GameObject* go) {
-      for (const auto& c : go->components()) {
-        if (c->IsDestroyRequested() || !c->enabled()) continue;
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-          if (!s->sprite.empty()) items.push_back({LayerRank(s->sortingLayerName), s->sortingOrder, items.size(), s, nullptr});
-        } else if (auto* l = dynamic_cast<const LineRenderer*>(c.get())) {
-          if (l->positionCount() >= 2) items.push_back({LayerRank(l->sortingLayerName), l->sortingOrder, items.size(), nullptr, l});
-        }
+    const auto& all = detail::EnabledRenderers();
+    if (all.empty()) return;
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) return;
+    worldItems.clear();
+    layerRanks.clear();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const detail::RendererEntry& e = all[i];
+      if (e.kind == detail::RendererKind::Sprite) {
+        const auto* sp = static_cast<const SpriteRenderer*>(e.component);
+        if (!sp->sprite.empty()) worldItems.push_back({LayerRank(sp->sortingLayerName), sp->sortingOrder, i, &e});
+      } else if (e.kind == detail::RendererKind::Line) {
+        const auto* l = static_cast<const LineRenderer*>(e.component);
+        if (l->positionCount() >= 2) worldItems.push_back({LayerRank(l->sortingLayerName), l->sortingOrder, i, &e});
+      } else {
+        const auto* ps = static_cast<const ParticleSystem*>(e.component);
+        if (ps->particleCount() > 0) worldItems.push_back({LayerRank(ps->sortingLayerName), ps->sortingOrder, i, &e});
       }
-      return true;
-    });
-    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    }
+    std::sort(worldItems.begin(), worldItems.end(), [](const WorldItem& a, const WorldItem& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
       return a.seq < b.seq;
     });
-    const float pxPerUnit = cam->orthographicSize > 0
-                                ? static_cast<float>(cam->pixelHeight()) / (2.0f * cam->orthographicSize) * sy
-                                : 0.0f;
-    for (const WorldItem& item : items) {
-      if (item.sprite != nullptr) DrawSprite(*item.sprite, *cam);
-      else DrawLine(*item.line, *cam, pxPerUnit);
+    for (const Camera* cam : cameras) {
+      const View view = ViewOf(*cam);
+      if (view.pxPerUnit <= 0) continue;
+      const Rect pr = cam->pixelRect();
+      const bool whole = pr.x <= 0 && pr.y <= 0 && pr.width >= static_cast<float>(Screen::width()) &&
+                         pr.height >= static_cast<float>(Screen::height());
+      if (!whole) {
+        const SDL_Rect clip{static_cast<int>(std::floor(pr.x * sx)),
+                            static_cast<int>(std::floor((screenH - pr.yMax()) * sy)),
+                            static_cast<int>(std::ceil(pr.width * sx)), static_cast<int>(std::ceil(pr.height * sy))};
+        SDL_RenderSetClipRect(r, &clip);
+      }
+      for (const WorldItem& item : worldItems) {
+        const Component* c = item.entry->component;
+        if (!LayerMask::Contains(cam->cullingMask, c->gameObject->layer)) continue;
+        if (item.entry->kind == detail::RendererKind::Sprite) DrawSprite(*static_cast<const SpriteRenderer*>(c), view);
+        else if (item.entry->kind == detail::RendererKind::Line) DrawLine(*static_cast<const LineRenderer*>(c), *cam, view.pxPerUnit);
+        else DrawParticles(*static_cast<const ParticleSystem*>(c), view);
+      }
+      if (!whole) SDL_RenderSetClipRect(r, nullptr);
     }
   }
 
   SDL_FPoint WorldToPixel(const Camera& cam, Vector3 world) const { return ToPixel(cam.WorldToScreenPoint(world)); }
 
-  void DrawSprite(const SpriteRenderer& s, const Camera& cam) {
+  void DrawSprite(const SpriteRenderer& s, const View& view) {
+    const Transform::Affine m = s.transform->localToWorldMatrix();
     const float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
-    const Transform* t = s.transform;
-    Quad q{WorldToPixel(cam, t->TransformPoint({-hx, -hy, 0})), WorldToPixel(cam, t->TransformPoint({-hx, hy, 0})),
-           WorldToPixel(cam, t->TransformPoint({hx, hy, 0})), WorldToPixel(cam, t->TransformPoint({hx, -hy, 0}))};
-    const SDL_FRect b = q.Bounds();
-    if (b.x > static_cast<float>(outW) || b.y > static_cast<float>(outH) || b.x + b.w < 0 || b.y + b.h < 0) return;
+    // Half axes of the shape in the world.
+    const float ax = m.a * hx, ay = m.b * hx, bx = m.c * hy, by = m.d * hy;
+    const float ex = std::fabs(ax) + std::fabs(bx), ey = std::fabs(ay) + std::fabs(by);
+    // Off the camera's view: not drawn at all.
+    if (m.tx + ex < view.world.xMin() || m.tx - ex > view.world.xMax() || m.ty + ey < view.world.yMin() ||
+        m.ty - ey > view.world.yMax())
+      return;
     const Color fill = Multiply(StableColor(s.sprite), s.color);
-    FillQuad(q, fill);
-    OutlineQuad(q, {fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, fill.a});
+    if (fill.a <= 0.0f) return;
+    const SDL_FPoint c = view.Pixel(m.tx, m.ty);
+    const bool upright = std::fabs(ay) < 1e-6f && std::fabs(bx) < 1e-6f;
+    const float wpx = 2.0f * std::sqrt(ax * ax + ay * ay) * view.kx;
+    const float hpx = 2.0f * std::sqrt(bx * bx + by * by) * view.ky;
+    const int w = static_cast<int>(std::lround(wpx)), h = static_cast<int>(std::lround(hpx));
+    const SpriteTexture* tex = PlaceholderTexture(s.sprite, {fill.r, fill.g, fill.b, 1}, w, h);
     ++stats.sprites;
-    if (b.h >= 10 && b.w >= 12) {
-      const Color ink = Luminance(fill) > 0.55f ? Color{0.08f, 0.08f, 0.1f, fill.a} : Color{1, 1, 1, fill.a};
-      const int px = std::clamp(static_cast<int>(b.h * 0.22f), 8, 16);
-      DrawLabel(s.sprite, {b.x + b.w / 2, b.y + b.h / 2}, b.w - 4, px, 7, ink);
+    if (tex == nullptr) {
+      // Too big or too small for a texture: the shape alone.
+      const Quad q{view.Pixel(m.tx - ax - bx, m.ty - ay - by), view.Pixel(m.tx - ax + bx, m.ty - ay + by),
+                   view.Pixel(m.tx + ax + bx, m.ty + ay + by), view.Pixel(m.tx + ax - bx, m.ty + ay - by)};
+      FillQuad(q, fill);
+      return;
+    }
+    const Uint8 alpha = Channel(fill.a);
+    SDL_SetTextureBlendMode(tex->tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(tex->tex, alpha);
+    if (upright) {
+      const SDL_FRect dst{std::round(c.x - static_cast<float>(w) * 0.5f), std::round(c.y - static_cast<float>(h) * 0.5f),
+                          static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyF(r, tex->tex, nullptr, &dst);
+    } else {
+      // Turned (or mirrored by the transform): SDL turns clockwise with y down.
+      const double angle = -std::atan2(ay, ax) * 180.0 / 3.14159265358979;
+      const SDL_FRect dst{c.x - wpx * 0.5f, c.y - hpx * 0.5f, wpx, hpx};
+      SDL_RenderCopyExF(r, tex->tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    }
+  }
+
+  // Every particle of an emitter in one batch of quads.
+  std::vector<SDL_Vertex> particleVerts;
+  std::vector<int> particleIdx;
+  void DrawParticles(const ParticleSystem& ps, const View& view) {
+    particleVerts.clear();
+    particleIdx.clear();
+    const Transform::Affine m = ps.transform->localToWorldMatrix();
+    const bool world = ps.simulateInWorldSpace;
+    const bool named = !ps.sprite.empty();
+    const Color base = named ? StableColor(ps.sprite) : Color{1, 1, 1, 1};
+    float largest = 0;
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+      const Vector2 at = world ? p.position : m.Apply({p.position.x, p.position.y, 0}).xy();
+      const float half = p.size * 0.5f;
+      if (at.x + half < view.world.xMin() || at.x - half > view.world.xMax() || at.y + half < view.world.yMin() ||
+          at.y - half > view.world.yMax())
+        continue;
+      const Color col = Multiply(base, p.color);
+      if (col.a <= 0.0f) continue;
+      const SDL_Color sc = ToSdl(col);
+      const SDL_FPoint c = view.Pixel(at.x, at.y);
+      const float hx = std::max(0.5f, half * view.kx), hy = std::max(0.5f, half * view.ky);
+      largest = std::max(largest, 2.0f * hy);
+      const int i = static_cast<int>(particleVerts.size());
+      particleVerts.push_back(Vertex({c.x - hx, c.y + hy}, sc, {0, 1}));
+      particleVerts.push_back(Vertex({c.x - hx, c.y - hy}, sc, {0, 0}));
+      particleVerts.push_back(Vertex({c.x + hx, c.y - hy}, sc, {1, 0}));
+      particleVerts.push_back(Vertex({c.x + hx, c.y + hy}, sc, {1, 1}));
+      for (int k : {0, 1, 2, 0, 2, 3}) particleIdx.push_back(i + k);
+    }
+    if (particleVerts.empty()) return;
+    SDL_Texture* tex = nullptr;
+    if (named) {
+      const int side = std::clamp(static_cast<int>(std::lround(largest)), 4, 64);
+      if (const SpriteTexture* t = PlaceholderTexture(ps.sprite, {1, 1, 1, 1}, side, side)) tex = t->tex;
+      if (tex != nullptr) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      if (tex != nullptr) SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, tex, particleVerts.data(), static_cast<int>(particleVerts.size()), particleIdx.data(),
+                       static_cast<int>(particleIdx.size()));
+    stats.particles += static_cast<int>(particleVerts.size() / 4);
+  }
+
+  void EvictSprites() {
+    if (frame % 120 != 0 && spriteTextures.size() < 2048) return;
+    const std::uint64_t keepSince = spriteTextures.size() >= 2048 ? frame : (frame > 240 ? frame - 240 : 0);
+    for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
+      if (it->second.used < keepSince) {
+        if (it->second.tex != nullptr) SDL_DestroyTexture(it->second.tex);
+        it = spriteTextures.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 
@@ -535,44 +756,143 @@ struct Renderer::Impl {
   void CollectControls() {
     looks.clear();
     carets.clear();
-    for (Selectable* s : Object::FindObjectsOfType<Selectable>()) {
-      const Graphic* target = s->targetGraphic.get();
-      if (target == nullptr) target = s->gameObject->GetComponent<Graphic>();
-      if (target != nullptr) looks[target] = s->currentSelectionState();
-      if (auto* field = dynamic_cast<const InputField*>(s); field != nullptr && field->isFocused()) {
-        if (const Text* t = field->textComponent.get()) carets[t] = field;
-      }
+    // Controls live on canvases: only the canvases' objects are looked at, not the whole world.
+    detail::UIContext* ui = detail::UIIfPresent();
+    if (ui == nullptr) return;
+    for (const auto& ref : ui->canvases) {
+      const Canvas* canvas = ref.get();
+      if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+      detail::ForEachInHierarchy(canvas->gameObject, false, [&](GameObject* go) {
+        for (const auto& c : go->components()) {
+          auto* s = dynamic_cast<const Selectable*>(c.get());
+          if (s == nullptr || c->IsDestroyRequested() || !c->enabled()) continue;
+          const Graphic* target = s->targetGraphic.get();
+          if (target == nullptr) target = s->gameObject->GetComponent<Graphic>();
+          if (target != nullptr) looks[target] = s->currentSelectionState();
+          if (auto* field = dynamic_cast<const InputField*>(s); field != nullptr && field->isFocused()) {
+            if (const Text* t = field->textComponent.get()) carets[t] = field;
+          }
+        }
+        return true;
+      });
     }
+  }
+
+  // One graphic as this frame draws it, and what it covers of the output.
+  struct Drawn {
+    Graphic* g = nullptr;
+    Placement pl;
+    float fade = 1;
+    Color tint{1, 1, 1, 1};
+    SDL_Rect clip{};
+    bool clipped = false;
+    SDL_FRect covers{};  // empty: covers nothing
+  };
+  std::vector<Drawn> drawn;
+
+  // Where a graphic hides what lies under it: an image's or a plain
+  // graphic's rectangle, a text's laid-out lines.
+  SDL_FRect CoverOf(const Drawn& d) const {
+    const Rect rect = d.pl.rt->rect();
+    SDL_FRect box{};
+    if (auto* text = dynamic_cast<const Text*>(d.g)) {
+      if (text->text().empty()) return {};
+      const TextLayoutResult layout = text->Layout();
+      const Vector2 frac = AlignmentFraction(text->alignment());
+      const float w = std::min(rect.width, layout.width), h = std::min(rect.height, layout.height);
+      const float x = rect.xMin() + (rect.width - w) * frac.x;
+      const float y = rect.yMax() - (rect.height - h) * frac.y - h;
+      box = d.pl.MapRect(Rect(x, y, w, h)).Bounds();
+    } else {
+      if (d.g->color().a * d.fade <= 0.02f) return {};
+      if (auto* img = dynamic_cast<const Image*>(d.g); img != nullptr && img->type == ImageType::Filled && img->fillAmount() <= 0) {
+        return {};
+      }
+      box = d.pl.MapRect(rect).Bounds();
+    }
+    if (d.clipped) {
+      const SDL_FRect clip{static_cast<float>(d.clip.x), static_cast<float>(d.clip.y), static_cast<float>(d.clip.w),
+                           static_cast<float>(d.clip.h)};
+      SDL_FRect both;
+      if (!SDL_IntersectFRect(&box, &clip, &both)) return {};
+      box = both;
+    }
+    return box;
+  }
+
+  // Whether anything drawn after graphic `i` lies over a part of the output.
+  bool CoveredAfter(std::size_t i, const SDL_FRect& area) const {
+    for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+      const SDL_FRect& c = drawn[j].covers;
+      if (c.w <= 0 || c.h <= 0) continue;
+      if (c.x < area.x + area.w && area.x < c.x + c.w && c.y < area.y + area.h && area.y < c.y + c.h) return true;
+    }
+    return false;
   }
 
   void DrawCanvases() {
     CollectControls();
+    drawn.clear();
     for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
-      Placement pl;
-      float fade = 1;
-      SDL_Rect clip{};
-      bool clipped = false;
-      if (!Place(*g, pl, fade, clip, clipped)) continue;
-      Color tint{1, 1, 1, 1};
-      if (auto it = looks.find(g); it != looks.end()) tint = StateTint(it->second);
-      fade *= CanvasGroup::EffectiveAlpha(g->gameObject) * tint.a;
-      if (fade <= 0.002f) continue;
-      if (clipped) SDL_RenderSetClipRect(r, &clip);
-      if (auto* image = dynamic_cast<const Image*>(g)) {
-        DrawImage(*image, pl, tint, fade);
-      } else if (auto* text = dynamic_cast<const Text*>(g)) {
+      Drawn d;
+      d.g = g;
+      if (!Place(*g, d.pl, d.fade, d.clip, d.clipped)) continue;
+      if (auto it = looks.find(g); it != looks.end()) d.tint = StateTint(it->second);
+      d.fade *= CanvasGroup::EffectiveAlpha(g->gameObject) * d.tint.a;
+      if (d.fade <= 0.002f) continue;
+      d.covers = CoverOf(d);
+      drawn.push_back(std::move(d));
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      const Drawn& d = drawn[i];
+      if (d.clipped) SDL_RenderSetClipRect(r, &d.clip);
+      if (auto* image = dynamic_cast<const Image*>(d.g)) {
+        DrawImage(*image, d.pl, d.tint, d.fade, i);
+      } else if (auto* text = dynamic_cast<const Text*>(d.g)) {
         auto it = carets.find(text);
-        DrawText(*text, pl, tint, fade, it != carets.end() ? it->second : nullptr);
+        DrawText(*text, d.pl, d.tint, d.fade, it != carets.end() ? it->second : nullptr);
       } else {
-        const Color c = Multiply(g->color(), tint);
-        FillQuad(pl.MapRect(pl.rt->rect()), {c.r, c.g, c.b, g->color().a * fade});
+        const Color c = Multiply(d.g->color(), d.tint);
+        FillQuad(d.pl.MapRect(d.pl.rt->rect()), {c.r, c.g, c.b, d.g->color().a * d.fade});
       }
-      if (clipped) SDL_RenderSetClipRect(r, nullptr);
+      if (d.clipped) SDL_RenderSetClipRect(r, nullptr);
       ++stats.graphics;
     }
   }
 
-  void DrawImage(const Image& img, const Placement& pl, Color tint, float fade) {
+  // A placeholder picture's name: in its middle where nothing drawn above
+  // it lies there, else small in its top-left corner if that is free, else
+  // not at all (it never runs across a text, an icon or a child).
+  void DrawPlaceholderName(const std::string& name, const SDL_FRect& b, Color base, std::size_t index) {
+    const Color ink = Luminance(base) > 0.55f ? Color{0.08f, 0.08f, 0.1f, base.a} : Color{1, 1, 1, base.a};
+    if (b.h >= 14 && b.w >= 24) {
+      int px = std::clamp(static_cast<int>(b.h * 0.2f), 9, 14);
+      const float maxWidth = b.w - 6;
+      const TextTexture* t = TextTex(name, px, ink);
+      while (t != nullptr && static_cast<float>(t->w) > maxWidth && px > 8) {
+        px = std::max(8, static_cast<int>(static_cast<float>(px) * maxWidth / static_cast<float>(t->w)));
+        t = TextTex(name, px, ink);
+      }
+      if (t != nullptr) {
+        const float w = std::min(static_cast<float>(t->w), maxWidth), h = static_cast<float>(t->h);
+        const SDL_FRect middle{b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h};
+        if (!CoveredAfter(index, middle)) {
+          DrawTexture(*t, {std::round(middle.x), std::round(middle.y)}, {1, 0}, {0, 1}, w, h, ink);
+          return;
+        }
+      }
+    }
+    constexpr int kCornerPx = 8;
+    if (b.h < 14 || b.w < 20) return;
+    const TextTexture* t = TextTex(name, kCornerPx, ink);
+    if (t == nullptr) return;
+    const float w = std::min(static_cast<float>(t->w), b.w - 6), h = static_cast<float>(t->h);
+    const SDL_FRect corner{b.x + 3, b.y + 2, w, h};
+    if (corner.y + h > b.y + b.h || CoveredAfter(index, corner)) return;
+    DrawTexture(*t, {std::round(corner.x), std::round(corner.y)}, {1, 0}, {0, 1}, w, h, ink);
+  }
+
+  void DrawImage(const Image& img, const Placement& pl, Color tint, float fade, std::size_t index) {
     Rect rect = pl.rt->rect();
     if (rect.width <= 0 || rect.height <= 0) return;
     const bool named = !img.sprite.empty();
@@ -611,12 +931,7 @@ struct Renderer::Impl {
     FillQuad(q, base);
     if (!named) return;
     OutlineQuad(q, {base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, base.a});
-    const SDL_FRect b = q.Bounds();
-    if (img.type != ImageType::Filled && b.h >= 14 && b.w >= 24 && !HasGraphicBelow(img.transform)) {
-      const Color ink = Luminance(base) > 0.55f ? Color{0.08f, 0.08f, 0.1f, base.a} : Color{1, 1, 1, base.a};
-      const int px = std::clamp(static_cast<int>(b.h * 0.2f), 9, 14);
-      DrawLabel(img.sprite, {b.x + b.w / 2, b.y + b.h / 2}, b.w - 6, px, 8, ink);
-    }
+    if (img.type != ImageType::Filled) DrawPlaceholderName(img.sprite, q.Bounds(), base, index);
   }
 
   void DrawText(const Text& t, const Placement& pl, Color tint, float fade, const InputField* caretOf) {
@@ -731,15 +1046,17 @@ void Renderer::Draw() {
   d.DrawWorld();
   d.DrawCanvases();
   d.EvictTexts();
+  d.EvictSprites();
 }
 
-void Renderer::SetSortingLayers(std::vector<std::string> backToFront) { impl_->layers = std::move(backToFront); }
-const std::vector<std::string>& Renderer::sortingLayers() const { return impl_->layers; }
+void Renderer::SetSortingLayers(std::vector<std::string> backToFront) { SortingLayer::SetLayers(std::move(backToFront)); }
+const std::vector<std::string>& Renderer::sortingLayers() const { return SortingLayer::layers(); }
 void Renderer::SetCaretBlink(bool on) { impl_->caretBlink = on; }
 void Renderer::SetClearColor(Color c) { impl_->clear = c; }
 Color Renderer::clearColor() const { return impl_->clear; }
 const Renderer::Stats& Renderer::lastFrame() const { return impl_->stats; }
 std::size_t Renderer::cachedTextCount() const { return impl_->texts.size(); }
+std::size_t Renderer::cachedSpriteCount() const { return impl_->spriteTextures.size(); }
 SDL_Renderer* Renderer::target() const { return impl_->r; }
 
 }  // namespace engine::desktop

@@ -2,15 +2,19 @@
 // Draws the running engine's scene into an SDL renderer (a window's, or an
 // offscreen software one).
 //
-// Back to front: the world (sprites and lines through the main camera,
-// ordered by sorting layer, then sorting order, then hierarchy), then the
+// Back to front: the world, camera by camera (lowest depth first, each in
+// its viewport: the sprites, lines and particle emitters on its culling
+// layers, ordered by sorting layer, then sorting order, then the order they
+// were enabled in; what lies outside its view is skipped), then the
 // canvases in their draw order (Canvas::GraphicsInDrawOrder). Sprites are
 // named placeholders: a shape in the name's stable colour with the name as
-// its label. On canvases:
+// its label, made into a texture once per name, colour and pixel size and
+// copied from then on; an emitter's particles are drawn in one batch. On
+// canvases:
 // - images: colour and effective alpha (canvas groups), fill amount and
-//   method, preserveAspect; a named sprite is a placeholder shape, labelled
-//   when the image has no graphics below it (an icon; a button's caption
-//   would sit on the label otherwise);
+//   method, preserveAspect; a named sprite is a placeholder shape whose name
+//   is drawn in its middle where nothing drawn above it (a text, an icon, a
+//   child) lies there, else small in its top-left corner if that is free;
 // - texts: the lines and runs of Text::Layout() in DejaVu Sans, with colour
 //   tags and inline sprites as small labelled icons;
 // - controls: the target graphic of a selectable is tinted by its state
@@ -43,8 +47,8 @@ class Renderer {
   // Clears the target and draws the current scene (does not present).
   void Draw();
 
-  // Sorting layers back to front. A layer not in the list draws after every
-  // listed one. Starts as {"Default"}.
+  // The sorting layers (SortingLayer::SetLayers): back to front; a layer not
+  // in the list draws after every listed one. Starts as {"Default"}.
   void SetSortingLayers(std::vector<std::string> backToFront);
   const std::vector<std::string>& sortingLayers() const;
 
@@ -59,10 +63,13 @@ class Renderer {
     int lines = 0;
     int graphics = 0;
     int textRuns = 0;
+    int particles = 0;
   };
   const Stats& lastFrame() const;
   // Text textures kept for reuse.
   std::size_t cachedTextCount() const;
+  // Placeholder sprite textures kept for reuse.
+  std::size_t cachedSpriteCount() const;
 
   SDL_Renderer* target() const;
 

@@ -7,14 +7,14 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/EngineBound.h"
 #include "engine/Log.h"
 
 namespace engine::detail {
 
 namespace {
 
-std::weak_ptr<NavWorld> gWorld;
-const Engine* gOwner = nullptr;
+EngineBound<NavWorld> gWorld;
 
 constexpr int kMaxNodes = 2048;
 constexpr float kMaxAgentRadius = 2.5f;
@@ -48,24 +48,12 @@ NavWorld::~NavWorld() {
 }
 
 NavWorld& Navigation() {
-  Engine& engine = Engine::Current();
-  std::shared_ptr<NavWorld> w = gWorld.lock();
-  if (!w || gOwner != &engine) {
-    w = std::make_shared<NavWorld>();
-    gWorld = w;
-    gOwner = &engine;
-    // The system owns the world: it lives exactly as long as this engine.
+  return gWorld.Get([](Engine& engine, const std::shared_ptr<NavWorld>& w) {
     engine.AddSystem(FramePhase::AfterUpdate, [w] { w->Update(Time::deltaTime()); });
-  }
-  return *w;
+  });
 }
 
-NavWorld* NavigationIfPresent() {
-  if (!Engine::HasCurrent()) return nullptr;
-  std::shared_ptr<NavWorld> w = gWorld.lock();
-  if (!w || gOwner != &Engine::Current()) return nullptr;
-  return w.get();
-}
+NavWorld* NavigationIfPresent() { return gWorld.IfPresent(); }
 
 // ---------------------------------------------------------------- the mesh
 
@@ -147,24 +135,23 @@ void NavWorld::MakeCrowd(int capacity) {
     return;
   }
   // Avoidance settings from low to high quality (the same four Detour's own tools offer).
+  struct Quality {
+    unsigned char divs, rings, depth;
+  };
+  const Quality qualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
   dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
   p.velBias = 0.5f;
-  p.adaptiveDivs = 5;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 1;
-  crowd_->setObstacleAvoidanceParams(0, &p);
-  p.adaptiveDivs = 5;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 2;
-  crowd_->setObstacleAvoidanceParams(1, &p);
-  p.adaptiveDivs = 7;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 3;
-  crowd_->setObstacleAvoidanceParams(2, &p);
-  p.adaptiveDivs = 7;
-  p.adaptiveRings = 3;
-  p.adaptiveDepth = 3;
-  crowd_->setObstacleAvoidanceParams(3, &p);
+  for (int i = 0; i < 4; ++i) {
+    p.adaptiveDivs = qualities[i].divs;
+    p.adaptiveRings = qualities[i].rings;
+    p.adaptiveDepth = qualities[i].depth;
+    crowd_->setObstacleAvoidanceParams(i, &p);
+  }
+}
+
+float NavWorld::FinalStretch(const NavMeshAgent& a) {
+  const float braking = a.speed * a.speed / (2.0f * std::max(0.01f, a.acceleration));
+  return std::max(0.0f, a.stoppingDistance) + std::max(2.0f * std::max(0.01f, a.radius), braking) + 0.05f;
 }
 
 float NavWorld::SampleReach() const { return std::max(1.0f, 2.0f * agentRadius_ + 0.5f); }
@@ -229,10 +216,15 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   // while other agents are near.
   const dtCrowdAgent* ag = CrowdAgent(s);
   const bool avoid = ag != nullptr && ag->nneis > 0;
+  // Walking agents also keep a distance from each other; on the last
+  // stretch that push would outweigh the slow final steps and leave an agent
+  // standing short of its stop, so it is off there.
+  const bool separate = !s.finalApproach;
   if (!force && a->speed == s.pushedSpeed && a->acceleration == s.pushedAcceleration && a->radius == s.pushedRadius &&
-      a->height == s.pushedHeight && avoid == s.pushedAvoidance)
+      a->height == s.pushedHeight && avoid == s.pushedAvoidance && separate == s.pushedSeparation)
     return;
   s.pushedAvoidance = avoid;
+  s.pushedSeparation = separate;
   s.pushedSpeed = a->speed;
   s.pushedAcceleration = a->acceleration;
   s.pushedRadius = a->radius;
@@ -246,8 +238,8 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) | (separate ? DT_CROWD_SEPARATION : 0);
   p.obstacleAvoidanceType = 3;
   p.queryFilterType = 0;
   crowd_->updateAgentParameters(s.idx, &p);
@@ -439,11 +431,14 @@ void NavWorld::Update(float dt) {
     }
     const dtCrowdAgent* ag = crowd_->getAgent(s.idx);
     if (!s.finalApproach && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners == 1 &&
-        (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0) {
-      // The end is in sight: from here the agent is steered by velocity, so
-      // it brakes to a stop at its stopping point instead of creeping in.
+        (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0 && Dist2D(ag->npos, &ag->cornerVerts[0]) <= FinalStretch(*s.agent)) {
+      // The end is in sight and near: from here the agent is steered by
+      // velocity, so it brakes to a stop at its stopping point instead of
+      // creeping in (the crowd slows agents ever more within two radii of
+      // the end and never quite gets there).
       s.finalApproach = true;
       dtVcopy(s.pathEnd, &ag->cornerVerts[0]);
+      PushParams(s, false);
     }
     if (!s.finalApproach) continue;
     const float d = Dist2D(ag->npos, s.pathEnd);
@@ -517,8 +512,15 @@ bool NavMeshSurface2D::hasNavMesh() const {
 
 int NavMeshSurface2D::polygonCount() const { return hasNavMesh() ? detail::NavigationIfPresent()->polygonCount() : 0; }
 
-void NavMeshSurface2D::OnEnable() {
+// The first build waits for the first frame, so the builder that added the
+// surface has given its areas by then; later activations build at once.
+void NavMeshSurface2D::Start() {
+  started_ = true;
   if (buildOnEnable && !areas.empty()) BuildNavMesh();
+}
+
+void NavMeshSurface2D::OnEnable() {
+  if (started_ && buildOnEnable && !areas.empty()) BuildNavMesh();
 }
 
 void NavMeshSurface2D::OnDisable() {

@@ -30,6 +30,7 @@ struct AgentState {
   std::uint64_t seenVersion = 0;
   float pushedSpeed = -1, pushedAcceleration = -1, pushedRadius = -1, pushedHeight = -1;
   bool pushedAvoidance = false;
+  bool pushedSeparation = false;
 };
 
 class NavWorld {
@@ -66,6 +67,7 @@ class NavWorld {
   void PushParams(AgentState& s, bool force);
   void Arrive(AgentState& s);
   float SampleReach() const;
+  static float FinalStretch(const NavMeshAgent& a);
 
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;

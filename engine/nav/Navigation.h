@@ -52,7 +52,7 @@ class NavMeshSurface2D : public Component {
   float agentRadius = 0.5f;
   // The grid the area is baked on: finer is truer and slower.
   float cellSize = 0.1f;
-  // Builds when it becomes active (when it has areas).
+  // Builds at its first frame and whenever it becomes active again (when it has areas).
   bool buildOnEnable = true;
 
   // Bakes the areas minus the obstacles; false, with the reason in
@@ -64,6 +64,7 @@ class NavMeshSurface2D : public Component {
   // Polygons of the baked mesh (0 without one).
   int polygonCount() const;
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   ~NavMeshSurface2D() override;
@@ -72,6 +73,7 @@ class NavMeshSurface2D : public Component {
   friend class detail::NavWorld;
   std::string lastError_;
   bool built_ = false;
+  bool started_ = false;
 };
 
 // A shape the next build of a surface leaves out (furniture, counters), in

@@ -28,14 +28,17 @@ float ParticleSystem::Next01() {
   return static_cast<float>(z >> 40) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::Awake() {
-  if (playOnAwake) playing_ = true;
+// At the first frame rather than when made, so a builder that sets
+// playOnAwake right after adding the emitter is heeded.
+void ParticleSystem::Start() {
+  if (playOnAwake && !told_) Play();
 }
 
-void ParticleSystem::OnEnable() { detail::RegisterRenderer(this); }
+void ParticleSystem::OnEnable() { detail::RegisterRenderer(this, detail::RendererKind::Particles); }
 void ParticleSystem::OnDisable() { detail::UnregisterRenderer(this); }
 
 void ParticleSystem::Play() {
+  told_ = true;
   if (!playing_) {
     cycle_ = 0;
     rateCarry_ = 0;
@@ -45,12 +48,16 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  told_ = true;
   playing_ = false;
   paused_ = false;
   if (clear) particles_.clear();
 }
 
-void ParticleSystem::Pause() { paused_ = true; }
+void ParticleSystem::Pause() {
+  told_ = true;
+  paused_ = true;
+}
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {

@@ -48,7 +48,7 @@ class ParticleSystem : public Component {
 
   float duration = 1.0f;
   bool loop = true;
-  bool playOnAwake = true;
+  bool playOnAwake = true;  // starts with its first frame unless told otherwise before
   bool useUnscaledTime = false;
   bool simulateInWorldSpace = true;
   int maxParticles = 200;
@@ -98,7 +98,7 @@ class ParticleSystem : public Component {
   Vector3 WorldPosition(const Particle& p) const;
   float cycleTime() const { return cycle_; }
 
-  void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -113,6 +113,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool paused_ = false;
   bool seeded_ = false;
+  bool told_ = false;  // Play, Stop or Pause was called
   float cycle_ = 0;
   float rateCarry_ = 0;
   std::uint64_t rng_ = 0;

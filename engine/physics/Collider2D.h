@@ -106,35 +106,36 @@ class BoxCollider2D : public Collider2D {
   std::uint64_t shapeSignature() const override;
 };
 
-// A closed outline, convex or not (not crossing itself). Set with SetPoints.
-class PolygonCollider2D : public Collider2D {
+// A collider made of a list of points in its object's local units.
+class PathCollider2D : public Collider2D {
  public:
   const std::vector<Vector2>& points() const { return points_; }
   void SetPoints(std::vector<Vector2> points);
-  // Starts as a 1 x 1 square about the object.
-  PolygonCollider2D();
-  void Describe(std::vector<ShapePart>& out) const override;
   std::uint64_t shapeSignature() const override { return revision_; }
+
+ protected:
+  explicit PathCollider2D(std::vector<Vector2> points) : points_(std::move(points)) {}
 
  private:
   std::vector<Vector2> points_;
   std::uint64_t revision_ = 1;
 };
 
+// A closed outline, convex or not (not crossing itself).
+class PolygonCollider2D : public PathCollider2D {
+ public:
+  // Starts as a 1 x 1 square about the object.
+  PolygonCollider2D();
+  void Describe(std::vector<ShapePart>& out) const override;
+};
+
 // An open line through its points (walls, a frame around a board). It has
 // no inside: only what crosses it collides.
-class EdgeCollider2D : public Collider2D {
+class EdgeCollider2D : public PathCollider2D {
  public:
-  const std::vector<Vector2>& points() const { return points_; }
-  void SetPoints(std::vector<Vector2> points);
   // Starts as a line from (-0.5, 0) to (0.5, 0).
   EdgeCollider2D();
   void Describe(std::vector<ShapePart>& out) const override;
-  std::uint64_t shapeSignature() const override { return revision_; }
-
- private:
-  std::vector<Vector2> points_;
-  std::uint64_t revision_ = 1;
 };
 
 }  // namespace engine

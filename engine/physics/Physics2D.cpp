@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Geometry2D.h"
 #include "engine/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -122,19 +123,28 @@ Bounds2D Collider2D::bounds() const {
 }
 
 Vector3 Collider2D::worldCenter() const {
+  // A point on the shape: the circle's or the box's centre, the middle of
+  // the largest convex part of an outline (inside it even when the outline
+  // is not convex), the middle of an edge's first segment.
   std::vector<ShapePart> parts;
   Describe(parts);
   Vector2 local = offset;
-  if (!parts.empty() && parts.front().kind != ShapePart::Kind::Circle && dynamic_cast<const BoxCollider2D*>(this) == nullptr) {
-    Vector2 sum{};
-    int n = 0;
-    for (const auto& part : parts) {
-      for (const Vector2& p : part.points) {
-        sum = sum + p;
-        ++n;
-      }
+  float largest = -1;
+  for (const auto& part : parts) {
+    if (part.kind == ShapePart::Kind::Circle) {
+      local = part.center;
+      break;
     }
-    if (n > 0) local = sum / static_cast<float>(n);
+    if (part.kind == ShapePart::Kind::Chain) {
+      if (part.points.size() >= 2 && largest < 0) local = (part.points[0] + part.points[1]) * 0.5f;
+      break;
+    }
+    const float area = std::fabs(geometry::SignedArea(part.points));
+    if (area <= largest || part.points.empty()) continue;
+    largest = area;
+    Vector2 sum{};
+    for (const Vector2& q : part.points) sum = sum + q;
+    local = sum / static_cast<float>(part.points.size());
   }
   return transform->TransformPoint({local.x, local.y, 0});
 }

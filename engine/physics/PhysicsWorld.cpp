@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/EngineBound.h"
 #include "engine/Geometry2D.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
-std::weak_ptr<PhysicsWorld> gWorld;
-const Engine* gOwner = nullptr;
+EngineBound<PhysicsWorld> gWorld;
 
 b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
 Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
@@ -156,43 +156,6 @@ bool SameKinds(const std::vector<Collider2D::ShapePart>& a, const std::vector<Co
   return true;
 }
 
-template <class H>
-void CallOn(GameObject* go, const std::function<void(H*)>& fn, const char* what) {
-  if (go == nullptr || !go->activeInHierarchy()) return;
-  // Handlers may add components; walk a copy of the list.
-  Component* found[16];
-  std::size_t n = 0;
-  std::vector<Component*> more;
-  for (const auto& c : go->components()) {
-    if (dynamic_cast<H*>(c.get()) == nullptr) continue;
-    if (n < 16) found[n++] = c.get();
-    else more.push_back(c.get());
-  }
-  auto call = [&](Component* c) {
-    if (c->IsDestroyRequested() || !c->isActiveAndEnabled()) return;
-    try {
-      fn(dynamic_cast<H*>(c));
-    } catch (const std::exception& e) {
-      Log::Exception(e, what);
-    } catch (...) {
-      Log::Exception(std::string("Unknown exception in ") + what);
-    }
-  };
-  for (std::size_t i = 0; i < n; ++i) call(found[i]);
-  for (Component* c : more) call(c);
-}
-
-// The objects that hear a collider's contacts: its own, and its body's when that is another.
-template <class H>
-void CallSide(Collider2D* self, const std::function<void(H*)>& fn, const char* what) {
-  if (self == nullptr) return;
-  GameObject* own = self->gameObject;
-  Rigidbody2D* rb = self->attachedRigidbody();
-  GameObject* bodyObject = rb != nullptr ? rb->gameObject : nullptr;
-  CallOn<H>(own, fn, what);
-  if (bodyObject != nullptr && bodyObject != own) CallOn<H>(bodyObject, fn, what);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- world
@@ -213,24 +176,12 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& Physics() {
-  Engine& engine = Engine::Current();
-  std::shared_ptr<PhysicsWorld> w = gWorld.lock();
-  if (!w || gOwner != &engine) {
-    w = std::make_shared<PhysicsWorld>();
-    gWorld = w;
-    gOwner = &engine;
-    // The system owns the world: it lives exactly as long as this engine.
+  return gWorld.Get([](Engine& engine, const std::shared_ptr<PhysicsWorld>& w) {
     engine.AddSystem(FramePhase::FixedStep, [w] { w->Step(Time::fixedDeltaTime()); });
-  }
-  return *w;
+  });
 }
 
-PhysicsWorld* PhysicsIfPresent() {
-  if (!Engine::HasCurrent()) return nullptr;
-  std::shared_ptr<PhysicsWorld> w = gWorld.lock();
-  if (!w || gOwner != &Engine::Current()) return nullptr;
-  return w.get();
-}
+PhysicsWorld* PhysicsIfPresent() { return gWorld.IfPresent(); }
 
 BodyState* PhysicsWorld::HostFor(Collider2D* c) {
   for (Transform* t = c->transform; t != nullptr; t = t->parent()) {
@@ -689,6 +640,9 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 // between a kinematic body and a static collider (or another kinematic
 // body) are found here, after each step.
 void PhysicsWorld::KinematicTriggers() {
+  bool kinematic = false;
+  for (const auto& b : bodies_) kinematic = kinematic || (b->body->GetType() == b2_kinematicBody && b->body->IsEnabled());
+  if (!kinematic && !manualPairs_) return;
   for (auto& [seq, p] : pairs_) p.manualSeen = false;
   struct Finder : b2QueryCallback {
     PhysicsWorld* self = nullptr;
@@ -729,35 +683,108 @@ void PhysicsWorld::KinematicTriggers() {
       }
     }
   }
-  for (auto& [seq, p] : pairs_) p.manual = p.manualSeen;
+  manualPairs_ = false;
+  for (auto& [seq, p] : pairs_) {
+    p.manual = p.manualSeen;
+    manualPairs_ = manualPairs_ || p.manual;
+  }
 }
 
 enum { kEnter, kStay, kExit };
+
+namespace {
+
+template <class H>
+void Collect(GameObject* go, std::vector<std::pair<Component*, void*>>& out) {
+  for (const auto& c : go->components()) {
+    if (H* h = dynamic_cast<H*>(c.get())) out.emplace_back(c.get(), static_cast<void*>(h));
+  }
+}
+
+// The handlers a collider's contacts reach: its object's, then its body's object's.
+void Gather(GameObject* own, GameObject* body, ContactHandlers& h) {
+  for (auto& list : h.lists) list.clear();
+  for (GameObject* go : {own, body != own ? body : nullptr}) {
+    if (go == nullptr) continue;
+    Collect<ITriggerEnter2DHandler>(go, h.lists[ContactHandlers::kTriggerEnter]);
+    Collect<ITriggerStay2DHandler>(go, h.lists[ContactHandlers::kTriggerStay]);
+    Collect<ITriggerExit2DHandler>(go, h.lists[ContactHandlers::kTriggerExit]);
+    Collect<ICollisionEnter2DHandler>(go, h.lists[ContactHandlers::kCollisionEnter]);
+    Collect<ICollisionStay2DHandler>(go, h.lists[ContactHandlers::kCollisionStay]);
+    Collect<ICollisionExit2DHandler>(go, h.lists[ContactHandlers::kCollisionExit]);
+  }
+}
+
+template <class H, class F>
+void Call(const std::vector<std::pair<Component*, void*>>& list, F&& fn, const char* what) {
+  // A handler may disable its own collider (and so drop this list): walk a copy.
+  std::pair<Component*, void*> copy[16];
+  std::vector<std::pair<Component*, void*>> more;
+  const std::size_t n = list.size();
+  if (n > 16) more = list;
+  else std::copy(list.begin(), list.end(), copy);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& [c, h] = n > 16 ? more[i] : copy[i];
+    if (c->IsDestroyRequested() || !c->isActiveAndEnabled()) continue;
+    try {
+      fn(static_cast<H*>(h));
+    } catch (const std::exception& e) {
+      Log::Exception(e, what);
+    } catch (...) {
+      Log::Exception(std::string("Unknown exception in ") + what);
+    }
+  }
+}
+
+}  // namespace
+
+// The handlers of a side, found again only when its objects' components
+// changed; a collider already out of the world has its list made anew.
+const std::vector<std::pair<Component*, void*>>& PhysicsWorld::HandlersOf(Collider2D* self, int kind) {
+  GameObject* own = self->gameObject;
+  Rigidbody2D* rb = self->attachedRigidbody();
+  GameObject* body = rb != nullptr ? rb->gameObject : nullptr;
+  ContactHandlers* h = self->state_ != nullptr ? &self->state_->handlers : &looseHandlers_;
+  const std::size_t ownCount = own->components().size();
+  const std::size_t bodyCount = body != nullptr ? body->components().size() : 0;
+  if (h == &looseHandlers_ || h->own != own || h->body != body || h->ownCount != ownCount || h->bodyCount != bodyCount) {
+    Gather(own, body, *h);
+    h->own = own;
+    h->body = body;
+    h->ownCount = ownCount;
+    h->bodyCount = bodyCount;
+  }
+  return h->lists[kind];
+}
 
 void PhysicsWorld::DeliverTrigger(const Pair& p, int kind) {
   Ref<Collider2D> sides[2][2] = {{p.refA, p.refB}, {p.refB, p.refA}};
   for (auto& side : sides) {
     Collider2D* self = side[0].get();
-    if (self == nullptr) continue;
+    if (self == nullptr || !self->gameObject->activeInHierarchy()) continue;
     Collider2D* other = side[1].get();
     if (kind == kEnter) {
-      CallSide<ITriggerEnter2DHandler>(self, [other](ITriggerEnter2DHandler* h) { h->OnTriggerEnter2D(other); },
-                                       "OnTriggerEnter2D");
+      Call<ITriggerEnter2DHandler>(HandlersOf(self, ContactHandlers::kTriggerEnter),
+                                   [other](ITriggerEnter2DHandler* h) { h->OnTriggerEnter2D(other); }, "OnTriggerEnter2D");
     } else if (kind == kStay) {
-      CallSide<ITriggerStay2DHandler>(self, [other](ITriggerStay2DHandler* h) { h->OnTriggerStay2D(other); },
-                                      "OnTriggerStay2D");
+      Call<ITriggerStay2DHandler>(HandlersOf(self, ContactHandlers::kTriggerStay),
+                                  [other](ITriggerStay2DHandler* h) { h->OnTriggerStay2D(other); }, "OnTriggerStay2D");
     } else {
-      CallSide<ITriggerExit2DHandler>(self, [other](ITriggerExit2DHandler* h) { h->OnTriggerExit2D(other); },
-                                      "OnTriggerExit2D");
+      Call<ITriggerExit2DHandler>(HandlersOf(self, ContactHandlers::kTriggerExit),
+                                  [other](ITriggerExit2DHandler* h) { h->OnTriggerExit2D(other); }, "OnTriggerExit2D");
     }
   }
 }
 
 void PhysicsWorld::DeliverCollision(const Pair& p, int kind) {
   Ref<Collider2D> sides[2][2] = {{p.refA, p.refB}, {p.refB, p.refA}};
+  const int list = kind == kEnter ? ContactHandlers::kCollisionEnter
+                                  : (kind == kStay ? ContactHandlers::kCollisionStay : ContactHandlers::kCollisionExit);
   for (auto& side : sides) {
     Collider2D* self = side[0].get();
-    if (self == nullptr) continue;
+    if (self == nullptr || !self->gameObject->activeInHierarchy()) continue;
+    const auto& handlers = HandlersOf(self, list);
+    if (handlers.empty()) continue;  // nobody listens: nothing to work out
     Collision2D col;
     col.otherCollider = self;
     col.collider = side[1].get();
@@ -781,54 +808,51 @@ void PhysicsWorld::DeliverCollision(const Pair& p, int kind) {
       }
     }
     if (kind == kEnter) {
-      CallSide<ICollisionEnter2DHandler>(self, [&col](ICollisionEnter2DHandler* h) { h->OnCollisionEnter2D(col); },
-                                         "OnCollisionEnter2D");
+      Call<ICollisionEnter2DHandler>(handlers, [&col](ICollisionEnter2DHandler* h) { h->OnCollisionEnter2D(col); },
+                                     "OnCollisionEnter2D");
     } else if (kind == kStay) {
-      CallSide<ICollisionStay2DHandler>(self, [&col](ICollisionStay2DHandler* h) { h->OnCollisionStay2D(col); },
-                                        "OnCollisionStay2D");
+      Call<ICollisionStay2DHandler>(handlers, [&col](ICollisionStay2DHandler* h) { h->OnCollisionStay2D(col); },
+                                    "OnCollisionStay2D");
     } else {
-      CallSide<ICollisionExit2DHandler>(self, [&col](ICollisionExit2DHandler* h) { h->OnCollisionExit2D(col); },
-                                        "OnCollisionExit2D");
+      Call<ICollisionExit2DHandler>(handlers, [&col](ICollisionExit2DHandler* h) { h->OnCollisionExit2D(col); },
+                                    "OnCollisionExit2D");
     }
   }
 }
 
 void PhysicsWorld::Dispatch() {
   KinematicTriggers();
-  std::vector<std::uint64_t> exits, enters, stays, dropped;
-  for (auto& [seq, p] : pairs_) {
-    if (!p.touching()) (p.announced ? exits : dropped).push_back(seq);
-    else if (!p.announced) enters.push_back(seq);
-    else stays.push_back(seq);
-  }
-  auto forget = [this](std::uint64_t seq) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end()) return;
+  // Exits first (and pairs that began and ended unseen are let go). No pair
+  // is added or removed while handlers run: they can only end pairs, which
+  // the next step then reports.
+  exits_.clear();
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->second.touching()) {
+      ++it;
+      continue;
+    }
     auto k = pairByKey_.find(it->second.key);
-    if (k != pairByKey_.end() && k->second == seq) pairByKey_.erase(k);
-    pairs_.erase(it);
-  };
-  for (std::uint64_t seq : dropped) forget(seq);
-  for (std::uint64_t seq : exits) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end()) continue;
-    Pair ended = std::move(it->second);
-    forget(seq);
+    if (k != pairByKey_.end() && k->second == it->first) pairByKey_.erase(k);
+    if (it->second.announced) exits_.push_back(std::move(it->second));
+    it = pairs_.erase(it);
+  }
+  for (const Pair& ended : exits_) {
     if (ended.trigger) DeliverTrigger(ended, kExit);
     else DeliverCollision(ended, kExit);
   }
-  for (std::uint64_t seq : enters) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end() || !it->second.touching()) continue;
-    it->second.announced = true;
-    if (it->second.trigger) DeliverTrigger(it->second, kEnter);
-    else DeliverCollision(it->second, kEnter);
+  // Then enters, then stays, each in the order the pairs began.
+  for (auto& [seq, p] : pairs_) {
+    p.enteredNow = false;
+    if (!p.touching() || p.announced) continue;
+    p.announced = true;
+    p.enteredNow = true;
+    if (p.trigger) DeliverTrigger(p, kEnter);
+    else DeliverCollision(p, kEnter);
   }
-  for (std::uint64_t seq : stays) {
-    auto it = pairs_.find(seq);
-    if (it == pairs_.end() || !it->second.touching() || !it->second.announced) continue;
-    if (it->second.trigger) DeliverTrigger(it->second, kStay);
-    else DeliverCollision(it->second, kStay);
+  for (auto& [seq, p] : pairs_) {
+    if (!p.touching() || !p.announced || p.enteredNow) continue;
+    if (p.trigger) DeliverTrigger(p, kStay);
+    else DeliverCollision(p, kStay);
   }
 }
 

@@ -17,6 +17,15 @@ namespace engine::detail {
 
 struct ColliderState;
 
+// The components a collider's contacts reach, by kind of call.
+struct ContactHandlers {
+  enum Kind { kTriggerEnter, kTriggerStay, kTriggerExit, kCollisionEnter, kCollisionStay, kCollisionExit, kKinds };
+  std::vector<std::pair<Component*, void*>> lists[kKinds];  // the component and its handler interface
+  GameObject* own = nullptr;
+  GameObject* body = nullptr;
+  std::size_t ownCount = 0, bodyCount = 0;
+};
+
 struct BodyState {
   b2Body* body = nullptr;
   Rigidbody2D* rb = nullptr;   // null: the own static body of one collider
@@ -49,6 +58,7 @@ struct ColliderState {
   Vector3 scale;
   bool partsMatchKinds = false;  // fixtures can be updated in place
   std::vector<Collider2D::ShapePart> parts;  // in body space, as made
+  ContactHandlers handlers;
 };
 
 struct Pair {
@@ -61,6 +71,7 @@ struct Pair {
   bool manual = false;       // touching by the kinematic trigger test
   bool manualSeen = false;   // found again in this step's kinematic test
   bool announced = false;    // its enter was delivered
+  bool enteredNow = false;   // in this step's enters (no stay for it yet)
   Vector2 meetingVelocity;   // b's velocity minus a's when they met
   std::vector<b2Contact*> contacts;
   bool touching() const { return touchingContacts > 0 || manual; }
@@ -118,6 +129,7 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   void EndPairsOf(ColliderState& cs);
   Pair* FindOrMakePair(ColliderState* x, ColliderState* y, bool trigger);
   void KinematicTriggers();
+  const std::vector<std::pair<Component*, void*>>& HandlersOf(Collider2D* self, int kind);
   void DeliverTrigger(const Pair& p, int kind);
   void DeliverCollision(const Pair& p, int kind);
 
@@ -130,6 +142,9 @@ class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
   std::unordered_map<std::uint64_t, std::uint64_t> pairByKey_;  // key -> begin order
   float lastDt_ = 0.02f;
   std::vector<Collider2D::ShapePart> scratch_;
+  ContactHandlers looseHandlers_;  // for colliders already out of the world
+  std::vector<Pair> exits_;  // this step's
+  bool manualPairs_ = false;  // some pair touches by the kinematic trigger test
 };
 
 // The current engine's world, made on first use.

@@ -39,17 +39,17 @@ void BoxCollider2D::Describe(std::vector<ShapePart>& out) const {
 
 std::uint64_t BoxCollider2D::shapeSignature() const { return (Bits(size.x) << 32) | Bits(size.y); }
 
-PolygonCollider2D::PolygonCollider2D() : points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}} {}
-
-void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+void PathCollider2D::SetPoints(std::vector<Vector2> points) {
   points_ = std::move(points);
   ++revision_;
 }
 
+PolygonCollider2D::PolygonCollider2D() : PathCollider2D({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {}
+
 void PolygonCollider2D::Describe(std::vector<ShapePart>& out) const {
   std::vector<Vector2> pts;
-  pts.reserve(points_.size());
-  for (const Vector2& p : points_) pts.push_back(p + offset);
+  pts.reserve(points().size());
+  for (const Vector2& p : points()) pts.push_back(p + offset);
   for (auto& part : geometry::ConvexParts(std::move(pts), 8)) {
     ShapePart p;
     p.kind = ShapePart::Kind::Polygon;
@@ -58,18 +58,13 @@ void PolygonCollider2D::Describe(std::vector<ShapePart>& out) const {
   }
 }
 
-EdgeCollider2D::EdgeCollider2D() : points_{{-0.5f, 0}, {0.5f, 0}} {}
-
-void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
-  points_ = std::move(points);
-  ++revision_;
-}
+EdgeCollider2D::EdgeCollider2D() : PathCollider2D({{-0.5f, 0}, {0.5f, 0}}) {}
 
 void EdgeCollider2D::Describe(std::vector<ShapePart>& out) const {
-  if (points_.size() < 2) return;
+  if (points().size() < 2) return;
   ShapePart p;
   p.kind = ShapePart::Kind::Chain;
-  for (const Vector2& q : points_) p.points.push_back(q + offset);
+  for (const Vector2& q : points()) p.points.push_back(q + offset);
   out.push_back(std::move(p));
 }
 

@@ -37,7 +37,7 @@ class LineRenderer : public Component {
   const std::vector<Vector3>& positions() const { return positions_; }
 
   // Overrides call these: they make the line known to the drawer.
-  void OnEnable() override { detail::RegisterRenderer(this); }
+  void OnEnable() override { detail::RegisterRenderer(this, detail::RendererKind::Line); }
   void OnDisable() override { detail::UnregisterRenderer(this); }
 
   // The points in world space, as drawn.

@@ -6,18 +6,18 @@
 
 namespace engine::detail {
 
-void RegisterRenderer(Component* c) { UI().worldRenderers.push_back(c); }
+void RegisterRenderer(Component* c, RendererKind kind) { UI().worldRenderers.push_back({c, kind}); }
 
 void UnregisterRenderer(Component* c) {
   UIContext* ui = UIIfPresent();
   if (ui == nullptr) return;
   auto& v = ui->worldRenderers;
-  auto it = std::find(v.rbegin(), v.rend(), c);
+  auto it = std::find_if(v.rbegin(), v.rend(), [c](const RendererEntry& e) { return e.component == c; });
   if (it != v.rend()) v.erase(std::next(it).base());
 }
 
-const std::vector<Component*>& EnabledRenderers() {
-  static const std::vector<Component*> none;
+const std::vector<RendererEntry>& EnabledRenderers() {
+  static const std::vector<RendererEntry> none;
   UIContext* ui = UIIfPresent();
   return ui != nullptr ? ui->worldRenderers : none;
 }

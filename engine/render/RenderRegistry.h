@@ -5,15 +5,13 @@
 // OnDisable.
 #include <vector>
 
-namespace engine {
-class Component;
-}
+#include "engine/ui/RendererEntry.h"
 
 namespace engine::detail {
 
-void RegisterRenderer(Component* c);
+void RegisterRenderer(Component* c, RendererKind kind);
 void UnregisterRenderer(Component* c);
 // Empty when there is no engine.
-const std::vector<Component*>& EnabledRenderers();
+const std::vector<RendererEntry>& EnabledRenderers();
 
 }  // namespace engine::detail

@@ -11,7 +11,7 @@ SpriteRenderer::Bounds SpriteRenderer::bounds() const {
   return {transform->position(), {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, 0}};
 }
 
-void SpriteRenderer::OnEnable() { detail::RegisterRenderer(this); }
+void SpriteRenderer::OnEnable() { detail::RegisterRenderer(this, detail::RendererKind::Sprite); }
 void SpriteRenderer::OnDisable() { detail::UnregisterRenderer(this); }
 
 }  // namespace engine

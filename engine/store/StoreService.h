@@ -4,7 +4,7 @@
 // pays for; a completed one hands back a receipt that the game server
 // verifies with the store service before it credits anything. The receipt
 // is bound to that product and that transaction (and through it to the
-// player and the package) and is accepted once.
+// player and the package), which completes once.
 //
 // The store service is the platform's purchase server for local play and
 // tests, hosted by the local game server ("<game API>/store/"); its URL is

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RendererEntry.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ struct UIContext {
   std::vector<Ref<LayoutGroup>> layoutGroups;
   std::vector<Ref<Camera>> cameras;
   // Sprites, lines and particle emitters (see render/RenderRegistry.h).
-  std::vector<Component*> worldRenderers;
+  std::vector<RendererEntry> worldRenderers;
 
   // Pointer events.
   std::map<int, PointerEventData> pointers;

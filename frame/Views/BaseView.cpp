@@ -73,7 +73,7 @@ void BaseView::Show(bool shouldOrderLast, float delay) {
   auto actions = std::move(OnShow);
   OnShow.clear();
   // The view is usually inactive here, so the routine is owned by the view
-  // without the engine rule that stops routines of inactive objects.
+  // but not stopped by its inactivity, as a component's own routine would be.
   engine::Routines::Run(ShowRoutine(this, shouldOrderLast, delay, std::move(actions)), this);
 }
 

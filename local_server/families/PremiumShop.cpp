@@ -5,7 +5,7 @@
 // for a free package, "pearl" and "shell" only at the package's price in that
 // currency, and "money" only for a package with a money price and with a
 // receipt of the stand-in store for that package's product and that very
-// transaction, used once. Purchase limits count completed purchases in the
+// transaction. Purchase limits count completed purchases in the
 // limit's period (ever, the UTC day, week or month).
 //
 // The stand-in store (store/purchase) plays the platform store's purchase
@@ -87,20 +87,15 @@ json PackageJson(Database& db, const PremiumPackage& p, std::int64_t playerId, s
 constexpr const char* kReceiptNotVerified = "The store purchase could not be verified.";
 constexpr std::size_t kMaxStoreFieldLength = 64;
 
-// Marks the store's receipt used when it was issued for this package's
-// product and this transaction and has not been used before.
-bool SpendReceipt(Database& db, const std::string& receipt, const PremiumPackage& package,
-                  const std::string& transactionId) {
+// Whether the store issued the receipt for this package's product and this
+// transaction. A receipt pays for its one transaction, which completes once,
+// so it is spent with it.
+bool ReceiptPaysFor(Database& db, const std::string& receipt, const PremiumPackage& package,
+                    const std::string& transactionId) {
   if (receipt.empty()) return false;
-  const std::string hash = Sha256Hex(receipt);
-  {
-    auto q = db.Prepare("SELECT product_id, transaction_id, used FROM store_receipts WHERE hash = ?");
-    q.Bind(hash);
-    if (!q.Step()) return false;
-    if (q.Text(0) != package.productId || q.Text(1) != transactionId || q.Int(2) != 0) return false;
-  }
-  db.Prepare("UPDATE store_receipts SET used = 1 WHERE hash = ? AND used = 0").Bind(hash).Run();
-  return db.Changes() == 1;
+  auto q = db.Prepare("SELECT product_id, transaction_id FROM store_receipts WHERE hash = ?");
+  q.Bind(Sha256Hex(receipt));
+  return q.Step() && q.Text(0) == package.productId && q.Text(1) == transactionId;
 }
 
 std::string RequireStoreField(const RequestContext& ctx, std::string_view field) {
@@ -200,7 +195,7 @@ Reply Buy(RequestContext& ctx) {
     Spend(db, player.id, Currency::Shell, package.priceShell);
   } else if (currency == "money") {
     if (package.priceMoney.empty()) return Fail(400, "This package is not sold for money.");
-    if (!SpendReceipt(db, ctx.form.Text("receipt"), package, transactionId)) {
+    if (!ReceiptPaysFor(db, ctx.form.Text("receipt"), package, transactionId)) {
       ctx.log().Write(fmt::format("store purchase of package {} refused: receipt not verified", package.id));
       return Fail(400, kReceiptNotVerified);
     }

@@ -16,6 +16,7 @@
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
 #include "minigames/FishRace/GameManager.h"
+#include "minigames/FishRace/RaceSupport.h"
 
 namespace FishRace {
 
@@ -23,19 +24,6 @@ using MiniGame::EventDispatcher;
 using MiniGame::EventId;
 using MiniGame::EventListener;
 using MiniGame::Payload;
-
-namespace {
-
-void PlaySound(const char* name) {
-  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(name);
-}
-
-bool FishRaceTutorialRuns() {
-  DDOL* ddol = DDOL::Instance();
-  return ddol != nullptr && ddol->IntroController && ddol->IntroController->currentIntroId() == ViewId::Tutorial_FishRace;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- the common controller
 

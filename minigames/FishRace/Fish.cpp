@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "minigames/FishRace/FishData.h"
+#include "minigames/FishRace/RaceSupport.h"
 
 namespace FishRace {
 
@@ -26,18 +27,8 @@ void MoveOnXAxis::ReadMarkers() {
 void MoveOnXAxis::Start() { ReadMarkers(); }
 
 void MoveOnXAxis::SetEnv(engine::Transform* start, engine::Transform* end) {
-  if (startPoint && start != nullptr) {
-    engine::Vector3 p = startPoint->position();
-    p.x = start->position().x;
-    p.z = start->position().z;
-    startPoint->SetPosition(p);
-  }
-  if (endPoint && end != nullptr) {
-    engine::Vector3 p = endPoint->position();
-    p.x = end->position().x;
-    p.z = end->position().z;
-    endPoint->SetPosition(p);
-  }
+  MoveMarkerTo(startPoint.get(), start);
+  MoveMarkerTo(endPoint.get(), end);
   _arrived = false;
   ReadMarkers();
 }

@@ -64,15 +64,8 @@ engine::Color ZoneColour(float speed) {
   return {0.3f, 0.8f, 0.35f, 1.0f};
 }
 
-StateView* Finish(StateView* state, int index = 0) {
-  state->currentStateIndex = index;
-  state->AutoReferenceChildren();
-  return state;
-}
-
-StateView* StateObject(const char* name, engine::Transform* parent, Vector2 position, Vector2 size) {
-  return Child(name, parent, position, size)->AddComponent<StateView>();
-}
+StateView* Finish(StateView* state, int index = 0) { return MiniGame::FinishStates(state, index); }
+using MiniGame::StateObject;
 
 std::string StarsText(int n) {
   std::string out;
@@ -464,18 +457,7 @@ UIInventoryView* BuildStable(engine::Transform* canvas, const FishSkinAsset* ski
 
 template <class P>
 P* FishPopup(engine::Transform* canvas, const char* name, Vector2 size, GameObject** panel) {
-  GameObject* root = Stretch(name, canvas);
-  AddPicture(root, "", true)->SetColor(kDimmed);
-  auto* popup = root->AddComponent<P>();
-  auto* group = root->AddComponent<engine::CanvasGroup>();
-  group->alpha = 0.0f;
-  group->blocksRaycasts = false;
-  popup->canvasGroup = group;
-  *panel = Child("Content", root->transform, {0, 0}, size);
-  AddPicture(*panel, "popup_background");
-  popup->content = (*panel)->transform;
-  root->SetActive(false);
-  return popup;
+  return MiniGame::BuildPopupRoot<P>(canvas, name, size, panel);
 }
 
 UIPopupReleaseView* BuildReleasePopup(engine::Transform* canvas, const FishSkinAsset* skins) {

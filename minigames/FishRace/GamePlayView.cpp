@@ -17,6 +17,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "minigames/FishRace/Controllers.h"
 #include "minigames/FishRace/GameManager.h"
+#include "minigames/FishRace/RaceSupport.h"
 #include "minigames/ResultPopups.h"
 
 namespace FishRace {
@@ -29,24 +30,6 @@ using MiniGame::Payload;
 namespace {
 
 constexpr int kFishRaceTutorial = static_cast<int>(ViewId::Tutorial_FishRace);
-
-IntroState::Intro RunningIntro() {
-  DDOL* ddol = DDOL::Instance();
-  if (ddol == nullptr || !ddol->IntroController) return {};
-  return ddol->IntroController->currentIntro();
-}
-
-// The Fish Race tutorial runs at level 1 (no parameters, or a start level of 1).
-bool TutorialAtLevelOne() {
-  const IntroState::Intro intro = RunningIntro();
-  if (intro.viewId != ViewId::Tutorial_FishRace) return false;
-  return intro._params.empty() ||
-         GetViewParam<int>(intro._params, MiniGame::TutorialMinigameUtils::KEY_LEVEL_START).value_or(0) == 1;
-}
-
-void PlaySound(const char* name) {
-  if (Sound::SoundManager* sounds = Sounds()) sounds->Play(name);
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "frame/Layout/ViewUtils.h"
+#include "minigames/FishRace/RaceSupport.h"
 
 namespace FishRace {
 
@@ -27,18 +28,8 @@ TIMELINE_EVENT_TYPE ObjectAssets::getTypeByName(const std::string& name) const {
 
 void RacePathView::SetEnv(engine::Transform* start, engine::Transform* end, const RacePathData& racePathData,
                           float travelTime) {
-  if (_startCheckpoint && start != nullptr) {
-    engine::Vector3 p = _startCheckpoint->position();
-    p.x = start->position().x;
-    p.z = start->position().z;
-    _startCheckpoint->SetPosition(p);
-  }
-  if (_endCheckpoint && end != nullptr) {
-    engine::Vector3 p = _endCheckpoint->position();
-    p.x = end->position().x;
-    p.z = end->position().z;
-    _endCheckpoint->SetPosition(p);
-  }
+  MoveMarkerTo(_startCheckpoint.get(), start);
+  MoveMarkerTo(_endCheckpoint.get(), end);
   if (_startCheckpoint && _endCheckpoint) {
     _travelDistance = _endCheckpoint->localPosition().x - _startCheckpoint->localPosition().x;
   }

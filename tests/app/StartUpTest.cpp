@@ -7,9 +7,12 @@
 #include "app/Program.h"
 #include "engine/Assets.h"
 #include "engine/Scene.h"
+#include "engine/ads/AdService.h"
 #include "frame/DDOL.h"
 #include "frame/StartUp.h"
 #include "frame/ViewManager.h"
+#include "shops/AdsManager.h"
+#include "shops/MissionEventHandler.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameGlobals.h"
 
@@ -156,6 +159,35 @@ TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   testsupport::ResetGameGlobals();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+}
+
+TEST(Options, TheAdNetworksTestModeIsOffUnlessAsked) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool testMode;
+  };
+  const Case cases[] = {{{"kavra"}, false}, {{"kavra", "--ad-test-mode"}, true}};
+  for (const Case& c : cases) {
+    app::Options options;
+    ASSERT_EQ(app::ParseOptions(static_cast<int>(c.argv.size()), c.argv.data(), options), -1);
+    EXPECT_EQ(options.adTestMode, c.testMode);
+  }
+}
+
+TEST_F(StartUpTest, TheServiceObjectStartsTheAdNetworkWithItsSettingsAndHoldsTheMissionBatchLoop) {
+  engine::ads::AdService::Reset();
+  app::AdSettings settings;
+  settings.testMode = true;
+  app::RegisterContent(settings);  // replaces the fixture's registration
+  engine::SceneManager::LoadScene(app::kFirstScene);
+  eng().RunFrames(3);
+  DDOL* ddol = DDOL::Instance();
+  ASSERT_NE(ddol, nullptr);
+  EXPECT_TRUE(engine::ads::AdService::isInitialized());
+  EXPECT_EQ(engine::ads::AdService::gameId(), settings.androidGameId);
+  EXPECT_TRUE(engine::ads::AdService::testMode());
+  EXPECT_EQ(ddol->gameObject->GetComponents<MissionEventChecker>().size(), 1u);
+  engine::ads::AdService::Reset();
 }
 
 }  // namespace

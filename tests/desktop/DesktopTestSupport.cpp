@@ -269,6 +269,19 @@ bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::strin
   return true;
 }
 
+void WindowTestBase::SetUp() {
+  DESKTOP_REQUIRE_DISPLAY();
+  std::string why;
+  window = OpenTestWindow(::testing::UnitTest::GetInstance()->current_test_info()->name(), why);
+  ASSERT_TRUE(window) << why;
+}
+
+bool WindowTestBase::Frames(int n) {
+  bool open = true;
+  for (int i = 0; i < n && open; ++i) open = window->Frame(eng(), 1.0f / 60);
+  return open;
+}
+
 }  // namespace desktoptest
 
 // The leak checker of the sanitizer build: SDL talks to D-Bus when it opens

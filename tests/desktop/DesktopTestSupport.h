@@ -83,6 +83,16 @@ engine::Vector2 ScreenPointIn(const engine::RectTransform* rt, float fx, float f
 // null with the reason when it cannot be opened.
 std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why);
 
+// A fresh engine and a test window (skipped without a display); Frames runs
+// the window's frames, false once it was asked to close.
+class WindowTestBase : public testsupport::EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override { window.reset(); }
+  bool Frames(int n);
+  std::unique_ptr<engine::desktop::Window> window;
+};
+
 // Pushes an event for the window onto SDL's queue, as the system would
 // (false with SDL's reason in `why` when it could not).
 bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why);

@@ -7,6 +7,7 @@
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/input/InputDriver.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
@@ -241,6 +242,47 @@ TEST_F(UiRenderTest, TextsAreReusedAcrossFrames) {
   EXPECT_LE(target.renderer().cachedTextCount(), cached + 1);
 }
 
+// A placeholder picture's name (the ship HUD's counters: a "counter_background"
+// picture with the amount over it) never runs across what stands on it.
+TEST_F(RendererTest, APlaceholdersNameStaysOutOfWhatCoversIt) {
+  auto* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::Image* back = desktoptest::MakeImage("Background", canvas->transform, 50, 300, 250, 110, {1, 1, 1, 1});
+  back->sprite = "counter_background";
+  const Color fill = engine::desktop::StableColor("counter_background");
+  const Color ink = engine::desktop::Luminance(fill) > 0.55f ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+  // The picture's own name ink, in its middle (below the top strip) and in the top strip.
+  auto inkIn = [&](const Picture& p, float y0, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1) {
+      for (float x = 53.5f; x < 297; x += 1) n += Near(p.AtScreen(x, y), ink, 40) ? 1 : 0;
+    }
+    return n;
+  };
+  const float middle0 = 303, middle1 = 392;  // the picture spans y 300..410 (screen, up)
+  const float top0 = 396, top1 = 408;
+
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  EXPECT_GT(inkIn(p, middle0, middle1), 30) << "alone, the name sits in the middle";
+
+  // A text over the middle: the name moves to the corner, out of the text's way.
+  engine::Text* amount = desktoptest::MakeText("Amount", canvas->transform, 120, 320, 170, 70, "12,500", 34,
+                                               {0.9f, 0.1f, 0.1f, 1}, engine::TextAnchor::MiddleCenter);
+  eng().Step(1.0f / 60);
+  p = Draw();
+  EXPECT_EQ(inkIn(p, middle0, middle1), 0);
+  EXPECT_GT(inkIn(p, top0, top1), 10) << "small in the top-left corner";
+  EXPECT_TRUE(Near(PixelAt(p, {60, 320}), fill));
+
+  // A child over all of it: no name at all.
+  amount->gameObject->SetActive(false);
+  desktoptest::MakeImage("Cover", back->transform, 0, 0, 250, 110, {0.5f, 0.5f, 0.5f, 1});
+  eng().Step(1.0f / 60);
+  p = Draw();
+  EXPECT_EQ(inkIn(p, middle0, middle1) + inkIn(p, top0, top1), 0);
+}
+
 class WorldRenderTest : public RendererTest {
  protected:
   WorldRenderTest() {
@@ -272,7 +314,7 @@ TEST_F(WorldRenderTest, SpritesAreLabelledShapesInSortingOrder) {
     std::string backLayer, frontLayer;
     int backOrder, frontOrder;
   };
-  // The layer decides first, then the order, then the hierarchy.
+  // The layer decides first, then the order, then the order they were enabled in.
   const Case cases[] = {
       {"crate", "barrel", "Default", "Default", 0, 1},
       {"crate", "barrel", "Default", "Default", 0, 0},
@@ -283,8 +325,11 @@ TEST_F(WorldRenderTest, SpritesAreLabelledShapesInSortingOrder) {
     SCOPED_TRACE(std::string(c.back) + " under " + c.front);
     auto* back = Sprite(c.back, {0, 0}, c.backLayer, c.backOrder);
     auto* front = Sprite(c.front, {0.5f, 0}, c.frontLayer, c.frontOrder);
-    // Created in the opposite order once, so the hierarchy alone would put them the wrong way round.
-    if (c.backLayer != c.frontLayer) back->transform->SetAsLastSibling();
+    // Enabled in the opposite order once, so that order alone would put them the wrong way round.
+    if (c.backLayer != c.frontLayer) {
+      back->SetEnabled(false);
+      back->SetEnabled(true);
+    }
     eng().Step(1.0f / 60);
     Picture p = Draw();
     const Rgba overlap = PixelAt(p, OnScreen({0.2f, -0.8f}));
@@ -349,6 +394,64 @@ TEST_F(WorldRenderTest, LinesRunThroughTheirPointsWithTheirColours) {
   p = Draw();
   EXPECT_GT(PixelAt(p, OnScreen({-1.9f, -2})).r, 220);
   EXPECT_EQ(target.renderer().lastFrame().lines, 1);
+}
+
+TEST_F(WorldRenderTest, CamerasDrawTheirViewportsAndLayersAndSkipWhatIsOffScreen) {
+  constexpr int kMapLayer = 8;
+  auto* main = engine::Camera::main();
+  main->cullingMask = ~(1 << kMapLayer);
+  // A map camera far away, in the lower right quarter of the screen, above the main one.
+  auto* mapObject = GameObject::Create("Map Camera");
+  mapObject->transform->SetPosition({100, 0, -10});
+  auto* map = mapObject->AddComponent<engine::Camera>();
+  map->orthographicSize = 5;
+  map->rect = {0.5f, 0, 0.5f, 0.5f};
+  map->depth = 1;
+  map->cullingMask = 1 << kMapLayer;
+  auto* island = Sprite("island", {100, 0}, "Default", 0);
+  island->gameObject->layer = kMapLayer;
+  Sprite("boat", {100, 3}, "Default", 0);  // the map camera does not show its layer
+  Sprite("crate", {0, 0}, "Default", 0);
+  Sprite("far", {50, 50}, "Default", 0);  // seen by no camera
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  const engine::Vector3 islandOnScreen = map->WorldToScreenPoint({100.3f, 0.3f, 0});
+  EXPECT_NEAR(islandOnScreen.x, desktoptest::kScreenW * 0.75f + 0.3f * map->pixelHeight() / 10.0f, 1.0f);
+  EXPECT_TRUE(Near(PixelAt(p, {islandOnScreen.x, islandOnScreen.y}), engine::desktop::StableColor("island")));
+  EXPECT_FALSE(Near(PixelAt(p, OnScreen({0.3f, 0.3f})), engine::desktop::StableColor("island"), 10));
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({0.3f, 0.3f})), engine::desktop::StableColor("crate")));
+  // Only what a camera shows is drawn: the crate (main) and the island (map).
+  EXPECT_EQ(target.renderer().lastFrame().sprites, 2);
+  // The map camera's viewport clips it: the main camera's view shows above it.
+  const engine::Vector3 above = map->WorldToScreenPoint({100, 6, 0});
+  EXPECT_GT(above.y, map->pixelRect().yMax());
+  EXPECT_EQ(engine::Camera::allCameras().back(), map);
+}
+
+TEST_F(WorldRenderTest, PlaceholderPicturesAreMadeOnceAndParticlesDrawnInOneBatch) {
+  for (int i = 0; i < 20; ++i) Sprite("plate", {-2.0f + 0.2f * static_cast<float>(i), 0}, "Default", i);
+  eng().Step(1.0f / 60);
+  target.Draw();
+  EXPECT_EQ(target.renderer().cachedSpriteCount(), 1u);  // one name, one size, one colour
+  for (int i = 0; i < 10; ++i) target.Draw();
+  EXPECT_EQ(target.renderer().cachedSpriteCount(), 1u);
+
+  auto* sparks = GameObject::Create("sparks")->AddComponent<engine::ParticleSystem>();
+  sparks->transform->SetPosition({0, 3, 0});
+  sparks->rateOverTime = 0;
+  sparks->startSpeed = 0.0f;
+  sparks->startSize = 0.5f;
+  sparks->startColor = {1, 0.9f, 0.1f, 1};
+  sparks->Emit(12);
+  sparks->sortingOrder = 100;
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  EXPECT_EQ(target.renderer().lastFrame().particles, 12);
+  const Rgba spark = PixelAt(p, OnScreen({0.1f, 3.1f}));
+  EXPECT_TRUE(Near(spark, {1, 0.9f, 0.1f, 1})) << Describe(spark);
+  sparks->Stop(true);
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({0.1f, 3.1f})), background()));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "server/ConstAPI.h"
 #include "signin/LoginSignUpView.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
 
 using desktoptest::Describe;
 using desktoptest::Near;
@@ -32,53 +33,11 @@ using engine::desktop::Window;
 
 namespace {
 
-class SignInWindowTest : public testsupport::EngineTest {
+class SignInWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void SetUp() override {
-    DESKTOP_REQUIRE_DISPLAY();
-    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
-    ConstAPI::SetBaseUrl(server_.baseUrl());
-
-    std::string why;
-    window_ = desktoptest::OpenTestWindow("kavra sign-in test", why);
-    ASSERT_TRUE(window_) << why;
-    app::RegisterContent();
-    engine::SceneManager::LoadScene(app::kFirstScene);
-  }
-  void TearDown() override {
-    engine_.reset();
-    window_.reset();
-    server_.Stop();
-    ConstAPI::SetBaseUrl("");
-    engine::Reachability::ClearForce();
-  }
-
-  // Window frames until done() holds, waiting for the network in between.
-  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-      engine::HttpClient::WaitForActivity(2);
-      if (!window_->Frame(eng(), 1.0f / 60)) return false;
-    }
-    return done();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(eng(), 1.0f / 60);
-  }
-
-  static bool Active(ViewId id) {
-    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-    if (ddol == nullptr || !ddol->ViewManager) return false;
-    auto* view = ddol->ViewManager->GetView(id);
-    return view != nullptr && view->gameObject->activeInHierarchy();
-  }
   static LoginSignUpView* SignInChoice() {
-    DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-    return ddol == nullptr ? nullptr : dynamic_cast<LoginSignUpView*>(ddol->ViewManager->GetView(ViewId::LoginSignUpView));
+    return dynamic_cast<LoginSignUpView*>(View(ViewId::LoginSignUpView));
   }
-
-  localserver::Server server_;
-  std::unique_ptr<Window> window_;
 };
 
 TEST_F(SignInWindowTest, TheSignInButtonsAreDrawnWhereTheModelPutsThemAndTheEmailButtonOpensTheEmailEntry) {

@@ -21,22 +21,8 @@ using engine::desktop::Window;
 
 namespace {
 
-class WindowTest : public testsupport::EngineTest {
+class WindowTest : public desktoptest::WindowTestBase {
  protected:
-  void SetUp() override {
-    DESKTOP_REQUIRE_DISPLAY();
-    std::string why;
-    window = desktoptest::OpenTestWindow("kavra window test", why);
-    ASSERT_TRUE(window) << why;
-  }
-  void TearDown() override { window.reset(); }
-
-  bool Frames(int n) {
-    bool open = true;
-    for (int i = 0; i < n && open; ++i) open = window->Frame(eng(), 1.0f / 60);
-    return open;
-  }
-
   void Push(SDL_Event e) {
     std::string why;
     ASSERT_TRUE(desktoptest::PushEvent(*window, e, why)) << why;
@@ -45,8 +31,6 @@ class WindowTest : public testsupport::EngineTest {
     std::string why;
     ASSERT_TRUE(desktoptest::ClickAt(*window, screen, why)) << why;
   }
-
-  std::unique_ptr<Window> window;
 };
 
 TEST_F(WindowTest, TheScreenIsTheWindowAndTheScreenshotShowsTheModelsLayout) {

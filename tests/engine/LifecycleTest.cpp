@@ -136,6 +136,13 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndStaleRefsReadAsGone)
   EXPECT_EQ(probeRef.get(), nullptr);
   EXPECT_EQ(Take(), (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
   EXPECT_EQ(GameObject::Find("c"), nullptr);
+
+  // Reaching through the stale handle stops a debug build at once (a release
+  // build reads null, as get() does).
+  EXPECT_DEBUG_DEATH((void)probeRef.operator->(), "the target is gone");
+#ifndef NDEBUG
+  EXPECT_DEATH((void)&*parentRef, "the target is gone");
+#endif
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {

@@ -195,10 +195,20 @@ TEST_F(RoutineTest, DeactivationCancelsOnlyTheEngineStyleRoutines) {
   EXPECT_GT(scheduled, 1);
   EXPECT_EQ(invoked, 1);  // delayed calls go on while inactive
 
-  // An inactive object cannot start an engine-style routine.
+  // An inactive object cannot start a component's own routine.
   RoutineHandle refused = host->StartCoroutine(CountFrames(&engineStyle));
   EXPECT_FALSE(refused.IsRunning());
   EXPECT_TRUE(Logged("is inactive", engine::LogType::Error));
+
+  // The engine rule asked for with an object as the owner ends at its next frame once it is inactive.
+  go->SetActive(true);
+  int byObject = 0;
+  RoutineHandle oh = Routines::Run(CountFrames(&byObject), go, StopWhen::OwnerDestroyedOrInactive);
+  eng().Step(kFrame);
+  go->SetActive(false);
+  eng().Step(kFrame);
+  EXPECT_FALSE(oh.IsRunning());
+  EXPECT_EQ(byObject, 2);
 }
 
 TEST_F(RoutineTest, AnExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {

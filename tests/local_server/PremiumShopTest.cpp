@@ -167,5 +167,56 @@ TEST_F(PremiumShopTest, PurchasesAndLimitsSurviveARestart) {
   EXPECT_EQ(Buy(2, Open(2), "pearl").status, 400);
 }
 
+TEST_F(PremiumShopTest, AMoneyPackageCreditsOnlyWithTheStoresReceiptForItsProductAndTransaction) {
+  // The stand-in store's receipt for a product bought for a transaction.
+  const auto receiptFor = [this](const std::string& product, const std::string& transaction) {
+    const json r = DataOf(Send("POST", "store/purchase", {{"product_id", product}, {"transaction_id", transaction}}, ""),
+                          "store purchase");
+    return r.value("receipt", std::string());
+  };
+  const int pearls = Pearls();
+  const std::string transaction = Open(6);  // $0.99 for 50 pearls
+  const std::string receipt = receiptFor("kavra.pearl.pouch", transaction);
+  ASSERT_FALSE(receipt.empty());
+  const auto pay = [&](const std::string& id, const std::string& withReceipt) {
+    Fields fields = {{"transaction_id", id}, {"platform", "android"}, {"currency", "money"}};
+    if (!withReceipt.empty()) fields.emplace_back("receipt", withReceipt);
+    return Patch("premium-shop/6/buy", fields);
+  };
+  struct Refusal {
+    const char* name;
+    std::string transaction;
+    std::string receipt;
+    const char* message = "The store purchase could not be verified.";
+  };
+  const std::string other = Open(6);
+  const std::vector<Refusal> refusals = {
+      {"no receipt", transaction, "", "The receipt field is required."},
+      {"a made-up receipt", transaction, std::string(64, 'a')},
+      {"a receipt for another product", transaction, receiptFor("kavra.pearl.chest", transaction)},
+      {"a receipt for another transaction", other, receipt},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    const Answer a = pay(r.transaction, r.receipt);
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(a.message(), r.message);
+    EXPECT_EQ(Pearls(), pearls);
+  }
+  ASSERT_EQ(pay(transaction, receipt).status, 200);
+  EXPECT_EQ(Pearls(), pearls + 50);
+  EXPECT_EQ(pay(transaction, receipt).message(), "This transaction is already complete.");
+
+  // A receipt is spent once, also on a fresh transaction it was not issued for.
+  const std::string again = Open(6);
+  EXPECT_EQ(pay(again, receipt).message(), "The store purchase could not be verified.");
+  EXPECT_EQ(Buy(3, Open(3), "money").message(), "This package is not sold for money.");
+  EXPECT_EQ(Send("POST", "store/purchase", {{"product_id", "kavra.shell.bag"}, {"transaction_id", again}}, "").status,
+            404)
+      << "the store sells only the money packages";
+  EXPECT_EQ(Send("POST", "store/purchase", {{"product_id", "kavra.pearl.pouch"}}, "").status, 400);
+  EXPECT_EQ(Pearls(), pearls + 50);
+}
+
 }  // namespace
 }  // namespace localservertest::game

@@ -48,6 +48,9 @@ TEST_F(EventsTest, ListenersRunInSubscriptionOrderAndLeaveByTheLastEqualSubscrip
   Listener* b = Make("B");
   EventDispatcher::Subscribe("E", Of(a));
   EventDispatcher::Subscribe("E", Of(b));
+  EventDispatcher::Dispatch("E", {6});
+  EXPECT_EQ(log, (std::vector<std::string>{"A:6", "B:6"}));
+  log.clear();
   EventDispatcher::Subscribe("E", Of(a));  // twice: runs twice
   EventDispatcher::Dispatch("E", {7});
   EXPECT_EQ(log, (std::vector<std::string>{"A:7", "B:7", "A:7"}));

@@ -39,9 +39,9 @@ int EventRecorder::Count(const std::string& name) const {
 FishRaceTest::FishRaceTest() {
   engine::Random::InitState(24);
   engine::Screen::SetSize(1080, 1920);
-  server_.SetClock([this] { return now_; });
+  server_.SetClock([this] { return now_.load(); });
   Utilities::TimeUtils::SetClock(
-      [this] { return Utilities::DateTimeOffset{std::chrono::seconds{now_}}; });
+      [this] { return Utilities::DateTimeOffset{std::chrono::seconds{now_.load()}}; });
   token_ = SignIn("racer@example.org");
   EXPECT_TRUE(ReadCurrencies());
   engine::Assets::RegisterPrefab(kLoadingPrefab, [](engine::GameObject& root) { root.AddComponent<LoadingStandIn>(); });
@@ -49,7 +49,11 @@ FishRaceTest::FishRaceTest() {
   views_->parentViewLoading = engine::GameObject::Create("Loading", serviceObject_->transform)->transform;
 }
 
-FishRaceTest::~FishRaceTest() { Utilities::TimeUtils::SetClock(nullptr); }
+FishRaceTest::~FishRaceTest() {
+  // The server outlives this part of the fixture: its clock must not read now_ after it.
+  server_.SetClock(nullptr);
+  Utilities::TimeUtils::SetClock(nullptr);
+}
 
 void FishRaceTest::BuildScene() {
   FishRace::RegisterFishRaceScene();
@@ -83,7 +87,7 @@ void FishRaceTest::Settle() {
 void FishRaceTest::AdvanceClock(std::chrono::seconds by) { now_ += by.count(); }
 
 std::string FishRaceTest::ServerTime() const {
-  const std::time_t t = static_cast<std::time_t>(now_);
+  const std::time_t t = static_cast<std::time_t>(now_.load());
   std::tm tm{};
   gmtime_r(&t, &tm);
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
@@ -99,7 +103,7 @@ std::vector<int> FishRaceTest::GiveFish(const std::vector<int>& kinds) {
     db.Open(folder_.File("server") + "/kavra.db");
     for (int kind : kinds) {
       db.Prepare("INSERT INTO player_fish (player_id, item_id, star, created_at) VALUES (1, ?, 0, ?)")
-          .Bind(kind, now_)
+          .Bind(kind, now_.load())
           .Run();
       ids.push_back(static_cast<int>(db.LastInsertId()));
     }

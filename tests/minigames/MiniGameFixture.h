@@ -6,6 +6,7 @@
 // view.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -82,7 +83,8 @@ class FishRaceTest : public servertest::ServerTest {
 
   // The player's HTTP answers from the local server, bypassing the client.
   std::string token_;
-  std::int64_t now_ = 1'700'049'600;  // 2023-11-15 12:00:00 UTC
+  // The server's thread reads it too.
+  std::atomic<std::int64_t> now_{1'700'049'600};  // 2023-11-15 12:00:00 UTC
 
  private:
   MiniGame::UIGameManager* frame_ = nullptr;

@@ -357,7 +357,7 @@ TEST_F(MiniGameCallsTest, TheFishKindsComeBackThroughTheTask) {
   ASSERT_EQ(kinds.data.size(), 14u);
   EXPECT_EQ(kinds.data.front().item_id, 226);
   EXPECT_EQ(kinds.data.back().item_id, 239);
-  EXPECT_EQ(kinds.data.front().attributes.size(), 5u);
+  EXPECT_EQ(kinds.data.front().attributes.size(), 6u) << "a speed for each star index, 0 to 5";
   EXPECT_FLOAT_EQ(kinds.data.front().attributes[1], 1.2f);
 
   localserver::Failure down;

@@ -15,7 +15,7 @@
 #include "server/ConstAPI.h"
 #include "server/Internet/InternetChecker.h"
 #include "ui/Internet/NoInternetView.h"
-#include "ui/Internet/ServerViews.h"
+#include "ui/Internet/ConnectionViews.h"
 #include "ui/Internet/SlowInternetConnectionChecker.h"
 #include "server/Internet/WeakConnectionChecker.h"
 #include "tests/support/server/ServerFixture.h"

@@ -88,9 +88,9 @@ TEST_F(AnimatorTest, TriggersBoolsAndExitTimesMoveBetweenStates) {
   Frames(4);
   EXPECT_EQ(animator->currentState(), "Idle");  // the trigger was used
 
-  // From any state; a state without frames leaves the last frame up and counts as played.
+  // From any state, looked at before the current state's own transitions;
+  // a state without frames leaves the last frame up and counts as played.
   animator->SetBool("Walking", true);
-  Frames(1);
   animator->SetTrigger("Leave");
   Frames(1);
   EXPECT_EQ(animator->currentState(), "Gone");

@@ -121,10 +121,26 @@ TEST_F(NavigationTest, TwoAgentsCrossingAvoidEachOther) {
   float closest = 100;
   const int frames = WalkUntilArrived({a, b}, 900, [&] { closest = std::min(closest, Vector2::Distance(At(a), At(b))); });
   ASSERT_GT(frames, 0);
-  // Head on, they would meet; they stepped aside instead and both got there.
-  EXPECT_GT(closest, 0.9f * (a->radius + b->radius));
+  // Head on, they would meet; they stepped aside in time and kept clear of
+  // each other (agents that only bump are pushed apart to just touching).
+  EXPECT_GT(closest, 1.1f * (a->radius + b->radius));
   EXPECT_LT(Vector2::Distance(At(a), {8, 0}), 0.01f);
   EXPECT_LT(Vector2::Distance(At(b), {-8, 0}), 0.01f);
+}
+
+TEST_F(NavigationTest, AnAgentArrivesBesideOthersStandingNearItsStop) {
+  auto* floor = Surface({Rectangle(-10, -4, 10, 4)});
+  ASSERT_TRUE(floor->BuildNavMesh());
+  // Staff standing about the table the customer heads for.
+  NavMeshAgent* left = Agent("waiter", {1.4f, 0.2f});
+  NavMeshAgent* right = Agent("cook", {0.4f, 1.5f});
+  NavMeshAgent* customer = Agent("customer", {-8, 0});
+  customer->stoppingDistance = 0.1f;
+  eng().Step(kFrame);
+  ASSERT_TRUE(customer->SetDestination({0, 0, 0}));
+  ASSERT_GT(WalkUntilArrived({customer}, 600), 0) << "stopped at " << At(customer).x << ", " << At(customer).y;
+  EXPECT_LE(Vector2::Distance(At(customer), {0, 0}), 0.1f + 1e-3f);
+  EXPECT_TRUE(left->isOnNavMesh() && right->isOnNavMesh());
 }
 
 TEST_F(NavigationTest, ARebuiltMeshRepathsAnAgentWhoseWayWasBlocked) {
@@ -210,7 +226,21 @@ TEST_F(NavigationTest, DestinationsOffTheMeshStopAndResumeWarpAndMovesByCode) {
   EXPECT_FALSE(agent->Warp({100, 0, 0}));
   EXPECT_FALSE(agent->isOnNavMesh());
 
+  // A surface left to build itself does so at its first frame, and again when it comes back.
+  auto* deck = GameObject::Create("Deck")->AddComponent<NavMeshSurface2D>();
+  deck->areas = {Rectangle(-3, -3, 3, 3)};
+  EXPECT_FALSE(deck->hasNavMesh());
+  eng().Step(kFrame);
+  EXPECT_TRUE(deck->hasNavMesh());
+  deck->SetEnabled(false);
+  EXPECT_FALSE(deck->hasNavMesh());
+  EXPECT_FALSE(early->isOnNavMesh());
+  deck->SetEnabled(true);
+  EXPECT_TRUE(deck->hasNavMesh());
+  EXPECT_TRUE(early->isOnNavMesh());
+
   // Nothing walkable: the build says why and the old mesh stays.
+  floor = deck;
   floor->areas = {Rectangle(0, 0, 0.5f, 0.5f)};
   EXPECT_FALSE(floor->BuildNavMesh());
   EXPECT_NE(floor->lastError().find("nothing walkable"), std::string::npos);

@@ -85,6 +85,19 @@ TEST_F(ParticleSystemTest, ParticlesMoveFadeAndShrinkOverTheirLife) {
   EXPECT_LT(ps->particles()[0].velocity.y, 2.0f);
 }
 
+TEST_F(ParticleSystemTest, PlaysFromItsFirstFrameUnlessToldNotTo) {
+  ParticleSystem* on = Emitter();
+  on->rateOverTime = 8;
+  ParticleSystem* off = Emitter();
+  off->rateOverTime = 8;
+  off->playOnAwake = false;  // set after it was added, as builders do
+  Frames(2);
+  EXPECT_TRUE(on->isPlaying());
+  EXPECT_EQ(on->particleCount(), 2);
+  EXPECT_FALSE(off->isPlaying());
+  EXPECT_EQ(off->particleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, SeededRunsRepeat) {
   auto run = [this] {
     engine::Random::InitState(7);

@@ -104,17 +104,18 @@ TEST_F(PhysicsTest, ATriggerReportsEachOverlapOnceExitsBeforeEntersAndStaysBetwe
   auto* area = Object("area", {0, 0})->AddComponent<engine::PolygonCollider2D>();
   area->SetPoints({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}});
   area->isTrigger = true;
+  EXPECT_TRUE(area->OverlapPoint(area->worldCenter().xy()));  // where a tap on it lands
   Box("other", {10, 0}, {1, 1}, true);
   auto* walker = Circle("walker", {-5, 0}, 0.6f);
   Body(walker);
   Steps();
   EXPECT_TRUE(Take().empty());
 
+  walker->GetComponent<Recorder>()->stays = true;
   MoveTo(walker, {1, 1});  // across the corner of the L: three parts
   Steps();
-  // The collider that entered the world first hears it first.
+  // The collider that entered the world first hears it first; no stay yet.
   EXPECT_EQ(Take(), (Log{"area enter walker", "walker enter area"}));
-  walker->GetComponent<Recorder>()->stays = true;
   Steps(2);
   EXPECT_EQ(Take(), (Log{"walker stay area", "walker stay area"}));
   walker->GetComponent<Recorder>()->stays = false;
@@ -342,9 +343,18 @@ TEST_F(PhysicsTest, RaysAndShapeQueries) {
   EXPECT_EQ(Physics2D::OverlapBoxAll({0, -6}, {10, 5}, 0).size(), 2u);  // the line too
   EXPECT_EQ(Physics2D::OverlapBox({2.4f, 0}, {1, 1}, 45), nullptr);
   EXPECT_EQ(Physics2D::OverlapBox({1.6f, 0}, {1, 1}, 45), table);
-  // A moved collider is found where it went without a step.
+  // A moved collider is found where it went without a step, and so is one
+  // whose parent moved.
   MoveTo(chair, {10, 10});
   EXPECT_EQ(Physics2D::OverlapPoint({10, 10}), chair);
+  auto* tray = GameObject::Create("tray", chair->transform);
+  tray->transform->SetLocalPosition({0, 2, 0});
+  auto* cup = tray->AddComponent<CircleCollider2D>();
+  cup->radius = 0.2f;
+  EXPECT_EQ(Physics2D::OverlapPoint({10, 12}), cup);
+  MoveTo(chair, {-10, 10});
+  EXPECT_EQ(Physics2D::OverlapPoint({-10, 12}), cup);
+  EXPECT_EQ(Physics2D::OverlapPoint({10, 12}), nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "local_server/Outbox.h"
 #include "server/ConstAPI.h"
 #include "tests/support/ServiceObject.h"
-#include "ui/Internet/ServerViews.h"
+#include "ui/Internet/ConnectionViews.h"
 
 namespace servertest {
 
@@ -127,7 +127,7 @@ ServerTest::ServerTest(bool realNoInternetView)
   EXPECT_GT(server_.Start(0, folder_.File("server")), 0) << server_.lastError();
   UseLocalServer();
 
-  Internet::RegisterServerViews();
+  Internet::RegisterConnectionViews();
   for (ViewId id : kRecordedViews) {
     engine::Assets::RegisterPrefab("test.view." + std::to_string(static_cast<int>(id)),
                                    [](engine::GameObject& root) { root.AddComponent<RecordingView>(); });

@@ -7,6 +7,6 @@ namespace Internet {
 inline constexpr const char* kNoInternetViewPrefab = "NotificationView_NoInternet";
 inline constexpr const char* kSlowConnectionPrefab = "SlowInternetConnection";
 
-void RegisterServerViews();
+void RegisterConnectionViews();
 
 }  // namespace Internet

@@ -1,4 +1,4 @@
-#include "ui/Internet/ServerViews.h"
+#include "ui/Internet/ConnectionViews.h"
 
 #include "engine/Assets.h"
 #include "engine/ui/Canvas.h"
@@ -45,7 +45,7 @@ void BuildSlowConnection(engine::GameObject& root) {
 
 }  // namespace
 
-void RegisterServerViews() {
+void RegisterConnectionViews() {
   engine::Assets::RegisterPrefab(kNoInternetViewPrefab, BuildNoInternetView);
   engine::Assets::RegisterPrefab(kSlowConnectionPrefab, BuildSlowConnection);
 }

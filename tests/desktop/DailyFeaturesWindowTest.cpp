@@ -1,0 +1,194 @@
+// The daily features in a real window on a (virtual) display, played with
+// mouse clicks from the HUD on a Monday: the premium shop, its free pearls
+// and an ad watched in the ad network's panel for more, the sign-in
+// calendar whose reward shows and whose shells the counter counts up, and
+// the tasks view. The screenshots show each where the UI model puts it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Program.h"
+#include "engine/Scene.h"
+#include "engine/ads/AdService.h"
+#include "engine/desktop/Palette.h"
+#include "engine/desktop/Picture.h"
+#include "engine/desktop/Window.h"
+#include "engine/net/Http.h"
+#include "engine/net/Reachability.h"
+#include "engine/store/StoreService.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "frame/DDOL.h"
+#include "frame/Singleton.h"
+#include "frame/ViewManager.h"
+#include "frame/Views/BaseView.h"
+#include "frame/Widgets/RewardWindow.h"
+#include "local_server/Outbox.h"
+#include "local_server/Server.h"
+#include "server/ConstAPI.h"
+#include "server/DataManager.h"
+#include "server/Saver.h"
+#include "shops/DailySignInRewardView.h"
+#include "shops/MissionEventHandler.h"
+#include "shops/MissionView.h"
+#include "shops/MoreFreePearlWatchingAd.h"
+#include "shops/PremiumShopCellView.h"
+#include "shops/PremiumShopView.h"
+#include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
+
+using desktoptest::Describe;
+using desktoptest::Near;
+using desktoptest::ScreenPointIn;
+using engine::Vector2;
+using engine::desktop::Picture;
+using engine::desktop::Window;
+
+namespace {
+
+// Monday 2023-11-13 12:00:00 UTC: the calendar's day of 1000 shells.
+constexpr std::int64_t kMondayNoon = 1'699'876'800;
+
+class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
+ protected:
+  void BeforeLaunch() override {
+    engine::ads::AdService::Reset();
+    engine::store::StoreService::Reset();
+    MissionEventHandler::Reset();
+    server_.SetClock([] { return kMondayNoon; });
+    // A player who signed in before: the game goes straight to the restaurant.
+    GameData::Saver::SaveToken(SignInDirect("deckhand@example.org"));
+  }
+  void TearDown() override {
+    GameWindowTest::TearDown();
+    engine::ads::AdService::Reset();
+    engine::store::StoreService::Reset();
+    MissionEventHandler::Reset();
+  }
+
+  std::string SignInDirect(const std::string& email) {
+    httplib::Client client("127.0.0.1", server_.port());
+    auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
+    EXPECT_TRUE(sent && sent->status == 200);
+    const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
+    auto verified =
+        client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
+    EXPECT_TRUE(verified && verified->status == 200);
+    const auto answer = nlohmann::json::parse(verified ? verified->body : "", nullptr, false);
+    return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
+  }
+
+  static engine::GameObject* Part(engine::GameObject* root, const std::string& name) {
+    engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
+      return c->gameObject->name == name && c->gameObject->activeInHierarchy();
+    });
+    return t != nullptr ? t->gameObject : nullptr;
+  }
+  using GameWindowTest::ClickOn;
+  void ClickOn(engine::GameObject* root, const std::string& name) {
+    engine::GameObject* part = Part(root, name);
+    ASSERT_NE(part, nullptr) << name;
+    ClickOn(part);
+  }
+  Picture Shot(const std::string& name) { return GameWindowTest::Shot("daily-" + name); }
+  // The picture's colour shows near the corners of the part's rectangle.
+  static void ExpectDrawn(const Picture& shot, engine::GameObject* part, engine::Color colour) {
+    ASSERT_NE(part, nullptr);
+    SCOPED_TRACE(part->name);
+    const auto* rect = static_cast<engine::RectTransform*>(part->transform);
+    for (Vector2 f : {Vector2{0.01f, 0.01f}, Vector2{0.99f, 0.01f}, Vector2{0.01f, 0.99f}, Vector2{0.99f, 0.99f}}) {
+      const Vector2 at = ScreenPointIn(rect, f.x, f.y);
+      EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12)) << Describe(shot.AtScreen(at.x, at.y));
+    }
+  }
+  void OpenFromTheRightMenu(engine::GameObject* hud, const std::string& entry) {
+    ClickOn(hud, "BtnRightMenu");
+    Frames(15);
+    ClickOn(hud, entry);
+  }
+
+};
+
+TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPlayWithTheMouse) {
+  ASSERT_TRUE(FramesUntil([] {
+    return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
+           !Active(ViewId::EnterGameVideo);
+  }));
+  Frames(30);
+  DataManager* data = Ddol()->DataManager.get();
+  engine::GameObject* hud = View(ViewId::ShipMenuView)->gameObject;
+  const engine::Color panel = engine::desktop::StableColor("popup_background");
+
+  // The premium shop, on its pearls: the day's free pearls, then more for an ad.
+  OpenFromTheRightMenu(hud, "ItemPremiumShop");
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::PremiumShop); }));
+  auto* shop = dynamic_cast<PremiumShopView*>(View(ViewId::PremiumShop));
+  ASSERT_TRUE(FramesUntil([shop] { return shop->bundleCateItem->IsOn; }));
+  Frames(20);
+  ExpectDrawn(Shot("shop"), shop->gameObject, panel);
+  ClickOn(shop->gameObject, "TabPearls");
+  ASSERT_TRUE(FramesUntil([shop] { return shop->pearlCateItem->IsOn; }));
+  engine::GameObject* freeCell = shop->ListOf(GameData::CatePremiumShopID::Pearls)->psCells[0]->gameObject;
+  ClickOn(freeCell, "BtnBuy");
+  ASSERT_TRUE(FramesUntil([data] { return data->profileData.isFreePearlClaimedToday && data->pearl == 55; }));
+  Frames(60);
+  ClickOn(freeCell, "BtnBuy");  // "More"
+  ASSERT_TRUE(FramesUntil([shop] { return shop->moreFreePearlWindow->window->isFullyOn(); }));
+  Frames(10);
+  // A new player holds skip-ad tickets: the reward-for-ad window asks first.
+  ClickOn(Part(shop->moreFreePearlWindow->gameObject, "Offer"), "BtnWatchAd");
+  engine::GameObject* skip = Part(shop->gameObject, "SkipAdWindow");
+  ASSERT_TRUE(FramesUntil([&] { return skip != nullptr && Part(skip, "BtnWatchAd") != nullptr &&
+                                       skip->GetComponent<engine::ToggleWindow>()->isFullyOn(); }));
+  ClickOn(skip, "BtnWatchAd");
+  ASSERT_TRUE(FramesUntil([] { return engine::ads::AdService::panel() != nullptr; }));
+  Frames(10);
+  const Picture ad = Shot("ad");
+  ExpectDrawn(ad, Part(engine::ads::AdService::panel(), "Panel"), {0.96f, 0.96f, 0.98f, 1.0f});
+  ClickOn(Part(engine::ads::AdService::panel(), "BtnWatchAd"));
+  ASSERT_TRUE(FramesUntil([data] { return data->pearl == 60; })) << "the server's pearls for the ad";
+  Frames(20);
+  EXPECT_FALSE(shop->moreFreePearlWindow->window->isOn());
+  ClickOn(shop->gameObject, "BtnClose");
+  ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::PremiumShop); }));
+
+  // The calendar: today's 1000 shells, shown once the server granted them and counted up on the HUD.
+  engine::Text* shells = Part(Part(hud, "Shell"), "Amount")->GetComponent<engine::Text>();
+  const std::string before = shells->text();
+  OpenFromTheRightMenu(hud, "ItemDailyReward");
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::DailySignReward); }));
+  auto* calendar = dynamic_cast<DailySignInRewardView*>(View(ViewId::DailySignReward));
+  ASSERT_TRUE(FramesUntil([calendar] { return calendar->daysContainer->activeSelf(); }));
+  Frames(20);
+  ClickOn(calendar->gameObject, "Day1");
+  ASSERT_TRUE(FramesUntil([calendar] { return calendar->rewardWindow->isFullyOn(); }));
+  Frames(5);
+  const Picture reward = Shot("reward");
+  ExpectDrawn(reward, calendar->rewardWindow->gameObject, panel);
+  std::vector<std::string> counted{shells->text()};
+  ASSERT_TRUE(FramesUntil([&] {
+    if (counted.back() != shells->text()) counted.push_back(shells->text());
+    return shells->text() == "36,000";
+  }));
+  EXPECT_EQ(before, "35,000");
+  EXPECT_GE(counted.size(), 3u) << "the counter counts through values on its way up";
+  ClickOn(calendar->gameObject, "BtnClose");
+  ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::DailySignReward); }));
+
+  // The tasks: the purchases of the shop completed one; the tab's dot says so.
+  OpenFromTheRightMenu(hud, "ItemMissions");
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::MissionView); }));
+  auto* tasks = dynamic_cast<MissionView*>(View(ViewId::MissionView));
+  ASSERT_TRUE(FramesUntil([tasks] { return !tasks->rows().empty(); }));
+  Frames(20);
+  ExpectDrawn(Shot("tasks"), tasks->gameObject, panel);
+  EXPECT_EQ(tasks->_btnTaskReddot->currentStateIndex, 1);
+}
+
+}  // namespace
