@@ -2,10 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -16,10 +19,13 @@
 #include "engine/Log.h"
 #include "engine/net/Http.h"
 #include "engine/Scene.h"
+#include "engine/signin/Identity.h"
+#include "engine/storage/PrivateFiles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/DeveloperSettings.h"
+#include "frame/GCHandler.h"
 #include "frame/StartUp.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
@@ -79,7 +85,7 @@ int ParseOptions(int argc, const char* const* argv, Options& out) {
   cli.add_flag("--ad-test-mode", out.adTestMode, "Ask the ad network for test ads");
   cli.add_flag("--developer", out.developer, "Turn on the developer setting (the mini-games' test keys)");
   cli.add_option("--data-dir", out.dataDir, "Folder for settings, saves, logs and the embedded server's data");
-  cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
+  auto* server = cli.add_option("--server", out.server, "Game server base URL ending in /api/ (default: the embedded local server)")
       ->type_name("URL")
       ->check(
           [](const std::string& url) {
@@ -87,6 +93,11 @@ int ParseOptions(int argc, const char* const* argv, Options& out) {
                                         : std::string("expected an http:// or https:// URL ending in /api/");
           },
           "URL");
+  cli.add_option("--identity-key-file", out.identityKeyFile,
+                 "With --server: the server's identity key file, for the social sign-in stand-ins")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile)
+      ->needs(server);
   auto* shot = cli.add_option("--screenshot", out.screenshot, "Save a PNG of the window to FILE and exit");
   shot->type_name("FILE")->excludes(headless)->excludes(frames)->excludes(seconds);
   cli.add_option("--at", out.at, "Game second of the screenshot (default 0: the first frame)")
@@ -273,12 +284,40 @@ void RegisterContent(const AdSettings& adSettings) {
   PrepRumble::RegisterPrepRumbleScene();
 }
 
+void Launch() {
+  Utilities::GCHandler::ResetStaticData();
+  engine::SceneManager::LoadScene(kFirstScene);
+}
+
+std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded) {
+  if (options.server.empty()) {
+    const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
+    if (embedded.Start(0, serverDir) < 0) {
+      return "cannot start the embedded game server: " + embedded.lastError() + "\nCheck that " +
+             serverDir.string() + " is writable and not in use by another kavra, or give --server URL.";
+    }
+    ConstAPI::SetBaseUrl(embedded.baseUrl());
+    // Only this program's sign-in stand-ins may use the server's identity service.
+    engine::signin::IdentityService::SetKey(embedded.identityKey());
+    return {};
+  }
+  ConstAPI::SetBaseUrl(options.server);
+  if (!options.identityKeyFile.empty()) {
+    std::ifstream keyFile(options.identityKeyFile);
+    std::string key;
+    std::getline(keyFile, key);
+    if (key.empty()) return options.identityKeyFile + " holds no identity key.";
+    engine::signin::IdentityService::SetKey(key);
+  }
+  return {};
+}
+
 int Run(const Options& options) {
   const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    std::cerr << "kavra: cannot create the data folder " << dataDir << ": " << ec.message()
+  // The folder holds the player's data and sign-in: made owner-only.
+  if (!engine::CreatePrivateFolders(dataDir)) {
+    const int why = errno;
+    std::cerr << "kavra: cannot create the data folder " << dataDir << ": " << std::strerror(why)
               << "\nChoose another with --data-dir DIR.\n";
     return 1;
   }
@@ -300,19 +339,13 @@ int Run(const Options& options) {
 
   // The game server: the one given, else the local one inside this process.
   localserver::Server embedded;
-  if (options.server.empty()) {
-    const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
-    if (embedded.Start(0, serverDir) < 0) {
-      std::cerr << "kavra: cannot start the embedded game server: " << embedded.lastError()
-                << "\nCheck that " << serverDir.string()
-                << " is writable and not in use by another kavra, or give --server URL.\n";
-      return 1;
-    }
-    ConstAPI::SetBaseUrl(embedded.baseUrl());
+  if (const std::string problem = ConnectGameServer(options, dataDir, embedded); !problem.empty()) {
+    std::cerr << "kavra: " << problem << "\n";
+    return 1;
+  }
+  if (embedded.running()) {
     std::cerr << "kavra: embedded game server at " << embedded.baseUrl() << "; sign-in codes are written to "
-              << (serverDir / localserver::kOutboxFileName).string() << "\n";
-  } else {
-    ConstAPI::SetBaseUrl(options.server);
+              << (embedded.dataDir() / localserver::kOutboxFileName).string() << "\n";
   }
 
   DeveloperSettings::enabled = options.developer;
@@ -320,7 +353,7 @@ int Run(const Options& options) {
   AdSettings ads;
   ads.testMode = options.adTestMode;
   RegisterContent(ads);
-  engine::SceneManager::LoadScene(kFirstScene);
+  Launch();
 
   constexpr float kFrame = 1.0f / 60.0f;
   int code = 0;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace localserver {
+class Server;
+}
+
 namespace app {
 
 struct Options {
@@ -18,6 +22,9 @@ struct Options {
   // The game server's base URL (ending in "/api/"); empty: start the local
   // game server in-process on a free loopback port, its data in the data folder.
   std::string server;
+  // With --server: the file holding that server's identity key (kavra-server
+  // writes it to its data folder), which the social sign-in stand-ins need.
+  std::string identityKeyFile;
   // The ad network's test mode (off unless asked for with --ad-test-mode).
   bool adTestMode = false;
   // The developer setting (off unless asked for with --developer).
@@ -48,6 +55,16 @@ void RegisterContent(const AdSettings& ads = {});
 // Name of the scene the program starts in; it is loaded once, at launch.
 inline constexpr const char* kFirstScene = "Launch";
 inline constexpr const char* kServiceObjectPrefab = "DDOL";
+
+// Starts the game in the running engine, once per run: what an earlier run
+// left in static state is cleared before anything of this run exists, then
+// the first scene loads (at the end of the frame).
+void Launch();
+// Points the server client at the game server: the one given in options,
+// with the identity key from its key file when named, else `embedded`,
+// started on dataDir/server, with its own key. Returns an empty text, or
+// what went wrong.
+std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded);
 
 // Runs the program, in a window unless headless; returns the process exit
 // code. Without a display a window run stops at once with a message (1).

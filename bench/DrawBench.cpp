@@ -141,7 +141,7 @@ void BM_DrawSignInView(benchmark::State& state) {
     engine::Engine eng;
     engine::Screen::SetSize(kWidth, kHeight);
     app::RegisterContent();
-    engine::SceneManager::LoadScene(app::kFirstScene);
+    app::Launch();
     auto shown = [] {
       DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
       auto* view = ddol != nullptr ? ddol->ViewManager->GetView(ViewId::LoginSignUpView) : nullptr;

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 namespace {
@@ -22,7 +24,7 @@ void CrashReporter::Log(std::string_view line) {
   s.lines.emplace_back(line);
   if (!s.path.empty()) {
     std::ofstream out(s.path, std::ios::app);
-    if (out) out << line << '\n';
+    if (out) out << engine::Log::PlainText(line) << '\n';
   }
 }
 

@@ -1,6 +1,10 @@
 #include "engine/Log.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -8,6 +12,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/RichText.h"
 
 namespace engine {
 
@@ -55,6 +60,22 @@ void Log::Exception(const std::exception& e, std::string_view where) {
   Write(LogType::Exception, text, where, nullptr);
 }
 
+std::string Log::PlainText(std::string_view line, bool ansiColour) {
+  if (line.find('<') == std::string_view::npos) return std::string(line);
+  std::string out;
+  for (const RichSegment& segment : ParseRichText(line)) {
+    if (segment.kind != RichSegment::Kind::Text) continue;
+    if (!ansiColour || !segment.hasColor) {
+      out += segment.text;
+      continue;
+    }
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    out += "\x1b[38;2;" + std::to_string(channel(segment.color.r)) + ";" + std::to_string(channel(segment.color.g)) +
+           ";" + std::to_string(channel(segment.color.b)) + "m" + segment.text + "\x1b[0m";
+  }
+  return out;
+}
+
 bool Log::Enabled() { return State().enabled; }
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 void Log::SetConsoleOutput(bool on) { State().console = on; }
@@ -85,17 +106,19 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
   std::string text(message);
   if (s.console) {
     const char* tag = type == LogType::Log ? "I" : type == LogType::Warning ? "W" : isException ? "X" : "E";
+    // Asked each time: the program's standard error may be moved meanwhile.
+    const std::string shown = PlainText(text, isatty(fileno(stderr)) == 1);
     if (context != nullptr) {
-      std::fprintf(stderr, "[%s] %s (%s)\n", tag, text.c_str(), context->name.c_str());
+      std::fprintf(stderr, "[%s] %s (%s)\n", tag, shown.c_str(), context->name.c_str());
     } else {
-      std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
+      std::fprintf(stderr, "[%s] %s\n", tag, shown.c_str());
     }
   }
   if (isException && !s.crashLogPath.empty()) {
     std::ofstream out(s.crashLogPath, std::ios::app);
     if (out) {
-      out << UtcStamp() << ' ' << text << '\n';
-      if (!stackTrace.empty()) out << stackTrace << '\n';
+      out << UtcStamp() << ' ' << PlainText(text) << '\n';
+      if (!stackTrace.empty()) out << PlainText(stackTrace) << '\n';
     }
   }
   // A listener may subscribe or unsubscribe while we deliver: walk a snapshot of ids.

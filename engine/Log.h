@@ -2,6 +2,11 @@
 // The engine log: info, warning, error and exception lines, a stream that
 // components may subscribe to (the crash-log forwarders do), and a crash log
 // file that keeps every exception across runs.
+//
+// Lines may carry the console's colour markup ("<color=#8ad4ff>...</color>").
+// Subscribers receive a line as it was written; the terminal echo and the
+// crash log file get the plain text, coloured with ANSI codes only when
+// standard error is a terminal.
 #include <exception>
 #include <functional>
 #include <string>
@@ -32,6 +37,9 @@ class Log {
 
   // Console echo of every line (tests switch it off to keep their output readable).
   static void SetConsoleOutput(bool on);
+  // A line as the console or a file shows it: the markup left out, its
+  // colours as ANSI escape codes when `ansiColour`.
+  static std::string PlainText(std::string_view line, bool ansiColour = false);
 
   // Subscribers receive every line in order; the id removes them again.
   static int Subscribe(Listener listener);

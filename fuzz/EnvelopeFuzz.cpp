@@ -3,6 +3,7 @@
 // masking must neither crash nor leak memory, whatever arrives.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,11 @@ void ReadRecord(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
 
+  {
+    int code = 0;
+    std::string message;
+    (void)APICaller::ReadHead(text, code, message);
+  }
   ReadAs<APICaller::Untyped>(text);
   ReadAs<ResLogin>(text);
   ReadAs<std::vector<ConfigDataChild>>(text);

@@ -1,5 +1,6 @@
 #include "local_server/Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -54,6 +55,10 @@ std::string RandomDigits(std::size_t digitCount) {
     if (byte < 250) out.push_back(static_cast<char>('0' + byte % 10));
   }
   return out;
+}
+
+bool SameSecret(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace localserver

@@ -18,4 +18,8 @@ std::string RandomHex(std::size_t byteCount);
 // Throws std::runtime_error when the source fails.
 std::string RandomDigits(std::size_t digitCount);
 
+// Whether two secrets (or their hashes) are equal, in time that does not
+// depend on where they differ.
+bool SameSecret(std::string_view a, std::string_view b);
+
 }  // namespace localserver

@@ -1,8 +1,12 @@
 #include "local_server/Database.h"
 
+#include "local_server/PrivateFiles.h"
+
 #include <sqlite3.h>
 
 #include <fmt/format.h>
+
+#include <system_error>
 
 namespace localserver {
 
@@ -70,6 +74,15 @@ Database::~Database() { Close(); }
 
 void Database::Open(const std::filesystem::path& file) {
   Close();
+  // SQLite gives its journal files the database file's mode, so a private
+  // database keeps them private too; ones left by an earlier run are narrowed.
+  if (!MakePrivateFile(file)) throw DatabaseError(fmt::format("cannot create {}", file.string()));
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    std::filesystem::path companion = file;
+    companion += suffix;
+    std::error_code ec;
+    if (std::filesystem::exists(companion, ec)) MakePrivateFile(companion);
+  }
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);

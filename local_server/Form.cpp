@@ -79,6 +79,14 @@ std::string Form::Text(std::string_view name) const {
   return *value;
 }
 
+std::string Form::PrintableText(std::string_view name, std::size_t maxBytes, bool allowEmpty) const {
+  auto value = Get(name);
+  if (!value || (!allowEmpty && value->empty())) throw RequestError(400, fmt::format("The {} field is required.", name));
+  if (value->size() > maxBytes) throw RequestError(400, fmt::format("The {} field is too long.", name));
+  if (!IsPrintableText(*value)) throw RequestError(400, fmt::format("The {} field is not valid.", name));
+  return *value;
+}
+
 std::int64_t Form::Int(std::string_view name, std::int64_t min, std::int64_t max) const {
   const std::string text = Text(name);
   auto value = ParseInteger(text, min, max);
@@ -98,6 +106,52 @@ bool Form::Flag(std::string_view name) const {
 bool Form::FlagOr(std::string_view name, bool fallback) const {
   if (!Has(name)) return fallback;
   return Flag(name);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(text[i]) != lower(prefix[i])) return false;
+  }
+  return true;
+}
+
+bool IsPrintableText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (lead < 0x20 || lead == 0x7f) return false;
+      ++i;
+      continue;
+    }
+    int length = 0;
+    std::uint32_t point = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+      length = 2;
+      point = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+      length = 3;
+      point = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+      length = 4;
+      point = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (i + static_cast<std::size_t>(length) > text.size()) return false;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xc0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3f);
+    }
+    // Overlong forms, surrogates, beyond U+10FFFF, and the C1 controls.
+    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+    if (overlong || (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff || point <= 0x9f) return false;
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
 }
 
 std::optional<std::int64_t> ParseInteger(std::string_view text, std::int64_t min, std::int64_t max) {

@@ -3,6 +3,7 @@
 #include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
+#include "local_server/Settings.h"
 #include "local_server/families/GameState.h"
 
 #include <fmt/format.h>
@@ -16,7 +17,9 @@ namespace {
 // 2: what the players own and do in the game (items, furniture, staff,
 //    serves, harvests, stores, calendar, codes, premium purchases, missions,
 //    mini-games, fish, accessories, cabin).
-constexpr int kSchemaVersion = 2;
+// 3: sign-in codes kept as salted hashes, the limits on sending and guessing
+//    them, and when each token was last used.
+constexpr int kSchemaVersion = 3;
 
 // Foreign keys are per connection, so the pragma is part of every start.
 constexpr const char* kSchema = R"sql(
@@ -43,14 +46,32 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE TABLE IF NOT EXISTS tokens (
   hash TEXT PRIMARY KEY,
   player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  created_at INTEGER NOT NULL
+  created_at INTEGER NOT NULL,
+  last_used_at INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS tokens_by_player ON tokens(player_id);
+-- The pending code of an address, as SHA-256 of its salt and the code.
 CREATE TABLE IF NOT EXISTS otp_codes (
   email TEXT PRIMARY KEY,
-  code TEXT NOT NULL,
-  expires_at INTEGER NOT NULL,
-  attempts INTEGER NOT NULL DEFAULT 0
+  salt TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+-- Every code sent, by address and by the client that asked, for the send limits.
+CREATE TABLE IF NOT EXISTS otp_sends (
+  email TEXT NOT NULL,
+  client TEXT NOT NULL,
+  sent_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS otp_sends_by_email ON otp_sends(email, sent_at);
+CREATE INDEX IF NOT EXISTS otp_sends_by_client ON otp_sends(client, sent_at);
+-- Wrong codes given for an address across all its codes, and its lock.
+CREATE TABLE IF NOT EXISTS otp_guards (
+  email TEXT PRIMARY KEY,
+  wrong INTEGER NOT NULL,
+  locks INTEGER NOT NULL,
+  last_wrong_at INTEGER NOT NULL,
+  locked_until INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS tutorials_seen (
   player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
@@ -112,6 +133,13 @@ CREATE TABLE IF NOT EXISTS serves (
   claimed_at INTEGER
 );
 CREATE INDEX IF NOT EXISTS serves_by_player ON serves(player_id);
+CREATE TABLE IF NOT EXISTS shell_claims (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  request TEXT NOT NULL,
+  shell INTEGER NOT NULL,
+  claimed_at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, request)
+);
 CREATE TABLE IF NOT EXISTS island_harvests (
   player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   island_id INTEGER NOT NULL,
@@ -306,17 +334,33 @@ void SeedPlayerState(Database& db, const StartingProfile& s, std::int64_t id, st
   }
 }
 
+bool HasColumn(Database& db, std::string_view table, std::string_view column) {
+  auto q = db.Prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+  q.Bind(table, column);
+  return q.Step();
+}
+
 }  // namespace
 
 void CreateSchema(Database& db) {
-  auto version = db.Prepare("PRAGMA user_version");
-  version.Step();
-  const auto current = version.Int(0);
+  const std::int64_t current = [&db] {
+    auto version = db.Prepare("PRAGMA user_version");
+    version.Step();
+    return version.Int(0);
+  }();
   if (current > kSchemaVersion) {
     throw DatabaseError(fmt::format("the database has schema {}, newer than this server's {}", current,
                                     kSchemaVersion));
   }
+  // Earlier servers kept pending codes in clear: those codes are dropped (a
+  // player asks for a new one), and the table is made anew by the script.
+  if (HasColumn(db, "otp_codes", "code")) db.ExecScript("DROP TABLE otp_codes");
   db.ExecScript(kSchema);
+  if (!HasColumn(db, "tokens", "last_used_at")) {
+    db.ExecScript(
+        "ALTER TABLE tokens ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;"
+        "UPDATE tokens SET last_used_at = created_at;");
+  }
   if (current == 1) {
     // Players of the first schema owned nothing in the game yet: they get
     // what a new player starts with.
@@ -366,19 +410,39 @@ std::int64_t CreatePlayer(Database& db, const StartingProfile& s, std::string_vi
 
 void DeletePlayer(Database& db, std::int64_t id) { db.Prepare("DELETE FROM players WHERE id = ?").Bind(id).Run(); }
 
-std::string IssueToken(Database& db, std::int64_t playerId, std::int64_t now) {
+std::string IssueToken(Database& db, std::int64_t playerId, std::int64_t now, const ServerSettings& settings) {
+  db.Prepare("DELETE FROM tokens WHERE player_id = ? AND (last_used_at <= ? OR created_at <= ?)")
+      .Bind(playerId, now - settings.tokenIdleSeconds, now - settings.tokenMaxAgeSeconds)
+      .Run();
   std::string token = RandomHex(32);
-  db.Prepare("INSERT INTO tokens (hash, player_id, created_at) VALUES (?, ?, ?)")
-      .Bind(Sha256Hex(token), playerId, now)
+  db.Prepare("INSERT INTO tokens (hash, player_id, created_at, last_used_at) VALUES (?, ?, ?, ?)")
+      .Bind(Sha256Hex(token), playerId, now, now)
+      .Run();
+  // The newest stay; among tokens of one second, the later sign-in.
+  db.Prepare(
+        "DELETE FROM tokens WHERE player_id = ?1 AND rowid NOT IN "
+        "(SELECT rowid FROM tokens WHERE player_id = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)")
+      .Bind(playerId, settings.maxTokensPerPlayer)
       .Run();
   return token;
 }
 
-std::optional<std::int64_t> PlayerOfToken(Database& db, std::string_view tokenHash) {
-  auto q = db.Prepare("SELECT player_id FROM tokens WHERE hash = ?");
+std::optional<std::int64_t> AuthenticateToken(Database& db, std::string_view tokenHash, std::int64_t now,
+                                              const ServerSettings& settings) {
+  auto q = db.Prepare("SELECT player_id, created_at, last_used_at FROM tokens WHERE hash = ?");
   q.Bind(tokenHash);
   if (!q.Step()) return std::nullopt;
-  return q.Int(0);
+  const std::int64_t playerId = q.Int(0);
+  const std::int64_t createdAt = q.Int(1);
+  const std::int64_t lastUsedAt = q.Int(2);
+  if (now - lastUsedAt >= settings.tokenIdleSeconds || now - createdAt >= settings.tokenMaxAgeSeconds) {
+    RevokeToken(db, tokenHash);
+    return std::nullopt;
+  }
+  if (now - lastUsedAt >= 60) {
+    db.Prepare("UPDATE tokens SET last_used_at = ? WHERE hash = ?").Bind(now, tokenHash).Run();
+  }
+  return playerId;
 }
 
 void RevokeToken(Database& db, std::string_view tokenHash) {

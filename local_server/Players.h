@@ -15,6 +15,7 @@ namespace localserver {
 
 class Catalogue;
 class Database;
+struct ServerSettings;
 struct StartingProfile;
 
 // Creates the tables on first start; a database written by a newer server is
@@ -49,9 +50,15 @@ std::int64_t CreatePlayer(Database& db, const StartingProfile& start, std::strin
 // Removes the player with everything it owns (tokens, islands, ...).
 void DeletePlayer(Database& db, std::int64_t id);
 
-// A new random bearer token for the player; only its hash is stored.
-std::string IssueToken(Database& db, std::int64_t playerId, std::int64_t now);
-std::optional<std::int64_t> PlayerOfToken(Database& db, std::string_view tokenHash);
+// A new random bearer token for the player; only its hash is stored. The
+// player's expired tokens go, and so do the oldest beyond the most one
+// player may hold.
+std::string IssueToken(Database& db, std::int64_t playerId, std::int64_t now, const ServerSettings& settings);
+// The player of a token, while it is neither unused too long nor too old
+// (settings); an expired token is removed. A use is recorded at most once a
+// minute, so most requests do not write.
+std::optional<std::int64_t> AuthenticateToken(Database& db, std::string_view tokenHash, std::int64_t now,
+                                              const ServerSettings& settings);
 void RevokeToken(Database& db, std::string_view tokenHash);
 
 // Days since 1970-01-01 (UTC); daily allowances restart when it changes.

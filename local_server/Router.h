@@ -7,6 +7,7 @@
 // it from the context.
 #include "local_server/Form.h"
 #include "local_server/Reply.h"
+#include "local_server/Settings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,7 @@ struct Services {
   ServerLog& log;
   std::filesystem::path dataDir;
   std::function<std::int64_t()> clock;  // epoch seconds, UTC
+  const ServerSettings& settings;
 
   std::int64_t Now() const { return clock(); }
 };
@@ -58,8 +60,10 @@ class PathPattern {
 };
 
 // Who may call an endpoint: a signed-in player (bearer token checked, 401
-// otherwise) or anyone (the sign-in calls).
-enum class Access { Player, Public };
+// otherwise), anyone (the sign-in calls), or the program's own sign-in kit
+// stand-ins (the identity service: they prove it with the server's per-run
+// identity key, 403 otherwise).
+enum class Access { Player, Public, Identity };
 
 class RequestContext {
  public:
@@ -73,6 +77,7 @@ class RequestContext {
   Form form;
   std::int64_t playerId = 0;  // the authenticated player; 0 on public endpoints
   std::string tokenHash;      // hash of the bearer token presented, when any
+  std::string peer;           // the caller's address (on loopback, every client's)
 
   // The integer of the {name} segment of the matched pattern.
   std::int64_t PathInt(std::string_view name) const;
@@ -80,6 +85,7 @@ class RequestContext {
   Database& db() const { return services.db; }
   const Catalogue& catalogue() const { return services.catalogue; }
   ServerLog& log() const { return services.log; }
+  const ServerSettings& settings() const { return services.settings; }
   std::int64_t Now() const { return services.Now(); }
 
  private:

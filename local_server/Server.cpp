@@ -1,17 +1,17 @@
 #include "local_server/Server.h"
 
 #include "local_server/Catalogue.h"
+#include "local_server/Connections.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
+#include "local_server/Dispatch.h"
 #include "local_server/Players.h"
+#include "local_server/PrivateFiles.h"
 #include "local_server/Router.h"
 #include "local_server/ServerLog.h"
-#include "local_server/families/Families.h"
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <fmt/format.h>
@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -33,68 +34,19 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kApiRoot = "/api/";
 constexpr const char* kDatabaseFileName = "kavra.db";
 constexpr const char* kLogFileName = "server.log";
-constexpr std::size_t kConnectionThreads = 8;
+constexpr int kListenQueue = 128;
 
 std::int64_t SystemNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
-}
-
-// The token of an "Authorization: Bearer <token>" header (RFC 6750; the
-// scheme name is case-insensitive), or empty.
-std::string BearerToken(const httplib::Request& req) {
-  const std::string header = req.get_header_value("Authorization");
-  if (!StartsWithNoCase(header, "bearer ")) return {};
-  std::string_view token = std::string_view(header).substr(7);
-  while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
-  while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
-  return std::string(token);
-}
-
-// Log lines stay one line whatever a client puts into a path.
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return out;
-}
-
 // Closes the server's end of the connection from client port `remotePort`
 // to our `localPort` before anything is written, so the client sees the
-// connection end with no answer. The connection's socket is found among the
-// process's descriptors by its two ports.
+// connection end with no answer.
 bool ShutdownConnection(int localPort, int remotePort) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
-    int fd = -1;
-    try {
-      fd = std::stoi(entry.path().filename().string());
-    } catch (const std::exception&) {
-      continue;
-    }
-    sockaddr_in local{};
-    socklen_t length = sizeof(local);
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET ||
-        ntohs(local.sin_port) != localPort) {
-      continue;
-    }
-    sockaddr_in peer{};
-    length = sizeof(peer);
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
-        ntohs(peer.sin_port) != remotePort) {
-      continue;
-    }
-    return ::shutdown(fd, SHUT_RDWR) == 0;
+  for (const AcceptedSocket& socket : AcceptedSockets(localPort)) {
+    if (socket.peerPort == remotePort) return ::shutdown(socket.fd, SHUT_RDWR) == 0;
   }
   return false;
 }
@@ -125,18 +77,25 @@ std::string EnvelopeText(const Reply& reply) {
 }
 
 struct Server::Impl {
-  Impl() { AddAllRoutes(router); }
-
   int Start(int requestedPort, const fs::path& folder);
   void Stop();
-  void Handle(const httplib::Request& req, httplib::Response& res);
-  Reply Dispatch(const httplib::Request& req, const std::string& relative, std::int64_t& playerId);
+  // What httplib has read: the checks before any body is read, the bodies
+  // read within the limit, and the request with its body.
+  std::optional<Reply> Gate(const httplib::Request& req) const;
+  void ReadBodyAndHandle(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read);
+  void Handle(const httplib::Request& req, const std::string& body, httplib::Response& res);
+  void Refuse(const httplib::Request& req, httplib::Response& res, const Reply& reply);
+  Reply Dispatch(const httplib::Request& req, const std::string& relative, const std::string& body,
+                 std::int64_t& playerId);
   std::optional<Failure> TakeFailure(const std::string& method, const std::string& relative);
   void WaitUnlessStopping(int ms);
   std::int64_t Now();
-  void Record(const httplib::Request& req);
+  void Record(const httplib::Request& req, const std::string& body);
 
-  Router router;
+  Dispatcher dispatcher;
+  ServerSettings requestedSettings;  // what SetSettings asked for
+  ServerSettings settings;           // in force while running: requested, then the data folder's file
+  std::string identityKey;
 
   // Guards `failures` and `clock`, which tests change while requests run.
   std::mutex stateMutex;
@@ -185,11 +144,18 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
     lastError = fmt::format("{} is not a port number", requestedPort);
     return -1;
   }
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder)) {
+  if (!CreatePrivateFolder(folder)) {
     lastError = fmt::format("cannot create the data folder {}", folder.string());
     return -1;
+  }
+  settings = requestedSettings;
+  std::error_code ec;
+  if (fs::exists(folder / kSettingsFileName, ec)) {
+    std::string problem = ReadSettingsFile(folder / kSettingsFileName, settings);
+    if (!problem.empty()) {
+      lastError = std::move(problem);
+      return -1;
+    }
   }
   const auto fail = [this](std::string message) {
     lastError = std::move(message);
@@ -211,48 +177,71 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
     return fail(e.what());
   }
   dataDir = folder;
-  services = std::make_unique<Services>(Services{db, *catalogue, log, folder, [this] { return Now(); }});
+  services = std::make_unique<Services>(Services{db, *catalogue, log, folder, [this] { return Now(); }, settings});
+  // A new key on every start: only the program that started this server
+  // (and so could ask for it) has it.
+  identityKey = RandomHex(32);
+  dispatcher.SetIdentityKey(identityKey);
 
   auto server = std::make_unique<httplib::Server>();
-  server->new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
+  server->new_task_queue = [this] {
+    return new ConnectionPool(port, static_cast<std::size_t>(settings.connectionThreads),
+                              std::chrono::milliseconds(settings.requestReadMs));
+  };
   // httplib's default sets SO_REUSEPORT, which lets a second server bind the
   // same port and take a share of its connections. SO_REUSEADDR alone still
   // allows a quick restart on a fixed port.
-  server->set_socket_options([](socket_t sock) {
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  server->set_socket_options([listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    *listening = sock;
   });
   // One request per connection: an idle kept-alive connection would hold a
   // connection thread, and so Stop, for the keep-alive time.
   server->set_keep_alive_max_count(1);
   server->set_keep_alive_timeout(1);
+  // Per read and write; the whole request has its own limit (ConnectionPool).
   server->set_read_timeout(5);
   server->set_write_timeout(5);
-  const httplib::Server::Handler handler = [this](const httplib::Request& req, httplib::Response& res) {
-    Handle(req, res);
-  };
-  // A request with neither Content-Length nor Transfer-Encoding has no body
-  // (RFC 9112), but this httplib waits for one on POST, PUT and PATCH until
-  // its read time-out and then answers 400. Such requests are answered here,
-  // before httplib reads any body.
+  server->set_payload_max_length(static_cast<std::size_t>(settings.maxBodyBytes));
+  // Everything that can be judged from the request line and headers is
+  // judged here, before httplib reads any body. A request with neither
+  // Content-Length nor Transfer-Encoding has no body (RFC 9112), but this
+  // httplib waits for one on POST, PUT and PATCH until its read time-out:
+  // such requests are answered here too.
   server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (const std::optional<Reply> refusal = Gate(req)) {
+      Refuse(req, res, *refusal);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (req.has_header("Content-Length") || req.has_header("Transfer-Encoding")) {
       return httplib::Server::HandlerResponse::Unhandled;
     }
-    Handle(req, res);
+    Handle(req, {}, res);
     return httplib::Server::HandlerResponse::Handled;
   });
-  // Faults httplib answers itself (a malformed request line, a body too
-  // large) still get the envelope.
+  // Faults httplib answers itself (a malformed request line, a path too
+  // long) still get the envelope.
   server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
     res.set_content(EnvelopeText(Fail(res.status, HttpErrorMessage(res.status))), "application/json");
   });
-  server->Get(".*", handler);
-  server->Post(".*", handler);
-  server->Put(".*", handler);
-  server->Patch(".*", handler);
-  server->Delete(".*", handler);
+  const httplib::Server::Handler plain = [this](const httplib::Request& req, httplib::Response& res) {
+    Handle(req, req.body, res);
+  };
+  // Bodies are read here, not by httplib, so that reading stops at the size
+  // limit whatever the framing (a chunked body has no length to check first).
+  const httplib::Server::HandlerWithContentReader reading =
+      [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        ReadBodyAndHandle(req, res, read);
+      };
+  server->Get(".*", plain);
+  server->Post(".*", reading);
+  server->Put(".*", reading);
+  server->Patch(".*", reading);
+  server->Delete(".*", reading);
+  server->Delete(".*", plain);
 
   int bound = -1;
   if (requestedPort == 0) {
@@ -261,6 +250,9 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
     bound = requestedPort;
   }
   if (bound <= 0) return fail(fmt::format("cannot listen on 127.0.0.1:{}", requestedPort));
+  // httplib listens with a queue of 5 connections; a burst of more (a few
+  // slow peers and the game at once) would wait a second for a retry.
+  if (*listening != INVALID_SOCKET) ::listen(*listening, kListenQueue);
 
   {
     std::lock_guard lock(stopMutex);
@@ -304,7 +296,90 @@ void Server::Impl::Stop() {
   db.Close();
   log.Close();
   catalogue.reset();
+  identityKey.clear();
+  dispatcher.SetIdentityKey({});
   port = 0;
+}
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+// "127.0.0.1" or "localhost", with this server's port after a colon, or with
+// no port when that is allowed.
+bool IsOwnAuthority(std::string_view authority, int port, bool portless) {
+  const std::size_t colon = authority.rfind(':');
+  const std::string_view name = authority.substr(0, colon);
+  if (!EqualsNoCase(name, "127.0.0.1") && !EqualsNoCase(name, "localhost")) return false;
+  if (colon == std::string_view::npos) return portless;
+  const auto given = ParseInteger(authority.substr(colon + 1), 1, 65535);
+  return given && *given == port;
+}
+
+}  // namespace
+
+std::optional<Reply> Server::Impl::Gate(const httplib::Request& req) const {
+  // A web page must not reach the server: not through a name of its own that
+  // resolves to loopback (DNS rebinding: the Host is that name), and not by
+  // posting a form across origins (the browser names the page's origin).
+  // Without a port the Host means port 80, which no browser would omit for
+  // another port; the Origin of a page on port 80 is another origin.
+  if (!IsOwnAuthority(req.get_header_value("Host"), port, true)) {
+    return Fail(403, "This server answers only requests addressed to it on 127.0.0.1.");
+  }
+  if (req.has_header("Origin") && !(StartsWithNoCase(req.get_header_value("Origin"), "http://") &&
+                                    IsOwnAuthority(req.get_header_value("Origin").substr(7), port, port == 80))) {
+    return Fail(403, "Requests from web pages of other origins are refused.");
+  }
+
+  bool hasBody = req.has_header("Transfer-Encoding");
+  if (req.has_header("Content-Length")) {
+    const std::string text = req.get_header_value("Content-Length");
+    const auto length = ParseInteger(text, 0, std::numeric_limits<std::int64_t>::max());
+    if (!length || text.front() == '-') return Fail(400, "The Content-Length header is not valid.");
+    if (*length > settings.maxBodyBytes) {
+      return Fail(413, fmt::format("The request body is too large (at most {} bytes).", settings.maxBodyBytes));
+    }
+    hasBody = hasBody || *length > 0;
+  }
+  if (!hasBody) return std::nullopt;
+  if (req.has_header("Content-Encoding") && !EqualsNoCase(req.get_header_value("Content-Encoding"), "identity")) {
+    return Fail(415, "The request body must not be compressed.");
+  }
+  const std::string type = req.get_header_value("Content-Type");
+  if (!type.empty() && !StartsWithNoCase(type, "application/x-www-form-urlencoded")) {
+    return Fail(415, "The request body must be application/x-www-form-urlencoded.");
+  }
+  return std::nullopt;
+}
+
+void Server::Impl::ReadBodyAndHandle(const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& read) {
+  const auto limit = static_cast<std::size_t>(settings.maxBodyBytes);
+  std::string body;
+  bool tooLarge = false;
+  const bool whole = read([&](const char* data, std::size_t size) {
+    if (size > limit - body.size()) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, size);
+    return true;
+  });
+  if (tooLarge) {
+    Refuse(req, res, Fail(413, fmt::format("The request body is too large (at most {} bytes).", limit)));
+  } else if (!whole) {
+    Refuse(req, res, Fail(400, "The request body could not be read."));
+  } else {
+    Handle(req, body, res);
+  }
+}
+
+void Server::Impl::Refuse(const httplib::Request& req, httplib::Response& res, const Reply& reply) {
+  ConnectionPool::RequestRead();
+  res.status = reply.status;
+  res.set_content(EnvelopeText(reply), "application/json");
+  log.Write(fmt::format("{} {} {} refused", req.method, OneLine(req.path), reply.status));
 }
 
 void Server::Impl::WaitUnlessStopping(int ms) {
@@ -324,7 +399,7 @@ std::optional<Failure> Server::Impl::TakeFailure(const std::string& method, cons
   return std::nullopt;
 }
 
-void Server::Impl::Record(const httplib::Request& req) {
+void Server::Impl::Record(const httplib::Request& req, const std::string& body) {
   std::lock_guard lock(stateMutex);
   if (!recording) return;
   ReceivedRequest got;
@@ -332,19 +407,21 @@ void Server::Impl::Record(const httplib::Request& req) {
   got.path = req.path;
   const auto question = req.target.find('?');
   if (question != std::string::npos) got.query = req.target.substr(question + 1);
-  got.body = req.body;
+  got.body = body;
   got.contentType = req.get_header_value("Content-Type");
-  if (auto form = Form::Parse(req.body)) got.fields = form->fields();
+  if (auto form = Form::Parse(body)) got.fields = form->fields();
   received.push_back(std::move(got));
 }
 
-void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
+void Server::Impl::Handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
+  // From here on the request is answered, however long that takes.
+  ConnectionPool::RequestRead();
   const auto started = Clock::now();
   const bool underRoot = req.path.rfind(kApiRoot, 0) == 0;
   const std::string rootless = underRoot ? req.path.substr(std::string_view(kApiRoot).size()) : std::string();
   std::int64_t playerId = 0;
 
-  if (underRoot) Record(req);
+  if (underRoot) Record(req, body);
   std::optional<Failure> failure = underRoot ? TakeFailure(req.method, rootless) : std::nullopt;
   if (failure && failure->delayMs > 0) WaitUnlessStopping(failure->delayMs);
 
@@ -354,80 +431,62 @@ void Server::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
       res.set_content_provider(
           1, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
     }
-    log.Write(fmt::format("{} {} dropped (injected)", req.method, Printable(req.path)));
+    log.Write(fmt::format("{} {} dropped (injected)", req.method, OneLine(req.path)));
     return;
   }
   if (failure && failure->malformedBody) {
     res.status = failure->status != 0 ? failure->status : 200;
     res.set_content(R"({"code":200,"message":"Succ)", "application/json");
-    log.Write(fmt::format("{} {} {} malformed (injected)", req.method, Printable(req.path), res.status));
+    log.Write(fmt::format("{} {} {} malformed (injected)", req.method, OneLine(req.path), res.status));
     return;
   }
   if (failure && (failure->status != 0 || failure->code != 0)) {
     const int status = failure->status != 0 ? failure->status : 200;
     res.status = status;
+    nlohmann::json data = nlohmann::json::parse(failure->data, nullptr, false);
+    if (data.is_discarded()) data = nullptr;
     const nlohmann::json envelope = {
-        {"code", failure->code != 0 ? failure->code : status}, {"message", failure->message}, {"data", nullptr}};
+        {"code", failure->code != 0 ? failure->code : status}, {"message", failure->message}, {"data", data}};
     res.set_content(envelope.dump(), "application/json");
-    log.Write(fmt::format("{} {} {} (injected)", req.method, Printable(req.path), status));
+    log.Write(fmt::format("{} {} {} (injected)", req.method, OneLine(req.path), status));
     return;
   }
 
-  const Reply reply = underRoot ? Dispatch(req, rootless, playerId) : Fail(404, "Not found.");
+  const Reply reply = underRoot ? Dispatch(req, rootless, body, playerId) : Fail(404, "Not found.");
   res.status = reply.status;
   res.set_content(EnvelopeText(reply), "application/json");
 
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
-  log.Write(fmt::format("{} {} {} player={} {:.1f}ms", req.method, Printable(req.path), reply.status, playerId,
+  log.Write(fmt::format("{} {} {} player={} {:.1f}ms", req.method, OneLine(req.path), reply.status, playerId,
                         static_cast<double>(micros) / 1000.0));
 }
 
-Reply Server::Impl::Dispatch(const httplib::Request& req, const std::string& relative, std::int64_t& playerId) {
-  const Router::Found found = router.Find(req.method, relative);
-  if (found.route == nullptr) return found.pathKnown ? Fail(405, "Method not allowed.") : Fail(404, "Not found.");
-
-  RequestContext context(*services, req.method, relative);
-  Router::Bind(context, found);
-
-  const auto question = req.target.find('?');
-  if (question != std::string::npos) {
-    auto query = Form::Parse(std::string_view(req.target).substr(question + 1));
-    if (!query) return Fail(400, "The query string is not valid.");
-    context.query = std::move(*query);
+Reply Server::Impl::Dispatch(const httplib::Request& req, const std::string& relative, const std::string& body,
+                             std::int64_t& playerId) {
+  ApiRequest request;
+  request.method = req.method;
+  request.path = relative;
+  if (const auto question = req.target.find('?'); question != std::string::npos) {
+    request.query = req.target.substr(question + 1);
   }
-  if (!req.body.empty()) {
-    const std::string type = req.get_header_value("Content-Type");
-    if (!type.empty() && !StartsWithNoCase(type, "application/x-www-form-urlencoded")) {
-      return Fail(415, "The request body must be application/x-www-form-urlencoded.");
-    }
-    auto form = Form::Parse(req.body);
-    if (!form) return Fail(400, "The request body is not a valid form.");
-    context.form = std::move(*form);
-  }
-
+  request.body = body;
+  request.contentType = req.get_header_value("Content-Type");
+  request.authorization = req.get_header_value("Authorization");
+  request.identityKey = req.get_header_value(kIdentityKeyHeader);
+  request.peer = req.remote_addr;
   std::lock_guard lock(handlerMutex);
-  try {
-    if (found.route->access == Access::Player) {
-      const std::string token = BearerToken(req);
-      if (token.empty()) return Fail(401, "Unauthenticated.");
-      context.tokenHash = Sha256Hex(token);
-      auto owner = PlayerOfToken(db, context.tokenHash);
-      if (!owner) return Fail(401, "Unauthenticated.");
-      context.playerId = *owner;
-      playerId = *owner;
-    }
-    Reply reply = found.route->handler(context);
-    if (playerId == 0) playerId = context.playerId;
-    return reply;
-  } catch (const RequestError& e) {
-    return Fail(e.status(), e.what());
-  } catch (const std::exception& e) {
-    log.Write(fmt::format("{} {} failed: {}", req.method, Printable(req.path), Printable(e.what())));
-    return Fail(500, "Internal server error.");
-  }
+  return dispatcher.Dispatch(*services, request, playerId);
 }
 
 Server::Server() : impl_(std::make_unique<Impl>()) {}
+
+Server::Server(ServerSettings settings) : Server() { impl_->requestedSettings = std::move(settings); }
+
+void Server::SetSettings(ServerSettings settings) { impl_->requestedSettings = std::move(settings); }
+
+const ServerSettings& Server::settings() const { return running() ? impl_->settings : impl_->requestedSettings; }
+
+const std::string& Server::identityKey() const { return impl_->identityKey; }
 
 void Server::RecordRequests(bool on) {
   std::lock_guard lock(impl_->stateMutex);

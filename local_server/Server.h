@@ -9,9 +9,16 @@
 //   ... requests to server.baseUrl() ...
 //   server.Stop();
 //
-// The listener runs on its own thread (with a small pool of connection
-// threads); Start returns once it accepts connections and Stop returns once
-// every thread has ended.
+// The listener runs on its own thread (with a pool of connection threads);
+// Start returns once it accepts connections and Stop returns once every
+// thread has ended.
+//
+// It answers only requests addressed to it on loopback (Host), and no web
+// page of another origin (Origin). The limits it keeps (request size and
+// time, sign-in codes, sessions, growth) are settings (Settings.h): the
+// ones given to the server, then those of a settings.json in the data folder.
+#include "local_server/Settings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +28,9 @@
 #include <vector>
 
 namespace localserver {
+
+// Where kavra-server writes its identity key in its data folder.
+inline constexpr const char* kIdentityKeyFileName = "identity.key";
 
 // A request as the server received it, for tests that check what the game
 // sends: verb, path (without query), the query text, and the form body's
@@ -40,6 +50,7 @@ struct Failure {
   int status = 0;               // HTTP status to answer with; 0: no forced status
   int code = 0;                 // envelope code; 0: the same as the status
   std::string message = "Injected failure.";
+  std::string data = "null";    // the envelope's "data", as JSON text
   bool malformedBody = false;   // answer a body that is not JSON (HTTP 200 unless `status`)
   int delayMs = 0;              // wait this long first; alone it only delays the normal answer
   bool dropConnection = false;  // close the connection without sending anything
@@ -50,6 +61,7 @@ struct Failure {
 class Server {
  public:
   Server();
+  explicit Server(ServerSettings settings);
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
   ~Server();  // stops a running server
@@ -67,6 +79,18 @@ class Server {
   std::string baseUrl() const;
   const std::filesystem::path& dataDir() const;
   const std::string& lastError() const;
+
+  // The settings for the next Start (a settings.json in the data folder
+  // still changes them).
+  void SetSettings(ServerSettings settings);
+  // In force while running; else the ones for the next Start.
+  const ServerSettings& settings() const;
+
+  // A secret made anew at every Start, empty when not running. The identity
+  // service (the social sign-in stand-ins' provider) answers only requests
+  // that carry it in the X-Identity-Key header: the program hands it to its
+  // own sign-in kit stand-ins.
+  const std::string& identityKey() const;
 
   // Arms a failure for requests whose path (relative to "/api/", query
   // ignored) matches `pathPattern`, written like the endpoint table

@@ -1,5 +1,7 @@
 #include "local_server/ServerLog.h"
 
+#include "local_server/PrivateFiles.h"
+
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
@@ -12,7 +14,7 @@ ServerLog::~ServerLog() { Close(); }
 bool ServerLog::Open(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
   if (file_ != nullptr) std::fclose(file_);
-  file_ = std::fopen(file.c_str(), "a");
+  file_ = OpenPrivateFile(file, "a");
   return file_ != nullptr;
 }
 
@@ -30,6 +32,14 @@ void ServerLog::Write(std::string_view line) {
   if (file_ == nullptr) return;
   fmt::print(file_, "{:%Y-%m-%dT%H:%M:%S}Z {}\n", now, line);
   std::fflush(file_);
+}
+
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return out;
 }
 
 }  // namespace localserver

@@ -29,4 +29,8 @@ class ServerLog {
   std::FILE* file_ = nullptr;
 };
 
+// The text with control characters replaced by '?', so that a log line stays
+// one line whatever a client sent.
+std::string OneLine(std::string_view text);
+
 }  // namespace localserver

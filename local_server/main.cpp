@@ -1,10 +1,12 @@
 // kavra-server: the local game server on its own. Prints the base URL once it
 // listens and runs until SIGINT or SIGTERM.
 #include "local_server/CommandLine.h"
+#include "local_server/PrivateFiles.h"
 #include "local_server/Server.h"
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kavra-server: %s\n", server.lastError().c_str());
     return 1;
   }
+  // The game's sign-in kit stand-ins need this run's identity key; a game
+  // started with --server reads it from this file (private to its owner).
+  const std::filesystem::path keyFile = options.dataDir / localserver::kIdentityKeyFileName;
+  std::FILE* key = localserver::OpenPrivateFile(keyFile, "w");
+  const bool keyWritten = key != nullptr && std::fputs(server.identityKey().c_str(), key) >= 0;
+  if (key == nullptr || std::fclose(key) != 0 || !keyWritten) {
+    std::fprintf(stderr, "kavra-server: cannot write %s; social sign-in will not work\n", keyFile.c_str());
+  }
   std::printf("kavra-server listening on %s\n", server.baseUrl().c_str());
+  std::printf("kavra-server identity key in %s\n", keyFile.c_str());
   std::fflush(stdout);
 
   int received = 0;

@@ -19,6 +19,11 @@
 //   anything else                     onError(HTTP status, the server's message)
 //   no network at send time           the no-internet view (60004); nothing is sent, no callback
 //
+// The envelope's code and message decide; its data is read only for a
+// success, so a refusal whose data has another shape than the operation's
+// record still ends as that refusal (an accepted answer whose data cannot
+// be read is an answer that cannot be read).
+//
 // An awaited request always completes: where the callback style runs no
 // callback (no network, 401), its task ends with a failure response, (0,
 // "No internet connection!") and (401, the server's message or
@@ -179,6 +184,9 @@ class APICaller : public engine::Component {
   // out untouched or partly read) when the text is not an envelope of T.
   template <class T>
   static bool ReadEnvelope(std::string_view text, ResData<T>& out);
+  // Only the code and the message of an answer body, whatever its payload;
+  // false when the text is not an envelope at all.
+  static bool ReadHead(std::string_view text, int& code, std::string& message);
 
   // ---- account and sign-in
 
@@ -352,7 +360,8 @@ class APICaller : public engine::Component {
   // "type", then "quantity" for PROMOTE_RESTAURANT only. error (after the
   // default handler) hears a refusal.
   void UpdateAchievementProgress(MissionId type, int quantity, Action OnSuccess, OnError error = nullptr);
-  // Reports the day's login as task progress when the application quits.
+  // Reports the day's login as task progress when the application quits,
+  // while a player is signed in.
   void OnApplicationQuit() override;
 
   // ---- mini-games, fish, gachapon (server/Api/MiniGameCalls.cpp)
@@ -469,20 +478,29 @@ void APICaller::ProcessData(engine::HttpRequest& request, const OnError& onError
                             const std::function<void(int, const std::string&, T&)>& onSuccess,
                             const OnError& onUnauthenticated) {
   if (!ProcessHead(request, onError)) return;
-  ResData<T> envelope;
-  const bool readable = ReadEnvelope(request.responseText(), envelope);
+  // The code and the message decide; the payload is read only for a
+  // success, so a refusal whose data has another shape still reaches its
+  // outcome with the server's message.
+  int code = 0;
+  std::string message;
+  const bool readable = ReadHead(request.responseText(), code, message);
   const long status = request.statusCode();
-  switch (Judge(status, readable, envelope.code)) {
-    case Verdict::Success:
+  switch (Judge(status, readable, code)) {
+    case Verdict::Success: {
+      ResData<T> envelope;
+      if (!ReadEnvelope(request.responseText(), envelope)) {
+        engine::Log::Warning("APICaller: the data of an accepted answer could not be read");
+        if (onError) onError(static_cast<int>(status), MESSAGE_UNREADABLE);
+        return;
+      }
       if (onSuccess) onSuccess(envelope.code, envelope.message, envelope.data);
       return;
+    }
     case Verdict::Unauthenticated:
-      if (onUnauthenticated) {
-        onUnauthenticated(401, readable && !envelope.message.empty() ? envelope.message : MESSAGE_UNAUTHENTICATED);
-      }
+      if (onUnauthenticated) onUnauthenticated(401, readable && !message.empty() ? message : MESSAGE_UNAUTHENTICATED);
       return;
     case Verdict::Failed:
-      if (onError) onError(static_cast<int>(status), readable ? envelope.message : MESSAGE_UNREADABLE);
+      if (onError) onError(static_cast<int>(status), readable ? message : MESSAGE_UNREADABLE);
       return;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "engine/Timers.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/UiTweens.h"
 #include "frame/Buttons/Button_.h"
@@ -15,6 +16,10 @@ using engine::UiTweens;
 void EnterEmailView::Initialize(const ViewParams& params_) {
   BaseView::Initialize(params_);
   Init();
+  // Back here because no code could be sent: the server says why (and, when
+  // it refuses more codes for now, when to try again).
+  const auto error = GetViewParam<std::string>(params_, ErrorParam);
+  if (error && !error->empty() && _registerErrorText) _registerErrorText->SetText(*error);
 }
 
 void EnterEmailView::Init() {
@@ -88,11 +93,15 @@ void EnterEmailView::PressBtn_GetOTP(engine::RectTransform* rect) {
       return;
     }
     if (DataManager* data = Data()) data->EmailLoginEntered = email;
-    // The code entry shows at once; the mail is sent meanwhile.
-    if (APICaller* api = Api()) api->Login(email, nullptr);
+    // The code entry shows at once; the mail is sent meanwhile, once the code
+    // entry is up, so that a refusal, however quick, brings this entry back
+    // over it (and does not end under a code entry waiting for nothing).
     if (ViewManager* views = Views()) {
       views->HideAndShow(ViewId::EnterEmailView, ViewId::OtpView, {}, DURATION_ANIM_POPUP);
     }
+    engine::Timers::Register(DURATION_ANIM_POPUP, [email] {
+      if (APICaller* api = Api()) api->Login(email, nullptr);
+    });
   });
 }
 

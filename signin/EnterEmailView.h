@@ -22,6 +22,8 @@ class EnterEmailView : public Utilities::UI_Manager_System::BaseView {
 
   static constexpr const char* EmptyEmailMessage = "Please enter an email!";
   static constexpr const char* InvalidEmailMessage = "Please enter a valid email!";
+  // The parameter that carries the server's message when sending a code failed.
+  static constexpr const char* ErrorParam = "error";
 
   engine::Ref<engine::RectTransform> _upGo;
   engine::Ref<engine::InputField> _registerEmailInputField;

@@ -59,6 +59,7 @@ std::vector<RaycastResult> RaycastUI(detail::UIContext& ui, Vector2 screen) {
       r.gameObject = g->gameObject;
       r.graphic = g;
       r.canvas = g->canvas();
+      r.camera = cam;
       r.screenPosition = screen;
       const float z = g->transform->position().z;
       if (cam == nullptr) {
@@ -90,6 +91,7 @@ std::vector<RaycastResult> RaycastWorld(detail::UIContext& ui, Vector2 screen) {
         RaycastResult r;
         r.gameObject = c->gameObject;
         r.collider = c;
+        r.camera = cam;
         r.screenPosition = screen;
         r.worldPosition = {w.x, w.y, c->transform->position().z};
         hits.push_back(std::move(r));
@@ -135,6 +137,8 @@ void Press(detail::UIContext& ui, PointerEventData& e, GameObject* target) {
   e.useDragThreshold = true;
   e.pressPosition = e.position;
   e.pointerPressRaycast = e.pointerCurrentRaycast;
+  e.pressLocalPosition =
+      target != nullptr ? target->transform->InverseTransformPoint(e.pointerPressRaycast.worldPosition) : Vector3{};
 
   // A press away from the selected object deselects it.
   if (ExecuteEvents::GetEventHandler<ISelectHandler>(target) != ui.selected.get()) EventSystem::SetSelectedGameObject(nullptr);
@@ -181,11 +185,34 @@ void Drag(detail::UIContext& ui, PointerEventData& e) {
   if (e.pointerDrag) ExecuteEvents::Execute<IDragHandler>(e.pointerDrag.get(), e, &IDragHandler::OnDrag);
 }
 
-void Release(PointerEventData& e, GameObject* target, bool canceled) {
+// Whether the release is over the pressed object as that object is now: the
+// pointer's way since the press, taken from the spot it pressed, wherever
+// the object has moved to meanwhile. False when the object has not moved
+// (the plain test at the pointer decides) or cannot be placed on the screen.
+bool ReleasedOverMovedObject(detail::UIContext& ui, const PointerEventData& e) {
+  GameObject* hit = e.rawPointerPress.get();
+  if (hit == nullptr || !e.pointerPress) return false;
+  const Vector3 world = hit->transform->TransformPoint(e.pressLocalPosition);
+  Vector2 spot{world.x, world.y};
+  if (e.pointerPressRaycast.camera) {
+    const Vector3 s = e.pointerPressRaycast.camera->WorldToScreenPoint(world);
+    spot = {s.x, s.y};
+  } else if (e.pointerPressRaycast.collider) {
+    return false;  // a world hit needs the camera it was seen through
+  }
+  const Vector2 moved = spot - e.pressPosition;
+  if (moved.SqrMagnitude() < 0.25f) return false;
+  const auto hits = RaycastEverything(ui, e.position + moved);
+  return !hits.empty() &&
+         ExecuteEvents::GetEventHandler<IPointerClickHandler>(hits.front().gameObject.get()) == e.pointerPress.get();
+}
+
+void Release(detail::UIContext& ui, PointerEventData& e, GameObject* target, bool canceled) {
   e.isPressed = false;
   if (e.pointerPress) ExecuteEvents::Execute<IPointerUpHandler>(e.pointerPress.get(), e, &IPointerUpHandler::OnPointerUp);
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
-  if (!canceled && e.eligibleForClick && e.pointerPress && e.pointerPress.get() == clickHandler) {
+  if (!canceled && e.eligibleForClick && e.pointerPress &&
+      (e.pointerPress.get() == clickHandler || ReleasedOverMovedObject(ui, e))) {
     ExecuteEvents::Execute<IPointerClickHandler>(e.pointerPress.get(), e, &IPointerClickHandler::OnPointerClick);
   }
   if (e.pointerDrag && e.dragging) {
@@ -219,7 +246,7 @@ void ProcessPointer(detail::UIContext& ui, PointerEventData& e, const PointerFra
   if (f.held && !f.pressed) Drag(ui, e);
   if (f.released) {
     // A press and release within one frame still reach the pressed object.
-    Release(e, target, f.canceled);
+    Release(ui, e, target, f.canceled);
     if (f.touch) UpdateHover(e, nullptr);  // the finger has left the screen
   }
 }

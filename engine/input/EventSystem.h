@@ -21,7 +21,11 @@
 // - A press goes to the nearest down handler (or, without one, the nearest
 //   click or up handler): that object is `pointerPress`. The release always
 //   goes to pointerPress, wherever the pointer is by then; the click only
-//   when the release happens over that same object.
+//   when the release happens over that same object. "Over" is judged where
+//   the pointer is relative to the pressed object: when the object itself
+//   moves while it is held (a panel sliding back as a text field loses the
+//   focus to this very press), a pointer that stayed put still clicks it,
+//   unless something else now covers the spot it pressed.
 // - Drag: the nearest drag handler from the pressed object is `pointerDrag`.
 //   Once the pointer has moved pixelDragThreshold pixels from the press
 //   point, BeginDrag, then Drag on every move, then EndDrag at the release.

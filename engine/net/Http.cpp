@@ -68,12 +68,24 @@ const char* ToString(HttpRequestState state) {
 
 // ---------------------------------------------------------------- HttpRequest
 
+namespace {
+
+// Where the answer body goes, and how much of it may come.
+struct AnswerSink {
+  std::string* body = nullptr;
+  std::size_t maxBody = 0;  // 0: no limit
+  bool tooLarge = false;
+};
+
+}  // namespace
+
 // What curl needs while a request is in flight; it points into these buffers.
 struct HttpRequest::Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   std::string wireBody;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  AnswerSink sink;
 
   ~Transfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
@@ -174,9 +186,15 @@ void HttpRequest::End(HttpRequestState state, bool runCallback) {
 namespace {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* text = static_cast<std::string*>(user);
-  text->append(data, size * count);
-  return size * count;
+  auto* transfer = static_cast<AnswerSink*>(user);
+  const size_t bytes = size * count;
+  if (transfer->maxBody > 0 && bytes > transfer->maxBody - std::min(transfer->maxBody, transfer->body->size())) {
+    // Returning less than given makes curl end the transfer (CURLE_WRITE_ERROR).
+    transfer->tooLarge = true;
+    return 0;
+  }
+  transfer->body->append(data, bytes);
+  return bytes;
 }
 
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
@@ -296,8 +314,15 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
   if (!r.settings_.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.settings_.caFile.c_str());
 
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  t->sink.body = &r.responseText_;
+  t->sink.maxBody = r.settings_.maxResponseBytes;
+  // An answer that announces its size is refused before its body is read;
+  // any other is cut off where it passes the limit.
+  if (t->sink.maxBody > 0) {
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->sink.maxBody));
+  }
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &r.responseText_);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->sink);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeaderLine);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &r.responseHeaders_);
   curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(&r));
@@ -354,7 +379,11 @@ void HttpClient::Pump() {
         state = HttpRequestState::Error;
       }
       const char* detail = r->transfer_->errorBuffer;
-      r->error_ = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+      if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && r->transfer_->sink.tooLarge)) {
+        r->error_ = kAnswerTooLarge;
+      } else {
+        r->error_ = detail[0] != '\0' ? detail : curl_easy_strerror(code);
+      }
     }
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
     ended.emplace_back(std::move(r), state);

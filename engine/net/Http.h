@@ -14,7 +14,8 @@
 //
 // How a request ends:
 //   Finished            an answer arrived, whatever its status (404 included)
-//   Error               transport failure (refused, unresolvable host, TLS...); error() has curl's text
+//   Error               transport failure (refused, unresolvable host, TLS...); error() has curl's
+//                       text, or kAnswerTooLarge for an answer past the size limit
 //   ConnectionTimedOut  no connection within the connect time-out
 //   TimedOut            connected, but the whole request outlived its time-out
 //   Aborted             Abort() was called, or the engine ended while it was in flight
@@ -22,6 +23,7 @@
 // error() never contains request headers or bodies.
 //
 // TLS peer and host verification are always on; only the CA file can be chosen.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +44,13 @@ struct HttpSettings {
   int connectTimeoutMs = 10000;  // to establish the connection
   int timeoutMs = 30000;         // for the whole request, connection included
   std::string caFile;            // trusted CA bundle; empty uses the system's
+  // The largest answer body kept; a larger one ends the request with Error
+  // and kAnswerTooLarge, as soon as its size is known. 0: no limit.
+  std::size_t maxResponseBytes = 8 * 1024 * 1024;
 };
+
+// error() of a request whose answer was larger than maxResponseBytes.
+inline constexpr const char* kAnswerTooLarge = "The server's answer is too large.";
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 

@@ -23,6 +23,11 @@ std::function<std::string()>& UrlSource() {
   return source;
 }
 
+std::string& Key() {
+  static std::string key;
+  return key;
+}
+
 std::map<Provider, std::deque<Decision>>& Scripts() {
   static std::map<Provider, std::deque<Decision>> scripts;
   return scripts;
@@ -74,6 +79,7 @@ void Post(const std::string& path, const std::vector<std::pair<std::string, std:
     return;
   }
   auto request = HttpRequest::Create(HttpVerb::Post, base + path);
+  if (!Key().empty()) request->SetHeader("X-Identity-Key", Key());
   for (const auto& [name, value] : fields) request->AddField(name, value);
   request->SetOnComplete(std::move(done));
   request->Send();
@@ -123,6 +129,8 @@ const char* DisplayName(Provider provider) {
 // ---------------------------------------------------------------- IdentityService
 
 void IdentityService::SetUrlSource(std::function<std::string()> source) { UrlSource() = std::move(source); }
+
+void IdentityService::SetKey(std::string key) { Key() = std::move(key); }
 
 std::string IdentityService::Url() {
   const auto& source = UrlSource();

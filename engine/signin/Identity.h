@@ -9,7 +9,9 @@
 // there hands out a short-lived random credential bound to the provider and
 // the user id; the game server accepts a social login only with such a
 // credential, once. The service's URL is read at each request from the
-// source installed with SetUrlSource; without one every request fails.
+// source installed with SetUrlSource; without one every request fails. It
+// answers only this program's stand-ins: every request carries the server's
+// identity key (SetKey), which the program gets from the server it starts.
 //
 // The chooser answers "how did the player leave the provider's sheet?":
 // signed in as a test player, cancelled, or failed. Tests script the
@@ -38,6 +40,8 @@ class IdentityService {
   // The service's base URL, ending in "/", e.g. "http://127.0.0.1:PORT/api/identity/".
   static void SetUrlSource(std::function<std::string()> source);
   static std::string Url();
+  // The key the service asks of its callers (sent as "X-Identity-Key").
+  static void SetKey(std::string key);
 
   struct Issued {
     bool ok = false;

@@ -1,5 +1,7 @@
 #include "engine/storage/CredentialStore.h"
 
+#include "engine/storage/PrivateFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,8 +68,7 @@ bool ReplaceFile(const std::string& path, const std::string& data) {
   std::filesystem::path target(path);
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  CreatePrivateFolders(folder);
 
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());  // creates the file with mode 0600

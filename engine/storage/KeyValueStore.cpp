@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/storage/PrivateFiles.h"
 
 namespace engine {
 
@@ -120,9 +121,10 @@ bool KeyValueStore::Open(const std::string& path) {
   Close();
   Impl& s = *impl_;
   s.path = path;
-  std::error_code ec;
+  // The store holds the player's data (its e-mail among it): owner-only.
   const auto folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (!folder.empty()) CreatePrivateFolders(folder);
+  if (!MakeDatabasePrivate(path)) Log::Warning("PlayerPrefs: could not make " + path + " private to its owner");
 
   if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {

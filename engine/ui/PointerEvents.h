@@ -25,6 +25,7 @@ struct RaycastResult {
   Ref<Graphic> graphic;       // set for a UI hit
   Ref<Collider2D> collider;   // set for a world hit
   Ref<Canvas> canvas;         // the canvas of a UI hit
+  Ref<Camera> camera;         // the camera the hit was seen through; null on an overlay canvas
   Vector3 worldPosition;
   Vector2 screenPosition;
 
@@ -46,6 +47,7 @@ class PointerEventData : public BaseEventData {
   Vector2 position;       // now, in screen pixels
   Vector2 delta;          // since the last frame
   Vector2 pressPosition;  // where the current press began
+  Vector3 pressLocalPosition;  // the same point in the space of the object hit (rawPointerPress)
   bool isPressed = false;  // the button or finger is down
 
   Ref<GameObject> pointerEnter;     // the object under the pointer

@@ -21,23 +21,9 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/RichText.h"
 
 namespace engine {
-
-struct RichSegment {
-  enum class Kind { Text, Sprite };
-  Kind kind = Kind::Text;
-  std::string text;  // the characters, or the sprite's name
-  Color color;
-  bool hasColor = false;  // false: the label's own colour
-};
-
-// Splits rich text into plain-text and sprite segments with their colours.
-std::vector<RichSegment> ParseRichText(std::string_view text);
-// The characters a reader sees (sprites left out).
-std::string StripRichText(std::string_view text);
-// A colour name ("red") or "#rrggbb" / "#rrggbbaa"; false when not a colour.
-bool ParseColor(std::string_view text, Color& out);
 
 class FontMetrics {
  public:

@@ -8,7 +8,10 @@
 // stand-in identity service below ("identity/..."), which plays the
 // providers' sign-in servers for local play and tests: it issues short-lived
 // random credentials bound to a provider and a user id (kept as hashes only)
-// and answers the one Facebook graph read the game makes.
+// and answers the one Facebook graph read the game makes. It answers only
+// callers that present the server's per-run identity key, which the program
+// hands its own stand-ins: no other local process can have it issue a
+// credential for any user id it likes.
 #include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
@@ -19,6 +22,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace localserver {
@@ -37,7 +41,7 @@ std::string RequireEmail(const RequestContext& ctx) {
 Reply SignedIn(RequestContext& ctx, Database::Transaction& transaction, std::int64_t id, bool created,
                const std::string& how) {
   Database& db = ctx.db();
-  const std::string token = IssueToken(db, id, ctx.Now());
+  const std::string token = IssueToken(db, id, ctx.Now(), ctx.settings());
   const auto player = LoadPlayer(db, id);
   if (!player) throw std::runtime_error("the player vanished");
   nlohmann::json data = {
@@ -50,19 +54,118 @@ Reply SignedIn(RequestContext& ctx, Database::Transaction& transaction, std::int
   return Ok(std::move(data));
 }
 
-Reply SendEmailOtp(RequestContext& ctx) {
-  const std::string email = RequireEmail(ctx);
-  const std::string code = RandomDigits(kOtpDigits);
-  // A new code replaces any earlier one and restarts the tries.
+// ---------------------------------------------------------------- e-mailed codes
+//
+// A code has four digits (what the code views take), so guessing is bounded
+// per address, across every code sent to it: after too many wrong codes the
+// address is locked for a while, each further lock twice as long as the one
+// before, and a wrong code or lock is forgotten only after a quiet time or a
+// sign-in. How many codes one address, and one client, may ask for in a
+// window is bounded too. Pending codes are kept as salted hashes.
+
+// "in 5 minutes", "in 2 hours": when a refused player may try again.
+std::string WaitText(std::int64_t seconds) {
+  const std::int64_t minutes = std::max<std::int64_t>(1, (seconds + 59) / 60);
+  if (minutes == 1) return "in 1 minute";
+  if (minutes <= 90) return fmt::format("in {} minutes", minutes);
+  const std::int64_t hours = (minutes + 59) / 60;
+  return fmt::format("in {} hours", hours);
+}
+
+std::string CodeHash(std::string_view salt, std::string_view email, std::string_view code) {
+  return Sha256Hex(fmt::format("{}:{}:{}", salt, email, code));
+}
+
+struct Guard {
+  std::int64_t wrong = 0;
+  std::int64_t locks = 0;
+  std::int64_t lockedUntil = 0;
+};
+
+// The address's wrong codes and locks, forgotten after the quiet time.
+Guard ReadGuard(const RequestContext& ctx, const std::string& email) {
+  auto q = ctx.db().Prepare("SELECT wrong, locks, last_wrong_at, locked_until FROM otp_guards WHERE email = ?");
+  q.Bind(email);
+  if (!q.Step()) return {};
+  const std::int64_t lastWrongAt = q.Int(2);
+  const std::int64_t lockedUntil = q.Int(3);
+  const std::int64_t quietSince = std::max(lastWrongAt, lockedUntil);
+  if (ctx.Now() - quietSince >= ctx.settings().otpWrongGuessMemorySeconds) return {};
+  return Guard{q.Int(0), q.Int(1), lockedUntil};
+}
+
+std::optional<Reply> LockedOut(const RequestContext& ctx, const Guard& guard) {
+  if (guard.lockedUntil <= ctx.Now()) return std::nullopt;
+  return Fail(429, fmt::format("Too many wrong codes for this address. Please try again {}.",
+                               WaitText(guard.lockedUntil - ctx.Now())));
+}
+
+// Counts a wrong code; the reply when it locks the address.
+std::optional<Reply> CountWrongCode(RequestContext& ctx, const std::string& email) {
+  const ServerSettings& settings = ctx.settings();
+  Guard guard = ReadGuard(ctx, email);
+  ++guard.wrong;
+  if (guard.wrong >= settings.otpMaxWrongGuesses) {
+    // Each lock lasts twice as long as the one before, up to the longest.
+    std::int64_t lock = settings.otpLockSeconds;
+    for (std::int64_t i = 0; i < guard.locks && lock < settings.otpMaxLockSeconds; ++i) lock *= 2;
+    lock = std::min(lock, settings.otpMaxLockSeconds);
+    ++guard.locks;
+    guard.wrong = 0;
+    guard.lockedUntil = ctx.Now() + lock;
+    // The code guessed at is of no further use.
+    ctx.db().Prepare("DELETE FROM otp_codes WHERE email = ?").Bind(email).Run();
+    ctx.log().Write(fmt::format("sign-in codes for {} locked for {} s", email, lock));
+  }
   ctx.db()
       .Prepare(
-          "INSERT INTO otp_codes (email, code, expires_at, attempts) VALUES (?1, ?2, ?3, 0) "
-          "ON CONFLICT (email) DO UPDATE SET code = ?2, expires_at = ?3, attempts = 0")
-      .Bind(email, code, ctx.Now() + kOtpLifetimeSeconds)
+          "INSERT INTO otp_guards (email, wrong, locks, last_wrong_at, locked_until) VALUES (?1, ?2, ?3, ?4, ?5) "
+          "ON CONFLICT (email) DO UPDATE SET wrong = ?2, locks = ?3, last_wrong_at = ?4, locked_until = ?5")
+      .Bind(email, guard.wrong, guard.locks, ctx.Now(), guard.lockedUntil)
       .Run();
-  if (!AppendToOutbox(ctx.services.dataDir, email, code)) {
+  return LockedOut(ctx, guard);
+}
+
+// The send limit of one address or one client: the reply when it is reached.
+std::optional<Reply> SendLimit(const RequestContext& ctx, const char* column, const std::string& value,
+                               std::int64_t most, const char* whose) {
+  const std::int64_t windowStart = ctx.Now() - ctx.settings().otpSendWindowSeconds;
+  auto q = ctx.db().Prepare(fmt::format(
+      "SELECT COUNT(*), MIN(sent_at) FROM otp_sends WHERE {} = ? AND sent_at > ?", column));
+  q.Bind(value, windowStart);
+  q.Step();
+  if (q.Int(0) < most) return std::nullopt;
+  // Free again once the oldest send in the window has left it.
+  const std::int64_t freeAt = q.Int(1) + ctx.settings().otpSendWindowSeconds;
+  return Fail(429, fmt::format("Too many codes were asked for {}. Please try again {}.", whose,
+                               WaitText(freeAt - ctx.Now())));
+}
+
+Reply SendEmailOtp(RequestContext& ctx) {
+  const std::string email = RequireEmail(ctx);
+  const ServerSettings& settings = ctx.settings();
+  Database& db = ctx.db();
+  if (auto locked = LockedOut(ctx, ReadGuard(ctx, email))) return *locked;
+  db.Prepare("DELETE FROM otp_sends WHERE sent_at <= ?").Bind(ctx.Now() - settings.otpSendWindowSeconds).Run();
+  if (auto refused = SendLimit(ctx, "email", email, settings.otpMaxSendsPerAddress, "this address")) return *refused;
+  if (auto refused = SendLimit(ctx, "client", ctx.peer, settings.otpMaxSendsPerClient, "on this device")) {
+    return *refused;
+  }
+
+  const std::string code = RandomDigits(kOtpDigits);
+  const std::string salt = RandomHex(16);
+  Database::Transaction transaction(db);
+  // A new code replaces any earlier one; the wrong codes counted stay.
+  db.Prepare(
+        "INSERT INTO otp_codes (email, salt, code_hash, expires_at) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (email) DO UPDATE SET salt = ?2, code_hash = ?3, expires_at = ?4")
+      .Bind(email, salt, CodeHash(salt, email, code), ctx.Now() + settings.otpLifetimeSeconds)
+      .Run();
+  db.Prepare("INSERT INTO otp_sends (email, client, sent_at) VALUES (?, ?, ?)").Bind(email, ctx.peer, ctx.Now()).Run();
+  if (!AppendToOutbox(ctx.services.dataDir, email, code, static_cast<std::size_t>(settings.outboxMaxLines))) {
     throw std::runtime_error("cannot write the outbox");
   }
+  transaction.Commit();
   // The code goes to the outbox only; logs never carry it.
   ctx.log().Write(fmt::format("sign-in code sent to {}", email));
   return Ok(nullptr, "The OTP code was sent to your email.");
@@ -76,25 +179,28 @@ Reply VerifyEmailOtp(RequestContext& ctx) {
     throw RequestError(400, "OTP is invalid.");
   }
   Database& db = ctx.db();
-  auto pending = db.Prepare("SELECT code, expires_at, attempts FROM otp_codes WHERE email = ?");
+  // A locked address takes no code, not even the right one: that is what
+  // bounds the guessing.
+  if (auto locked = LockedOut(ctx, ReadGuard(ctx, email))) return *locked;
+  auto pending = db.Prepare("SELECT salt, code_hash, expires_at FROM otp_codes WHERE email = ?");
   pending.Bind(email);
   if (!pending.Step()) return Fail(400, "OTP is invalid. Please request a new code.");
-  const std::string code = pending.Text(0);
-  const std::int64_t expiresAt = pending.Int(1);
-  const std::int64_t attempts = pending.Int(2);
+  const std::string salt = pending.Text(0);
+  const std::string hash = pending.Text(1);
+  const std::int64_t expiresAt = pending.Int(2);
 
-  if (attempts >= kOtpMaxAttempts) return Fail(429, "Too many attempts. Please request a new code.");
   if (ctx.Now() >= expiresAt) {
     db.Prepare("DELETE FROM otp_codes WHERE email = ?").Bind(email).Run();
     return Fail(400, "OTP has expired. Please request a new code.");
   }
-  if (given != code) {
-    db.Prepare("UPDATE otp_codes SET attempts = attempts + 1 WHERE email = ?").Bind(email).Run();
+  if (!SameSecret(CodeHash(salt, email, given), hash)) {
+    if (auto locked = CountWrongCode(ctx, email)) return *locked;
     return Fail(400, "OTP is incorrect.");
   }
 
   Database::Transaction transaction(db);
   db.Prepare("DELETE FROM otp_codes WHERE email = ?").Bind(email).Run();
+  db.Prepare("DELETE FROM otp_guards WHERE email = ?").Bind(email).Run();
   bool created = false;
   auto id = FindPlayerByEmail(db, email);
   if (!id) {
@@ -123,16 +229,7 @@ constexpr std::size_t kMaxProviderUserIdLength = 128;
 constexpr const char* kNotVerified = "The sign-in could not be verified.";
 
 std::string RequireProviderUserId(const Form& form, std::string_view field) {
-  std::string id = form.Text(field);
-  if (id.size() > kMaxProviderUserIdLength) {
-    throw RequestError(400, fmt::format("The {} field is too long.", field));
-  }
-  for (char c : id) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      throw RequestError(400, fmt::format("The {} field is not valid.", field));
-    }
-  }
-  return id;
+  return form.PrintableText(field, kMaxProviderUserIdLength);
 }
 
 // The stand-in provider's sign-in: the player signed in as `user_id` with
@@ -283,14 +380,14 @@ void AddAuthRoutes(Router& router) {
   router.Add("POST", "auth/login/social", LoginBySocial, Access::Public);
   router.Add("POST", "auth/logout", Logout);
   router.Add("DELETE", "me", DeleteMe);
-  // The stand-in identity service.
+  // The stand-in identity service, for this program's sign-in kit stand-ins only.
   router.Add("POST", "identity/apple/sign-in", [](RequestContext& ctx) { return IssueCredential(ctx, kApple); },
-             Access::Public);
+             Access::Identity);
   router.Add("POST", "identity/google/sign-in", [](RequestContext& ctx) { return IssueCredential(ctx, kGoogle); },
-             Access::Public);
+             Access::Identity);
   router.Add("POST", "identity/facebook/sign-in",
-             [](RequestContext& ctx) { return IssueCredential(ctx, kFacebook); }, Access::Public);
-  router.Add("POST", "identity/facebook/graph", FacebookGraph, Access::Public);
+             [](RequestContext& ctx) { return IssueCredential(ctx, kFacebook); }, Access::Identity);
+  router.Add("POST", "identity/facebook/graph", FacebookGraph, Access::Identity);
 }
 
 }  // namespace localserver

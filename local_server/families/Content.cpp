@@ -214,6 +214,41 @@ void ReadStaff(const json& doc, GameContent& content) {
   RequireUniqueIds(content.staff, "staff member");
 }
 
+// A customer whose shells are claimed says how fast it drops them; the act's
+// interval may be one of its own attributes, so the two cannot drift apart.
+ShellDrops ReadDrops(const json& j, const Customer& customer) {
+  if (!j.contains("drops")) Fault(fmt::format("customer {} drops shells but not how fast", customer.id));
+  const json& d = j.at("drops");
+  ShellDrops drops;
+  drops.perAct = Int(d, "per_act");
+  drops.firstActAtOnce = FlagOr(d, "first_act_at_once", false);
+  if (d.contains("act_seconds_attribute")) {
+    const std::string name = Text(d, "act_seconds_attribute");
+    try {
+      drops.actSeconds = std::stod(customer.AttributeValue(name));
+    } catch (const std::exception&) {
+      Fault(fmt::format("customer {} has no number in its attribute {}", customer.id, name));
+    }
+  } else {
+    drops.actSeconds = d.at("act_seconds").get<double>();
+  }
+  if (drops.perAct <= 0 || !(drops.actSeconds > 0)) {
+    Fault(fmt::format("customer {} drops {} shells every {} seconds", customer.id, drops.perAct, drops.actSeconds));
+  }
+  return drops;
+}
+
+void ReadShellClaims(const json& doc, GameContent& content) {
+  ShellClaimRules& rules = content.shellClaims;
+  rules.specialFirstArrivalSeconds = doc.at("special_first_arrival_seconds").get<double>();
+  rules.restaurantVisitsPerCustomer = Int(doc, "restaurant_visits_per_customer");
+  rules.kitchenFirstDropSeconds = doc.at("kitchen_first_drop_seconds").get<double>();
+  if (rules.specialFirstArrivalSeconds < 0 || rules.restaurantVisitsPerCustomer < 0 ||
+      rules.kitchenFirstDropSeconds < 0) {
+    Fault("the claim's times and counts cannot be negative");
+  }
+}
+
 void ReadCustomers(const json& doc, GameContent& content) {
   if (!doc.is_array()) Fault("the customers must be an array");
   for (const json& j : doc) {
@@ -235,6 +270,7 @@ void ReadCustomers(const json& doc, GameContent& content) {
       customer.attributes.push_back({Int(a, "id"), Text(a, "name"), TextOr(a, "description"),
                                      value.is_string() ? value.get<std::string>() : value.dump()});
     }
+    if (customer.claimShell > 0) customer.drops = ReadDrops(j, customer);
     content.customers.push_back(std::move(customer));
   }
   RequireUniqueIds(content.customers, "customer");
@@ -627,6 +663,7 @@ GameContent ReadGameContent(const Documents& documents) {
   step("fish.json", [&](const json& doc) { ReadFish(doc, content); });
   step("gachapon.json", [&](const json& doc) { ReadGachapon(doc, content); });
   step("cabin.json", [&](const json& doc) { ReadCabin(doc, content); });
+  step("shell_claims.json", [&](const json& doc) { ReadShellClaims(doc, content); });
   CheckCrossReferences(documents, content);
   return content;
 }

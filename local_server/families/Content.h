@@ -139,6 +139,17 @@ struct TextAttribute {
   std::string value;  // numbers and JSON travel as text
 };
 
+// How fast a special customer can put shells on the floor, for the shell
+// claim: up to `perAct` shells at each act (a tap on it, an ink blot), acts
+// at least `actSeconds` apart while it is in the restaurant; with
+// `firstActAtOnce` the first act may come the moment it is there, else one
+// `actSeconds` later.
+struct ShellDrops {
+  int perAct = 0;
+  double actSeconds = 0;
+  bool firstActAtOnce = false;
+};
+
 struct Customer {
   int id = 0;
   std::string name;
@@ -146,6 +157,7 @@ struct Customer {
   std::string description;
   bool troublemaker = false;
   int claimShell = 0;     // shells of each floor shell it drops (claimed with its id)
+  ShellDrops drops;       // set for every customer whose shells are claimed
   int rewardsPerDay = 0;  // rewards it hands out per day (quiz and parcel customers)
   std::vector<ItemAmount> parcel;
   std::vector<TextAttribute> attributes;
@@ -292,6 +304,20 @@ struct CabinItem {
   int startQuantity = 0;  // owned by every new cabin
 };
 
+// What the claim of floor shells may count on besides the configuration
+// and the customers' drops (shell_claims.json).
+struct ShellClaimRules {
+  // The earliest a special customer can be in a new player's restaurant:
+  // one period of the customer clock, shortened by promote presses at full
+  // speed.
+  double specialFirstArrivalSeconds = 1;
+  // Paid furniture visits a served customer makes at most.
+  int restaurantVisitsPerCustomer = 3;
+  // The kitchen's first incentive shell comes this long plus one interval
+  // after the restaurant opens.
+  double kitchenFirstDropSeconds = 5;
+};
+
 struct GameContent {
   std::vector<NamedCategory> shopCategories;
   std::vector<ShopItem> shopItems;
@@ -316,6 +342,7 @@ struct GameContent {
   std::vector<CabinRoomPlan> cabinRooms;
   std::vector<NamedCategory> cabinCategories;
   std::vector<CabinItem> cabinItems;
+  ShellClaimRules shellClaims;
 
   const ShopItem* FindShopItem(int id) const;
   const FurniturePiece* FindFurniture(int id) const;

@@ -64,10 +64,9 @@ inline void AddAllRoutes(Router& router) {
   AddDocumentRoutes(router);
 }
 
-// Sign-in codes: four digits, valid for five minutes, five wrong tries.
+// Sign-in codes have four digits; their lifetime and the limits on sending
+// and guessing them are settings (Settings.h).
 inline constexpr int kOtpDigits = 4;
-inline constexpr int kOtpLifetimeSeconds = 300;
-inline constexpr int kOtpMaxAttempts = 5;
 
 // The e-mail shape the sign-in view accepts: something without '@' or white
 // space, '@', and a dotted part of the same kind; at most 254 characters.

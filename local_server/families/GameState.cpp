@@ -433,6 +433,9 @@ std::vector<std::string> CommaList(const Form& form, std::string_view field) {
     if (part.empty()) {
       throw RequestError(400, fmt::format("The {} field must be 0 or a list joined by commas.", field));
     }
+    if (parts.size() >= form.listLimit()) {
+      throw RequestError(400, fmt::format("The {} field lists more than {} items.", field, form.listLimit()));
+    }
     parts.push_back(std::move(part));
     if (comma == std::string::npos) break;
     start = comma + 1;

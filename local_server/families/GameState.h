@@ -150,7 +150,8 @@ nlohmann::json ProfileFurniture(const GameContent& content, const Holdings& hold
                                 std::string_view place);
 
 // Splits "a,b,c" (the client's comma lists, "0" for none) into its parts;
-// 400 naming the field when a part is empty.
+// 400 naming the field when a part is empty or there are more parts than
+// the form's list limit.
 std::vector<std::string> CommaList(const Form& form, std::string_view field);
 // The same for lists of integers within [min, max].
 std::vector<int> CommaInts(const Form& form, std::string_view field, int min, int max);

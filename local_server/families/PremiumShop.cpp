@@ -140,11 +140,20 @@ Reply GetShop(RequestContext& ctx) {
 
 // The platform the client names. The client always sends the field, empty
 // until its ad service has named the platform, so an empty one is accepted.
-std::string Platform(const RequestContext& ctx) {
-  const auto platform = ctx.form.Get("platform");
-  if (!platform) throw RequestError(400, "The platform field is required.");
-  if (platform->size() > 32) throw RequestError(400, "The platform field is too long.");
-  return *platform;
+std::string Platform(const RequestContext& ctx) { return ctx.form.PrintableText("platform", 32, true); }
+
+// Purchases that were opened and never completed stay open only so long,
+// and a player holds only so many of them: a new one drops the oldest.
+void DropStaleTransactions(Database& db, std::int64_t playerId, std::int64_t now, const ServerSettings& settings) {
+  db.Prepare("DELETE FROM premium_transactions WHERE player_id = ? AND completed_at IS NULL AND created_at <= ?")
+      .Bind(playerId, now - settings.premiumTransactionSeconds)
+      .Run();
+  db.Prepare(
+        "DELETE FROM premium_transactions WHERE player_id = ?1 AND completed_at IS NULL AND id NOT IN "
+        "(SELECT id FROM premium_transactions WHERE player_id = ?1 AND completed_at IS NULL "
+        "ORDER BY id DESC LIMIT ?2)")
+      .Bind(playerId, settings.maxOpenPremiumTransactions - 1)
+      .Run();
 }
 
 Reply CreateTransaction(RequestContext& ctx) {
@@ -152,14 +161,17 @@ Reply CreateTransaction(RequestContext& ctx) {
   const std::string platform = Platform(ctx);
   const Player player = RequirePlayer(ctx);
   const std::string transactionId = RandomHex(16);
-  ctx.db()
-      .Prepare(
-          "INSERT INTO premium_transactions (player_id, package_id, transaction_id, platform, created_at) "
-          "VALUES (?, ?, ?, ?, ?)")
+  Database& db = ctx.db();
+  Database::Transaction transaction(db);
+  DropStaleTransactions(db, player.id, ctx.Now(), ctx.settings());
+  db.Prepare(
+        "INSERT INTO premium_transactions (player_id, package_id, transaction_id, platform, created_at) "
+        "VALUES (?, ?, ?, ?, ?)")
       .Bind(player.id, package.id, transactionId, platform, ctx.Now())
       .Run();
-  return Ok(
-      {{"premium_shop_package_id", package.id}, {"id", ctx.db().LastInsertId()}, {"transaction_id", transactionId}});
+  const std::int64_t id = db.LastInsertId();
+  transaction.Commit();
+  return Ok({{"premium_shop_package_id", package.id}, {"id", id}, {"transaction_id", transactionId}});
 }
 
 Reply Buy(RequestContext& ctx) {
@@ -172,12 +184,16 @@ Reply Buy(RequestContext& ctx) {
   Database& db = ctx.db();
 
   auto q = db.Prepare(
-      "SELECT id, package_id, completed_at FROM premium_transactions WHERE transaction_id = ? AND player_id = ?");
+      "SELECT id, package_id, completed_at, created_at FROM premium_transactions "
+      "WHERE transaction_id = ? AND player_id = ?");
   q.Bind(transactionId, player.id);
   if (!q.Step()) return Fail(400, "Unknown transaction.");
   const std::int64_t rowId = q.Int(0);
   if (q.Int(1) != package.id) return Fail(400, "The transaction is for another package.");
   if (!q.IsNull(2)) return Fail(400, "This transaction is already complete.");
+  if (ctx.Now() - q.Int(3) >= ctx.settings().premiumTransactionSeconds) {
+    return Fail(400, "This purchase has expired. Please start it again.");
+  }
   if (productId && !productId->empty() && *productId != package.productId) {
     return Fail(400, "The product does not match the package.");
   }

@@ -4,7 +4,9 @@
 //
 // A serve takes the recipe's ingredients and records the dish's price
 // (catalogue price at the recipe's star) under a serve id issued to the
-// player; a claim pays only such ids, each once. The quiz customer's answer is
+// player; a claim pays only such ids, each once, and no more of the other
+// floor shells than the game could have made by then (see ClaimShells).
+// The quiz customer's answer is
 // chosen on the device, so "correct_answer" cannot be checked: a wrong answer
 // without an ad earns nothing, and the customer hands out a fixed number of
 // rewards per day whatever the client says.
@@ -16,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -91,9 +95,107 @@ Reply Serve(RequestContext& ctx) {
       {{"id", recipe.id}, {"name", recipe.name}, {"can_serve", true}, {"shell", shell}, {"shell_serve_id", serveId}});
 }
 
+// --- What a claim may pay -----------------------------------------------------
+//
+// A claim pays only floor shells the game could have put on the floor by
+// now. Shells wait on the floor across claims and visits, so the account
+// keeps what it could have had since it was made and each claim uses up
+// its part; a claim that asks for more is refused whole.
+// - Trash: one piece per TRASH_SPAWN_INTERVAL_SECONDS (the spawner's pace,
+//   never faster after a scene load), plus what piled up offline.
+// - Special customers' shells: one special customer is in the restaurant at
+//   a time, the first no sooner than one customer-clock period after the
+//   start; each shell takes the time its drops take (Tom Dravsy gives up to
+//   6 a tap, taps 0.28 s apart; an ink blot of Cranky Inky's comes every
+//   "interval_spew_trash" seconds), and one act may come at once.
+// - Kitchen incentives: the kitchen drops one shell per
+//   KITCHEN_FURNITURE_INCENTIVE_SECONDS after its first delay, at whichever
+//   paying piece.
+// - Restaurant incentives: a served customer is paid at most three furniture
+//   visits, each after staying CUSTOMER_STAY_FOR_INCENTIVE_SECONDS.
+// The server's clock counts whole seconds, so "now" is taken as the end of
+// the current second: rounding never refuses honest play.
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr const char* kClaimedTrash = "shell_claim.trash";
+constexpr const char* kClaimedSpecialMicros = "shell_claim.special_us";
+constexpr const char* kClaimedKitchen = "shell_claim.kitchen";
+constexpr const char* kClaimedRestaurant = "shell_claim.restaurant";
+
+std::int64_t Micros(double seconds) { return static_cast<std::int64_t>(std::floor(seconds * 1e6)); }
+
+// The special customers' time one floor shell of theirs takes.
+std::int64_t MicrosPerShell(const ShellDrops& drops) { return Micros(drops.actSeconds / drops.perAct); }
+
+// What the game could have produced for the player since the account began.
+struct Producible {
+  std::int64_t trash = 0;
+  std::int64_t specialMicros = 0;
+  std::int64_t kitchen = 0;
+  std::int64_t restaurant = 0;
+};
+
+Producible ProducibleBy(RequestContext& ctx, const Player& player) {
+  const Catalogue& catalogue = ctx.catalogue();
+  const GameContent& content = catalogue.content();
+  const ShellClaimRules& rules = content.shellClaims;
+  const std::int64_t end = ctx.Now() + 1;
+  const double elapsed = std::max<double>(0, static_cast<double>(end - player.createdAt));
+  Producible p;
+
+  const double trashEvery = std::max(catalogue.ConfigNumber("TRASH_SPAWN_INTERVAL_SECONDS", 30), kFrameSeconds);
+  p.trash = player.trashCount + static_cast<std::int64_t>(std::floor(elapsed / trashEvery));
+
+  const double present = elapsed - rules.specialFirstArrivalSeconds;
+  double atOnce = 0;
+  for (const Customer& c : content.customers) {
+    if (c.claimShell > 0 && c.drops.firstActAtOnce) atOnce = std::max(atOnce, c.drops.actSeconds);
+  }
+  p.specialMicros = present > 0 ? Micros(present + atOnce) : 0;
+
+  double kitchenEvery = catalogue.ConfigNumber("KITCHEN_FURNITURE_INCENTIVE_SECONDS", 60);
+  if (!(kitchenEvery > 0)) kitchenEvery = 60;
+  p.kitchen = std::max<std::int64_t>(
+      0, static_cast<std::int64_t>(std::floor((elapsed - rules.kitchenFirstDropSeconds) / kitchenEvery)));
+
+  const double stay = catalogue.ConfigNumber("CUSTOMER_STAY_FOR_INCENTIVE_SECONDS", 0);
+  auto q = ctx.db().Prepare(
+      "SELECT COALESCE(SUM(MIN(?1, MAX(0, CAST((?2 - served_at) / ?3 AS INTEGER)))), 0), COUNT(*) "
+      "FROM serves WHERE player_id = ?4");
+  q.Bind(rules.restaurantVisitsPerCustomer, end, std::max(stay, kFrameSeconds), player.id);
+  q.Step();
+  p.restaurant = stay > 0 ? q.Int(0) : rules.restaurantVisitsPerCustomer * q.Int(1);
+  return p;
+}
+
+// Uses `amount` of what the game could have produced; false, and nothing
+// used, when the player's earlier claims and this one ask for more.
+bool Use(Database& db, std::int64_t playerId, const char* counter, std::int64_t amount, std::int64_t producible) {
+  if (amount == 0) return true;
+  if (CounterValue(db, playerId, counter) + amount > producible) return false;
+  AddToCounter(db, playerId, counter, amount);
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : ",") + part;
+  return out;
+}
+std::string Joined(const std::vector<int>& values) {
+  std::vector<std::string> parts;
+  for (int v : values) parts.push_back(std::to_string(v));
+  return Joined(parts);
+}
+
 // One tap's collection: serve shells by their ids, shells dropped by special
 // customers, furniture incentives by style, and trash. Everything is checked
 // before anything is paid; a claim with one bad entry pays nothing.
+//
+// A claim that carries serve ids can be told apart from every other one, so
+// the same claim sent again (its answer was lost) is answered as the first
+// time and pays nothing more. Claims without serve ids look alike and pay
+// each time, within what the game could have produced.
 Reply ClaimShells(RequestContext& ctx) {
   const GameContent& content = ctx.catalogue().content();
   const std::int64_t trash = ctx.form.Int("trash", 0, kIntMax);
@@ -103,9 +205,15 @@ Reply ClaimShells(RequestContext& ctx) {
   const Player player = RequirePlayer(ctx);
   Database& db = ctx.db();
 
-  // No more trash lies about than the restaurant spawns plus what piled up offline.
-  const std::int64_t maxTrash = ctx.catalogue().ConfigInt("MAX_TRASH_SPAWN_CAPACITY", 3) + player.trashCount;
-  if (trash > maxTrash) return Fail(400, "There is not that much trash in the restaurant.");
+  const std::string request =
+      fmt::format("trash={}&shell_serve_ids={}&customer_ids={}&style_ids={}", trash, Joined(serveIds),
+                  Joined(customerIds), Joined(styleIds));
+  if (!serveIds.empty()) {
+    auto earlier = db.Prepare("SELECT shell FROM shell_claims WHERE player_id = ? AND request = ?");
+    earlier.Bind(player.id, request);
+    if (earlier.Step()) return Ok({{"shell", earlier.Int(0)}});
+  }
+
   std::int64_t total = trash * ctx.catalogue().ConfigInt("SHELL_REWARD_CLEAN_TRASH", 1);
 
   Database::Transaction transaction(db);
@@ -119,14 +227,17 @@ Reply ClaimShells(RequestContext& ctx) {
     total += q.Int(0);
     db.Prepare("UPDATE serves SET claimed_at = ? WHERE serve_id = ?").Bind(ctx.Now(), id).Run();
   }
+  std::int64_t specialMicros = 0;
   for (int id : customerIds) {
     const Customer* customer = content.FindCustomer(id);
     if (customer == nullptr || !customer->special() || customer->claimShell <= 0) {
       return Fail(400, fmt::format("Customer {} drops no shells.", id));
     }
     total += customer->claimShell;
+    specialMicros += MicrosPerShell(customer->drops);
   }
   const Holdings holdings = Holdings::Load(db, player.id);
+  std::int64_t kitchenShells = 0, restaurantShells = 0;
   for (int styleId : styleIds) {
     const FurniturePiece* piece = content.FindFurnitureOfStyle(styleId);
     const FurnitureHolding* owned = piece != nullptr ? holdings.OwnedFurniture(piece->id) : nullptr;
@@ -134,8 +245,28 @@ Reply ClaimShells(RequestContext& ctx) {
         owned != nullptr && owned->styleId == styleId ? piece->IncentiveAt(owned->star, piece->Style(styleId)) : 0;
     if (paid <= 0) return Fail(400, fmt::format("Style {} pays no incentive in this restaurant.", styleId));
     total += paid;
+    ++(piece->place == "kitchen" ? kitchenShells : restaurantShells);
+  }
+
+  const Producible producible = ProducibleBy(ctx, player);
+  if (!Use(db, player.id, kClaimedTrash, trash, producible.trash)) {
+    return Fail(400, "There is not that much trash in the restaurant.");
+  }
+  if (!Use(db, player.id, kClaimedSpecialMicros, specialMicros, producible.specialMicros)) {
+    return Fail(400, "Special customers cannot have dropped that many shells yet.");
+  }
+  if (!Use(db, player.id, kClaimedKitchen, kitchenShells, producible.kitchen)) {
+    return Fail(400, "The kitchen cannot have made that many incentive shells yet.");
+  }
+  if (!Use(db, player.id, kClaimedRestaurant, restaurantShells, producible.restaurant)) {
+    return Fail(400, "Customers cannot have visited the furniture that often yet.");
   }
   Earn(db, player.id, Currency::Shell, total);
+  if (!serveIds.empty()) {
+    db.Prepare("INSERT INTO shell_claims (player_id, request, shell, claimed_at) VALUES (?, ?, ?, ?)")
+        .Bind(player.id, request, total, ctx.Now())
+        .Run();
+  }
   transaction.Commit();
   return Ok({{"shell", total}});
 }

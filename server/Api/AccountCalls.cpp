@@ -71,9 +71,12 @@ void BroadcastLevelUpdated() { engine::Messenger::Broadcast(UIEvent::EventLevelU
 void APICaller::Login(const std::string& email, Action success) {
   Request request = GetRequest(HttpVerb::Post, ConstAPI::SendEmailToGetOtp());
   request->AddField("email", email);
-  SendRequest<Untyped>(request, Ignoring(std::move(success)), [](int, const std::string&) {
+  SendRequest<Untyped>(request, Ignoring(std::move(success)), [](int, const std::string& message) {
     DDOL* ddol = DDOL::Instance();
-    if (ddol != nullptr && ddol->ViewManager) ddol->ViewManager->HideAllAndShow(ViewId::EnterEmailView);
+    // The e-mail entry shows the server's reason ("error", see EnterEmailView).
+    if (ddol != nullptr && ddol->ViewManager) {
+      ddol->ViewManager->HideAllAndShow(ViewId::EnterEmailView, std::nullopt, {{"error", message}});
+    }
   });
 }
 

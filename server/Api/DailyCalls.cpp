@@ -201,4 +201,10 @@ void APICaller::UpdateAchievementProgress(MissionId type, int quantity, Action O
   SendRequest<Untyped>(request, Ignoring(std::move(OnSuccess)), DefaultThen(std::move(error)));
 }
 
-void APICaller::OnApplicationQuit() { UpdateTaskProgress(MissionId::LOGIN, -1, -1, nullptr); }
+void APICaller::OnApplicationQuit() {
+  // Only a signed-in player has a day's login to report; without a token the
+  // server would only turn the request away.
+  const ::DataManager* data = Data();
+  if (data == nullptr || data->bearerTokenSaved.empty()) return;
+  UpdateTaskProgress(MissionId::LOGIN, -1, -1, nullptr);
+}

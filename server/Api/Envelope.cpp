@@ -1,4 +1,5 @@
-// Reading the envelope of an answer whose payload the operation ignores.
+// Reading the envelope of an answer: its head alone, and the payload an
+// operation ignores.
 #include <algorithm>
 #include <cctype>
 
@@ -21,3 +22,14 @@ nlohmann::json UntypedData(std::string_view text) {
 }
 
 }  // namespace api_detail
+
+bool APICaller::ReadHead(std::string_view text, int& code, std::string& message) {
+  try {
+    const auto head = Utilities::YJsonUtil::DESERIALIZE<api_detail::ResHead>(text);
+    code = head.code;
+    message = head.message;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include <fmt/format.h>
+
 namespace ApiLog {
 
 namespace {
@@ -143,6 +145,15 @@ std::string MaskUrl(std::string_view url) {
     i = amp + 1;
   }
   return out;
+}
+
+std::string BodyForLog(std::string_view body, std::size_t maxBytes) {
+  if (body.size() <= maxBytes) return MaskBody(body);
+  // Not inside a character: back off over UTF-8 continuation bytes.
+  std::size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xc0) == 0x80) --cut;
+  // Masking the start alone is enough: a secret cut off by the end is still masked.
+  return MaskBody(body.substr(0, cut)) + fmt::format("... ({} bytes in all)", body.size());
 }
 
 }  // namespace ApiLog

@@ -10,6 +10,7 @@
 // one name). The body is scanned as text, not parsed, so broken or cut-off
 // JSON is masked too and the rest of the text is kept exactly; a value that
 // is an object or array is masked whole.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,12 @@ std::string MaskBody(std::string_view body);
 
 // The URL with the values of secret query parameters replaced by ***.
 std::string MaskUrl(std::string_view url);
+
+// How much of an answer the log shows.
+inline constexpr std::size_t kLoggedBodyBytes = 4096;
+
+// The body as the answer log shows it: its first maxBytes (cut where a
+// character ends) masked, and when it was cut, a note of its whole size.
+std::string BodyForLog(std::string_view body, std::size_t maxBytes = kLoggedBodyBytes);
 
 }  // namespace ApiLog

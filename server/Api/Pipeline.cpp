@@ -124,8 +124,11 @@ bool APICaller::ProcessHead(engine::HttpRequest& request, const OnError& onError
   const engine::HttpRequestState state = request.state();
   const int status = static_cast<int>(request.statusCode());
   if (!IsExcludedFromLog(url)) {
-    Log(fmt::format("Api {0} finished, request state: {1}, status code: {2}, response: {3}", ApiLog::MaskUrl(url),
-                    engine::ToString(state), status, ApiLog::MaskBody(request.responseText())));
+    // Only the start of an answer is logged; a request that failed says why.
+    const std::string why = request.error().empty() ? std::string() : ", error: " + request.error();
+    Log(fmt::format("Api {0} finished, request state: {1}, status code: {2}, response: {3}{4}",
+                    ApiLog::MaskUrl(url), engine::ToString(state), status, ApiLog::BodyForLog(request.responseText()),
+                    why));
   }
 
   // A connection that could not even be made within its time limit is a

@@ -1,5 +1,7 @@
 #include "server/Records/ProfileRecords.h"
 
+#include <algorithm>
+
 Restaurant::CustomerID CustomerData::IdEnum() const {
   return Restaurant::IsDefinedCustomerID(id) ? static_cast<Restaurant::CustomerID>(id)
                                              : Restaurant::CustomerID::UNKNOWN;
@@ -20,25 +22,34 @@ std::string ProfileData::GetStringOfIntro(ViewId viewId) {
 }
 
 bool ProfileData::IsShowedTutorial(std::string_view tutorialKey) const {
-  return !tutorialsShowed.empty() && tutorialsShowed.find(tutorialKey) != std::string::npos;
+  if (tutorialKey.empty()) return false;
+  const std::string_view list = tutorialsShowed;
+  for (std::size_t from = 0; from <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    if (list.substr(from, comma - from) == tutorialKey) return true;
+    from = comma + 1;
+  }
+  return false;
 }
 
-bool ProfileData::HaveToShowTutorialLv2_MiniGame() const {
-  return tutorialsShowed.empty() || tutorialsShowed.find(KEY_TUTORIAL_MINI_GAME) == std::string::npos;
+bool ProfileData::HaveToShowTutorialLv2_MiniGame() const { return !IsShowedTutorial(KEY_TUTORIAL_MINI_GAME); }
+
+void ProfileData::UpdateIntroShowedLocally(std::string_view introName) {
+  if (introName.empty() || IsShowedTutorial(introName)) return;
+  if (!tutorialsShowed.empty()) tutorialsShowed += ',';
+  tutorialsShowed += introName;
 }
 
-void ProfileData::UpdateIntroShowedLocally(std::string_view introName) { tutorialsShowed += introName; }
+void ProfileData::TutorialLv2Done() { UpdateIntroShowedLocally(KEY_TUTORIAL_MINI_GAME); }
 
-void ProfileData::TutorialLv2Done() { tutorialsShowed += std::string(",") + KEY_TUTORIAL_MINI_GAME; }
+void ProfileData::TutorialLv3HarvestDone() { UpdateIntroShowedLocally(KEY_TUTORIAL_HARVEST); }
 
-void ProfileData::TutorialLv3HarvestDone() { tutorialsShowed += std::string(",") + KEY_TUTORIAL_HARVEST; }
+void ProfileData::TutorialLv3RecipeDone() { UpdateIntroShowedLocally(KEY_TUTORIAL_UNLOCK_RECIPE); }
 
-void ProfileData::TutorialLv3RecipeDone() { tutorialsShowed += std::string(",") + KEY_TUTORIAL_UNLOCK_RECIPE; }
-
-void ProfileData::TutorialLv5Done() { tutorialsShowed += std::string(",") + KEY_TUTORIAL_TRAVEL; }
+void ProfileData::TutorialLv5Done() { UpdateIntroShowedLocally(KEY_TUTORIAL_TRAVEL); }
 
 void ProfileData::TutorialPrepRumbleLevelDone(int level) {
-  tutorialsShowed += std::string(",") + KEY_TUTORIAL_MINI_GAME + "_" + std::to_string(level);
+  UpdateIntroShowedLocally(std::string(KEY_TUTORIAL_MINI_GAME) + "_" + std::to_string(level));
 }
 
 std::vector<CustomerData> ProfileData::SpecialCustomers() const {

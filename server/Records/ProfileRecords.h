@@ -106,21 +106,22 @@ struct ProfileData {
   // The tutorial key of a tutorial view; "Unknown" for any other view.
   static std::string GetStringOfIntro(ViewId viewId);
 
-  // The key occurs anywhere in tutorialsShowed. This is a plain substring
-  // test, so a key also matches inside a longer key ("mini-game" inside
-  // "fish-race-mini-game", "mini-game_1" inside "mini-game_12").
+  // The key is one of the comma-separated keys of tutorialsShowed, whole:
+  // "mini-game" is not shown because "fish-race-mini-game" is, nor
+  // "mini-game_1" because "mini-game_12" is.
   bool IsShowedTutorial(std::string_view tutorialKey) const;
-  // "mini-game" does not occur in tutorialsShowed (same substring test).
+  // "mini-game" is not among the keys shown.
   bool HaveToShowTutorialLv2_MiniGame() const;
 
-  // Appends the key as it is, with no separator; the server keeps its own
-  // list and sends it back with the next profile.
+  // Adds the key to the list as the server keeps it: joined to the keys
+  // before it with a comma, once. The server sends its own list back with
+  // the next profile.
   void UpdateIntroShowedLocally(std::string_view introName);
-  void TutorialLv2Done();        // ",mini-game"
-  void TutorialLv3HarvestDone(); // ",harvest"
-  void TutorialLv3RecipeDone();  // ",unlock-recipe"
-  void TutorialLv5Done();        // ",travel"
-  void TutorialPrepRumbleLevelDone(int level);  // ",mini-game_<level>"
+  void TutorialLv2Done();        // "mini-game"
+  void TutorialLv3HarvestDone(); // "harvest"
+  void TutorialLv3RecipeDone();  // "unlock-recipe"
+  void TutorialLv5Done();        // "travel"
+  void TutorialPrepRumbleLevelDone(int level);  // "mini-game_<level>"
 
   // The special customers, in profile order.
   std::vector<CustomerData> SpecialCustomers() const;

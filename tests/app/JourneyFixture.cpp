@@ -37,7 +37,7 @@ std::string JourneyTest::serverDir() const { return (std::filesystem::path(dataD
 
 void JourneyTest::Launch() {
   app::RegisterContent();
-  engine::SceneManager::LoadScene(app::kFirstScene);
+  app::Launch();
   Frames(1);
 }
 

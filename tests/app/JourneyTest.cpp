@@ -52,6 +52,15 @@ class StartJourneyTest : public JourneyTest {
     ASSERT_TRUE(button);
     Tap(button->gameObject);
   }
+  // A click as a player's hand makes it: the button stays down for a tenth
+  // of a second, long enough for the screen to change under it.
+  void Click(engine::GameObject* target) {
+    ASSERT_NE(target, nullptr);
+    engine::InputDriver input(eng());
+    input.Press(target);
+    input.Hold(0.1f);
+    input.Release();
+  }
 
   bool ReachSignIn() {
     return PumpUntil([&] { return IsActive(ViewId::LoginSignUpView) && !views().GetView(ViewId::Loading_Splash)->gameObject->activeInHierarchy(); });
@@ -77,7 +86,9 @@ class StartJourneyTest : public JourneyTest {
     for (auto* button : entry->gameObject->GetComponentsInChildren<engine::Button>(true)) {
       if (button->gameObject->name == "BtnGetOtp") getCode = button->gameObject;
     }
-    Tap(getCode);
+    // One click, straight from typing: it ends the editing and asks for the code.
+    Click(getCode);
+    EXPECT_FALSE(entry->_registerEmailInputField->isFocused());
     ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::OtpView) && localserver::LatestOutboxCode(serverDir(), email); }));
     eng().RunSeconds(0.6f);
     auto* otp = dynamic_cast<OTPView*>(ActiveView(ViewId::OtpView));

@@ -9,11 +9,13 @@
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
 #include "frame/DDOL.h"
+#include "frame/GCHandler.h"
 #include "frame/StartUp.h"
 #include "frame/ViewManager.h"
 #include "shops/AdsManager.h"
 #include "shops/MissionEventHandler.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/GameGlobals.h"
 
 using engine::GameObject;
@@ -41,7 +43,11 @@ class StartUpTest : public testsupport::EngineTest {
 };
 
 TEST_F(StartUpTest, FirstSceneCreatesTheServiceObjectOnceAndAsksForTheSplash) {
-  engine::SceneManager::LoadScene(app::kFirstScene);
+  // A handle an earlier run left behind is released before the first scene loads.
+  auto* leftover = GameObject::Create("left over");
+  Utilities::GCHandler::Initialize(leftover);
+  app::Launch();
+  EXPECT_EQ(Utilities::GCHandler::held(), nullptr);
   eng().RunFrames(3);
   DDOL* ddol = DDOL::Instance();
   ASSERT_NE(ddol, nullptr);
@@ -76,6 +82,7 @@ TEST_F(StartUpTest, AnExistingServiceObjectMeansNoInstantiationAndNothingToRelea
   EXPECT_EQ(manager->ddolObject(), existing);
   EXPECT_FALSE(manager->shouldRelease());
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("DDOL").size(), 1u);
+  EXPECT_EQ(CountLogged("Ask to show View Loading_Splash"), 0) << "no splash";
   Ref<GameObject> ref(existing);
   GameObject::Destroy(launcher);
   eng().Step(1.0f / 60);
@@ -137,7 +144,16 @@ INSTANTIATE_TEST_SUITE_P(Flags, OptionsTest,
                                            FlagCase{"server_without_api", {"--server", "https://game.example.org/"}, 2},
                                            FlagCase{"server_not_http", {"--server", "ftp://game.example.org/api/"}, 2},
                                            FlagCase{"server_no_host", {"--server", "http:///api/"}, 2},
-                                           FlagCase{"server_with_query", {"--server", "http://h/api/?x=1"}, 2}),
+                                           FlagCase{"server_with_query", {"--server", "http://h/api/?x=1"}, 2},
+                                           FlagCase{"identity_key_with_server",
+                                                    {"--server", "http://127.0.0.1:8080/api/", "--identity-key-file",
+                                                     "/etc/passwd"},
+                                                    -1},
+                                           FlagCase{"identity_key_without_server", {"--identity-key-file", "/etc/passwd"}, 2},
+                                           FlagCase{"identity_key_missing_file",
+                                                    {"--server", "http://127.0.0.1:8080/api/", "--identity-key-file",
+                                                     "/no/such/key"},
+                                                    2}),
                          [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
@@ -161,6 +177,30 @@ TEST(Options, BoundedHeadlessRunEndsWithTheSplashRequestLogged) {
   std::filesystem::remove_all(folder, ec);
 }
 
+// The folder holds the player's data, sign-in and the embedded server's
+// state: made for its owner only, and so is everything in it.
+TEST(Options, TheDataFolderIsItsOwnersOnly) {
+  testsupport::UsualUmask umask;
+  std::string folder = (std::filesystem::temp_directory_path() / "kavra-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  app::Options options;
+  options.headless = true;
+  options.frames = 30;
+  options.dataDir = folder + "/new/kavra";
+  engine::Log::SetConsoleOutput(false);
+  EXPECT_EQ(app::Run(options), 0);
+  Singleton<>::Quitting = false;
+  EXPECT_EQ(testsupport::ModeOf(folder + "/new"), 0700);
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + "/new")) {
+    EXPECT_EQ(testsupport::ModeOf(entry.path()), entry.is_directory() ? 0700 : 0600) << entry.path();
+    files += entry.is_regular_file() ? 1 : 0;
+  }
+  EXPECT_GE(files, 2) << "the store and the server's database at least";
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 TEST(Options, TheAdNetworksTestModeIsOffUnlessAsked) {
   struct Case {
     std::vector<const char*> argv;
@@ -179,7 +219,7 @@ TEST_F(StartUpTest, TheServiceObjectStartsTheAdNetworkWithItsSettingsAndHoldsThe
   app::AdSettings settings;
   settings.testMode = true;
   app::RegisterContent(settings);  // replaces the fixture's registration
-  engine::SceneManager::LoadScene(app::kFirstScene);
+  app::Launch();
   eng().RunFrames(3);
   DDOL* ddol = DDOL::Instance();
   ASSERT_NE(ddol, nullptr);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -248,25 +249,39 @@ bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why) {
   return false;
 }
 
-bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::string& why) {
-  const int x = static_cast<int>(screen.x);
-  const int y = window.pixelHeight() - 1 - static_cast<int>(screen.y);
+bool MoveMouseTo(engine::desktop::Window& window, engine::Vector2 screen, std::string& why) {
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
-  move.motion.x = x;
-  move.motion.y = y;
-  if (!PushEvent(window, move, why)) return false;
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event b{};
-    b.type = type;
-    b.button.button = SDL_BUTTON_LEFT;
-    b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    b.button.clicks = 1;
-    b.button.x = x;
-    b.button.y = y;
-    if (!PushEvent(window, b, why)) return false;
+  move.motion.x = static_cast<int>(screen.x);
+  move.motion.y = window.pixelHeight() - 1 - static_cast<int>(screen.y);
+  return PushEvent(window, move, why);
+}
+
+bool LeftButtonAt(engine::desktop::Window& window, engine::Vector2 screen, bool down, std::string& why) {
+  SDL_Event b{};
+  b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  b.button.clicks = 1;
+  b.button.x = static_cast<int>(screen.x);
+  b.button.y = window.pixelHeight() - 1 - static_cast<int>(screen.y);
+  return PushEvent(window, b, why);
+}
+
+bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::string& why) {
+  return MoveMouseTo(window, screen, why) && LeftButtonAt(window, screen, true, why) &&
+         LeftButtonAt(window, screen, false, why);
+}
+
+bool TypeText(engine::desktop::Window& window, const std::string& text, std::string& why) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  if (text.size() >= sizeof e.text.text) {
+    why = "the text is longer than one text event carries";
+    return false;
   }
-  return true;
+  std::memcpy(e.text.text, text.c_str(), text.size() + 1);
+  return PushEvent(window, e, why);
 }
 
 void WindowTestBase::SetUp() {

@@ -98,6 +98,12 @@ class WindowTestBase : public testsupport::EngineTest {
 bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why);
 // A left click at a screen point: move there, press, release, all queued at once.
 bool ClickAt(engine::desktop::Window& window, engine::Vector2 screen, std::string& why);
+// The pieces of a click, for a press held over frames: the pointer moves
+// to a screen point; the left button goes down or up there.
+bool MoveMouseTo(engine::desktop::Window& window, engine::Vector2 screen, std::string& why);
+bool LeftButtonAt(engine::desktop::Window& window, engine::Vector2 screen, bool down, std::string& why);
+// Text typed on the keyboard, as one text event.
+bool TypeText(engine::desktop::Window& window, const std::string& text, std::string& why);
 
 // Colour checks with a tolerance per channel (0..255).
 bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6);

@@ -28,7 +28,7 @@ void GameWindowTest::SetUp() {
   window_ = OpenTestWindow("kavra test", why);
   ASSERT_TRUE(window_) << why;
   app::RegisterContent();
-  engine::SceneManager::LoadScene(app::kFirstScene);
+  app::Launch();
 }
 
 void GameWindowTest::TearDown() {

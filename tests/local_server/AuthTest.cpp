@@ -1,8 +1,12 @@
 // Sign-in by e-mailed code, logout and account deletion over real HTTP.
 #include "LocalServerFixture.h"
 
+#include "local_server/Crypto.h"
+#include "local_server/Database.h"
 #include "local_server/families/Families.h"
 
+
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -120,23 +124,148 @@ TEST_F(LocalServerTest, VerifyAnswersErrorsWithMessagesNeverUnauthenticated) {
   EXPECT_EQ(again.status, 400);
 }
 
-TEST_F(LocalServerTest, TooManyWrongCodesLockTheCodeUntilANewOneIsSent) {
-  const std::string email = "ren@example.org";
-  ASSERT_EQ(Send("POST", "auth/send-email-otp", {{"email", email}}).status, 200);
-  const std::string code = OutboxCode(email).value();
-  const std::string wrong = code == "9999" ? "8888" : "9999";
-  for (int i = 0; i < localserver::kOtpMaxAttempts; ++i) {
-    EXPECT_EQ(Send("POST", "auth/verify-email-otp", {{"email", email}, {"otp_token", wrong}}).status, 400) << i;
+// Guessing a four-digit code: wrong codes count for the address across
+// every code sent to it, so asking for a new code does not restart them.
+class CodeGuessTest : public ClockedServerTest {
+ protected:
+  Answer SendCode(const std::string& email) { return Send("POST", "auth/send-email-otp", {{"email", email}}); }
+  Answer Verify(const std::string& email, const std::string& code) {
+    return Send("POST", "auth/verify-email-otp", {{"email", email}, {"otp_token", code}});
   }
-  const Answer locked = Send("POST", "auth/verify-email-otp", {{"email", email}, {"otp_token", code}});
+  std::string WrongCode(const std::string& email) {
+    return OutboxCode(email).value_or("") == "0000" ? "1111" : "0000";
+  }
+  // A new code and `count` wrong guesses at it; the last answer.
+  Answer GuessWrong(const std::string& email, int count) {
+    EXPECT_EQ(SendCode(email).status, 200);
+    Answer last;
+    for (int i = 0; i < count; ++i) last = Verify(email, WrongCode(email));
+    return last;
+  }
+};
+
+TEST_F(CodeGuessTest, WrongCodesCountAcrossResendsAndLockTheAddress) {
+  const std::string email = "ren@example.org";
+  const int most = static_cast<int>(defaults.otpMaxWrongGuesses);
+  // All but one allowed wrong guess on the first code, then a new code.
+  EXPECT_EQ(GuessWrong(email, most - 2).message(), "OTP is incorrect.");
+  ASSERT_EQ(SendCode(email).status, 200);
+  EXPECT_EQ(Verify(email, WrongCode(email)).message(), "OTP is incorrect.");
+  const Answer locked = Verify(email, WrongCode(email));
   EXPECT_EQ(locked.status, 429);
   EXPECT_EQ(locked.code(), 429);
-  EXPECT_EQ(locked.message(), "Too many attempts. Please request a new code.");
+  EXPECT_EQ(locked.message(), "Too many wrong codes for this address. Please try again in 15 minutes.");
 
-  // A new code restarts the tries.
-  ASSERT_EQ(Send("POST", "auth/send-email-otp", {{"email", email}}).status, 200);
-  const std::string fresh = OutboxCode(email).value();
-  EXPECT_EQ(Send("POST", "auth/verify-email-otp", {{"email", email}, {"otp_token", fresh}}).status, 200);
+  // While locked nothing gets through: not the right code, not a new one.
+  const std::string right = OutboxCode(email).value();
+  EXPECT_EQ(Verify(email, right).status, 429);
+  const Answer resend = SendCode(email);
+  EXPECT_EQ(resend.status, 429);
+  EXPECT_EQ(resend.message(), locked.message());
+  now += 14 * 60 + 1;
+  EXPECT_EQ(SendCode(email).message(), "Too many wrong codes for this address. Please try again in 1 minute.");
+
+  // After the lock a new code works; the code guessed at does not.
+  now += 60;
+  EXPECT_EQ(Verify(email, right).status, 400);
+  ASSERT_EQ(SendCode(email).status, 200);
+  EXPECT_EQ(Verify(email, OutboxCode(email).value()).status, 200);
+  // Signing in forgets the wrong codes: the next ones count from nought.
+  EXPECT_EQ(GuessWrong(email, most - 1).status, 400);
+  EXPECT_EQ(Verify(email, OutboxCode(email).value()).status, 200);
+}
+
+TEST_F(CodeGuessTest, EachLockLastsTwiceAsLongUntilAQuietTimeForgetsThem) {
+  const std::string email = "kim@example.org";
+  const int most = static_cast<int>(defaults.otpMaxWrongGuesses);
+  const struct {
+    std::int64_t lockSeconds;
+    const char* wait;
+  } locks[] = {{900, "in 15 minutes"}, {1800, "in 30 minutes"}, {3600, "in 60 minutes"},
+               {7200, "in 2 hours"},   {14400, "in 4 hours"},   {28800, "in 8 hours"},
+               {57600, "in 16 hours"}, {86400, "in 24 hours"},  {86400, "in 24 hours"}};
+  for (const auto& lock : locks) {
+    const Answer answer = GuessWrong(email, most);
+    EXPECT_EQ(answer.status, 429) << lock.wait;
+    EXPECT_EQ(answer.message(), std::string("Too many wrong codes for this address. Please try again ") + lock.wait + ".");
+    now += lock.lockSeconds;
+  }
+  // A day without wrong codes after the last lock: the next lock is short again.
+  now += defaults.otpWrongGuessMemorySeconds;
+  EXPECT_EQ(GuessWrong(email, most).message(), "Too many wrong codes for this address. Please try again in 15 minutes.");
+}
+
+TEST_F(CodeGuessTest, ALockHoldsForOneAddressOnly) {
+  EXPECT_EQ(GuessWrong("one@example.org", static_cast<int>(defaults.otpMaxWrongGuesses)).status, 429);
+  ASSERT_EQ(SendCode("two@example.org").status, 200);
+  EXPECT_EQ(Verify("two@example.org", OutboxCode("two@example.org").value()).status, 200);
+}
+
+TEST_F(ClockedServerTest, SendingCodesIsLimitedPerAddressAndPerClient) {
+  localserver::ServerSettings settings;
+  settings.otpMaxSendsPerAddress = 2;
+  settings.otpMaxSendsPerClient = 3;
+  settings.otpSendWindowSeconds = 600;
+  RestartWith(settings);
+  const auto send = [this](const std::string& email) { return Send("POST", "auth/send-email-otp", {{"email", email}}); };
+
+  ASSERT_EQ(send("a@example.org").status, 200);
+  now += 60;
+  ASSERT_EQ(send("a@example.org").status, 200);
+  const std::string lastCode = OutboxCode("a@example.org").value();
+  now += 60;
+  const Answer address = send("A@example.org");
+  EXPECT_EQ(address.status, 429);
+  EXPECT_EQ(address.message(), "Too many codes were asked for this address. Please try again in 8 minutes.");
+  EXPECT_EQ(OutboxCode("a@example.org"), lastCode) << "no code was sent";
+
+  // Across addresses, one client may ask for so many.
+  ASSERT_EQ(send("b@example.org").status, 200);
+  const Answer client = send("c@example.org");
+  EXPECT_EQ(client.status, 429);
+  EXPECT_EQ(client.message(), "Too many codes were asked for on this device. Please try again in 8 minutes.");
+  EXPECT_FALSE(OutboxCode("c@example.org").has_value());
+
+  // The window moves on: the first send has left it.
+  now += 8 * 60;
+  EXPECT_EQ(send("c@example.org").status, 200);
+  EXPECT_EQ(send("a@example.org").status, 429) << "the client's limit again";
+}
+
+TEST_F(LocalServerTest, PendingCodesAreKeptAsSaltedHashes) {
+  ASSERT_EQ(Send("POST", "auth/send-email-otp", {{"email", "hash@example.org"}}).status, 200);
+  const std::string code = OutboxCode("hash@example.org").value();
+  server.Stop();
+  {
+    localserver::Database db;
+    db.Open(dir.path() / "kavra.db");
+    std::vector<std::string> columns;
+    auto names = db.Prepare("SELECT name FROM pragma_table_info('otp_codes') ORDER BY cid");
+    while (names.Step()) columns.push_back(names.Text(0));
+    EXPECT_EQ(columns, (std::vector<std::string>{"email", "salt", "code_hash", "expires_at"}));
+    auto row = db.Prepare("SELECT salt, code_hash FROM otp_codes WHERE email = 'hash@example.org'");
+    ASSERT_TRUE(row.Step());
+    EXPECT_EQ(row.Text(0).size(), 32u);
+    const std::string hash = row.Text(1);
+    EXPECT_EQ(hash.size(), 64u);
+    EXPECT_NE(hash, localserver::Sha256Hex(code)) << "an unsalted hash";
+  }
+  Restart();
+  EXPECT_EQ(Send("POST", "auth/verify-email-otp", {{"email", "hash@example.org"}, {"otp_token", code}}).status, 200);
+}
+
+TEST_F(LocalServerTest, TheOutboxKeepsOnlyTheNewestLines) {
+  localserver::ServerSettings settings;
+  settings.outboxMaxLines = 2;
+  RestartWith(settings);
+  for (const char* email : {"first@example.org", "second@example.org", "third@example.org"}) {
+    ASSERT_EQ(Send("POST", "auth/send-email-otp", {{"email", email}}).status, 200) << email;
+  }
+  const std::string outbox = ReadFile(dir.path() / "outbox.txt");
+  EXPECT_EQ(std::count(outbox.begin(), outbox.end(), '\n'), 2) << outbox;
+  EXPECT_FALSE(OutboxCode("first@example.org").has_value());
+  const std::string third = OutboxCode("third@example.org").value();
+  EXPECT_EQ(Send("POST", "auth/verify-email-otp", {{"email", "third@example.org"}, {"otp_token", third}}).status, 200);
 }
 
 TEST_F(LocalServerTest, CodesExpireAfterTheirLifetime) {
@@ -145,7 +274,7 @@ TEST_F(LocalServerTest, CodesExpireAfterTheirLifetime) {
   ASSERT_EQ(Send("POST", "auth/send-email-otp", {{"email", "early@example.org"}}).status, 200);
   ASSERT_EQ(Send("POST", "auth/send-email-otp", {{"email", "late@example.org"}}).status, 200);
 
-  now += localserver::kOtpLifetimeSeconds - 1;
+  now += localserver::ServerSettings{}.otpLifetimeSeconds - 1;
   const Answer early = Send("POST", "auth/verify-email-otp",
                             {{"email", "early@example.org"}, {"otp_token", OutboxCode("early@example.org").value()}});
   EXPECT_EQ(early.status, 200) << early.body;

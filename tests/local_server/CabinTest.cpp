@@ -134,6 +134,19 @@ TEST_F(CabinTest, DecorationsPlaceOnlyWhatThePlayerOwnsInTheirRoom) {
   EXPECT_EQ(Rooms()[0].at("decoration"), bed);
 }
 
+// The largest request the game sends: a room full of furniture.
+TEST_F(CabinTest, ARoomFullOfFurnitureSaves) {
+  const int room = Rooms()[0].at("id").get<int>();
+  constexpr int kBeds = 250;
+  ExecForPlayer("INSERT INTO cabin_items (player_id, item_id, quantity) VALUES (?1, 321, " + std::to_string(kBeds) +
+                ") ON CONFLICT (player_id, item_id) DO UPDATE SET quantity = excluded.quantity");
+  const std::string full = Decoration(room, std::vector<int>(kBeds, 321), 317, 313);
+  ASSERT_GT(EncodeForm({{"decoration", full}}).size(), 32u * 1024) << "a large body";
+  const Answer saved = Save(room, full);
+  EXPECT_EQ(saved.status, 200) << saved.body.substr(0, 200);
+  EXPECT_EQ(Rooms()[0].at("decoration"), full);
+}
+
 TEST_F(CabinTest, TheSecondRoomIsBoughtOnce) {
   SetPlayerColumn("shell", 19999);
   EXPECT_EQ(Patch("cabin/room/unlock").message(), "Not enough shells.");

@@ -19,7 +19,8 @@ const char* const kFiles[] = {"configs.json",      "islands.json",    "starting_
                               "items.json",        "furniture.json",  "staff.json",
                               "customers.json",    "attendance.json", "gift_codes.json",
                               "premium_shop.json", "missions.json",   "mini_games.json",
-                              "fish.json",         "gachapon.json",   "cabin.json"};
+                              "fish.json",         "gachapon.json",   "cabin.json",
+                              "shell_claims.json"};
 
 Texts AllTexts() {
   const auto catalogue = localserver::Catalogue::LoadEmbedded();
@@ -43,6 +44,13 @@ TEST(GameContent, EmbeddedContentLoadsWhole) {
     EXPECT_EQ(piece.styles.front().id, localserver::FirstStyleOf(piece.id));
     EXPECT_EQ(piece.styles.front().price, 0) << "the first style comes with the piece";
     EXPECT_EQ(content.FindFurnitureOfStyle(piece.styles.back().id), &piece);
+  }
+}
+
+// Edits the customer of that id.
+void ForCustomer(json& customers, int id, const std::function<void(json&)>& edit) {
+  for (json& c : customers) {
+    if (c.at("id") == id) edit(c);
   }
 }
 
@@ -84,6 +92,13 @@ TEST(GameContent, FaultsNameTheFileAndTheEntry) {
       {"starting_profile.json", [](json& d) { d["orderable_recipes"][0]["id"] = 999; }, "999 is not a recipe"},
       {"starting_profile.json", [](json& d) { d["staffs"][0]["star"] = 6; }, "above its last star"},
       {"customers.json", [](json& d) { d[0]["type"] = "vip"; }, "has the type vip"},
+      {"customers.json", [](json& d) { ForCustomer(d, 26, [](json& c) { c.erase("drops"); }); },
+       "customer 26 drops shells but not how fast"},
+      {"customers.json",
+       [](json& d) { ForCustomer(d, 24, [](json& c) { c["attributes"] = json::array(); }); },
+       "customer 24 has no number in its attribute interval_spew_trash"},
+      {"customers.json", [](json& d) { ForCustomer(d, 26, [](json& c) { c["drops"]["per_act"] = 0; }); },
+       "customer 26 drops 0 shells"},
       {"fish.json", [](json& d) { d["tutorial_fish"] = 225; }, "tutorial fish"},
   };
   for (const Case& c : cases) {

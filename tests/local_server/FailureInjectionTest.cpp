@@ -104,7 +104,7 @@ TEST_F(FailureInjectionTest, DroppedConnectionGetsNoAnswerAndTheServerCarriesOn)
   EXPECT_NE(dropped.error, httplib::Error::Success);
   EXPECT_FALSE(localserver::LatestOutboxCode(dir.path(), "x@example.org").has_value()) << "the handler never ran";
 
-  const std::string raw = RawExchange(server.port(), "GET /api/configs HTTP/1.1\r\nHost: x\r\n\r\n");
+  const std::string raw = RawExchange(server.port(), "GET /api/configs HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   EXPECT_EQ(raw.rfind("HTTP/1.1 401", 0), 0u) << raw;
   EXPECT_EQ(Send("POST", "auth/send-email-otp", {{"email", "x@example.org"}}).status, 200);
 }

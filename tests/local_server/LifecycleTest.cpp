@@ -3,6 +3,7 @@
 #include "LocalServerFixture.h"
 
 #include "local_server/Crypto.h"
+#include "tests/support/FileModes.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -50,6 +51,68 @@ TEST(ServerLifecycle, StartsAndStopsManyTimesOnOneFolder) {
   server.Stop();
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "kavra.db"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "server.log"));
+}
+
+// The database holds e-mail addresses and session hashes, the outbox
+// sign-in codes, the log addresses.
+TEST(ServerLifecycle, TheServersFilesAreItsOwnersOnly) {
+  testsupport::UsualUmask umask;
+  TempDir dir;
+  const std::filesystem::path data = dir.path() / "new" / "data";
+  localserver::Server server;
+  ASSERT_GT(server.Start(0, data), 0) << server.lastError();
+  EXPECT_EQ(Client(server.port()).Send("POST", "auth/send-email-otp", {{"email", "own@example.org"}}).status, 200);
+  EXPECT_EQ(testsupport::ModeOf(dir.path() / "new"), 0700);
+  EXPECT_EQ(testsupport::ModeOf(data), 0700);
+  for (const char* name : {"kavra.db", "outbox.txt", "server.log"}) EXPECT_EQ(testsupport::ModeOf(data / name), 0600) << name;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    EXPECT_EQ(testsupport::ModeOf(entry.path()), 0600) << entry.path();
+  }
+  server.Stop();
+
+  // Files an earlier run left readable to others are narrowed.
+  for (const char* name : {"kavra.db", "outbox.txt", "server.log"}) {
+    std::filesystem::permissions(data / name, std::filesystem::perms(0644));
+  }
+  ASSERT_GT(server.Start(0, data), 0) << server.lastError();
+  EXPECT_EQ(Client(server.port()).Send("POST", "auth/send-email-otp", {{"email", "own@example.org"}}).status, 200);
+  for (const char* name : {"kavra.db", "outbox.txt", "server.log"}) EXPECT_EQ(testsupport::ModeOf(data / name), 0600) << name;
+}
+
+TEST(ServerLifecycle, ASettingsFileInTheDataFolderChangesTheSettings) {
+  TempDir dir;
+  const auto write = [&](const std::string& text) { std::ofstream(dir.path() / "settings.json") << text; };
+  localserver::ServerSettings given;
+  given.otpMaxWrongGuesses = 7;
+  localserver::Server server(given);
+  write(R"({"max_tokens_per_player": 2, "token_idle_seconds": 3600})");
+  ASSERT_GT(server.Start(0, dir.path()), 0) << server.lastError();
+  EXPECT_EQ(server.settings().maxTokensPerPlayer, 2);
+  EXPECT_EQ(server.settings().tokenIdleSeconds, 3600);
+  EXPECT_EQ(server.settings().otpMaxWrongGuesses, 7) << "the given settings stay where the file is silent";
+  EXPECT_EQ(server.settings().maxBodyBytes, localserver::ServerSettings{}.maxBodyBytes);
+  server.Stop();
+
+  const struct {
+    const char* text;
+    const char* expected;
+  } bad[] = {
+      {R"({"max_tokens": 2})", "\"max_tokens\" is not a setting"},
+      {R"({"max_tokens_per_player": 0})", "\"max_tokens_per_player\" must be a whole number"},
+      {R"({"max_tokens_per_player": -3})", "must be a whole number"},
+      {R"({"max_tokens_per_player": 2.5})", "must be a whole number"},
+      {R"({"max_tokens_per_player": "2"})", "must be a whole number"},
+      {R"({"max_tokens_per_player": 18446744073709551615})", "must be a whole number"},
+      {"[1, 2]", "is not a JSON object of settings"},
+      {"{", "is not a JSON object of settings"},
+  };
+  for (const auto& c : bad) {
+    write(c.text);
+    EXPECT_EQ(server.Start(0, dir.path()), -1) << c.text;
+    EXPECT_NE(server.lastError().find(c.expected), std::string::npos) << server.lastError();
+    EXPECT_NE(server.lastError().find("settings.json"), std::string::npos) << server.lastError();
+    EXPECT_FALSE(server.running());
+  }
 }
 
 TEST(ServerLifecycle, StartReportsWhatStopsIt) {
@@ -212,9 +275,20 @@ TEST(StandaloneServer, PrintsItsUrlServesAndStopsOnSigterm) {
   EXPECT_TRUE(localserver::LatestOutboxCode(dir.path() / "data", "solo@example.org").has_value());
   EXPECT_EQ(client.Send("GET", "configs").status, 401);
 
+  // The identity key is in a file only its owner reads, never on stdout.
+  const std::filesystem::path keyFile = dir.path() / "data" / "identity.key";
+  EXPECT_EQ(ReadLine(child.out), "kavra-server identity key in " + keyFile.string());
+  EXPECT_EQ(std::filesystem::status(keyFile).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string key = ReadFile(keyFile);
+  EXPECT_EQ(key.size(), 64u);
+  EXPECT_EQ(client.Send("POST", "identity/apple/sign-in", {{"user_id", "solo"}}, {}, 5000, {{"X-Identity-Key", key}})
+                .status,
+            200);
+
   kill(child.pid, SIGTERM);
   EXPECT_EQ(WaitExit(child.pid), 0);
-  // Only the address went to stdout: no code, no log line.
+  // Only the address and the key's file went to stdout: no code, no log line.
   char rest[256];
   EXPECT_EQ(read(child.out, rest, sizeof(rest)), 0);
   close(child.out);

@@ -73,11 +73,12 @@ std::string EncodeForm(const Fields& fields) {
 }
 
 Answer Client::Send(const std::string& method, const std::string& path, const Fields& fields,
-                    const std::string& token, int readTimeoutMs) const {
+                    const std::string& token, int readTimeoutMs, const httplib::Headers& extra) const {
   httplib::Client client("127.0.0.1", port_);
   client.set_connection_timeout(5);
   client.set_read_timeout(readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000);
-  httplib::Headers headers = {{"Accept", "application/json"}};
+  httplib::Headers headers = extra;
+  headers.emplace("Accept", "application/json");
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
   const std::string body = EncodeForm(fields);
   const std::string type = "application/x-www-form-urlencoded";

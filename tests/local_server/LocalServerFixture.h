@@ -9,6 +9,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,9 +58,9 @@ class Client {
   explicit Client(int port) : port_(port) {}
 
   // `path` is relative to "/api/" and may carry a query. `token` empty sends
-  // no Authorization header.
+  // no Authorization header; `extra` headers go along.
   Answer Send(const std::string& method, const std::string& path, const Fields& fields = {},
-              const std::string& token = {}, int readTimeoutMs = 5000) const;
+              const std::string& token = {}, int readTimeoutMs = 5000, const httplib::Headers& extra = {}) const;
   // Sends a raw request (exact headers and body).
   Answer SendRaw(const std::string& method, const std::string& target, const httplib::Headers& headers,
                  const std::string& body) const;
@@ -74,12 +76,22 @@ class LocalServerTest : public ::testing::Test {
 
   // Starts (again) on the fixture's data folder.
   void Restart();
+  // Restart with these settings (for this and later starts).
+  void RestartWith(const localserver::ServerSettings& settings) {
+    server.SetSettings(settings);
+    Restart();
+  }
 
   Answer Send(const std::string& method, const std::string& path, const Fields& fields = {},
               const std::string& token = {}) const {
     return Client(server.port()).Send(method, path, fields, token);
   }
   Answer Get(const std::string& path, const std::string& token) const { return Send("GET", path, {}, token); }
+  // A POST to the identity service as the program's sign-in stand-ins make
+  // it, with the server's identity key.
+  Answer SendIdentity(const std::string& path, const Fields& fields) const {
+    return Client(server.port()).Send("POST", path, fields, {}, 5000, {{"X-Identity-Key", server.identityKey()}});
+  }
 
   // Asks for a code, reads it from the outbox and signs in; returns the
   // verify answer.
@@ -91,6 +103,22 @@ class LocalServerTest : public ::testing::Test {
 
   TempDir dir;
   localserver::Server server;
+};
+
+// A LocalServerTest whose server reads a clock the test moves.
+class ClockedServerTest : public LocalServerTest {
+ protected:
+  void SetUp() override {
+    LocalServerTest::SetUp();
+    server.SetClock([this] { return now.load(); });
+  }
+  void TearDown() override {
+    server.SetClock(nullptr);
+    LocalServerTest::TearDown();
+  }
+
+  const localserver::ServerSettings defaults{};
+  std::atomic<std::int64_t> now{1'700'000'000};
 };
 
 }  // namespace localservertest

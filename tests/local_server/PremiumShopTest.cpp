@@ -119,6 +119,55 @@ TEST_F(PremiumShopTest, APurchaseIsOneTransactionPaidInTheRightCurrency) {
             "Unknown transaction.");
 }
 
+TEST_F(PremiumShopTest, UnansweredPurchasesExpireAndOnlySoManyStayOpen) {
+  localserver::ServerSettings settings;
+  settings.maxOpenPremiumTransactions = 3;
+  server.SetSettings(settings);
+  SetPlayerColumn("pearl", 1000);  // restarts with the settings
+  ASSERT_EQ(Buy(2, Open(2), "pearl").status, 200);  // once a week
+
+  std::vector<std::string> open;
+  for (int i = 0; i < 4; ++i) open.push_back(Open(3));
+  EXPECT_EQ(Buy(3, open[0], "pearl").message(), "Unknown transaction.") << "the oldest open one was dropped";
+  EXPECT_EQ(Buy(3, open[1], "pearl").status, 200);
+  // Completed purchases are not dropped: the weekly limit still counts one.
+  EXPECT_EQ(Buy(2, Open(2), "pearl").message(), "You have reached this package's purchase limit.");
+
+  Advance(settings.premiumTransactionSeconds - 1);
+  EXPECT_EQ(Buy(3, open[2], "pearl").status, 200);
+  Advance(1);
+  const Answer expired = Buy(3, open[3], "pearl");
+  EXPECT_EQ(expired.status, 400);
+  EXPECT_EQ(expired.message(), "This purchase has expired. Please start it again.");
+  EXPECT_EQ(Buy(3, Open(3), "pearl").status, 200) << "a new one goes through";
+}
+
+TEST_F(PremiumShopTest, ThePlatformIsShortPrintableText) {
+  struct Case {
+    std::string platform;
+    int status;
+  };
+  const Case cases[] = {
+      {"", 200},
+      {"android", 200},
+      {"Google Play", 200},
+      {"Plateforme \xc3\xa9", 200},
+      {std::string(32, 'x'), 200},
+      {std::string(33, 'x'), 400},
+      {"and\nroid", 400},
+      {std::string("nul\0l", 5), 400},
+      {"tab\there", 400},
+      {"del\x7f", 400},
+      {"c1\xc2\x85", 400},
+      {"bad\xff", 400},
+      {"cut\xc3", 400},
+  };
+  for (const Case& c : cases) {
+    const Answer answer = Call("POST", "premium-shop/3/transaction", {{"platform", c.platform}});
+    EXPECT_EQ(answer.status, c.status) << EncodeForm({{"platform", c.platform}}) << " " << answer.message();
+  }
+}
+
 TEST_F(PremiumShopTest, ShortBalanceLeavesTheTransactionOpen) {
   SetPlayerColumn("pearl", 10);
   const std::string transaction = Open(5);

@@ -3,6 +3,8 @@
 // stove's attributes.
 #include "GameFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -27,10 +29,31 @@ class RestaurantTest : public GameTest {
   }
 
   Answer Claim(const std::string& trash, const std::string& serves, const std::string& customers,
-               const std::string& styles) const {
-    return Patch("v2/shell/claim",
-                 {{"trash", trash}, {"shell_serve_ids", serves}, {"customer_ids", customers}, {"style_ids", styles}});
+               const std::string& styles, const std::string& tokenOverride = {}) const {
+    return Send("PATCH", "v2/shell/claim",
+                {{"trash", trash}, {"shell_serve_ids", serves}, {"customer_ids", customers}, {"style_ids", styles}},
+                tokenOverride.empty() ? token : tokenOverride);
   }
+
+  // A new player, signed up now, with Table 1 as the tutorial buys it.
+  std::string NewPlayer() {
+    const std::string fresh = TokenFor("player" + std::to_string(++players_) + "@example.org");
+    EXPECT_EQ(Send("PATCH", "furniture/178/unlock", {}, fresh).status, 200);
+    return fresh;
+  }
+  std::int64_t ShellsOf(const std::string& who) const {
+    return Send("GET", "me/profile?all=0", {}, who).data().at("shell").get<std::int64_t>();
+  }
+
+  // "id,id,..." with the id n times.
+  static std::string Times(int n, const std::string& id) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i == 0 ? "" : ",") + id;
+    return out;
+  }
+
+ private:
+  int players_ = 0;
 };
 
 TEST_F(RestaurantTest, ServesPayTheCataloguePriceOnceThroughTheClaim) {
@@ -85,7 +108,7 @@ TEST_F(RestaurantTest, ServeAndClaimSurviveARestart) {
 
   EXPECT_EQ(Shells(), shells);
   EXPECT_EQ(Read("me/statistic").data().at("customers_served"), served);
-  EXPECT_EQ(Claim("0", claimedBefore, "0", "0").status, 400) << "claimed stays claimed";
+  EXPECT_EQ(Claim("0", claimedBefore + "," + pending, "0", "0").status, 400) << "claimed stays claimed";
   EXPECT_EQ(DataOf(Claim("0", pending, "0", "0"), "claim after restart").at("shell"), 40);
   EXPECT_EQ(Shells(), shells + 40);
 }
@@ -131,12 +154,147 @@ TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
   }
   EXPECT_EQ(Shells(), before) << "a rejected claim pays nothing, not even its good entries";
 
-  // Everything checkable at once: a serve, Tom Dravsy's shell (1000), the
-  // shell a tapped ink blot leaves (1000), the decoration's incentive at
-  // star 1 (4) and three pieces of trash (1 each).
+  // An hour later everything checkable at once: a serve, Tom Dravsy's shell
+  // (1000), the shell a tapped ink blot leaves (1000), a visit's incentive
+  // of the decoration at star 1 (4) and three pieces of trash (1 each).
+  Advance(kHour);
   const json claimed = DataOf(Claim("3", mine, "26,24", "19601"), "claim");
   EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 1000 + 4 + 3);
   EXPECT_EQ(Shells(), before + 2047);
+}
+
+TEST_F(RestaurantTest, TrashAndSpecialCustomersShellsPayNoMoreThanTheGameCouldHaveDropped) {
+  // Each row on a new account, some seconds after it signed up: a claim, then
+  // the same claim again at once. Trash spawns one piece per 30 s; a special
+  // customer can be there one second after the start at the earliest; Tom
+  // Dravsy (26) drops up to 6 shells a tap, taps 0.28 s apart; Cranky Inky
+  // (24) one ink blot every 6 s; one special customer at a time.
+  struct Case {
+    const char* what;
+    std::int64_t after;
+    const char* trash;
+    std::string customers;
+    bool paid, paidAgain;
+  };
+  const Case cases[] = {
+      {"trash before any could have spawned", 0, "1", "0", false, false},
+      {"a piece of trash per spawn interval", 30, "1", "0", true, false},
+      {"three pieces after three intervals, not again at once", 90, "3", "0", true, false},
+      {"more trash than has spawned", 90, "4", "0", false, false},
+      {"ten of Tom Dravsy's shells on a new account", 0, "0", Times(10, "26"), false, false},
+      {"one tap's six before a special customer can be there", 0, "0", Times(6, "26"), false, false},
+      {"a tap's six once he can be there, and six more", 1, "0", Times(6, "26"), true, true},
+      {"more shells than his taps can drop in a second", 1, "0", Times(40, "26"), false, false},
+      {"an ink blot's shell before a blot can come", 1, "0", "24", false, false},
+      {"one ink blot per spew interval", 7, "0", "24", true, false},
+      {"ink and Tom Dravsy share one special customer's time", 7, "0", "24," + Times(30, "26"), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string player = NewPlayer();
+    Advance(c.after);
+    const std::int64_t before = ShellsOf(player);
+    const Answer first = Claim(c.trash, "0", c.customers, "0", player);
+    EXPECT_EQ(first.status, c.paid ? 200 : 400) << first.body;
+    const Answer again = Claim(c.trash, "0", c.customers, "0", player);
+    EXPECT_EQ(again.status, c.paidAgain ? 200 : 400) << again.body;
+    const std::int64_t paid = (c.paid ? first.data().at("shell").get<std::int64_t>() : 0) +
+                              (c.paidAgain ? again.data().at("shell").get<std::int64_t>() : 0);
+    EXPECT_EQ(ShellsOf(player), before + paid) << "a refused claim pays nothing";
+    if (!c.paid) EXPECT_FALSE(first.message().empty());
+  }
+}
+
+TEST_F(RestaurantTest, FurnitureIncentivesPayNoMoreOftenThanTheirInterval) {
+  // The kitchen drops one shell per 60 s, the first 65 s after the start; a
+  // served customer is paid at most three visits, one per 5 s of stay.
+  struct Case {
+    const char* what;
+    std::int64_t after;  // seconds after the sign-up and the serve
+    std::string styles;
+    bool paid, paidAgain;
+  };
+  const Case cases[] = {
+      {"a kitchen incentive before the first drop", 60, "21301", false, false},
+      {"the first kitchen drop, once", 64, "21301", true, false},
+      {"a visit's incentive before the customer has stayed", 3, "19601", false, false},
+      {"one visit after the stay, once", 4, "19601", true, false},
+      {"four visits of one served customer", kHour, Times(4, "19601"), false, false},
+      {"its three visits, then no more", kHour, Times(3, "19601"), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string player = NewPlayer();
+    ASSERT_EQ(Send("PATCH", "furniture/213/unlock", {}, player).status, 200);  // kitchen wall decoration
+    ASSERT_EQ(Send("PATCH", "furniture/196/unlock", {}, player).status, 200);  // dining-room decoration
+    ServeSalmon(player);
+    Advance(c.after);
+    const std::int64_t before = ShellsOf(player);
+    const Answer first = Claim("0", "0", "0", c.styles, player);
+    EXPECT_EQ(first.status, c.paid ? 200 : 400) << first.body;
+    EXPECT_EQ(Claim("0", "0", "0", c.styles, player).status, c.paidAgain ? 200 : 400);
+    EXPECT_EQ(ShellsOf(player), before + (c.paid ? first.data().at("shell").get<std::int64_t>() : 0));
+  }
+}
+
+TEST_F(RestaurantTest, HonestPlayAtTheGamesFullSpeedIsPaidInFull) {
+  // The most the game lets a player make, every shell collected the moment
+  // it lies on the floor: Tom Dravsy there at the earliest (1.04 s: one
+  // customer period of 8 s cut short by promote presses, 5 % each 0.06 s)
+  // and tapped as fast as he lets himself be for his 15 s; Cranky Inky right
+  // after him with a blot every 6 s; a piece of trash each 30 s; the
+  // kitchen's drops; and a customer served at once who visits the
+  // decoration three times.
+  ASSERT_EQ(Patch("furniture/213/unlock").status, 200);
+  ASSERT_EQ(Patch("furniture/196/unlock").status, 200);
+  struct Drop {
+    double at;  // seconds after the sign-up
+    std::string trash = "0", customers = "0", styles = "0";
+  };
+  std::vector<Drop> drops;
+  const double dravsy = 8.0 / (1 + 8 * 0.05 / 0.06);
+  double end = dravsy;
+  for (double tap = dravsy; tap <= dravsy + 15; tap += 0.28) {
+    drops.push_back({tap, "0", Times(6, "26")});
+    end = tap;
+  }
+  for (double blot = end + 0.5 + 6; blot < 180; blot += 6) drops.push_back({blot, "0", "24"});
+  for (double piece = 30; piece < 180; piece += 30) drops.push_back({piece, "1"});
+  for (double kitchen = 65; kitchen < 180; kitchen += 60) drops.push_back({kitchen, "0", "0", "21301"});
+  for (double visit = 5; visit <= 15; visit += 5) drops.push_back({visit, "0", "0", "19601"});
+  std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.at < b.at; });
+
+  const std::string serve = ServeSalmon().at("shell_serve_id").get<std::string>();
+  const std::int64_t before = Shells();
+  std::int64_t paid = 0;
+  for (const Drop& d : drops) {
+    now = kStart + static_cast<std::int64_t>(std::floor(d.at + 0.01));  // the server's whole seconds
+    const Answer answer = Claim(d.trash, "0", d.customers, d.styles);
+    ASSERT_EQ(answer.status, 200) << d.at << " s: " << answer.body;
+    paid += answer.data().at("shell").get<std::int64_t>();
+  }
+  EXPECT_EQ(DataOf(Claim("0", serve, "0", "0"), "the serve").at("shell"), 40);
+  EXPECT_EQ(Shells(), before + paid + 40);
+  EXPECT_GT(paid, 300'000) << "Tom Dravsy's visit alone is worth 300 shells of 1000";
+}
+
+TEST_F(RestaurantTest, ASentAgainClaimIsAnsweredAsBeforeAndPaysOnce) {
+  const std::string serve = ServeSalmon().at("shell_serve_id").get<std::string>();
+  Advance(30);
+  const std::int64_t before = Shells();
+  const json first = DataOf(Claim("1", serve, "0", "0"), "claim");
+  EXPECT_EQ(first.at("shell"), 41);
+  // Its answer was lost; the same claim again.
+  const json again = DataOf(Claim("1", serve, "0", "0"), "the same claim");
+  EXPECT_EQ(again.at("shell"), 41);
+  EXPECT_EQ(Shells(), before + 41);
+  // The piece of trash was paid once: there is no other yet.
+  EXPECT_EQ(Claim("1", "0", "0", "0").status, 400);
+  // Another claim with the same serve is no repetition.
+  const Answer other = Claim("0", serve, "0", "0");
+  EXPECT_EQ(other.status, 400);
+  EXPECT_EQ(other.message(), "Those shells were already claimed.");
+  EXPECT_EQ(Shells(), before + 41);
 }
 
 TEST_F(RestaurantTest, ServingChecksRecipeTableCustomerAndIngredients) {

@@ -14,7 +14,7 @@ class SocialLoginTest : public LocalServerTest {
   // A fresh credential of the stand-in provider ("apple", "google",
   // "facebook") for that provider account.
   std::string CredentialFor(const std::string& provider, const std::string& userId) {
-    const Answer issued = Send("POST", "identity/" + provider + "/sign-in", {{"user_id", userId}});
+    const Answer issued = SendIdentity("identity/" + provider + "/sign-in", {{"user_id", userId}});
     EXPECT_EQ(issued.status, 200) << issued.body;
     EXPECT_EQ(issued.data().value("user_id", ""), userId);
     return issued.data().value("credential", "");
@@ -97,7 +97,7 @@ TEST_F(SocialLoginTest, CredentialsThatDoNotVerifyAreRefusedWithoutUnauthenticat
 TEST_F(SocialLoginTest, CredentialsExpireAfterTheirLifetime) {
   std::atomic<std::int64_t> now{1'700'000'000};
   server.SetClock([&now] { return now.load(); });
-  const Answer issued = Send("POST", "identity/google/sign-in", {{"user_id", "g-early"}});
+  const Answer issued = SendIdentity("identity/google/sign-in", {{"user_id", "g-early"}});
   const int lifetime = issued.data().value("expires_in", 0);
   ASSERT_GT(lifetime, 0);
   const std::string early = issued.data().value("credential", "");
@@ -134,18 +134,18 @@ TEST_F(SocialLoginTest, TheFacebookGraphAnswersItsTokensOwnerUntilTheTokenIsSpen
   };
   const Case cases[] = {{"/me?fields=id", 200}, {"/10203040", 200}, {"me", 200}, {"/99999", 400}};
   for (const Case& c : cases) {
-    const Answer answer = Send("POST", "identity/facebook/graph", {{"path", c.path}, {"access_token", token}});
+    const Answer answer = SendIdentity("identity/facebook/graph", {{"path", c.path}, {"access_token", token}});
     EXPECT_EQ(answer.status, c.status) << c.path << ": " << answer.body;
     if (c.status == 200) EXPECT_EQ(answer.data().value("id", ""), "10203040") << c.path;
   }
   const Answer unknown =
-      Send("POST", "identity/facebook/graph", {{"path", "/me"}, {"access_token", CredentialFor("apple", "x")}});
+      SendIdentity("identity/facebook/graph", {{"path", "/me"}, {"access_token", CredentialFor("apple", "x")}});
   EXPECT_EQ(unknown.status, 400);
   EXPECT_NE(unknown.message().find("190"), std::string::npos);
 
   ASSERT_EQ(Login("facebook", "10203040", token).status, 200);
   // Spent on the sign-in: the graph reports the expired session (190, 463).
-  const Answer spent = Send("POST", "identity/facebook/graph", {{"path", "/10203040"}, {"access_token", token}});
+  const Answer spent = SendIdentity("identity/facebook/graph", {{"path", "/10203040"}, {"access_token", token}});
   EXPECT_EQ(spent.status, 400);
   EXPECT_NE(spent.message().find("190"), std::string::npos);
   EXPECT_NE(spent.message().find("463"), std::string::npos);
@@ -168,7 +168,7 @@ TEST_F(SocialLoginTest, DeletingASocialAccountLetsTheProviderAccountStartAfresh)
 TEST_F(SocialLoginTest, IssuingRefusesUserIdsThatCannotBeStored) {
   const Fields cases[] = {{}, {{"user_id", ""}}, {{"user_id", std::string(129, 'x')}}, {{"user_id", "a\nb"}}};
   for (const Fields& fields : cases) {
-    EXPECT_EQ(Send("POST", "identity/apple/sign-in", fields).status, 400) << EncodeForm(fields);
+    EXPECT_EQ(SendIdentity("identity/apple/sign-in", fields).status, 400) << EncodeForm(fields);
   }
 }
 

@@ -2,6 +2,8 @@
 // server, and what each answer handler writes into the player data.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,24 @@ TEST_F(AccountCallsTest, TheCoreReadingKeepsASpecialCustomersSpawnRateAndTheLeve
   }
 }
 
+TEST_F(AccountCallsTest, AFailedCoreReadingIsDroppedWithoutACallbackOrAnErrorLine) {
+  SignIn();
+  localserver::Failure down;
+  down.status = 500;
+  down.message = "Down for repairs.";
+  server_.InjectFailure("me/profile", down);
+  data_->profileData.level = 9;
+  bool called = false;
+  api_->GetProfile_Core(true, [&] { called = true; });
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunFrames(3);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(data_->profileData.level, 9);
+  EXPECT_FALSE(Logged("Error api returns"));
+  EXPECT_FALSE(Logged("Down for repairs.", engine::LogType::Error));
+  EXPECT_TRUE(Logged("status code: 500")) << "the answer log still has it";
+}
+
 TEST_F(AccountCallsTest, UsingASkipAdTicketLowersTheCountWithoutAChangeMessage) {
   SignIn();
   Await([&](APICaller::Action done) { api_->GetProfile_All(done, nullptr); });
@@ -317,12 +337,25 @@ TEST_F(AccountCallsTest, UsingASkipAdTicketLowersTheCountWithoutAChangeMessage) 
 TEST_F(AccountCallsTest, ATutorialIsMarkedLocallyAndOnTheServerAndLocallyAloneWithoutNetwork) {
   SignIn();
   data_->playingTutorialUnlockRecipeAtLv3 = true;
+  api_->SaveTutorial_Lv2_MiniGame();
   api_->SaveTutorial_Lv3_UnlockRecipe();
   EXPECT_FALSE(data_->playingTutorialUnlockRecipeAtLv3);
   EXPECT_TRUE(data_->profileData.IsShowedTutorial("unlock-recipe"));
+  // The local list reads as the server keeps it.
+  const std::string local = data_->profileData.tutorialsShowed;
+  EXPECT_EQ(local, "mini-game,unlock-recipe");
   ASSERT_TRUE(PumpUntilIdle());
   Await([&](APICaller::Action done) { api_->GetProfile_All(done, nullptr); });
-  EXPECT_TRUE(data_->profileData.IsShowedTutorial("unlock-recipe")) << "the server recorded it";
+  // The two reports travel side by side, so the server may have taken them
+  // in either order.
+  const auto keys = [](const std::string& list) {
+    std::set<std::string> out;
+    std::stringstream in(list);
+    for (std::string key; std::getline(in, key, ',');) out.insert(key);
+    return out;
+  };
+  EXPECT_EQ(keys(data_->profileData.tutorialsShowed), keys(local)) << "the server recorded both";
+  EXPECT_EQ(data_->profileData.tutorialsShowed.size(), local.size()) << "each once, comma-separated";
 
   engine::Reachability::Force(engine::NetworkReachability::NotReachable);
   bool sent = false;

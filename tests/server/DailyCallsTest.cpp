@@ -169,18 +169,31 @@ TEST_F(DailyCallsTest, ProgressReportsSendOnlyTheFieldsOfTheirType) {
   EXPECT_TRUE(Logged("Error api returns: Only troublemakers are chased."));
 }
 
-TEST_F(DailyCallsTest, QuittingTheApplicationReportsTheDaysLoginAsTaskProgress) {
-  SignIn();
+class QuitReportTest : public DailyCallsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuitReportTest, QuittingTheApplicationReportsTheDaysLoginWhileAPlayerIsSignedIn) {
+  const bool signedIn = GetParam();
+  if (signedIn) SignIn();
   server_.ClearReceived();
   eng().Quit();
-  // The frames after the quit still carry the request out.
-  ASSERT_TRUE(PumpUntil([&] { return !server_.received().empty(); }, 60));
+  // The frames after the quit still carry a request out.
+  eng().RunFrames(30);
+  ASSERT_TRUE(PumpUntilIdle());
   const auto sent = server_.received();
+  if (!signedIn) {
+    EXPECT_TRUE(sent.empty()) << sent.front().method << " " << sent.front().path;
+    return;
+  }
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].method, "PATCH");
   EXPECT_EQ(sent[0].path, "/api/task/progress");
   EXPECT_EQ(sent[0].fields, (Fields{{"type", "login"}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Player, QuitReportTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SignedIn" : "NobodySignedIn";
+                         });
 
 TEST_F(DailyCallsTest, TaskListsAreWrappedAndRewardsClaimedOnce) {
   SignIn();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(LogMask, SecretMembersLoseTheirValuesAndEverythingElseIsKeptAsWritten) {
@@ -39,6 +41,25 @@ TEST(LogMask, SecretQueryParametersAreMasked) {
   EXPECT_EQ(ApiLog::MaskUrl("http://h/api/me/profile?all=0"), "http://h/api/me/profile?all=0");
   EXPECT_EQ(ApiLog::MaskUrl("http://h/api/configs"), "http://h/api/configs");
   EXPECT_EQ(ApiLog::MaskUrl("http://h/?email=a@b.c"), "http://h/?email=***");
+}
+
+TEST(LogMask, OnlyTheStartOfALongBodyIsLoggedAndItIsMasked) {
+  struct Case {
+    std::string body;
+    std::size_t max;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"short", 10, "short"},
+      {"exactly10!", 10, "exactly10!"},
+      {"0123456789abc", 10, "0123456789... (13 bytes in all)"},
+      // A secret cut off by the end is masked all the same.
+      {R"({"token":"abcdefgh"})", 14, R"({"token":"***"... (20 bytes in all))"},
+      // Never half a character: "é" is two bytes.
+      {"abcdefghi\xc3\xa9z", 10, "abcdefghi... (12 bytes in all)"},
+      {"abcdefgh\xc3\xa9z", 10, "abcdefgh\xc3\xa9... (11 bytes in all)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ApiLog::BodyForLog(c.body, c.max), c.logged) << c.body;
 }
 
 }  // namespace

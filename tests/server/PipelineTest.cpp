@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/MessageBus.h"
 #include "engine/Routine.h"
 #include "engine/net/Reachability.h"
+#include "frame/Events.h"
 #include "frame/Utilities/TimeUtils.h"
 #include "server/APICaller.h"
+#include "server/Api/LogMask.h"
 #include "server/ConstAPI.h"
+#include "tests/engine/net/LoopbackPeers.h"
 #include "tests/support/server/ServerFixture.h"
 
 namespace {
@@ -134,6 +138,57 @@ TEST_F(PipelineTest, EveryOtherAnswerEndsInExactlyOneOutcome) {
   EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 0);
 }
 
+TEST_F(PipelineTest, TheCodeAndMessageDecideWhateverShapeTheDataHas) {
+  // The island list expects a list; these answers carry an object.
+  enum class Expect { Unauthenticated, Error };
+  struct Case {
+    const char* name;
+    int status, code;
+    const char* message;
+    Expect expect;
+    std::string errorMessage;
+  };
+  const Case cases[] = {
+      {"code 401", 200, 401, "Token expired.", Expect::Unauthenticated, ""},
+      {"HTTP 401", 401, 401, "Token expired.", Expect::Unauthenticated, ""},
+      {"code 400 with a message", 400, 400, "Code expired.", Expect::Error, "Code expired."},
+      {"a success whose data cannot be read", 200, 200, "OK", Expect::Error, APICaller::MESSAGE_UNREADABLE},
+  };
+  SignIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearFailures();
+    localserver::Failure f;
+    f.status = c.status;
+    f.code = c.code;
+    f.message = c.message;
+    f.data = "{}";
+    server_.InjectFailure("world-map/islands", f);
+    const int unauthenticatedBefore = Shown(ViewId::UnauthenticatedView);
+    int successes = 0, errors = 0, code = -1;
+    std::string message;
+    api_->SendRequest<std::vector<IslandData>>(
+        APICaller::GetRequest(HttpVerb::Get, ConstAPI::Islands()), [&](std::vector<IslandData>) { ++successes; },
+        [&](int c_, const std::string& m) {
+          ++errors;
+          code = c_;
+          message = m;
+        });
+    ASSERT_TRUE(PumpUntilIdle());
+    eng().RunFrames(3);
+    EXPECT_EQ(successes, 0);
+    if (c.expect == Expect::Unauthenticated) {
+      EXPECT_EQ(errors, 0);
+      EXPECT_EQ(Shown(ViewId::UnauthenticatedView), unauthenticatedBefore + 1);
+    } else {
+      EXPECT_EQ(errors, 1);
+      EXPECT_EQ(code, c.status);
+      EXPECT_EQ(message, c.errorMessage);
+      EXPECT_EQ(Shown(ViewId::UnauthenticatedView), unauthenticatedBefore);
+    }
+  }
+}
+
 TEST_F(PipelineTest, ARequestWithoutTokenIsRejectedByTheServerAndShowsTheUnauthenticatedView) {
   const Outcome out = SendAndSettle();
   EXPECT_FALSE(out.done());
@@ -150,6 +205,40 @@ TEST_F(PipelineTest, AConnectionClosedWithoutAnswerIsATransportError) {
   EXPECT_EQ(out.code, 0);
   EXPECT_EQ(out.message.rfind(APICaller::MESSAGE_ERROR_PREFIX, 0), 0u) << out.message;
   EXPECT_GT(out.message.size(), std::string(APICaller::MESSAGE_ERROR_PREFIX).size()) << "curl's text follows";
+  EXPECT_TRUE(api_->connectionDatas.empty());
+  // The log says why, not only "status code: 0".
+  const std::string cause = out.message.substr(std::string(APICaller::MESSAGE_ERROR_PREFIX).size());
+  EXPECT_TRUE(Logged("request state: Error, status code: 0, response: , error: " + cause)) << cause;
+}
+
+TEST_F(PipelineTest, OnlyTheStartOfALargeAnswerIsLogged) {
+  servertest::ScriptedPeer peer;
+  UsePeer(peer);
+  const std::string pad(20000, 'x');
+  peer.ScriptData("me/profile", R"({"email":"big@example.org","level":3,"pad":")" + pad + R"("})");
+  const Outcome out = SendAndSettle();
+  EXPECT_TRUE(out.success);
+  EXPECT_EQ(out.data.level, 3);
+  int answers = 0;
+  for (const auto& line : Lines()) {
+    if (line.text.find("finished, request state: Finished") == std::string::npos) continue;
+    ++answers;
+    EXPECT_LT(line.text.size(), ApiLog::kLoggedBodyBytes + 400) << "the whole answer was logged";
+    EXPECT_NE(line.text.find(R"("email":"***")"), std::string::npos);
+    EXPECT_NE(line.text.find("bytes in all)"), std::string::npos);
+  }
+  EXPECT_EQ(answers, 1);
+}
+
+TEST_F(PipelineTest, AnAnswerPastTheSizeLimitFailsWithAClearError) {
+  servertest::ScriptedPeer peer;
+  UsePeer(peer);
+  engine::HttpClient::defaults().maxResponseBytes = 10000;
+  peer.ScriptData("me/profile", R"({"level":3,"pad":")" + std::string(20000, 'x') + R"("})");
+  const Outcome out = SendAndSettle();
+  EXPECT_FALSE(out.success);
+  EXPECT_EQ(out.errors, 1);
+  EXPECT_EQ(out.message, std::string(APICaller::MESSAGE_ERROR_PREFIX) + engine::kAnswerTooLarge);
   EXPECT_TRUE(api_->connectionDatas.empty());
 }
 
@@ -185,6 +274,8 @@ TEST_F(PipelineTest, ATimeOutCallsOnErrorShowsTheNoInternetViewAndAReSendRefresh
 
   // The same URL again: its entry is refreshed, not doubled.
   api_->connectionDatas[0].timeRequest -= 4000;
+  // The resend must not time out on a slow (sanitised) build.
+  engine::HttpClient::defaults().timeoutMs = 20000;
   Outcome again;
   Send(Profile(), again);
   ASSERT_EQ(api_->connectionDatas.size(), 1u);
@@ -194,6 +285,60 @@ TEST_F(PipelineTest, ATimeOutCallsOnErrorShowsTheNoInternetViewAndAReSendRefresh
   ASSERT_TRUE(PumpUntil([&] { return again.done(); }));
   EXPECT_TRUE(again.success);
   EXPECT_TRUE(api_->connectionDatas.empty());
+}
+
+TEST_F(PipelineTest, AConnectionNeverMadeIsATimeOutToThePlayer) {
+  SignIn();
+  nettest::FullListener full;  // its queue is full: connecting hangs
+  engine::HttpClient::defaults().connectTimeoutMs = 200;
+  const std::string url = full.Url("/api/me/profile");
+  Outcome out;
+  Send(APICaller::GetRequest(HttpVerb::Get, url), out);
+  ASSERT_TRUE(PumpUntil([&] { return out.done(); }));
+  EXPECT_EQ(out.errors, 1);
+  EXPECT_EQ(out.code, 0);
+  EXPECT_EQ(out.message, APICaller::MESSAGE_TIMED_OUT);
+  EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1);
+  ASSERT_EQ(api_->connectionDatas.size(), 1u);
+  EXPECT_EQ(api_->connectionDatas[0].state, HttpRequestState::TimedOut);
+  EXPECT_TRUE(Logged("request state: ConnectionTimedOut"));
+}
+
+TEST_F(PipelineTest, AnAbortedRequestEndsWithRequestAborted) {
+  SignIn();
+  localserver::Failure slow;
+  slow.delayMs = 3000;
+  server_.InjectFailure("me/profile", slow);
+  struct Case {
+    const char* name;
+    bool byLeavingTheRestaurant;  // else aborted by hand
+  };
+  for (const Case c : {Case{"aborted by hand", false}, Case{"the player leaves the restaurant", true}}) {
+    SCOPED_TRACE(c.name);
+    Outcome aborted;
+    const APICaller::Request request = Profile();
+    Send(request, aborted);
+    bool keptAnswered = false;
+    api_->SendRequest<APICaller::Untyped>(
+        APICaller::GetRequest(HttpVerb::Get, ConstAPI::Islands()),
+        [&](const APICaller::Untyped&) { keptAnswered = true; }, nullptr);
+    if (c.byLeavingTheRestaurant) {
+      api_->_preserveRecipeRequests.push_back(request);
+      engine::Messenger::Broadcast(RestaurantEvent::LeaveRestaurant);
+      EXPECT_TRUE(api_->_preserveRecipeRequests.empty());
+    } else {
+      request->Abort();
+    }
+    EXPECT_EQ(aborted.errors, 1);
+    EXPECT_EQ(aborted.code, 0);
+    EXPECT_EQ(aborted.message, APICaller::MESSAGE_ABORTED);
+    EXPECT_FALSE(aborted.success);
+    // The other request goes on and is answered.
+    ASSERT_TRUE(PumpUntil([&] { return keptAnswered; }));
+    eng().RunFrames(3);
+    EXPECT_EQ(aborted.errors, 1) << "one outcome only";
+    EXPECT_TRUE(api_->connectionDatas.empty());
+  }
 }
 
 TEST_F(PipelineTest, AnAwaitedRequestAlwaysCompletes) {

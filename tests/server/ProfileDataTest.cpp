@@ -136,7 +136,7 @@ TEST(ProfileData, GetStringOfIntroMapsTheTutorialViews) {
   }
 }
 
-TEST(ProfileData, TutorialChecksAreSubstringTests) {
+TEST(ProfileData, TutorialChecksMatchWholeKeysOfTheList) {
   const struct {
     const char* shown;
     const char* key;
@@ -145,15 +145,19 @@ TEST(ProfileData, TutorialChecksAreSubstringTests) {
   } cases[] = {
       {"", "harvest", false, true},
       {"harvest", "harvest", true, true},
+      {"buying-furniture-ingredient,harvest", "harvest", true, true},
       {"buying-furniture-ingredient,harvest", "mini-game", false, true},
-      // "mini-game" occurs inside the Fish Race key.
-      {"buying-furniture-ingredient,fish-race-mini-game", "harvest", false, false},
-      {"buying-furniture-ingredient,fish-race-mini-game", "mini-game", true, false},
-      // A Prep Rumble level key matches inside a longer one.
-      {",mini-game_12", "mini-game_1", true, false},
-      {",mini-game_1", "mini-game_12", false, false},
-      // Case matters.
+      // "mini-game" inside the Fish Race key is not the level-2 key.
+      {"buying-furniture-ingredient,fish-race-mini-game", "mini-game", false, true},
+      {"fish-race-mini-game,mini-game", "mini-game", true, false},
+      // A Prep Rumble level key is not a part of a longer one.
+      {"mini-game_12", "mini-game_1", false, true},
+      {"mini-game_1,mini-game_12", "mini-game_12", true, true},
+      // Older copies may start with a comma.
+      {",mini-game,harvest", "mini-game", true, false},
+      // Case matters; an empty key is never shown.
       {"Harvest", "harvest", false, true},
+      {"harvest,", "", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.shown) + " / " + c.key);
@@ -164,21 +168,23 @@ TEST(ProfileData, TutorialChecksAreSubstringTests) {
   }
 }
 
-TEST(ProfileData, MarkingTutorialsAppendsTheirKeys) {
+TEST(ProfileData, MarkingTutorialsAddsTheirKeysAsTheServerListsThem) {
   ProfileData p;
   p.TutorialLv2Done();
   p.TutorialLv3HarvestDone();
   p.TutorialLv3RecipeDone();
   p.TutorialLv5Done();
   p.TutorialPrepRumbleLevelDone(12);
-  EXPECT_EQ(p.tutorialsShowed, ",mini-game,harvest,unlock-recipe,travel,mini-game_12");
-  EXPECT_TRUE(p.IsShowedTutorial("mini-game_1"));
+  EXPECT_EQ(p.tutorialsShowed, "mini-game,harvest,unlock-recipe,travel,mini-game_12");
+  EXPECT_FALSE(p.IsShowedTutorial("mini-game_1"));
 
-  // The locally recorded key goes in as it is: keys run together.
+  // After the server's list, once each: "travel" again changes nothing.
   ProfileData q;
+  q.tutorialsShowed = "buying-furniture-ingredient";
   q.UpdateIntroShowedLocally("travel");
   q.UpdateIntroShowedLocally("cabin");
-  EXPECT_EQ(q.tutorialsShowed, "travelcabin");
+  q.UpdateIntroShowedLocally("travel");
+  EXPECT_EQ(q.tutorialsShowed, "buying-furniture-ingredient,travel,cabin");
   EXPECT_TRUE(q.IsShowedTutorial("cabin"));
   EXPECT_TRUE(q.IsShowedTutorial("travel"));
   EXPECT_TRUE(q.HaveToShowTutorialLv2_MiniGame());

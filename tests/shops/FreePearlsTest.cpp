@@ -74,8 +74,10 @@ TEST_F(FreePearlsTest, AWatchedAdIsClaimedAfterTheAdAndThePearlsShowOnlyOnceTheS
   ASSERT_TRUE(PumpUntil([this] { return !ads_->isRewardedAdShowing; }));
 
   // The claim waits a moment after the ad, and nothing is shown meanwhile.
+  // Checked without pumping further: waiting for other requests to settle
+  // would run the game clock past the delay on a slow machine.
   eng().RunSeconds(0.08f);
-  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_FALSE(InFlight("premium-shop/4/claim"));
   EXPECT_TRUE(Received("premium-shop/4/claim").empty());
   EXPECT_TRUE(successes.empty());
   ASSERT_TRUE(PumpUntil([this] { return !successes.empty(); }));

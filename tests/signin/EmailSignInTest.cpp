@@ -183,6 +183,42 @@ TEST_F(EmailSignInTest, ACheckThatGetsNoAnswerStillEndsTheCheck) {
   }
 }
 
+TEST_F(EmailSignInTest, ACodeRefusedForNowBringsBackTheEntryWithTheServersReason) {
+  // A server that sends one code per address in its window.
+  server_.Stop();
+  localserver::ServerSettings settings;
+  settings.otpMaxSendsPerAddress = 1;
+  server_.SetSettings(settings);
+  ASSERT_GT(server_.Start(0, folder_.File("server")), 0) << server_.lastError();
+  UseLocalServer();
+  ASSERT_NE(ReachCodeEntry("twice@example.org"), nullptr);
+  Tap(views_->GetView(ViewId::OtpView)->gameObject, "BtnBack");
+  eng().RunSeconds(0.5f);
+
+  auto* entry = dynamic_cast<EnterEmailView*>(views_->GetView(ViewId::EnterEmailView));
+  ASSERT_EQ(Current(), ViewId::EnterEmailView);
+  // The refusal comes at once: in frames of a millisecond, well before the
+  // code entry's show (a quarter of a second) has ended.
+  entry->_registerEmailInputField->SetText("twice@example.org");
+  const int sent = Requests("/api/auth/send-email-otp");
+  Tap(entry->gameObject, "BtnGetOtp");
+  const auto answered = [&] {
+    return Requests("/api/auth/send-email-otp") == sent + 1 && engine::HttpClient::Current().activeCount() == 0;
+  };
+  for (int i = 0; i < 5000 && !answered(); ++i) {
+    engine::HttpClient::WaitForActivity(10);
+    eng().Step(0.001f);
+  }
+  ASSERT_TRUE(answered());
+  eng().RunSeconds(0.6f);
+  EXPECT_EQ(Current(), ViewId::EnterEmailView);
+  EXPECT_TRUE(entry->gameObject->activeInHierarchy());
+  EXPECT_FALSE(views_->GetView(ViewId::OtpView)->gameObject->activeInHierarchy()) << "no code entry over it";
+  EXPECT_EQ(entry->_registerErrorText->text(),
+            "Too many codes were asked for this address. Please try again in 15 minutes.");
+  EXPECT_TRUE(entry->canvasGroup->interactable) << "the player can go on";
+}
+
 TEST_F(EmailSignInTest, TheEmailEntryChecksTheAddressBeforeAnythingIsSent) {
   struct Case {
     const char* email;

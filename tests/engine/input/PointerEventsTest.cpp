@@ -141,6 +141,44 @@ TEST_F(PointerEventsTest, ReleaseGoesToWherePressBeganAndClickOnlyThere) {
   EXPECT_EQ(a->events, (std::vector<std::string>{"Enter", "Down", "Exit", "Enter", "Up", "Click", "Exit"}));
 }
 
+TEST_F(PointerEventsTest, AButtonMovedWhileHeldIsJudgedWhereItIsNow) {
+  // A panel slides 300 px down while its button is held (as a sign-in panel
+  // does when the text field loses the focus to that very press).
+  struct Case {
+    const char* what;
+    engine::Vector2 release;  // where the pointer is let go
+    bool coverTheButton;      // something now lies over the button's new place
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"the pointer stayed where it pressed", {500, 950}, false, true},
+      {"the pointer followed the button", {500, 650}, false, true},
+      {"the pointer stayed, but the button is covered where it went", {500, 950}, true, false},
+      {"the pointer left the button in the button's own frame", {500, 1250}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* canvas = MakeCanvas();
+    auto* panel = MakeRect("panel", canvas, 0, 0, 1000, 2000);
+    panel->gameObject->AddComponent<Image>();
+    int clicks = 0, otherClicks = 0;
+    MakeButton("button", panel->gameObject, 400, 900, 200, 100, &clicks);
+    // What slides under the still pointer: another button of the panel.
+    MakeButton("other", panel->gameObject, 400, 1200, 200, 100, &otherClicks);
+    if (c.coverTheButton) MakeImage("cover", canvas, 300, 550, 400, 300);
+
+    input.Press({500, 950});
+    panel->SetAnchoredPosition({0, -300});
+    input.Hold(0.2f);
+    input.MoveTo(c.release);
+    input.Release();
+    EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+    EXPECT_EQ(otherClicks, 0) << "a press is never another button's click";
+    engine::Object::Destroy(canvas);
+    eng().Step(1.0f / 60);
+  }
+}
+
 TEST_F(PointerEventsTest, PressAndReleaseSurviveAHandlerThatThrows) {
   class Thrower : public engine::Component, public engine::IPointerDownHandler {
    public:
@@ -313,6 +351,15 @@ TEST_F(WorldPointerTest, WorldSpaceCanvasButtonsAreTappedThroughTheCamera) {
   EXPECT_EQ(clicks, 1);
   input.Tap({700 + 120, 1400});  // 0.6 units to the right: off the canvas
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WorldPointerTest, AWorldObjectMovedWhileHeldIsClickedWhereItIsNow) {
+  Collider2D* node = MakeNode("node", 0, 0);
+  input.Press(node->gameObject);
+  node->transform->SetPosition({1, 0, 0});  // 200 px to the right, away from the pointer
+  input.Hold(0.2f);
+  input.Release();
+  EXPECT_EQ(LogOf(node)->Count("Click"), 1);
 }
 
 TEST_F(WorldPointerTest, ColliderShapesFollowTheirTransform) {

@@ -155,6 +155,38 @@ TEST_F(HttpTest, AnyAnsweredStatusFinishesWithItsBody) {
   EXPECT_EQ(completions_, 4);
 }
 
+TEST_F(HttpTest, AnAnswerPastTheSizeLimitEndsTheRequest) {
+  HttpClient::defaults().maxResponseBytes = 5000;
+  struct Case {
+    const char* path;
+    HttpRequestState state;
+  };
+  const Case cases[] = {
+      {"/bytes/5000", HttpRequestState::Finished},
+      {"/chunked/5000", HttpRequestState::Finished},
+      {"/bytes/5001", HttpRequestState::Error},    // refused when its length is announced
+      {"/chunked/5001", HttpRequestState::Error},  // cut off where it passes the limit
+      {"/chunked/300000", HttpRequestState::Error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto req = SendAndWait(HttpRequest::Create(HttpVerb::Get, server_.Url(c.path)));
+    EXPECT_EQ(req->state(), c.state);
+    if (c.state == HttpRequestState::Finished) {
+      EXPECT_EQ(req->responseText().size(), 5000u);
+      EXPECT_EQ(req->error(), "");
+    } else {
+      EXPECT_EQ(req->error(), engine::kAnswerTooLarge);
+      EXPECT_EQ(req->responseText(), "") << "nothing of it is kept";
+      EXPECT_EQ(req->statusCode(), 0);
+    }
+  }
+  // Without a limit any size arrives.
+  HttpClient::defaults().maxResponseBytes = 0;
+  EXPECT_EQ(SendAndWait(HttpRequest::Create(HttpVerb::Get, server_.Url("/chunked/300000")))->responseText().size(),
+            300000u);
+}
+
 TEST_F(HttpTest, ServerThatNeverAnswersTimesOut) {
   nettest::SilentListener silent;
   HttpClient::defaults().timeoutMs = 200;  // new requests take the process-wide default

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,7 +20,8 @@ namespace nettest {
 
 // Answers every GET, POST, PATCH and DELETE with a JSON echo of the request
 // ({method, path, body, headers by lower-case name}) and the header "X-Echo: yes". Paths of the
-// form /status/<code> answer with that status and the body "status <code>".
+// form /status/<code> answer with that status and the body "status <code>"; /bytes/<n> answers n
+// bytes with their length announced, /chunked/<n> n bytes in chunks without it.
 class EchoServer {
  public:
   EchoServer() {
@@ -31,6 +33,23 @@ class EchoServer {
       if (req.path.rfind("/status/", 0) == 0) {
         res.status = std::stoi(req.path.substr(8));
         res.set_content("status " + req.path.substr(8), "text/plain");
+        return;
+      }
+      if (req.path.rfind("/bytes/", 0) == 0) {
+        res.set_content(std::string(std::stoul(req.path.substr(7)), 'x'), "text/plain");
+        return;
+      }
+      if (req.path.rfind("/chunked/", 0) == 0) {
+        const std::size_t total = std::stoul(req.path.substr(9));
+        res.set_chunked_content_provider("text/plain", [total, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+          if (sent >= total) {
+            sink.done();
+            return true;
+          }
+          const std::string piece(std::min<std::size_t>(1000, total - sent), 'x');
+          sent += piece.size();
+          return sink.write(piece.data(), piece.size());
+        });
         return;
       }
       nlohmann::json headers = nlohmann::json::object();

@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
@@ -162,6 +163,34 @@ TEST_F(KeyValueStoreTest, OpenCreatesMissingFolders) {
   ASSERT_TRUE(nested.Open(deep));
   nested.SetInt("x", 1);
   EXPECT_TRUE(std::filesystem::exists(deep));
+}
+
+// The store holds the player's data (its e-mail among it).
+TEST(KeyValueStoreFiles, TheStoreIsItsOwnersOnly) {
+  testsupport::UsualUmask umask;
+  testsupport::TempFolder folder;
+  const std::filesystem::path path = folder.File("new/data/prefs.sqlite");
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path.string()));
+    store.SetString("PLAYER_DATA", R"({"email":"a@example.org"})");
+    EXPECT_EQ(testsupport::ModeOf(folder.File("new")), 0700);
+    EXPECT_EQ(testsupport::ModeOf(folder.File("new/data")), 0700);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::filesystem::path file = path;
+      file += suffix;
+      EXPECT_EQ(testsupport::ModeOf(file), 0600) << file;
+    }
+  }
+  // One made readable to others is narrowed when opened; its folder, which
+  // may be one the player chose, is left as it is.
+  std::filesystem::permissions(path, std::filesystem::perms(0644));
+  std::filesystem::permissions(folder.File("new/data"), std::filesystem::perms(0755));
+  KeyValueStore again;
+  ASSERT_TRUE(again.Open(path.string()));
+  EXPECT_EQ(testsupport::ModeOf(path), 0600);
+  EXPECT_EQ(testsupport::ModeOf(folder.File("new/data")), 0755);
+  EXPECT_EQ(again.GetString("PLAYER_DATA"), R"({"email":"a@example.org"})");
 }
 
 TEST_F(KeyValueStoreTest, PlayerPrefsOpensTheDataFolderStoreOnFirstUse) {

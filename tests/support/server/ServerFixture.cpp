@@ -9,6 +9,7 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/net/Reachability.h"
+#include "engine/signin/Identity.h"
 #include "engine/storage/KeyValueStore.h"
 #include "frame/Singleton.h"
 #include "frame/Views/ViewAssets.h"
@@ -126,6 +127,8 @@ ServerTest::ServerTest(bool realNoInternetView)
   server_.RecordRequests(true);  // wire tests read what the server received
   EXPECT_GT(server_.Start(0, folder_.File("server")), 0) << server_.lastError();
   UseLocalServer();
+  // The sign-in kit stand-ins prove themselves to this server's identity service.
+  engine::signin::IdentityService::SetKey(server_.identityKey());
 
   Internet::RegisterConnectionViews();
   for (ViewId id : kRecordedViews) {
@@ -159,6 +162,7 @@ ServerTest::~ServerTest() {
   // Requests still in flight are dropped with the engine, before the server goes.
   engine_.reset();
   server_.Stop();
+  engine::signin::IdentityService::SetKey({});
   engine::PlayerPrefs::Close();
   engine::HttpClient::defaults() = oldDefaults_;
   engine::Reachability::ClearForce();

@@ -1,0 +1,83 @@
+#pragma once
+// The threads that serve the HTTP server's connections, and the bound on how
+// long a peer may take to send its request.
+//
+// httplib reads a request with a time-out per read only, so a peer that
+// trickles a header line every few seconds would hold a thread for ever;
+// a few such peers would hold them all. Here every accepted connection must
+// have sent its whole request (headers and body) within a time limit from
+// when a thread takes it up; once it is past the limit, the connection is
+// shut down, which ends the read on its thread. Request handling reports the end of reading with RequestRead.
+// Answering takes as long as it takes.
+//
+// httplib hands the pool a connection's job without its socket, so the pool
+// finds the socket itself when the job arrives (right after the accept, on
+// the listener thread) among the process's descriptors, by the local port,
+// and keeps a duplicate of it, which always names that connection.
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace localserver {
+
+// A socket of this process on the server's side of a connection to `port`.
+struct AcceptedSocket {
+  int fd = -1;
+  unsigned long inode = 0;  // the socket's identity while it is open
+  int peerPort = 0;
+};
+// Every such socket, found among the process's descriptors.
+std::vector<AcceptedSocket> AcceptedSockets(int port);
+
+class ConnectionPool final : public httplib::TaskQueue {
+ public:
+  // `port`: the server's own port, which tells its accepted sockets apart.
+  ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit);
+  ~ConnectionPool() override;
+  ConnectionPool(const ConnectionPool&) = delete;
+  ConnectionPool& operator=(const ConnectionPool&) = delete;
+
+  void enqueue(std::function<void()> job) override;
+  // Cuts the connections still sending their request, lets the others end,
+  // and joins every thread.
+  void shutdown() override;
+
+  // On a connection's thread: its request has been read whole, so the time
+  // limit no longer applies. Harmless on any other thread.
+  static void RequestRead();
+
+ private:
+  struct Connection;
+  struct Job {
+    std::shared_ptr<Connection> connection;  // null when its socket was not found
+    std::function<void()> run;
+  };
+
+  std::shared_ptr<Connection> FindAccepted();
+  void Work();
+  void Watch();
+  void Cut(Connection& connection);
+
+  const int port_;
+  const std::chrono::milliseconds readLimit_;
+
+  std::mutex mutex_;
+  std::condition_variable jobReady_;
+  std::condition_variable watchWake_;
+  std::deque<Job> jobs_;
+  std::vector<std::shared_ptr<Connection>> open_;
+  bool stopping_ = false;
+  bool joined_ = false;
+  std::vector<std::thread> workers_;
+  std::thread watcher_;
+};
+
+}  // namespace localserver
