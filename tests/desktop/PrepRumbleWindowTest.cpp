@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -149,6 +150,20 @@ class PrepRumbleWindowTest : public servertest::ServerTest {
   static bool Shows(const Picture& shot, Vector2 at, const std::string& sprite) {
     return Near(shot.AtScreen(at.x, at.y), StableColor(sprite), 12);
   }
+  // A board object's sprite around its centre, where its placeholder name
+  // (drawn turned with the body) does not cover it: most points of a ring
+  // a third of a unit out show the sprite's colour.
+  static bool ShowsAround(const Picture& shot, const engine::GameObject* go, const std::string& sprite) {
+    const engine::Vector3 centre = go->transform->position();
+    int shown = 0;
+    for (int i = 0; i < 8; ++i) {
+      const float angle = static_cast<float>(i) * 0.785398f;
+      const engine::Vector3 p =
+          engine::Camera::main()->WorldToScreenPoint({centre.x + 0.33f * std::cos(angle), centre.y + 0.33f * std::sin(angle), 0});
+      shown += Shows(shot, {p.x, p.y}, sprite) ? 1 : 0;
+    }
+    return shown >= 5;
+  }
 
   std::unique_ptr<engine::desktop::Window> window_;
   PrepRumble::RumbleGameManager* game_ = nullptr;
@@ -196,10 +211,7 @@ TEST_F(PrepRumbleWindowTest, AShiftPlayedWithTheMouseLinksSweepsRunsAFeverAndEnd
   Frames(3);
   {
     const Picture board = Shot("board");
-    for (auto* icon : salmon) {
-      const Vector2 at = OnScreen(icon->gameObject);
-      EXPECT_TRUE(Shows(board, at, "rumble_salmon")) << Describe(board.AtScreen(at.x, at.y));
-    }
+    for (auto* icon : salmon) EXPECT_TRUE(ShowsAround(board, icon->gameObject, "rumble_salmon"));
   }
 
   // A link of seven dragged with the mouse: scored, gone, a sweep in its place.
@@ -212,8 +224,7 @@ TEST_F(PrepRumbleWindowTest, AShiftPlayedWithTheMouseLinksSweepsRunsAFeverAndEnd
   engine::GameObject* sweep = game_->spawningManager->clearancePool->spawned().front().get();
   {
     const Picture afterLink = Shot("sweep");
-    const Vector2 at = OnScreen(sweep);
-    EXPECT_TRUE(Shows(afterLink, at, "rumble_sweep")) << Describe(afterLink.AtScreen(at.x, at.y));
+    EXPECT_TRUE(ShowsAround(afterLink, sweep, "rumble_sweep"));
   }
 
   // The sweep clicked: its blast goes off and it is gone.
@@ -224,7 +235,7 @@ TEST_F(PrepRumbleWindowTest, AShiftPlayedWithTheMouseLinksSweepsRunsAFeverAndEnd
   EXPECT_FALSE(sweep->activeSelf());
   {
     const Picture blasted = Shot("blasted");
-    EXPECT_FALSE(Shows(blasted, sweepAt, "rumble_sweep"));
+    EXPECT_FALSE(ShowsAround(blasted, sweep, "rumble_sweep"));
   }
 
   // Fever, after the combo window has closed: the bar nearly full, a link of
