@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
+#include "engine/signin/Identity.h"
 #include "frame/DDOL.h"
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
@@ -22,6 +23,8 @@ void GameWindowTest::SetUp() {
   engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
   ConstAPI::SetBaseUrl(server_.baseUrl());
+  // The sign-in kit stand-ins prove themselves to this server's identity service.
+  engine::signin::IdentityService::SetKey(server_.identityKey());
   BeforeLaunch();
 
   std::string why;
@@ -35,6 +38,7 @@ void GameWindowTest::TearDown() {
   engine_.reset();
   window_.reset();
   server_.Stop();
+  engine::signin::IdentityService::SetKey({});
   ConstAPI::SetBaseUrl("");
   engine::Reachability::ClearForce();
   Singleton<>::Quitting = false;
