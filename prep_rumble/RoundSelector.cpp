@@ -19,6 +19,7 @@
 #include "prep_rumble/InRoundTutorial.h"
 #include "prep_rumble/LoadingRumbleGame.h"
 #include "prep_rumble/Orders.h"
+#include "prep_rumble/RewardedAd.h"
 #include "prep_rumble/RumbleGameManager.h"
 #include "prep_rumble/RumbleUIManager.h"
 #include "prep_rumble/StarRewards.h"
@@ -381,24 +382,8 @@ void RumbleRoundSelector::Press_PurchaseTicketByIAP(engine::Transform* rect) {
 void RumbleRoundSelector::WatchAd() {
   if (canNotWatchAdPanel) canNotWatchAdPanel->SetActive(true);
   if (canWatchAdPanel) canWatchAdPanel->SetActive(false);
-  AdsManager* ads = Ads();
-  if (ads == nullptr) {
-    FailedToShowAd();
-    return;
-  }
-  engine::Ref<RumbleRoundSelector> self(this);
-  ads->ShowAd_WithCallBack(
-      [self](bool watched) {
-        if (!self) return;
-        if (watched) {
-          self->GrantReward();
-        } else {
-          self->FailedToShowAd();
-        }
-      },
-      [self] {
-        if (self) self->OnSkipAd();
-      });
+  PlayRewardedAd(this, &RumbleRoundSelector::GrantReward, &RumbleRoundSelector::FailedToShowAd,
+                 &RumbleRoundSelector::OnSkipAd);
 }
 
 void RumbleRoundSelector::UseTicket() {

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "frame/Buttons/Button_.h"
 #include "frame/Services.h"
+#include "prep_rumble/RewardedAd.h"
 #include "prep_rumble/RumbleGameManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -204,24 +205,7 @@ void PrepRumbleAdLoader::ShowAd(std::function<void()> grantRewardAfterAd, engine
   _rewardAfterWatchingAd = std::move(grantRewardAfterAd);
   if (canNotWatchAdPanel) canNotWatchAdPanel->SetActive(true);
   if (canWatchAdPanel) canWatchAdPanel->SetActive(false);
-  AdsManager* ads = Ads();
-  if (ads == nullptr) {
-    FailedToShowAd();
-    return;
-  }
-  engine::Ref<PrepRumbleAdLoader> self(this);
-  ads->ShowAd_WithCallBack(
-      [self](bool watched) {
-        if (!self) return;
-        if (watched) {
-          self->GrantReward();
-        } else {
-          self->FailedToShowAd();
-        }
-      },
-      [self] {
-        if (self) self->OnSkip();
-      });
+  PlayRewardedAd(this, &PrepRumbleAdLoader::GrantReward, &PrepRumbleAdLoader::FailedToShowAd, &PrepRumbleAdLoader::OnSkip);
 }
 
 void PrepRumbleAdLoader::PanelsBack() {
