@@ -394,6 +394,8 @@ class APICaller : public engine::Component {
   // subFishId: the fish fed to fishID.
   void UpgradeFish(int fishID, int subFishId, Action success, OnError error);
   void GetFishReward_Tutorial();
+  // The same, with a completion: success once the fish is in the stable.
+  void GetFishReward_Tutorial(Action success, OnError error);
 
   // time: capsules drawn; type: the payment chosen in the gachapon view. A
   // failure reaches onError alone, with the server's message.

@@ -263,6 +263,12 @@ void FishRace_ApiMapping::ResetCooldownFish(int fishId, int pearl, std::function
   api->ResetCooldownFish(fishId, pearl, std::move(OnComplete), ShowingMessage());
 }
 
+void FishRace_ApiMapping::GetTutorialFish(std::function<void()> OnComplete) {
+  APICaller* api = Api();
+  if (api == nullptr) return;
+  api->GetFishReward_Tutorial(std::move(OnComplete), ShowingMessage());
+}
+
 void FishRace_ApiMapping::ShowPopupMessage(const std::string& message) {
   if (MiniGame::UIGameManager* frame = MiniGame::CurrentFrame()) frame->ShowNoti(message);
 }

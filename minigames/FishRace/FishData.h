@@ -113,6 +113,8 @@ class FishRace_ApiMapping {
                          std::function<void()> OnFailed = nullptr);
   static void ReleaseFish(int fishId, std::function<void()> OnComplete, std::function<void()> OnFailed = nullptr);
   static void ResetCooldownFish(int fishId, int pearl, std::function<void()> OnComplete);
+  // The first fish, which the Fish Race tutorial hands out (the server gives it once).
+  static void GetTutorialFish(std::function<void()> OnComplete);
   static void ShowPopupMessage(const std::string& message);
 };
 

@@ -13,6 +13,7 @@
 #include "frame/Utilities/Formatter.h"
 #include "minigames/FishRace/FishDetail.h"
 #include "minigames/FishRace/GameManager.h"
+#include "minigames/FishRace/RaceSupport.h"
 #include "minigames/ResultPopups.h"
 #include "server/DataManager.h"
 #include "server/Records/MiniGameRecords.h"
@@ -186,6 +187,7 @@ void UIInventoryView::Show(const Payload&) {
   currentFishId = -1;
   startingRace_ = false;
   releasing_ = false;
+  askedTutorialFish_ = false;
   for (const auto& slot : _itemViews) {
     if (slot) slot->ClearData(false);
   }
@@ -202,7 +204,22 @@ void UIInventoryView::CallApi() {
         if (!self) return;
         if (self->_playerDataAsset) self->_playerDataAsset->ConverApiFishData(stable);
         self->RefeshView();
+        if (self->WantsTutorialFish()) {
+          self->askedTutorialFish_ = true;
+          FishRace_ApiMapping::GetTutorialFish([self] {
+            if (self) self->CallApi();
+          });
+        }
       });
+}
+
+// The Fish Race tutorial gives a newcomer the first fish when its first round
+// begins. Until that tutorial is in the game, choosing race 1 with an empty
+// stable asks for the fish the same way, so a new player has a fish to race;
+// while the tutorial runs it asks on its own.
+bool UIInventoryView::WantsTutorialFish() const {
+  return !askedTutorialFish_ && _playerDataAsset && _playerDataAsset->_iventoryFishData.empty() &&
+         _playerDataAsset->levelCurrent == 1 && !FishRaceTutorialRuns();
 }
 
 UIInventoryItemView* UIInventoryView::SlotAt(std::size_t index) {

@@ -112,8 +112,11 @@ class UIInventoryView : public MiniGame::UIViewBase {
  private:
   UIInventoryItemView* SlotOf(int fishId) const;
   UIInventoryItemView* SlotAt(std::size_t index);
+  // Whether a newcomer's empty stable should ask for the tutorial's fish.
+  bool WantsTutorialFish() const;
   bool startingRace_ = false;
   bool releasing_ = false;
+  bool askedTutorialFish_ = false;  // once per showing of the stable
 };
 
 }  // namespace FishRace

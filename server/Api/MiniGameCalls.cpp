@@ -123,6 +123,11 @@ void APICaller::GetFishReward_Tutorial() {
   SendRequest<Untyped>(request, nullptr, OnErrorResponse);
 }
 
+void APICaller::GetFishReward_Tutorial(Action success, OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::GetFishReward());
+  SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
+}
+
 // ---------------------------------------------------------------- gachapon and accessories
 
 void APICaller::DrawGachapon(int time, const std::string& type, OnSuccess<std::vector<GachaponItem>> onSuccess,

@@ -17,7 +17,6 @@
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/ui/RecyclingListView.h"
-#include "frame/DDOL.h"
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "local_server/Server.h"
@@ -127,10 +126,6 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   Click(Named("BtnSignIn"));
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
   Frames(90);
-  // The first fish (the Fish Race tutorial's, which the game does not have yet).
-  DDOL* ddol = engine::Object::FindObjectOfType<DDOL>();
-  ddol->ApiCaller->GetFishReward_Tutorial();
-
   // HUD -> the left menu -> mini-games.
   Click(Named("BtnLeftMenu"));
   Click(Named("BtnMiniGames"));
@@ -157,7 +152,7 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   ExpectButtonDrawn(Shot("levels"), first->_btnSelect.get(), "level_background_0");
   Click(first->_btnSelect->gameObject);
 
-  // The stable: pick the fish and race it.
+  // The stable, where a newcomer's first fish arrives: pick it and race it.
   auto* stable = dynamic_cast<FishRace::UIInventoryView*>(Frame()->GetViewBase(MiniGame::ViewType::FishInventory));
   ASSERT_TRUE(FramesUntil([&] { return !stable->_itemViews.empty() && stable->_itemViews[0]->_data.has_value(); }));
   Frames(5);

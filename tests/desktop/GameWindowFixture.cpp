@@ -8,11 +8,11 @@
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/signin/Identity.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/Singleton.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
-#include "engine/ui/RectTransform.h"
 #include "server/ConstAPI.h"
 
 namespace desktoptest {
@@ -23,7 +23,7 @@ void GameWindowTest::SetUp() {
   engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   ASSERT_GT(server_.Start(0, std::filesystem::path(dataDir()) / "server"), 0) << server_.lastError();
   ConstAPI::SetBaseUrl(server_.baseUrl());
-  // The sign-in kit stand-ins prove themselves to this server's identity service.
+  // The social sign-in stand-ins speak to the server's identity service with its key, as the program's do.
   engine::signin::IdentityService::SetKey(server_.identityKey());
   BeforeLaunch();
 
@@ -38,8 +38,8 @@ void GameWindowTest::TearDown() {
   engine_.reset();
   window_.reset();
   server_.Stop();
-  engine::signin::IdentityService::SetKey({});
   ConstAPI::SetBaseUrl("");
+  engine::signin::IdentityService::SetKey({});
   engine::Reachability::ClearForce();
   Singleton<>::Quitting = false;
 }

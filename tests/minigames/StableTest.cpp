@@ -115,6 +115,7 @@ class StableTest : public FishRaceTest {
 };
 
 TEST_F(StableTest, ThirtySlotsShowTheFishInStableOrderAndTheCounterCountsThemAll) {
+  game()->_playerDataAsset->levelCurrent = 2;  // past the round that hands out the first fish
   Open();
   EXPECT_EQ(stable->_tmpQuatity->text(), "0/30");
   EXPECT_FALSE(PopupOpen(PopupType::POPUP_NO_FISH)) << "an empty stable is not a resting one";
@@ -130,6 +131,32 @@ TEST_F(StableTest, ThirtySlotsShowTheFishInStableOrderAndTheCounterCountsThemAll
   EXPECT_EQ(stable->_itemViews.size(), 30u) << "the 31st fish has no slot";
   EXPECT_EQ(Slot(0)->_data->infoId, 226);
   EXPECT_TRUE(Slot(29)->_data.has_value());
+}
+
+TEST_F(StableTest, ANewcomerChoosingRaceOneGetsTheFirstFishOnce) {
+  struct Case {
+    int level;
+    int asked;
+    const char* counter;
+  };
+  for (const Case& c : {Case{2, 0, "0/30"}, Case{1, 1, "1/30"}, Case{1, 0, "1/30"}}) {
+    SCOPED_TRACE(c.level);
+    game()->_playerDataAsset->levelCurrent = c.level;
+    server_.ClearReceived();
+    Open();
+    EXPECT_EQ(Requests("PATCH", "/fish/reward"), c.asked);
+    EXPECT_EQ(stable->_tmpQuatity->text(), c.counter);
+  }
+  EXPECT_EQ(Slot(0)->_data->infoId, 226) << "the tutorial's fish";
+
+  // Released, the fish is not given again: the server's refusal is shown, once.
+  const int fish = Slot(0)->_data->id;
+  ASSERT_TRUE(Await([&](APICaller::Action ok, APICaller::OnError error) { api_->ReleaseFish(fish, ok, error); }).succeeded);
+  server_.ClearReceived();
+  Open();
+  EXPECT_EQ(Requests("PATCH", "/fish/reward"), 1);
+  EXPECT_EQ(NoticeText(), "The tutorial fish was already given.");
+  EXPECT_EQ(stable->_tmpQuatity->text(), "0/30");
 }
 
 TEST_F(StableTest, ARaceWithATicketSendsThePlayWithTheFishAndLowersTheTicketsOnce) {
