@@ -196,13 +196,7 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
   auto layer = [canvasObject](const char* name) {
     return ViewBuilder::Stretch(name, canvasObject->transform)->transform;
   };
-  views.parentViewMenu = layer("Menu");
-  views.parentViewUnknown = layer("Unknown");
-  views.parentViewIntro = layer("Intro_Tutorial_Dialog");
-  views.parentViewAlert = layer("Alert");
-  views.parentViewLoading = layer("Loading");
-  views.parentViewImportantAlert = layer("AlertImportant");
-  views.parentViewToast = layer("Toast");
+  views.MakeLayerParents(layer);
 }
 
 }  // namespace

@@ -113,6 +113,16 @@ engine::Transform* ViewManager::GetParentTransformForViewType(ViewType viewType)
   }
 }
 
+void ViewManager::MakeLayerParents(const std::function<engine::Transform*(const char* name)>& makeLayer) {
+  parentViewMenu = makeLayer("Menu");
+  parentViewUnknown = makeLayer("Unknown");
+  parentViewIntro = makeLayer("Intro_Tutorial_Dialog");
+  parentViewAlert = makeLayer("Alert");
+  parentViewLoading = makeLayer("Loading");
+  parentViewImportantAlert = makeLayer("AlertImportant");
+  parentViewToast = makeLayer("Toast");
+}
+
 engine::Transform* ViewManager::GetParentTransformForViewId(ViewId viewId) {
   return GetParentTransformForViewType(GetViewTypeById(viewId));
 }
@@ -129,10 +139,11 @@ void ViewManager::Show(ViewId viewID, const ViewParams& _params, float delay, bo
     DebugUtil::Log("ViewManager: Not Found view for " + Name(viewID), kChannel);
     return;
   }
-  view->OnShow.push_back(std::move(onStartShowing));
+  // The start-showing action goes with this call: to the view when it shows
+  // now, to its queue entry when it waits, nowhere when the call is dropped.
   if (Contains(LIST_FORCE_SHOW_VIEWTYPES, GetViewTypeById(viewID))) {
     DebugUtil::Log(Name(viewID) + " is forced shown => show immediately.", 0);
-    ShowCore(view, _params, delay, shouldUpdateCurrent);
+    ShowCore(view, _params, delay, shouldUpdateCurrent, std::move(onStartShowing));
     return;
   }
   if (!isFromQueue && IsUniqueView(viewID) && QueueHas(viewID)) {
@@ -148,16 +159,18 @@ void ViewManager::Show(ViewId viewID, const ViewParams& _params, float delay, bo
   const bool noCurrentViewInTheWay = !currentView || !automatic || forced;
   const bool noOtherAutoViewShowing = !currentAutoView || !automatic || currentAutoView->Id() == viewID || forced;
   if (notBehindTheQueue && noCurrentViewInTheWay && noOtherAutoViewShowing) {
-    ShowCore(view, _params, delay, shouldUpdateCurrent);
+    ShowCore(view, _params, delay, shouldUpdateCurrent, std::move(onStartShowing));
     return;
   }
   engine::Log::Warning("Put viewID " + Name(viewID) + " to queue successfully, because " +
                        (currentView ? Name(currentView->Id()) : std::string()) + " or " +
                        (currentAutoView ? Name(currentAutoView->Id()) : std::string()) + " is showing.");
-  AddViewToQueue(viewID, _params);
+  AddViewToQueue(viewID, _params, std::move(onStartShowing));
 }
 
-void ViewManager::ShowCore(BaseView* view, const ViewParams& _params, float delay, bool shouldUpdateCurrent) {
+void ViewManager::ShowCore(BaseView* view, const ViewParams& _params, float delay, bool shouldUpdateCurrent,
+                           std::function<void()> onStartShowing) {
+  view->OnShow.push_back(std::move(onStartShowing));
   view->Show(true, delay);
   view->Initialize(_params);
   const ViewId id = view->Id();
@@ -178,17 +191,21 @@ void ViewManager::ShowCore(BaseView* view, const ViewParams& _params, float dela
   }
 }
 
-void ViewManager::AddViewToQueue(ViewId viewId, const ViewParams& _params) {
+ViewData ViewManager::Entry(ViewId viewId, const ViewParams& _params, std::function<void()> onStartShowing) {
+  return ViewData{viewId, _params, std::move(onStartShowing), nextSerial_++};
+}
+
+void ViewManager::AddViewToQueue(ViewId viewId, const ViewParams& _params, std::function<void()> onStartShowing) {
   if (viewId == ViewId::None) {
     DebugUtil::Log("ViewManager: show View None", kChannel);
     return;
   }
   if (viewId == ViewId::LevelUpView) {
-    queue.insert(queue.begin(), ViewData{viewId, _params});
+    queue.insert(queue.begin(), Entry(viewId, _params, std::move(onStartShowing)));
     return;
   }
   auto it = std::find_if(queue.begin(), queue.end(), [](const ViewData& d) { return d.id == ViewId::NotificationView; });
-  queue.insert(it, ViewData{viewId, _params});
+  queue.insert(it, Entry(viewId, _params, std::move(onStartShowing)));
 }
 
 void ViewManager::StartRepeatingQueueCheck(float firstDelay) {
@@ -208,8 +225,12 @@ void ViewManager::CheckQueue() {
       wait,
       [this, first] {
         DebugUtil::Log("ViewManager: Show view in queue " + Name(first.id), 0);
-        Show(first.id, first.data, 0, false, nullptr, true, true);
-        if (!queue.empty()) queue.erase(queue.begin());
+        Show(first.id, first.data, 0, false, first.onStartShowing, true, true);
+        // The entry that was shown leaves the queue; during a notification's
+        // wait another one (a level-up) may have come to the head.
+        auto shown = std::find_if(queue.begin(), queue.end(),
+                                  [&first](const ViewData& d) { return d.serial == first.serial; });
+        if (shown != queue.end()) queue.erase(shown);
         currentViewWaitToShowInQueue = ViewId::None;
       },
       this);
@@ -275,7 +296,7 @@ void ViewManager::HideAndShow(ViewId viewIdToHide, ViewId viewIdToShow, const Vi
 
 void ViewManager::HideAllSceneIgnoreTutorial() { HideAll(std::vector<ViewType>{ViewType::Unknown, ViewType::Menu}, 0); }
 
-void ViewManager::AddQueue(ViewId viewID, const ViewParams& _params) { queue.push_back(ViewData{viewID, _params}); }
+void ViewManager::AddQueue(ViewId viewID, const ViewParams& _params) { queue.push_back(Entry(viewID, _params, nullptr)); }
 
 void ViewManager::RemoveViewWhenChangeScene() {
   const std::vector<ViewData> snapshot = queue;

@@ -3,6 +3,7 @@
 // one current automatic view (tutorials, intros, comics, dialogs, level-up,
 // notifications) and a wait queue of automatic views, drained only in the
 // restaurant and only while nothing is current.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,6 +21,11 @@
 struct ViewData {
   ViewId id = ViewId::None;
   ViewParams data;
+  // The start-showing action of the call that queued the entry: it runs
+  // when this entry shows and is dropped with the entry.
+  std::function<void()> onStartShowing;
+  // Tells two entries of one id apart (notifications queue more than once).
+  std::uint64_t serial = 0;
 };
 
 class ViewManager : public engine::Component {
@@ -73,6 +79,10 @@ class ViewManager : public engine::Component {
   void AddQueue(ViewId viewID, const ViewParams& _params = {});
   void RemoveViewWhenChangeScene();
 
+  // Makes the seven layer parents with makeLayer (given each layer's name),
+  // in drawing order: a later layer draws above an earlier one.
+  void MakeLayerParents(const std::function<engine::Transform*(const char* name)>& makeLayer);
+
   BaseView* GetView(ViewId id);
   static ViewType GetViewTypeById(ViewId viewId);
   engine::Transform* GetParentTransformForViewId(ViewId viewId);
@@ -83,8 +93,10 @@ class ViewManager : public engine::Component {
   bool QueueHas(ViewId id) const;
 
  private:
-  void ShowCore(BaseView* view, const ViewParams& _params, float delay, bool shouldUpdateCurrent);
-  void AddViewToQueue(ViewId viewId, const ViewParams& _params);
+  void ShowCore(BaseView* view, const ViewParams& _params, float delay, bool shouldUpdateCurrent,
+                std::function<void()> onStartShowing);
+  void AddViewToQueue(ViewId viewId, const ViewParams& _params, std::function<void()> onStartShowing);
+  ViewData Entry(ViewId viewId, const ViewParams& _params, std::function<void()> onStartShowing);
   void CheckQueue();
   void StartRepeatingQueueCheck(float firstDelay);
   void OnEndAnIntro() { CheckQueue(); }
@@ -94,4 +106,5 @@ class ViewManager : public engine::Component {
   engine::TimerHandle timerRestartCheckingViewInQueue;
   engine::TimerHandle timerShowViewInQueue;
   bool listeningEndIntro_ = false;
+  std::uint64_t nextSerial_ = 1;
 };

@@ -50,8 +50,12 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
 
   GameObject* info = Child("PlayerInfo", up->transform, {kMargin, -kMargin}, {280, 110}, kTopLeft, kTopLeft);
   view->_playerInfoGroup = info;
-  engine::Button* level = MakeButton("BtnShipInfo", info->transform, {0, 0}, {280, 110}, "Level", kHudButton);
+  // The player's level: a caption and the number, which follows every level change.
+  engine::Button* level = MakeButton("BtnShipInfo", info->transform, {0, 0}, {280, 110}, std::string(), kHudButton);
   OnClick(level, view, [view] { view->OnPressShowShipInfoBtn(); });
+  Label("Caption", level->transform, {-50, 0}, {140, 80}, 34, "Level");
+  Label("Amount", level->transform, {75, 0}, {90, 80}, 34, std::string())
+      ->gameObject->AddComponent<Listener::LevelChangeListener>();
 
   GameObject* shell = Child("Shell", up->transform, {320, -kMargin}, {250, 110}, kTopLeft, kTopLeft);
   view->shellRect = RectOf(shell);

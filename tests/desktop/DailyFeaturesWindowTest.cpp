@@ -2,18 +2,22 @@
 // mouse clicks from the HUD on a Monday: the premium shop, its free pearls
 // and an ad watched in the ad network's panel for more, the sign-in
 // calendar whose reward shows and whose shells the counter counts up, and
-// the tasks view. The screenshots show each where the UI model puts it.
+// the tasks view; and the HUD's counters, drawn from the first frame and
+// following changes. The screenshots show each where the UI model puts it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Program.h"
+#include "engine/MessageBus.h"
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
 #include "engine/desktop/Palette.h"
@@ -24,8 +28,11 @@
 #include "engine/store/StoreService.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/ChangeActions.h"
 #include "frame/DDOL.h"
+#include "frame/Events.h"
 #include "frame/Singleton.h"
+#include "frame/Utilities/Formatter.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
 #include "frame/Widgets/RewardWindow.h"
@@ -112,15 +119,84 @@ class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
     Frames(15);
     ClickOn(hud, entry);
   }
-
+  // The screen pixels inside the label's rectangle drawn in its text colour:
+  // where its glyphs are, one flag per pixel.
+  static std::vector<bool> Ink(const Picture& shot, const engine::Text* label) {
+    const auto* rect = static_cast<const engine::RectTransform*>(label->transform);
+    const Vector2 from = ScreenPointIn(rect, 0, 0);
+    const Vector2 to = ScreenPointIn(rect, 1, 1);
+    std::vector<bool> ink;
+    for (float y = from.y + 0.5f; y < to.y; y += 1) {
+      for (float x = from.x + 0.5f; x < to.x; x += 1) ink.push_back(Near(shot.AtScreen(x, y), label->color(), 40));
+    }
+    return ink;
+  }
+  static int Count(const std::vector<bool>& ink) { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
+  void EnterTheRestaurant() {
+    ASSERT_TRUE(FramesUntil([] {
+      return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
+             !Active(ViewId::EnterGameVideo);
+    }));
+    Frames(30);
+  }
 };
 
-TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPlayWithTheMouse) {
-  ASSERT_TRUE(FramesUntil([] {
-    return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
-           !Active(ViewId::EnterGameVideo);
+// The shell, pearl and level counters of the HUD show the player's numbers
+// from the first frame the HUD is up, and follow every change: drawn in the
+// window, not only set in the labels.
+TEST_F(DailyFeaturesWindowTest, TheHudCountersShowTheBalancesAtOnceAndFollowTheirChanges) {
+  EnterTheRestaurant();
+  DataManager* data = Ddol()->DataManager.get();
+  engine::GameObject* hud = View(ViewId::ShipMenuView)->gameObject;
+  struct Counter {
+    const char* part;
+    std::function<std::string()> expected;
+    engine::Text* label = nullptr;
+    std::vector<bool> ink;
+  };
+  Counter counters[] = {
+      {"Shell", [data] { return Utilities::Formatter::AddNumberGroupdSeparator(data->shell); }, nullptr, {}},
+      {"Pearl", [data] { return Utilities::Formatter::AddNumberGroupdSeparator(data->pearl); }, nullptr, {}},
+      {"BtnShipInfo", [data] { return std::to_string(data->currentLevel); }, nullptr, {}},
+  };
+  const Picture first = Shot("counters");
+  for (Counter& c : counters) {
+    SCOPED_TRACE(c.part);
+    engine::GameObject* amount = Part(Part(hud, c.part), "Amount");
+    ASSERT_NE(amount, nullptr);
+    c.label = amount->GetComponent<engine::Text>();
+    EXPECT_EQ(c.label->text(), c.expected());
+    EXPECT_FALSE(c.label->text().empty());
+    c.ink = Ink(first, c.label);
+    EXPECT_GT(Count(c.ink), 5) << "the number is drawn";
+  }
+  EXPECT_EQ(counters[0].label->text(), "35,000") << "a new player's shells, from the server";
+
+  // Changes, as the server's answers make them: the pearls count up, the level jumps.
+  data->UpdatePearl(data->pearl + 250, -1, Listener::PearlChangeAction::Earning);
+  data->currentLevel += 1;
+  engine::Messenger::Broadcast(UIEvent::EventLevelUpdated);
+  std::vector<std::string> pearls{counters[1].label->text()};
+  ASSERT_TRUE(FramesUntil([&] {
+    if (pearls.back() != counters[1].label->text()) pearls.push_back(counters[1].label->text());
+    return counters[1].label->text() == counters[1].expected();
   }));
-  Frames(30);
+  EXPECT_GE(pearls.size(), 3u) << "the pearls count through values on their way up";
+  Frames(5);
+  const Picture after = Shot("counters-changed");
+  for (std::size_t i = 1; i < 3; ++i) {
+    Counter& c = counters[i];
+    SCOPED_TRACE(c.part);
+    EXPECT_EQ(c.label->text(), c.expected());
+    const std::vector<bool> ink = Ink(after, c.label);
+    EXPECT_GT(Count(ink), 5);
+    EXPECT_NE(ink, c.ink) << "the drawn number changed";
+  }
+  EXPECT_EQ(Ink(after, counters[0].label), counters[0].ink) << "the shells stayed as they were";
+}
+
+TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPlayWithTheMouse) {
+  EnterTheRestaurant();
   DataManager* data = Ddol()->DataManager.get();
   engine::GameObject* hud = View(ViewId::ShipMenuView)->gameObject;
   const engine::Color panel = engine::desktop::StableColor("popup_background");

@@ -183,6 +183,24 @@ TEST_F(HudTest, TheFurnitureShopButtonFollowsWhereThePlayerIs) {
   EXPECT_FALSE(hud->_gotoRestaurantFurnitureShopBtn->activeSelf());
 }
 
+TEST_F(HudTest, TheTopCountersShowThePlayersNumbersFromTheStartAndFollowThem) {
+  data->shell = 12500;
+  data->pearl = 40;
+  data->currentLevel = 7;
+  ShowHudIn("Restaurant");
+  auto amount = [this](const char* counter) {
+    return Part(counter)->transform->FindDeep([](engine::Transform* t) { return t->gameObject->name == "Amount"; })
+        ->gameObject->GetComponent<engine::Text>();
+  };
+  EXPECT_EQ(amount("Shell")->text(), "12,500");
+  EXPECT_EQ(amount("Pearl")->text(), "40");
+  EXPECT_EQ(amount("BtnShipInfo")->text(), "7");
+
+  data->currentLevel = 8;
+  engine::Messenger::Broadcast(UIEvent::EventLevelUpdated);
+  EXPECT_EQ(amount("BtnShipInfo")->text(), "8");
+}
+
 TEST_F(HudTest, MessagesFillTheBarAndFreeTheUi) {
   ShipMenuView* hud = ShowHudIn("Restaurant");
   EXPECT_FLOAT_EQ(hud->promoteButton->_promoteBar->fillAmount(), 0.0f);

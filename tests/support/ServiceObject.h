@@ -60,18 +60,14 @@ class ServiceObject {
   }
 
   // A view manager with its catalogue on a "Views" rectangle under the root,
-  // and a layer over the whole screen for the menus, the views of unknown
-  // kind, the loading views, the alerts and the toasts.
+  // and every layer the program gives it, each over the whole screen below
+  // the manager, so a hidden view is found again as in the game.
   ViewManager* WithViewLayers() {
     engine::RectTransform* views = Layer("Views", root->transform);
     auto* assets = views->gameObject->AddComponent<Utilities::UI_Manager_System::ViewAssets>();
     auto* manager = views->gameObject->AddComponent<ViewManager>();
     manager->viewAssets = assets;
-    manager->parentViewMenu = Layer("Menu", views);
-    manager->parentViewUnknown = Layer("Unknown", views);
-    manager->parentViewLoading = Layer("Loading", views);
-    manager->parentViewAlert = Layer("Alert", views);
-    manager->parentViewToast = Layer("Toast", views);
+    manager->MakeLayerParents([views](const char* name) -> engine::Transform* { return Layer(name, views); });
     ddol->ViewManager = manager;
     return manager;
   }

@@ -5,9 +5,12 @@
 
 #include "engine/MessageBus.h"
 #include "engine/Scene.h"
+#include "frame/DDOL.h"
 #include "frame/Events.h"
 #include "frame/Scenes/LoadSceneUtil.h"
+#include "frame/StartUp.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServiceObject.h"
 
 using Utilities::LoadSceneUtil;
 
@@ -72,6 +75,22 @@ TEST_F(LoadSceneUtilTest, AStandardLoadOfASceneTheEngineCannotLoadRunsNothing) {
   bool acted = false;
   LoadSceneUtil::LoadSceneV2("Atlantis", [&] { acted = true; });
   eng().RunFrames(5);
+  EXPECT_FALSE(acted);
+  EXPECT_TRUE(events.empty());
+}
+
+// The new scene activates only once the load routine has seen it ready, so
+// its completion and announcement always come with it: a routine that ends
+// early (its host gone) leaves the old scene in place and announces nothing.
+TEST_F(LoadSceneUtilTest, ALoadWhoseRoutineEndsBeforeActivationLeavesTheSceneAsItWas) {
+  testsupport::ServiceObject services;
+  auto* host = services.With<&DDOL::coroutineRunner>();
+  bool acted = false;
+  LoadSceneUtil::LoadSceneV2(SceneName::Restaurant, [&] { acted = true; });
+  eng().RunFrames(1);
+  engine::Object::Destroy(host);
+  eng().RunFrames(10);
+  EXPECT_NE(engine::SceneManager::GetActiveScene().name, "Restaurant");
   EXPECT_FALSE(acted);
   EXPECT_TRUE(events.empty());
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -10,6 +14,7 @@
 #include "frame/Events.h"
 #include "frame/ViewManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServiceObject.h"
 
 using Utilities::UI_Manager_System::BaseView;
 using Utilities::UI_Manager_System::ViewAssets;
@@ -18,20 +23,36 @@ namespace {
 
 std::vector<std::string>* gHooks = nullptr;
 
-// A view that records its hooks as "<id>.<hook>".
+// A view that records its hooks as "<id>.<hook>" and keeps what the base
+// hooks do (locking and unlocking its canvas group, when it has one).
 class RecordingView : public BaseView {
  public:
   void Note(const std::string& what) const {
     if (gHooks) gHooks->push_back(std::to_string(static_cast<int>(Id())) + "." + what);
   }
-  void Initialize(const ViewParams&) override { Note("Initialize"); }
-  void OnStartShowing() override { Note("OnStartShowing"); }
-  void OnEndShowing() override { Note("OnEndShowing"); }
-  void OnStartHiding() override { Note("OnStartHiding"); }
-  void OnEndHiding() override { Note("OnEndHiding"); }
+  void Initialize(const ViewParams& params) override {
+    Note("Initialize");
+    BaseView::Initialize(params);
+  }
+  void OnStartShowing() override {
+    Note("OnStartShowing");
+    BaseView::OnStartShowing();
+  }
+  void OnEndShowing() override {
+    Note("OnEndShowing");
+    BaseView::OnEndShowing();
+  }
+  void OnStartHiding() override {
+    Note("OnStartHiding");
+    BaseView::OnStartHiding();
+  }
+  void OnEndHiding() override {
+    Note("OnEndHiding");
+    BaseView::OnEndHiding();
+  }
 };
 
-constexpr int kViews[] = {20000, 30000, 30001, 40000, 40012, 42000, 43002, 44002, 60001, 60003, 60004, 70000};
+constexpr int kViews[] = {20000, 30000, 30001, 40000, 40012, 40013, 42000, 43002, 44002, 60001, 60003, 60004, 70000};
 
 class ViewManagerTest : public testsupport::EngineTest {
  protected:
@@ -44,13 +65,13 @@ class ViewManagerTest : public testsupport::EngineTest {
         root.AddComponent<RecordingView>();
       });
     }
+    // The service object as the program makes it: a hidden view stays below
+    // the manager in its layer and is found there again.
     engine::BuildBatch batch;
-    auto* root = engine::GameObject::Create("Views");
-    auto* assets = root->AddComponent<ViewAssets>();
-    for (int id : kViews) assets->views.push_back({static_cast<ViewId>(id), "view" + std::to_string(id)});
-    vm = root->AddComponent<ViewManager>();
-    vm->viewAssets = assets;
-    engine::Object::DontDestroyOnLoad(root);
+    testsupport::ServiceObject services;
+    vm = services.WithViewLayers();
+    for (int id : kViews) vm->viewAssets->views.push_back({static_cast<ViewId>(id), "view" + std::to_string(id)});
+    engine::Object::DontDestroyOnLoad(services.root);
   }
   ~ViewManagerTest() override { gHooks = nullptr; }
 
@@ -229,11 +250,203 @@ TEST_F(ViewManagerTest, AWindowKeepsAHidingViewActiveUntilItIsOff) {
   vm->Show(V(40012));
   eng().RunSeconds(0.5f);
   EXPECT_TRUE(window->isOn());
+  hooks.clear();
   vm->Hide(V(40012));
   eng().RunFrames(3);
   window->TurnOn();  // turned on again before it closed
   eng().RunSeconds(1.0f);
   EXPECT_TRUE(view->gameObject->activeSelf());
+  EXPECT_EQ(hooks, (std::vector<std::string>{"40012.OnStartHiding"}));
+
+  window->TurnOff();
+  eng().RunSeconds(0.1f);
+  EXPECT_TRUE(view->gameObject->activeSelf()) << "still closing";
+  eng().RunSeconds(0.3f);
+  EXPECT_FALSE(view->gameObject->activeSelf());
+  EXPECT_EQ(hooks, (std::vector<std::string>{"40012.OnStartHiding", "40012.OnEndHiding"}));
+}
+
+TEST_F(ViewManagerTest, AHiddenViewIsFoundAgainInItsLayer) {
+  for (int id : {40000, 40012, 30000, 60003, 60004, 70000}) {
+    SCOPED_TRACE(id);
+    vm->Show(V(id), {}, 0, true);
+    eng().RunFrames(2);
+    BaseView* shown = vm->GetView(V(id));
+    EXPECT_EQ(shown->transform->parent(), vm->GetParentTransformForViewId(V(id)));
+    vm->Hide(V(id));
+    eng().RunFrames(2);
+    EXPECT_EQ(vm->GetView(V(id)), shown) << "the same view, not a new one";
+    EXPECT_FALSE(shown->gameObject->activeSelf());
+  }
+}
+
+TEST_F(ViewManagerTest, WhetherAViewShowsAtOnceOrWaitsInTheQueue) {
+  struct Case {
+    const char* what;
+    std::vector<int> before;  // shown first, in this order
+    int id;
+    bool forced;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"an automatic view while a view is current", {40012}, 42000, false, true},
+      {"an automatic view while another automatic view is current", {30000}, 42000, false, true},
+      {"an automatic view again while it is the current automatic view", {42000}, 42000, false, false},
+      {"a forced automatic view while both are current", {30000, 40012}, 42000, true, false},
+      {"an automatic view with nothing current", {}, 42000, false, false},
+      {"a view that is not automatic while an automatic one is current", {30000}, 40013, false, false},
+      {"the HUD while both are current", {30000, 40012}, 40000, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterRestaurant();
+    for (int id : c.before) vm->Show(V(id));
+    vm->Show(V(c.id), {}, 0, c.forced);
+    eng().RunFrames(2);
+    EXPECT_EQ(QueueIds(), c.waits ? std::vector<int>{c.id} : std::vector<int>{});
+    EXPECT_EQ(Active(c.id), !c.waits || std::count(c.before.begin(), c.before.end(), c.id) > 0);
+    vm->queue.clear();
+    vm->HideAll();
+    eng().RunFrames(2);
+  }
+}
+
+TEST_F(ViewManagerTest, AStartShowingActionRunsWithItsOwnShowingOnly) {
+  struct Case {
+    const char* what;
+    std::function<void(ViewManager&, std::vector<std::string>&)> before;  // with 30000 current
+    std::vector<std::string> ranWhenTheQueueShowsIt;
+  };
+  auto note = [](std::vector<std::string>& ran, const char* name) {
+    return [&ran, name] { ran.push_back(name); };
+  };
+  const Case cases[] = {
+      {"a duplicate of a queued unique view is dropped with its action",
+       [&](ViewManager& m, std::vector<std::string>& ran) {
+         m.Show(V(30001), {}, 0, false, note(ran, "queued"));
+         m.Show(V(30001), {}, 0, false, note(ran, "dropped"));
+       },
+       {"queued"}},
+      {"a comic dropped on leaving the restaurant takes its action along",
+       [&](ViewManager& m, std::vector<std::string>& ran) {
+         m.Show(V(43002), {}, 0, false, note(ran, "comic"));
+         m.RemoveViewWhenChangeScene();
+         m.AddQueue(V(30001));
+       },
+       {}},
+      {"the queue cleared by the sign-in view takes the actions along",
+       [&](ViewManager& m, std::vector<std::string>& ran) {
+         m.Show(V(30001), {}, 0, false, note(ran, "before sign-in"));
+         m.Show(V(20000));
+         m.Hide(V(20000));
+         m.AddQueue(V(30001));
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> ran;
+    EnterRestaurant();
+    vm->Show(V(30000));
+    c.before(*vm, ran);
+    EXPECT_TRUE(ran.empty());
+    vm->Hide(V(30000));
+    eng().RunSeconds(1.0f);
+    ASSERT_TRUE(Active(30001));
+    EXPECT_EQ(ran, c.ranWhenTheQueueShowsIt);
+    // A later showing of the comic runs nothing left over.
+    vm->Hide(V(30001));
+    eng().RunFrames(2);
+    vm->Show(V(43002));
+    eng().RunFrames(2);
+    EXPECT_EQ(ran, c.ranWhenTheQueueShowsIt);
+    vm->queue.clear();
+    vm->HideAll();
+    eng().RunSeconds(1.0f);
+  }
+}
+
+// A notification waits 2.5 s between its turn and its showing; a level-up
+// that comes to the head of the queue meanwhile is shown too, and the
+// notification once.
+TEST_F(ViewManagerTest, ALevelUpQueuedDuringTheNotificationsWaitStillShows) {
+  struct Case {
+    const char* what;
+    bool shopOpen;  // a view is current when the notification's wait ends
+    std::vector<int> queueAfterTheWait;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the notification shows and the level-up waits for it", false, {60001}, {"60003", "60001"}},
+      {"the notification goes back to the queue behind the level-up", true, {60001, 60003}, {"60001", "60003"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterRestaurant();
+    vm->Show(V(30000));
+    vm->Show(V(60003));
+    vm->Hide(V(30000));   // the queue check runs 0.5 s later and the notification's wait begins
+    eng().RunSeconds(2.6f);  // after the last check before the wait ends
+    if (c.shopOpen) vm->Show(V(40012));
+    vm->Show(V(60001));
+    EXPECT_EQ(QueueIds(), (std::vector<int>{60001, 60003}));
+    hooks.clear();
+    eng().RunSeconds(0.5f);
+    EXPECT_EQ(QueueIds(), c.queueAfterTheWait);
+
+    if (c.shopOpen) vm->Hide(V(40012));
+    std::vector<std::string> shown;
+    for (int turn = 0; turn < 4; ++turn) {
+      eng().RunSeconds(3.5f);
+      if (vm->currentAutoView) vm->Hide(vm->currentAutoView.get());
+    }
+    for (const std::string& h : hooks) {
+      if (h == "60001.OnStartShowing" || h == "60003.OnStartShowing") shown.push_back(h.substr(0, h.find('.')));
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(vm->queue.empty());
+  }
+}
+
+TEST_F(ViewManagerTest, AHidingViewTakesNoTapsUntilItShowsAgain) {
+  BaseView* view = vm->GetView(V(40012));
+  view->canvasGroup = view->gameObject->AddComponent<engine::CanvasGroup>();
+  vm->Show(V(40012));
+  eng().RunFrames(2);
+  EXPECT_TRUE(view->canvasGroup->interactable);
+  vm->Hide(V(40012), 0.5f);
+  EXPECT_FALSE(view->canvasGroup->interactable) << "locked while it hides";
+  eng().RunSeconds(1.0f);
+  vm->Show(V(40012));
+  eng().RunFrames(2);
+  EXPECT_TRUE(view->canvasGroup->interactable);
+}
+
+// At a high frame rate the view that replaces the hidden ones of its own
+// layer starts a moment after them (0.01 s), so it never starts showing in
+// the frame in which they still go; with no layer given it starts at once.
+TEST_F(ViewManagerTest, HideAllAndShowWithinALayerStartsTheNewViewAfterTheHiddenOnesWent) {
+  const std::pair<std::optional<UI_Manager_System::ViewType>, int> cases[] = {
+      {UI_Manager_System::ViewType::Unknown, 3}, {std::nullopt, 1}};
+  constexpr float kFastFrame = 0.004f;
+  for (auto [type, startFrame] : cases) {
+    SCOPED_TRACE(type ? "within the layer" : "with no layer");
+    vm->Show(V(40012));
+    eng().RunFrames(2);
+    hooks.clear();
+    vm->HideAllAndShow(V(40013), type);
+    std::vector<std::string> firstFrame;
+    int started = 0;
+    for (int frame = 1; frame <= 5 && started == 0; ++frame) {
+      eng().Step(kFastFrame);
+      if (frame == 1) firstFrame = hooks;
+      if (std::count(hooks.begin(), hooks.end(), "40013.OnStartShowing") > 0) started = frame;
+    }
+    EXPECT_EQ(started, startFrame);
+    EXPECT_EQ(std::count(firstFrame.begin(), firstFrame.end(), "40012.OnEndHiding"), 1);
+    vm->HideAll();
+    eng().RunFrames(2);
+  }
 }
 
 TEST(ViewTypes, FollowFromTheIdAlone) {
