@@ -44,6 +44,7 @@
 #include "minigames/FishRace/FishRaceScene.h"
 #include "minigames/Gachapon/GachaponScene.h"
 #include "minigames/MiniGameViews.h"
+#include "prep_rumble/PrepRumbleScene.h"
 #include "signin/SettingsView.h"
 #include "signin/SignInViews.h"
 #include "local_server/Outbox.h"
@@ -254,6 +255,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterShopViews(*views->viewAssets);
     MiniGame::RegisterMiniGameViews(*views->viewAssets);
     RegisterWorldViews(*views->viewAssets);
+    PrepRumble::RegisterPrepRumbleViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -289,6 +291,7 @@ void RegisterContent(const AdSettings& adSettings) {
   Chirashi::RegisterChirashiScene();
   Gachapon::RegisterGachaponScene();
   Cabin::RegisterCabinScene();
+  PrepRumble::RegisterPrepRumbleScene();
 }
 
 void Launch() {

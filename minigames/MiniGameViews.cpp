@@ -51,28 +51,6 @@ P* PopupRoot(engine::Transform* canvas, const char* name, Vector2 panelSize, Gam
 
 StateView* Finish(StateView* state, int index = 0) { return FinishStates(state, index); }
 
-// A scroll view with a masked viewport; the list lays its cells in the content.
-engine::RecyclingListView* ScrollList(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
-                                      bool horizontal) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* scroll = go->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = horizontal;
-  scroll->vertical = !horizontal;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-  GameObject* viewport = Stretch("Viewport", go->transform);
-  viewport->AddComponent<engine::RectMask2D>();
-  // Catches drags that begin between cells.
-  AddPicture(viewport, "", true)->SetColor({0, 0, 0, 0});
-  GameObject* content = Child("Content", viewport->transform, {0, 0}, size, kLeft, kLeft);
-  scroll->viewport = RectOf(viewport);
-  scroll->content = RectOf(content);
-  auto* list = go->AddComponent<engine::RecyclingListView>();
-  list->scrollRect = scroll;
-  list->content = RectOf(content);
-  list->horizontal = horizontal;
-  return list;
-}
-
 // ---------------------------------------------------------------- cells
 
 void BuildLevelCell(GameObject& root) {
@@ -145,6 +123,28 @@ void BuildListMiniGames(GameObject& root) {
 }
 
 }  // namespace
+
+// A scroll view with a masked viewport; the list lays its cells in the content.
+engine::RecyclingListView* BuildScrollList(const char* name, engine::Transform* parent, Vector2 position,
+                                           Vector2 size, bool horizontal) {
+  GameObject* go = Child(name, parent, position, size);
+  auto* scroll = go->AddComponent<engine::ScrollRect>();
+  scroll->horizontal = horizontal;
+  scroll->vertical = !horizontal;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  GameObject* viewport = Stretch("Viewport", go->transform);
+  viewport->AddComponent<engine::RectMask2D>();
+  // Catches drags that begin between cells.
+  AddPicture(viewport, "", true)->SetColor({0, 0, 0, 0});
+  GameObject* content = Child("Content", viewport->transform, {0, 0}, size, kLeft, kLeft);
+  scroll->viewport = RectOf(viewport);
+  scroll->content = RectOf(content);
+  auto* list = go->AddComponent<engine::RecyclingListView>();
+  list->scrollRect = scroll;
+  list->content = RectOf(content);
+  list->horizontal = horizontal;
+  return list;
+}
 
 // ---------------------------------------------------------------- shared parts
 
@@ -220,7 +220,7 @@ UILevelSelectView* BuildLevelSelect(engine::Transform* canvas, int gameId) {
   view->indicatorHasStarReward = Picture("RedDot", star->transform, {-10, -10}, {36, 36}, "red_dot", kTopRight, kTopRight)
                                      ->gameObject;
   view->indicatorHasStarReward->GetComponent<engine::Image>()->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
-  view->scrollerLevels = ScrollList("Levels", root->transform, {0, -40}, {1080, 660}, true);
+  view->scrollerLevels = BuildScrollList("Levels", root->transform, {0, -40}, {1080, 660}, true);
   view->cellItemLevelWidth = UILevelSelectView::kCellWidth;
   if (gameId == 3) {
     // The confirmation window a Vedovere Zizozi round asks for.
@@ -244,7 +244,7 @@ UIPopupStarRewards* BuildStarRewards(engine::Transform* canvas, int gameId) {
   popup->gameId = gameId;
   Label("Title", panel->transform, {0, 660}, {700, 100}, 56, "Star rewards");
   popup->_btnClose = MakeButton("BtnClose", panel->transform, {420, 680}, {100, 100}, "X", {.fontSize = 48.0f});
-  popup->scroller = ScrollList("Rewards", panel->transform, {0, -60}, {920, 1240}, false);
+  popup->scroller = BuildScrollList("Rewards", panel->transform, {0, -60}, {920, 1240}, false);
   popup->cellHeight = UIPopupStarRewards::kRowHeight;
   popup->rewardWindow = BuildRewardWindow(panel->transform);
   return popup;

@@ -6,6 +6,10 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+namespace engine {
+class RecyclingListView;
+}
+
 class StateView;
 
 namespace Utilities::UI_Manager_System {
@@ -35,6 +39,10 @@ void RegisterMiniGameCells();
 
 // A screen-space canvas of a mini-game scene, below the app's own views.
 engine::GameObject* BuildSceneCanvas(const char* name);
+// A scroll view with a masked viewport and a recycling list that lays its
+// cells in the content (a row when horizontal, else a column).
+engine::RecyclingListView* BuildScrollList(const char* name, engine::Transform* parent, engine::Vector2 position,
+                                           engine::Vector2 size, bool horizontal);
 
 UILevelSelectView* BuildLevelSelect(engine::Transform* canvas, int gameId);
 UIPopupStarRewards* BuildStarRewards(engine::Transform* canvas, int gameId);

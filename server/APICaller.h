@@ -213,7 +213,8 @@ class APICaller : public engine::Component {
   void GetProfile_Core(bool isLevelUp, Action OnSuccess);
   void GetProfile_Minimum(Action OnSuccess);
   void GetProfile_UpdateCurrency(Action onSuccess);
-  void CallProfileToGetMiniGameTicket(Action success);
+  // error (when given) runs after the default handler on a failure.
+  void CallProfileToGetMiniGameTicket(Action success, OnError error = nullptr);
   void GetProfile_Statistics(OnSuccess<StatisticData> OnSuccess);
   // error (after the default handler) hears a refusal; the server then
   // spent no ticket.
@@ -384,8 +385,9 @@ class APICaller : public engine::Component {
   // A failure is dropped: no callback, no error line.
   void GetListStarRewards(int miniGameId, OnSuccess<std::vector<RewardByStarData>> success);
   // starRewardId is a RewardByStarData::userMiniGameRewardID. Starts the
-  // currency refresh, then calls success without waiting for it.
-  void ClaimMiniGameStarReward(int miniGameId, int starRewardId, Action success);
+  // currency refresh, then calls success without waiting for it. error (when
+  // given) runs after the default handler on a refusal or failure.
+  void ClaimMiniGameStarReward(int miniGameId, int starRewardId, Action success, OnError error = nullptr);
 
   // The fish kinds; the task always completes with the pipeline's response.
   engine::Task<ApiResponse<std::vector<FishRace::ApiFishData>>> GetAllFishAsync();

@@ -105,10 +105,13 @@ void RecyclingListView::ReloadDataKeepPosition() {
   Refresh(true);
 }
 
-void RecyclingListView::JumpToDataIndex(int dataIndex) {
+void RecyclingListView::JumpToDataIndex(int dataIndex) { JumpToDataIndex(dataIndex, 0.0f, 0.0f); }
+
+void RecyclingListView::JumpToDataIndex(int dataIndex, float listOffset, float cellOffset) {
   if (offsets_.empty()) return;
   dataIndex = std::clamp(dataIndex, 0, static_cast<int>(offsets_.size()) - 1);
-  SetScrollOffset(offsets_[static_cast<std::size_t>(dataIndex)]);
+  const auto i = static_cast<std::size_t>(dataIndex);
+  SetScrollOffset(offsets_[i] + sizes_[i] * cellOffset - ViewLength() * listOffset);
   Refresh(false);
 }
 

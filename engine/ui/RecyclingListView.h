@@ -49,6 +49,9 @@ class RecyclingListView : public Component {
   // Scrolls at once so the cell of the index starts the view (as far as the
   // content allows).
   void JumpToDataIndex(int dataIndex);
+  // Scrolls at once so the point cellOffset along the cell (0 its start, 0.5
+  // its middle) sits at listOffset along the view (0.5: the middle).
+  void JumpToDataIndex(int dataIndex, float listOffset, float cellOffset);
 
   // A cell made from the prefab: one put aside when there is one, else a new one.
   GameObject* GetCellView(const std::string& prefabKey);

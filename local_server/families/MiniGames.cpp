@@ -143,8 +143,12 @@ Reply Play(RequestContext& ctx) {
 
 Reply SubmitRound(RequestContext& ctx) {
   const MiniGame& game = RequireGame(ctx);
-  // The path names the level by its record id, as the level list gives it.
-  const std::int64_t level = ctx.PathInt("level") - static_cast<std::int64_t>(game.id) * kLevelIdBase;
+  // The path names the level by its record id, as the level list gives it
+  // (Fish Race), or by its number (Prep Rumble sends the round it played).
+  // The two never meet: record ids start at the game's id times 1000.
+  const std::int64_t named = ctx.PathInt("level");
+  const std::int64_t level =
+      named >= 1 && named <= game.levels ? named : named - static_cast<std::int64_t>(game.id) * kLevelIdBase;
   const int stars = static_cast<int>(ctx.form.Int("star", 0, 3));
   if (level < 1 || level > game.levels) return Fail(404, "Level not found.");
   const Player player = RequirePlayer(ctx);

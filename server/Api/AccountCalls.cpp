@@ -289,7 +289,7 @@ void APICaller::GetProfile_UpdateCurrency(Action onSuccess) {
       OnErrorResponse);
 }
 
-void APICaller::CallProfileToGetMiniGameTicket(Action success) {
+void APICaller::CallProfileToGetMiniGameTicket(Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::ProfileOnlyGetMiniGameTicket());
   SendRequest<ProfileData>(
       request,
@@ -300,7 +300,7 @@ void APICaller::CallProfileToGetMiniGameTicket(Action success) {
         }
         if (success) success();
       },
-      OnErrorResponse);
+      apicalls::DefaultThen(std::move(error)));
 }
 
 void APICaller::GetProfile_Statistics(APICaller::OnSuccess<StatisticData> OnSuccess) {

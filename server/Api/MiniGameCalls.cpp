@@ -75,7 +75,7 @@ void APICaller::GetListStarRewards(int miniGameId, OnSuccess<std::vector<RewardB
   SendRequest<std::vector<RewardByStarData>>(request, Passing(std::move(success)), nullptr);
 }
 
-void APICaller::ClaimMiniGameStarReward(int miniGameId, int starRewardId, Action success) {
+void APICaller::ClaimMiniGameStarReward(int miniGameId, int starRewardId, Action success, OnError error) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::ClaimStarReward(miniGameId, starRewardId));
   engine::Ref<APICaller> self(this);
   SendRequest<Untyped>(
@@ -87,7 +87,7 @@ void APICaller::ClaimMiniGameStarReward(int miniGameId, int starRewardId, Action
         if (caller != nullptr) caller->GetProfile_UpdateCurrency(nullptr);
         if (success) success();
       },
-      OnErrorResponse);
+      DefaultThen(std::move(error)));
 }
 
 // ---------------------------------------------------------------- Fish Race stable

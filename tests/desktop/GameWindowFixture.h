@@ -39,10 +39,6 @@ class GameWindowTest : public testsupport::EngineTest {
   // Window frames until done() holds, waiting for the network in between.
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 1800);
   void Frames(int n);
-  // Signs the player with this e-mail in on the server, outside the
-  // program, and gives the access token (empty when that failed).
-  std::string SignInDirect(const std::string& email);
-
   // Signs a player in over plain HTTP, as the e-mail sign-in does; the
   // session token (empty on failure). Saved before the launch, the game
   // starts as a returning player.

@@ -88,6 +88,23 @@ TEST_F(MiniGamesTest, RoundsArePaidAndTheirResultsTakenOnce) {
   EXPECT_EQ(Play(1, "ticket").message(), "Not enough mini-game tickets.");
 }
 
+TEST_F(MiniGamesTest, ARoundsResultMayNameItsLevelByNumber) {
+  // Prep Rumble names the round it played; the record id form stays the same level.
+  SetPlayerColumn("ticket", 20);
+  ASSERT_EQ(Play(1, "ticket").status, 200);
+  EXPECT_EQ(Patch("mini-game/1/level/1/reward", {{"star", "2"}}).status, 200);
+  EXPECT_EQ(Levels(1).at("levels")[0].at("star"), 2);
+  ASSERT_EQ(Play(1, "ticket").status, 200);
+  EXPECT_EQ(Patch("mini-game/1/level/2/reward", {{"star", "1"}}).status, 200);
+  ASSERT_EQ(Play(1, "ticket").status, 200);
+  EXPECT_EQ(Submit(1, 2, "3").status, 200);
+  EXPECT_EQ(Levels(1).at("levels")[1].at("star"), 3) << "1002 and 2 are the same level";
+  for (const char* level : {"0", "101", "999"}) {
+    ASSERT_EQ(Play(1, "ticket").status, 200);
+    EXPECT_EQ(Patch(std::string("mini-game/1/level/") + level + "/reward", {{"star", "1"}}).status, 404) << level;
+  }
+}
+
 TEST_F(MiniGamesTest, StarRewardsOnceEnoughStarsAreCollected) {
   for (int level = 1; level <= 4; ++level) {
     ASSERT_EQ(Play(1, "ticket").status, 200);
