@@ -61,7 +61,9 @@ class CabinWindowTest : public desktoptest::GameWindowTest {
     {
       localserver::Database db;
       db.Open((dir / "kavra.db").string());
-      db.Prepare("UPDATE players SET shell = ?").Bind(150000 + 1200 + 2000).Run();
+      // The room, the chair and the chest, and the first table and stove
+      // (15,000 each) the entry loading buys for a first-level player.
+      db.Prepare("UPDATE players SET shell = ?").Bind(150000 + 1200 + 2000 + 2 * 15000).Run();
     }
     ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
   }
