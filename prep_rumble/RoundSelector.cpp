@@ -21,6 +21,7 @@
 #include "prep_rumble/Orders.h"
 #include "prep_rumble/RewardedAd.h"
 #include "prep_rumble/RumbleGameManager.h"
+#include "prep_rumble/WindowParts.h"
 #include "prep_rumble/RumbleUIManager.h"
 #include "prep_rumble/StarRewards.h"
 #include "server/APICaller.h"
@@ -39,25 +40,10 @@ namespace {
 constexpr const char* kFirstShiftTarget = "[tutorial-view] [button] Select Level 1 (OLD)";
 constexpr const char* kAdsFailed = "Loading ads failed";
 
-void SetAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool on) {
-  for (const auto& go : objects) {
-    if (go) go->SetActive(on);
-  }
-}
-
-void TurnOn(const engine::Ref<engine::ToggleWindow>& window) {
-  if (!window) return;
-  window->gameObject->SetActive(true);
-  window->TurnOn();
-}
-
-void TurnOff(const engine::Ref<engine::ToggleWindow>& window) {
-  if (window && window->isOn()) window->TurnOff();
-}
-
-void DevLog(const std::string& text) {
-  if (engine::Application::isDebugBuild()) engine::Log::Info(text);
-}
+using parts::DevLog;
+using parts::SetAll;
+using parts::TurnOff;
+using parts::TurnOn;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "frame/Services.h"
 #include "prep_rumble/RewardedAd.h"
 #include "prep_rumble/RumbleGameManager.h"
+#include "prep_rumble/WindowParts.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Records/MiniGameRecords.h"
@@ -17,25 +18,10 @@ namespace PrepRumble {
 
 namespace {
 
-void SetAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool on) {
-  for (const auto& go : objects) {
-    if (go) go->SetActive(on);
-  }
-}
-
-void TurnOn(const engine::Ref<engine::ToggleWindow>& window) {
-  if (!window) return;
-  window->gameObject->SetActive(true);
-  window->TurnOn();
-}
-
-void TurnOff(const engine::Ref<engine::ToggleWindow>& window) {
-  if (window && window->isOn()) window->TurnOff();
-}
-
-void DevLog(const std::string& text) {
-  if (engine::Application::isDebugBuild()) engine::Log::Info(text);
-}
+using parts::DevLog;
+using parts::SetAll;
+using parts::TurnOff;
+using parts::TurnOn;
 
 }  // namespace
 
