@@ -104,48 +104,10 @@ class CabinWindowTest : public desktoptest::GameWindowTest {
   }
   // A mouse drag from one screen point to another in steps, release at the end.
   void Swipe(Vector2 from, Vector2 to, int steps = 12) {
-    std::string why;
-    const int h = window_->pixelHeight() - 1;
-    auto motion = [&](Vector2 p) {
-      SDL_Event e{};
-      e.type = SDL_MOUSEMOTION;
-      e.motion.x = static_cast<int>(p.x);
-      e.motion.y = h - static_cast<int>(p.y);
-      ASSERT_TRUE(desktoptest::PushEvent(*window_, e, why)) << why;
-    };
-    auto button = [&](Uint32 type, Vector2 p) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = static_cast<int>(p.x);
-      e.button.y = h - static_cast<int>(p.y);
-      ASSERT_TRUE(desktoptest::PushEvent(*window_, e, why)) << why;
-    };
-    motion(from);
+    MouseDrag(from, to, steps);
     Frames(1);
-    button(SDL_MOUSEBUTTONDOWN, from);
-    Frames(2);
-    for (int i = 1; i <= steps; ++i) {
-      motion({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-      Frames(1);
-    }
-    button(SDL_MOUSEBUTTONUP, to);
-    Frames(3);
   }
-  Picture Shot(const std::string& name) {
-    SDL_Event away{};
-    away.type = SDL_MOUSEMOTION;
-    away.motion.x = 1;
-    away.motion.y = 1;
-    std::string moved;
-    EXPECT_TRUE(desktoptest::PushEvent(*window_, away, moved)) << moved;
-    Frames(2);
-    const std::string path = testing::TempDir() + "kavra-cabin-" + name + ".png";
-    std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
-  }
+  Picture Shot(const std::string& name) { return GameWindowTest::Shot("cabin-" + name); }
   // A world point shows the sprite (clear of the name the drawer writes in its middle).
   static bool Shows(const Picture& shot, Vector3 world, const std::string& sprite, int tolerance = 14) {
     const Vector2 at = OnScreen(world);
