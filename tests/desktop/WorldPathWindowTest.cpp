@@ -41,13 +41,7 @@ class WorldPathWindowTest : public desktoptest::GameWindowTest {
     GameData::Saver::SaveToken(SignInDirect("window.sailor@example.org"));
   }
 
-  Picture Shot(const char* name) {
-    const std::string path = testing::TempDir() + "kavra-world-path-" + name + ".png";
-    std::filesystem::remove(path);
-    std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
-  }
+  Picture Shot(const char* name) { return GameWindowTest::Shot(std::string("world-path-") + name); }
   void Click(Vector2 at) {
     std::string why;
     ASSERT_TRUE(desktoptest::ClickAt(*window_, at, why)) << why;
