@@ -38,7 +38,10 @@
 #include "entry/EntryViews.h"
 #include "hud/HudView.h"
 #include "hud/ShipMenuView.h"
+#include "restaurant/bars/BarViews.h"
+#include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -243,6 +246,11 @@ void RegisterContent(const AdSettings& adSettings) {
     };
     // The HUD's promote button asks the restaurant which special customer is in.
     ShipMenuView::specialCustomerPresent = CustomerControllerSpecial::IsPresent;
+    // A promote press in the restaurant brings its next customer closer.
+    GameView::PromoteBar::PromoteButton::promoteRestaurant = [] {
+      RestaurantSceneMaster* master = RestaurantSceneMaster::Instance();
+      if (master != nullptr && master->customerController) master->customerController->ElapseTimeIncreaseByTapping();
+    };
 
     auto* views = root.AddComponent<ViewManager>();
     AddViewLayers(root, *views);
@@ -250,6 +258,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterCommonViews(*views->viewAssets);
     RegisterSignInViews(*views->viewAssets);
     RegisterHudView(*views->viewAssets);
+    RegisterBarViews(*views->viewAssets);
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);

@@ -23,6 +23,7 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 using namespace ViewBuilder;
+using GameView::PromoteBar::PromoteHeart;
 
 namespace {
 
@@ -32,6 +33,10 @@ namespace {
 
 constexpr float kMargin = 20.0f;
 constexpr ButtonStyle kHudButton{.fontSize = 34.0f, .inset = {16.0f, 16.0f}};
+// Hearts in flight per state before the oldest are taken back, and the top
+// of their flight over the pool (the button is 288 below it).
+constexpr int kHeartsPerPool = 5;
+constexpr float kHeartTopY = 240.0f;
 
 // A red dot in the top-right corner of its button: state 0 nothing, 1 the dot.
 StateView* RedDot(engine::Transform* button) {
@@ -169,9 +174,32 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->SetFillAmount(0.0f);
   promoteButton->_promoteBar = fill;
-  promoteButton->_promoteBarBtn =
+  engine::Button* press =
       MakeButton("BtnPromote", promote->transform, {0, 0}, {180, 110}, "Promote", kHudButton, kRight, kRight);
+  promoteButton->_promoteBarBtn = press;
+  OnPress(press, promoteButton, [promoteButton](RectTransform* rect) { promoteButton->Press_PromoteBtn(rect); });
+  // The hearts start at the button (y -288 below the pool) and rise above the bar.
+  auto pool = [promote](const char* name, const char* prefab) {
+    GameObject* go = Child(name, promote->transform, {-90, -PromoteHeart::YPosition}, {10, 10}, kRight, kCentre);
+    auto* p = go->AddComponent<ObjectPool>();
+    p->prefab = prefab;
+    p->capacity = kHeartsPerPool;
+    return p;
+  };
+  promoteButton->heartPool = pool("HeartPool", HudViewPrefabs::PromoteHeart);
+  promoteButton->heartPoolDiva = pool("HeartPoolDiva", HudViewPrefabs::PromoteHeartDiva);
+  promoteButton->heartPoolMain = promoteButton->heartPool;
   view->promoteButton = promoteButton;
+}
+
+// A heart of the promote bar: it rises from the button and fades out.
+void BuildHeart(GameObject& root, const char* sprite) {
+  auto* rect = Place(&root, {0, 0}, {56, 56});
+  engine::Image* image = AddPicture(&root, sprite, false);
+  auto* heart = root.AddComponent<PromoteHeart>();
+  heart->thisRect = rect;
+  heart->thisImage = image;
+  heart->endPointY = kHeartTopY;
 }
 
 // The map controls sit outside the columns, which stay off-screen away from
@@ -213,5 +241,9 @@ void BuildShipMenu(GameObject& root) {
 
 void RegisterHudView(Utilities::UI_Manager_System::ViewAssets& assets) {
   engine::Assets::RegisterPrefabWith<RectTransform>(HudViewPrefabs::ShipMenu, BuildShipMenu);
+  engine::Assets::RegisterPrefabWith<RectTransform>(HudViewPrefabs::PromoteHeart,
+                                                    [](GameObject& root) { BuildHeart(root, "heart"); });
+  engine::Assets::RegisterPrefabWith<RectTransform>(HudViewPrefabs::PromoteHeartDiva,
+                                                    [](GameObject& root) { BuildHeart(root, "heart_diva"); });
   assets.views.push_back({ViewId::ShipMenuView, HudViewPrefabs::ShipMenu});
 }

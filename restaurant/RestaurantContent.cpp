@@ -98,14 +98,14 @@ Piece ReadPiece(const Reader& r, const json& j) {
   return p;
 }
 
+}  // namespace
+
 std::string_view EmbeddedText(std::string_view name) {
   for (const auto& f : restaurantcontent::EmbeddedContent()) {
     if (f.name == name) return f.text;
   }
   throw std::runtime_error(fmt::format("content/restaurant/{} is not compiled into the game", name));
 }
-
-}  // namespace
 
 const CustomerTemplate* Customers::Find(int id) const {
   for (const CustomerTemplate& c : customers) {

@@ -118,6 +118,8 @@ Layout ReadLayout(std::string_view json);
 Customers ReadCustomers(std::string_view json);
 
 // The compiled-in files, read once.
+// The text of a file of content/restaurant/ compiled into the game; throws when it is not.
+std::string_view EmbeddedText(std::string_view name);
 const Layout& DefaultLayout();
 const Customers& DefaultCustomers();
 

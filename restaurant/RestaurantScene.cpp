@@ -36,6 +36,8 @@
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/StoveController.h"
 #include "restaurant/TableController.h"
+#include "restaurant/bars/BarViews.h"
+#include "restaurant/bars/GoldenShells.h"
 
 namespace {
 
@@ -514,6 +516,10 @@ void BuildRestaurantScene(const Layout& layout, const RestaurantContent::Custome
   alerts->goodAlertAtKitchen = marker("Guest alert kitchen", layout.alertKitchen);
   alerts->badAlertAtKitchen = marker("Trouble alert kitchen", layout.alertKitchen + Vector2{0, -1.0f});
   master->alertController = alerts;
+
+  // Golden shell bags on the dining floor now and then.
+  static const GoldenBagsLayout bags = ReadGoldenBags(std::string(RestaurantContent::EmbeddedText("golden_bags.json")));
+  master->goldenShellsManager = BuildGoldenShells(bags);
 
   // The walkable area, baked once every obstacle is in place.
   GameObject* navGo = GameObject::Create("NavMesh");

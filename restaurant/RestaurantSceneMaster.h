@@ -21,6 +21,7 @@ class KitchenController;
 class RestaurantCameraManager;
 class CustomerController;
 class AlertController;
+class GoldenShellsManager;
 class DataManager;
 
 class RestaurantSceneMaster : public Utilities::Utils::Behaviours::SceneSingleton<RestaurantSceneMaster> {
@@ -37,6 +38,7 @@ class RestaurantSceneMaster : public Utilities::Utils::Behaviours::SceneSingleto
   engine::Ref<CustomerController> customerController;
   engine::Ref<AlertController> alertController;
   engine::Ref<DataManager> dataManager;
+  engine::Ref<GoldenShellsManager> goldenShellsManager;
 
   // The restaurant's parts that are not in the scene yet (staff bears, trash
   // and its tutorial) start through these; an empty hook is a part the

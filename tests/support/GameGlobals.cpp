@@ -21,6 +21,7 @@ void ResetGameGlobals() {
   DataManager::moveShipTimeStartAt = 0;
   DataManager::shipFollowedPercent = 0;
   ShipMenuView::specialCustomerPresent = nullptr;
+  GameView::PromoteBar::PromoteButton::promoteRestaurant = nullptr;
   OTPView::Clock = nullptr;
   Utilities::TimeUtils::Clock = nullptr;
   DeveloperSettings::unlockAllIslands = false;
