@@ -75,13 +75,25 @@ TEST_F(RestaurantBarsWindowTest, AGoldenBagTappedWithTheMousePaysAfterTheAdPanel
   ASSERT_EQ(bags->spawnedBags.size(), 1u);
   GoldenShellBag* bag = bags->spawnedBags.front().get();
   Frames(10);
+  // The bag is on a world canvas: its corners are world points, seen through the camera.
   auto* look = static_cast<engine::RectTransform*>(Part(bag->gameObject, "Bag")->transform);
+  const engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto onScreen = [&](float fx, float fy) {
+    const Vector2 world = ScreenPointIn(look, fx, fy);
+    const engine::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
+    return Vector2{screen.x, screen.y};
+  };
   const Picture floor = Shot("golden-bag");
-  ExpectPictureDrawn(floor, look, "Golden shell bag");
+  for (Vector2 f : {Vector2{0.12f, 0.15f}, Vector2{0.88f, 0.85f}}) {
+    ExpectColourAt(floor, onScreen(f.x, f.y), engine::desktop::StableColor("Golden shell bag"), "the bag");
+  }
 
   DataManager* data = Ddol()->DataManager.get();
   const std::int64_t shells = data->shell;
-  ClickOn(bag->gameObject);
+  std::string why;
+  ASSERT_TRUE(ClickAt(*window_, onScreen(0.5f, 0.5f), why)) << why;
+  Frames(15);
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::GoldenShellsView); }));
   auto* view = dynamic_cast<GameView::GoldenShellsView*>(View(ViewId::GoldenShellsView));
   ASSERT_TRUE(FramesUntil([view] { return view->mainWindow->isFullyOn(); }));
