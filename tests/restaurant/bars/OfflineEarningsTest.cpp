@@ -59,6 +59,7 @@ TEST_F(OfflineEarningsTest, AClaimCreditsTheServersCountOnceHoweverOftenTheViewW
     view = Open();
   }
   const std::int64_t shells = data_->shell;
+  data_->shellOfflineEarnings = 1000;  // a stale local figure: the server's count is what is paid
   Click(view->gameObject, "BtnClaim");
   EXPECT_FALSE(ButtonsUsable(view)) << "claiming";
   ASSERT_TRUE(RunUntil([&] { return !view->claiming(); }, 5));
