@@ -72,6 +72,18 @@ class MiniGamesWindowTest : public desktoptest::GameWindowTest {
     Ddol()->ApiCaller->GetProfile_UpdateCurrency([&read] { read = true; });
     ASSERT_TRUE(FramesUntil([&read] { return read; }));
   }
+  // From the HUD through the left menu to the Gachapon screen, shown and settled.
+  void OpenGachapon(Gachapon::GachaponMainView** main) {
+    ClickOn(Named("BtnLeftMenu"), 20);
+    ClickOn(Named("BtnGachapon"), 20);
+    ASSERT_TRUE(FramesUntil([main] {
+      *main = Frame() != nullptr
+                  ? dynamic_cast<Gachapon::GachaponMainView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay))
+                  : nullptr;
+      return *main != nullptr && (*main)->gameObject->activeInHierarchy();
+    }));
+    Frames(30);
+  }
   // The label's text while it changes, until it reads `until`.
   std::vector<std::string> Follow(const engine::Text* label, const std::string& until) {
     std::vector<std::string> seen{label->text()};
@@ -206,15 +218,8 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
 
 TEST_F(MiniGamesWindowTest, AFreeGachaponDrawShowsItsPrize) {
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
-  ClickOn(Named("BtnLeftMenu"), 20);
-  ClickOn(Named("BtnGachapon"), 20);
   Gachapon::GachaponMainView* main = nullptr;
-  ASSERT_TRUE(FramesUntil([&] {
-    main = Frame() != nullptr ? dynamic_cast<Gachapon::GachaponMainView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay))
-                              : nullptr;
-    return main != nullptr && main->gameObject->activeInHierarchy();
-  }));
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(OpenGachapon(&main));
   const Picture screen = Shot("gachapon");
   ExpectButtonDrawn(screen, main->_btnDrawOne.get(), "button");
   EXPECT_EQ(main->_tmpOneDraw->text(), "0") << "the day's free draw";
@@ -255,15 +260,8 @@ TEST_F(MiniGamesWindowTest, TheTokenAndTicketCountersShowTheBalancesAndFollowThe
   ASSERT_EQ(data->gachaponToken, 12);
 
   // Ten tokens pay for ten draws: the amount counts down from 12 to 2.
-  ClickOn(Named("BtnLeftMenu"), 20);
-  ClickOn(Named("BtnGachapon"), 20);
   Gachapon::GachaponMainView* main = nullptr;
-  ASSERT_TRUE(FramesUntil([&] {
-    main = Frame() != nullptr ? dynamic_cast<Gachapon::GachaponMainView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay))
-                              : nullptr;
-    return main != nullptr && main->gameObject->activeInHierarchy();
-  }));
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(OpenGachapon(&main));
   const engine::Text* tokens = Part(Part(main->gameObject, "Tokens"), "Amount")->GetComponent<engine::Text>();
   EXPECT_EQ(tokens->text(), "12") << "shown when the screen opens";
   const std::vector<bool> before = desktoptest::Ink(Shot("gachapon-tokens"), tokens);
