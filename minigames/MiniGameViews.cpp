@@ -12,7 +12,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
@@ -27,6 +26,7 @@
 #include "minigames/UIGameManager.h"
 #include "shops/ShopViews.h"
 #include "shops/SkipAdWindowController.h"
+#include "ui/Counters/ChangeListeners.h"
 
 namespace MiniGame {
 
@@ -127,23 +127,7 @@ void BuildListMiniGames(GameObject& root) {
 // A scroll view with a masked viewport; the list lays its cells in the content.
 engine::RecyclingListView* BuildScrollList(const char* name, engine::Transform* parent, Vector2 position,
                                            Vector2 size, bool horizontal) {
-  GameObject* go = Child(name, parent, position, size);
-  auto* scroll = go->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = horizontal;
-  scroll->vertical = !horizontal;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-  GameObject* viewport = Stretch("Viewport", go->transform);
-  viewport->AddComponent<engine::RectMask2D>();
-  // Catches drags that begin between cells.
-  AddPicture(viewport, "", true)->SetColor({0, 0, 0, 0});
-  GameObject* content = Child("Content", viewport->transform, {0, 0}, size, kLeft, kLeft);
-  scroll->viewport = RectOf(viewport);
-  scroll->content = RectOf(content);
-  auto* list = go->AddComponent<engine::RecyclingListView>();
-  list->scrollRect = scroll;
-  list->content = RectOf(content);
-  list->horizontal = horizontal;
-  return list;
+  return RecyclingList(name, parent, position, size, horizontal);
 }
 
 // ---------------------------------------------------------------- shared parts
@@ -220,6 +204,11 @@ UILevelSelectView* BuildLevelSelect(engine::Transform* canvas, int gameId) {
   view->indicatorHasStarReward = Picture("RedDot", star->transform, {-10, -10}, {36, 36}, "red_dot", kTopRight, kTopRight)
                                      ->gameObject;
   view->indicatorHasStarReward->GetComponent<engine::Image>()->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
+  // The tickets a round is paid with, out of the most one can hold.
+  GameObject* tickets = Child("Tickets", root->transform, {0, -260}, {320, 90}, kTop, kTop);
+  Picture("Background", tickets->transform, {0, 0}, {320, 90}, "counter_background");
+  Label("Caption", tickets->transform, {-70, 0}, {150, 80}, 32, "Tickets");
+  Listener::MiniGameTicketChangeListener::Attach(*Label("Amount", tickets->transform, {85, 0}, {140, 80}, 40), true);
   view->scrollerLevels = BuildScrollList("Levels", root->transform, {0, -40}, {1080, 660}, true);
   view->cellItemLevelWidth = UILevelSelectView::kCellWidth;
   if (gameId == 3) {
@@ -311,8 +300,11 @@ UIPopupPause* BuildPausePopup(engine::Transform* canvas) {
 UIPopupBuyTicket* BuildBuyTicketPopup(engine::Transform* canvas) {
   GameObject* panel = nullptr;
   auto* popup = PopupRoot<UIPopupBuyTicket>(canvas, "PopupBuyTicket", {880, 1000}, &panel);
-  Label("Title", panel->transform, {0, 400}, {760, 100}, 56, "Out of tickets");
-  popup->dailyLimitWatchAdTxt = Label("DailyLimit", panel->transform, {0, 280}, {760, 70}, 38, "Daily Limit: 0/1");
+  Label("Title", panel->transform, {0, 420}, {760, 100}, 56, "Out of tickets");
+  popup->dailyLimitWatchAdTxt = Label("DailyLimit", panel->transform, {0, 320}, {760, 70}, 38, "Daily Limit: 0/1");
+  GameObject* tickets = Child("Tickets", panel->transform, {0, 245}, {400, 70});
+  Label("Caption", tickets->transform, {-70, 0}, {200, 70}, 34, "Tickets:");
+  Listener::MiniGameTicketChangeListener::Attach(*Label("Amount", tickets->transform, {100, 0}, {140, 70}, 38), true);
 
   GameObject* adOffer = Child("AdOffer", panel->transform, {0, 40}, {760, 360});
   Label("Text", adOffer->transform, {0, 110}, {740, 120}, 38, "Watch an ad to race without a ticket.");

@@ -52,6 +52,7 @@
 #include "prep_rumble/StarRewards.h"
 #include "shops/ShopViews.h"
 #include "shops/SkipAdWindowController.h"
+#include "ui/Counters/ChangeListeners.h"
 
 namespace PrepRumble {
 
@@ -683,6 +684,7 @@ RumbleFailedWindowController* BuildFail(GameObject* canvas, RumbleGameManager& g
   Label("Text", panel->transform, {0, 330}, {780, 100}, 40, "No order was finished. Try the shift again?");
   Label("TicketsCaption", panel->transform, {-120, 200}, {360, 80}, 40, "Tickets:");
   fail->miniGameTicketTxt = Label("Tickets", panel->transform, {160, 200}, {200, 80}, 44, "0/1");
+  Listener::MiniGameTicketChangeListener::Attach(*fail->miniGameTicketTxt, true);
   fail->noticeTxt = Label("Notice", panel->transform, {0, 80}, {820, 120}, 32, "", {.color = kRed});
   fail->noticeTxt->SetWordWrap(true);
   fail->noticeTxt->gameObject->SetActive(false);
@@ -814,6 +816,7 @@ RumbleRoundSelector* BuildRoundSelector(GameObject* canvas, RumbleGameManager& g
   GameObject* tickets = Child("Tickets", main->transform, {-30, -40}, {350, 110}, kTopRight, kTopRight);
   Label("Caption", tickets->transform, {-105, 0}, {140, 100}, 30, "Tickets");
   selector->miniGameTicketTxt = Label("Count", tickets->transform, {30, 0}, {120, 100}, 40, "0/1");
+  Listener::MiniGameTicketChangeListener::Attach(*selector->miniGameTicketTxt, true);
   Press("BtnShop", tickets->transform, {133, 0}, {80, 80}, "+", &ui, &RumbleUIManager::Press_BtnToPremiumShop, kSmall);
 
   GameObject* stars = Child("StarsBar", main->transform, {0, -200}, {1000, 120}, kTop, kTop);

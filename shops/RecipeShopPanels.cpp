@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/Buttons/Button_.h"
@@ -57,6 +58,27 @@ void IngredientOrSauceIcon(int id, engine::Image* image, const AllIngredientAsse
   }
 }
 
+// A row of the list from its prefab (a re-used one when the list has one put
+// aside), as long along the list as the list asks.
+template <class Cell>
+Cell* RowOf(engine::RecyclingListView& list, const std::string& prefab, float length, engine::GameObject** go) {
+  *go = list.GetCellView(prefab);
+  if (*go == nullptr) return nullptr;
+  if (auto* rt = dynamic_cast<engine::RectTransform*>((*go)->transform)) {
+    const engine::Vector2 size = rt->sizeDelta();
+    rt->SetSizeDelta(list.horizontal ? engine::Vector2{length, size.y} : engine::Vector2{size.x, length});
+  }
+  return (*go)->GetComponent<Cell>();
+}
+
+// Shows the delegate's entries from the start of the list.
+void Reload(engine::RecyclingListView* list, engine::Component* owner, engine::IRecyclingListDelegate* delegate) {
+  if (list == nullptr) return;
+  list->ClearAll();
+  list->SetDelegate(owner, delegate);
+  list->ReloadData();
+}
+
 }  // namespace
 
 std::string RaritySprite(const std::string& rarity, const char* common, const char* rare, const char* uncommon) {
@@ -64,34 +86,6 @@ std::string RaritySprite(const std::string& rarity, const char* common, const ch
 }
 
 // ---------------------------------------------------------------- lists
-
-void ShopDetailList::Clear() {
-  for (auto& row : rows_) {
-    if (row) engine::Object::Destroy(row.get());
-  }
-  rows_.clear();
-  heights_.clear();
-  used_ = 0;
-}
-
-engine::GameObject* ShopDetailList::AddRow(float height) {
-  if (!content || !rowTemplate) return nullptr;
-  engine::GameObject* row = rowTemplate(content.get());
-  if (row == nullptr) return nullptr;
-  if (auto* rt = dynamic_cast<engine::RectTransform*>(row->transform)) {
-    rt->SetAnchors({0, 1}, {1, 1});
-    rt->SetPivot({0.5f, 1});
-    rt->SetSizeDelta({0, height});
-    rt->SetAnchoredPosition({0, -used_});
-  }
-  used_ += height;
-  rows_.emplace_back(row);
-  heights_.push_back(height);
-  return row;
-}
-
-engine::GameObject* ShopDetailList::Row(std::size_t i) const { return i < rows_.size() ? rows_[i].get() : nullptr; }
-float ShopDetailList::RowHeight(std::size_t i) const { return i < heights_.size() ? heights_[i] : 0; }
 
 void IngredientForShopItemCell::HideAllTextAndImages() {
   SetText(recipe1Txt.get(), "");
@@ -115,34 +109,54 @@ void IngredientForShopItemCell::SetData(const IngredientOfShopItem* first, const
   fill(second, recipe2Txt.get(), recipe2Img.get(), name2Txt.get());
 }
 
-int IngredientScrollerInShopItem::GetNumberOfCells() const {
+int IngredientScrollerInShopItem::Rows() const {
   return static_cast<int>((_ingredients.size() + PageSize - 1) / PageSize);
 }
 
-float IngredientScrollerInShopItem::GetCellViewSize() const {
-  return GetNumberOfCells() < 3 ? bigCellViewHeight : smallCellViewHeight;
+int IngredientScrollerInShopItem::GetNumberOfCells(engine::RecyclingListView&) {
+  totalPage = Rows();
+  return totalPage;
+}
+
+float IngredientScrollerInShopItem::GetCellViewSize(engine::RecyclingListView&, int) {
+  return Rows() < 3 ? bigCellViewHeight : smallCellViewHeight;
+}
+
+engine::GameObject* IngredientScrollerInShopItem::GetCellView(engine::RecyclingListView& list, int row, int) {
+  engine::GameObject* go = nullptr;
+  auto* cell = RowOf<IngredientForShopItemCell>(list, cellPrefab, GetCellViewSize(list, row), &go);
+  if (cell == nullptr) return go;
+  cell->ingredients = ingredients;
+  cell->sauces = sauces;
+  const std::size_t at = static_cast<std::size_t>(row) * PageSize;
+  if (at >= _ingredients.size()) {
+    cell->SetData(nullptr, nullptr);
+    return go;
+  }
+  cell->SetData(&_ingredients[at], at + 1 < _ingredients.size() ? &_ingredients[at + 1] : nullptr);
+  return go;
+}
+
+engine::Routine IngredientScrollerInShopItem::LockScroller() {
+  co_await engine::NextFrame{};
+  if (scrollRect) scrollRect->SetEnabled(false);
+  if (scrollbar) scrollbar->SetActive(false);
 }
 
 void IngredientScrollerInShopItem::InitScroller(const std::vector<IngredientOfShopItem>& list) {
   _ingredients = list;
-  if (!_scroller) return;
-  _scroller->Clear();
-  totalPage = GetNumberOfCells();
-  for (int row = 0; row < totalPage; ++row) {
-    engine::GameObject* go = _scroller->AddRow(GetCellViewSize());
-    auto* cell = go != nullptr ? go->GetComponent<IngredientForShopItemCell>() : nullptr;
-    if (cell == nullptr) continue;
-    cell->ingredients = ingredients;
-    cell->sauces = sauces;
-    const std::size_t at = static_cast<std::size_t>(row) * PageSize;
-    cell->SetData(&_ingredients[at], at + 1 < _ingredients.size() ? &_ingredients[at + 1] : nullptr);
+  // A lock still waiting from the list shown before would stop this one scrolling.
+  lock_.Stop();
+  Reload(_scroller.get(), this, this);
+  if (_scroller && _scroller->horizontal) return;
+  if (_ingredients.size() < 5) {
+    DebugUtil::LogW(fmt::format("Scroller... InitScroller _ingredients count = {0}  (1)", _ingredients.size()));
+    lock_ = StartCoroutine(LockScroller());
+    return;
   }
-  // Up to four fill two tall rows that stay put; more scroll, with a bar.
-  const bool scrolls = _ingredients.size() >= 5;
-  _scroller->scrollable = scrolls;
-  _scroller->scrollbarShown = scrolls;
-  DebugUtil::LogW(fmt::format("Scroller... InitScroller _ingredients count = {0}  ({1})", _ingredients.size(),
-                              scrolls ? 2 : 1));
+  if (scrollRect) scrollRect->SetEnabled(true);
+  DebugUtil::LogW(fmt::format("Scroller... InitScroller _ingredients count = {0}  (2)", _ingredients.size()));
+  if (scrollbar) scrollbar->SetActive(true);
 }
 
 void InvolvedRecipeCellView::SetData(const std::string& name, int recipeId, const std::string& rarity) {
@@ -169,16 +183,22 @@ void InvolvedRecipeCellView::SetData(const std::string& name, int recipeId, cons
 
 void RecipeInvolvedScroller::InitScroller(const std::vector<RecipeInvolved>& list) {
   _recipes = list;
-  if (!_scroller) return;
-  _scroller->Clear();
-  for (const RecipeInvolved& r : _recipes) {
-    engine::GameObject* go = _scroller->AddRow(cellWidth);
-    auto* cell = go != nullptr ? go->GetComponent<InvolvedRecipeCellView>() : nullptr;
-    if (cell == nullptr) continue;
-    cell->recipes = recipes;
-    cell->sauces = sauces;
-    cell->SetData(r.name, r.id, r.rarity);
-  }
+  Reload(_scroller.get(), this, this);
+}
+
+int RecipeInvolvedScroller::GetNumberOfCells(engine::RecyclingListView&) { return static_cast<int>(_recipes.size()); }
+
+float RecipeInvolvedScroller::GetCellViewSize(engine::RecyclingListView&, int) { return cellWidth; }
+
+engine::GameObject* RecipeInvolvedScroller::GetCellView(engine::RecyclingListView& list, int dataIndex, int) {
+  engine::GameObject* go = nullptr;
+  auto* cell = RowOf<InvolvedRecipeCellView>(list, cellPrefab, cellWidth, &go);
+  if (cell == nullptr || dataIndex < 0 || static_cast<std::size_t>(dataIndex) >= _recipes.size()) return go;
+  const RecipeInvolved& r = _recipes[static_cast<std::size_t>(dataIndex)];
+  cell->recipes = recipes;
+  cell->sauces = sauces;
+  cell->SetData(r.name, r.id, r.rarity);
+  return go;
 }
 
 void IngredientSourceCellView::SetData(const std::string& title) {
@@ -187,12 +207,20 @@ void IngredientSourceCellView::SetData(const std::string& title) {
 
 void IngredientSourceScroller::InitScroller(const std::vector<IngredientSource>& list) {
   _sources = list;
-  if (!_scroller) return;
-  _scroller->Clear();
-  for (const IngredientSource& s : _sources) {
-    engine::GameObject* go = _scroller->AddRow(cellHeight);
-    if (auto* cell = go != nullptr ? go->GetComponent<IngredientSourceCellView>() : nullptr) cell->SetData(s.title);
+  Reload(_scroller.get(), this, this);
+}
+
+int IngredientSourceScroller::GetNumberOfCells(engine::RecyclingListView&) { return static_cast<int>(_sources.size()); }
+
+float IngredientSourceScroller::GetCellViewSize(engine::RecyclingListView&, int) { return cellHeight; }
+
+engine::GameObject* IngredientSourceScroller::GetCellView(engine::RecyclingListView& list, int dataIndex, int) {
+  engine::GameObject* go = nullptr;
+  auto* cell = RowOf<IngredientSourceCellView>(list, cellPrefab, cellHeight, &go);
+  if (cell != nullptr && dataIndex >= 0 && static_cast<std::size_t>(dataIndex) < _sources.size()) {
+    cell->SetData(_sources[static_cast<std::size_t>(dataIndex)].title);
   }
+  return go;
 }
 
 // ---------------------------------------------------------------- recipe
@@ -225,15 +253,20 @@ void ShopRecipeDetailPanel::SetDataFromApiThenInitPanel(const DetailOfShopItemDa
 
 void ShopRecipeDetailPanel::SetStarAndUpgradeInfos() {
   const DataManager* data = Data();
-  const auto upgradeRatio = [data](int star) { return data != nullptr ? data->Get_RECIPE_UPGRADE_RATIO_By_Star(star) : 0.0f; };
-  const auto priceRatio = [data](int star) { return data != nullptr ? data->Get_ITEM_PRICE_RATIO_By_STAR(star) : 0.0f; };
+  const auto upgradeRatio = [data](int star) {
+    return data != nullptr ? data->Get_RECIPE_UPGRADE_RATIO_By_Star(star) : 0.0f;
+  };
+  const auto priceRatio = [data](int star) {
+    return data != nullptr ? data->Get_ITEM_PRICE_RATIO_By_STAR(star) : 0.0f;
+  };
   const int star = currentData.star;
   ShopView::ShowStarUtil(stars, star);
 
   // A ratio the configuration lacks gives no price (-1), never a free one.
   currentData.realUpgradePriceWithStar = UpgradePrice(currentData, upgradeRatio(star + 1));
-  SetText(upgradePriceText.get(),
-          currentData.realUpgradePriceWithStar < 0 ? std::string("-") : ShellPrice(currentData.realUpgradePriceWithStar));
+  SetText(upgradePriceText.get(), currentData.realUpgradePriceWithStar < 0
+                                      ? std::string("-")
+                                      : ShellPrice(currentData.realUpgradePriceWithStar));
 
   const bool atMax = currentData.maxStar == star;
   SetText(currentStarInUpgrade.get(), std::to_string(star));
@@ -272,10 +305,13 @@ void ShopRecipeDetailPanel::Upgrade() {
     }
     const DataManager* data = Data();
     const bool enough = data != nullptr && data->shell >= price;
-    DebugUtil::LogW(fmt::format("=== PressUpgrade(), HAS NO requirement to upgrade item: {0} | hasEnoughMoneyToUpgrade: {1}",
-                                currentData.name, enough));
-    if (!enough) window->ShowWindow_NotEnoughShellBuyingIngredient(currentData.id);
-    else window->ShowWindow_ConfirmUpgrade(currentData.name, price, currentData.id);
+    DebugUtil::LogW(
+        fmt::format("=== PressUpgrade(), HAS NO requirement to upgrade item: {0} | hasEnoughMoneyToUpgrade: {1}",
+                    currentData.name, enough));
+    if (!enough)
+      window->ShowWindow_NotEnoughShellBuyingIngredient(currentData.id);
+    else
+      window->ShowWindow_ConfirmUpgrade(currentData.name, price, currentData.id);
     return;
   }
   if (currentData.star >= currentData.maxStar) return;
@@ -284,8 +320,8 @@ void ShopRecipeDetailPanel::Upgrade() {
     std::string lower = r.name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const std::string value = lower.find("shell") != std::string::npos ? Short(r.target) : std::to_string(r.target);
-    DebugUtil::LogW("=== To upgrade '" + currentData.name + "' | Requirement's name: '" + r.name + "' | desc: " +
-                    r.description);
+    DebugUtil::LogW("=== To upgrade '" + currentData.name + "' | Requirement's name: '" + r.name +
+                    "' | desc: " + r.description);
     message += recipeshop::FillPlaceholder(r.description, value) + " & ";
   }
   message = RemoveEndingAnd(message) + " to upgrade " + currentData.name;
@@ -330,12 +366,16 @@ void ShopRecipeDetailPanel::CallApiToUpgradeCurrentRecipe(int price) {
         api->GetDetailOfShopItem_All(
             answer.itemID,
             [self](DetailOfShopItemData detail) {
-              if (self) self->UpdateDetailAfterUpgrading(detail);
-              else FurnitureView::OpenTouching();
+              if (self)
+                self->UpdateDetailAfterUpgrading(detail);
+              else
+                FurnitureView::OpenTouching();
             },
             [self, upgraded](int, const std::string&) {
-              if (self) self->UpdateDetailAfterUpgrading(upgraded);
-              else FurnitureView::OpenTouching();
+              if (self)
+                self->UpdateDetailAfterUpgrading(upgraded);
+              else
+                FurnitureView::OpenTouching();
             });
       },
       [self](int, const std::string& message) {
@@ -380,15 +420,14 @@ void ShopRecipeDetailPanel::PressBackBtn(engine::RectTransform* rect) {
   });
 }
 
-
 // ---------------------------------------------------------------- ingredient
 
 void IngredientDetailPanel::Awake() {
   if (plusButton) plusButton->onClick.AddListener(this, [this] { DoIncreaseAmount(plusButton->rectTransform()); });
   if (minusButton) minusButton->onClick.AddListener(this, [this] { DoDecreaseAmount(minusButton->rectTransform()); });
   if (buyIngredientBtn) {
-    buyIngredientBtn->onClick.AddListener(this,
-                                          [this] { DoBuyIngredientWithCurrentAmount(buyIngredientBtn->rectTransform()); });
+    buyIngredientBtn->onClick.AddListener(
+        this, [this] { DoBuyIngredientWithCurrentAmount(buyIngredientBtn->rectTransform()); });
   }
   if (backButton) backButton->onClick.AddListener(this, [this] { PressBackBtn(backButton->rectTransform()); });
 }
@@ -433,7 +472,9 @@ void IngredientDetailPanel::CheckIfCanBuyAndShowPrice(long long total) {
 }
 
 void IngredientDetailPanel::SetAmountText() { SetText(amountTxt.get(), std::to_string(currentAmount)); }
-void IngredientDetailPanel::UpdatePriceText(long long price) { SetText(buyIngredientPriceTxt.get(), ShellPrice(price)); }
+void IngredientDetailPanel::UpdatePriceText(long long price) {
+  SetText(buyIngredientPriceTxt.get(), ShellPrice(price));
+}
 
 void IngredientDetailPanel::DoIncreaseAmount(engine::RectTransform* rect) {
   engine::Ref<IngredientDetailPanel> self(this);
@@ -484,8 +525,8 @@ void IngredientDetailPanel::BuyQuestion() {
     window->ShowWindow_NotEnoughShellBuyingIngredient(currentItem.id);
     return;
   }
-  const std::string question =
-      fmt::format("Buy x{0} {1} for {2}{3}?", currentAmount, currentItem.name, recipeshop::kShellSprite, Short(Total()));
+  const std::string question = fmt::format("Buy x{0} {1} for {2}{3}?", currentAmount, currentItem.name,
+                                           recipeshop::kShellSprite, Short(Total()));
   engine::Ref<IngredientDetailPanel> self(this);
   window->ShowWindow_ConfirmBuying(question, currentItem.id, [self] {
     if (self) self->Purchase();
@@ -551,7 +592,6 @@ void IngredientDetailPanel::PressBackBtn(engine::RectTransform* rect) {
   });
 }
 
-
 // ---------------------------------------------------------------- sauce
 
 void SauceDetailPanel::Awake() {
@@ -580,4 +620,3 @@ void SauceDetailPanel::PressBackBtn(engine::RectTransform* rect) {
     }
   });
 }
-

@@ -3,8 +3,8 @@
 // prices and upgrade; an ingredient with its stock, sources and a quantity
 // stepper to buy it; a sauce, read only. The lists show what a recipe or
 // sauce needs (two ingredients a row), which recipes use an item, and where
-// an ingredient comes from; each builds one row object per entry of a row
-// template.
+// an ingredient comes from; each is a recycling list that keeps only the rows
+// in view and fills a re-used row with the entry it now shows.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/ui/RecyclingListView.h"
 #include "server/Catalogues/AssetCatalogues.h"
 #include "server/Records/ShopRecords.h"
 #include "shops/RecipeShop.h"
@@ -21,30 +22,9 @@ class Button;
 class CanvasGroup;
 class Image;
 class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace engine
-
-
-// A list of rows under a content rectangle, stacked from its top.
-class ShopDetailList : public engine::Component {
- public:
-  engine::Ref<engine::RectTransform> content;
-  // Makes one row object under content (scene data).
-  std::function<engine::GameObject*(engine::Transform* parent)> rowTemplate;
-  bool scrollable = false;
-  bool scrollbarShown = false;
-
-  void Clear();
-  engine::GameObject* AddRow(float height);
-  std::size_t rowCount() const { return rows_.size(); }
-  engine::GameObject* Row(std::size_t i) const;
-  float RowHeight(std::size_t i) const;
-
- private:
-  std::vector<engine::Ref<engine::GameObject>> rows_;
-  std::vector<float> heights_;
-  float used_ = 0;
-};
 
 // One row of the needed-ingredient list: two slots.
 class IngredientForShopItemCell : public engine::Component {
@@ -60,10 +40,16 @@ class IngredientForShopItemCell : public engine::Component {
   void HideAllTextAndImages();
 };
 
-class IngredientScrollerInShopItem : public engine::Component {
+// What a recipe or sauce needs, two ingredients a row. Up to four make at
+// most two tall rows that stay put, without a scrollbar; five or more make
+// short rows that scroll, with the scrollbar always on.
+class IngredientScrollerInShopItem : public engine::Component, public engine::IRecyclingListDelegate {
  public:
   static constexpr int PageSize = 2;
-  engine::Ref<ShopDetailList> _scroller;
+  engine::Ref<engine::ScrollRect> scrollRect;
+  engine::Ref<engine::RecyclingListView> _scroller;
+  std::string cellPrefab;  // the prefab of an IngredientForShopItemCell row
+  engine::Ref<engine::GameObject> scrollbar;
   int totalPage = 0;
   float smallCellViewHeight = 52;
   float bigCellViewHeight = 82;
@@ -72,8 +58,15 @@ class IngredientScrollerInShopItem : public engine::Component {
   const AllSauceAssetsHandler* sauces = nullptr;
 
   void InitScroller(const std::vector<IngredientOfShopItem>& list);
-  int GetNumberOfCells() const;
-  float GetCellViewSize() const;
+  int GetNumberOfCells(engine::RecyclingListView& list) override;
+  float GetCellViewSize(engine::RecyclingListView& list, int row) override;
+  engine::GameObject* GetCellView(engine::RecyclingListView& list, int row, int cellIndex) override;
+  // After one frame: the list no longer scrolls and hides its scrollbar.
+  engine::Routine LockScroller();
+
+ private:
+  int Rows() const;
+  engine::RoutineHandle lock_;
 };
 
 class InvolvedRecipeCellView : public engine::Component {
@@ -86,15 +79,20 @@ class InvolvedRecipeCellView : public engine::Component {
   void SetData(const std::string& name, int recipeId, const std::string& rarity);
 };
 
-class RecipeInvolvedScroller : public engine::Component {
+// The recipes (and sauces) that use an item, one a row.
+class RecipeInvolvedScroller : public engine::Component, public engine::IRecyclingListDelegate {
  public:
-  engine::Ref<ShopDetailList> _scroller;
-  float cellWidth = 70;
+  engine::Ref<engine::RecyclingListView> _scroller;
+  std::string cellPrefab;  // the prefab of an InvolvedRecipeCellView row
+  float cellWidth = 70;  // the row's length along the list
   std::vector<RecipeInvolved> _recipes;
   const AllRecipeAssetsHandler* recipes = nullptr;
   const AllSauceAssetsHandler* sauces = nullptr;
 
   void InitScroller(const std::vector<RecipeInvolved>& list);
+  int GetNumberOfCells(engine::RecyclingListView& list) override;
+  float GetCellViewSize(engine::RecyclingListView& list, int dataIndex) override;
+  engine::GameObject* GetCellView(engine::RecyclingListView& list, int dataIndex, int cellIndex) override;
 };
 
 class IngredientSourceCellView : public engine::Component {
@@ -103,13 +101,18 @@ class IngredientSourceCellView : public engine::Component {
   void SetData(const std::string& title);
 };
 
-class IngredientSourceScroller : public engine::Component {
+// Where an ingredient comes from, one place a row.
+class IngredientSourceScroller : public engine::Component, public engine::IRecyclingListDelegate {
  public:
-  engine::Ref<ShopDetailList> _scroller;
+  engine::Ref<engine::RecyclingListView> _scroller;
+  std::string cellPrefab;  // the prefab of an IngredientSourceCellView row
   float cellHeight = 60;
   std::vector<IngredientSource> _sources;
 
   void InitScroller(const std::vector<IngredientSource>& list);
+  int GetNumberOfCells(engine::RecyclingListView& list) override;
+  float GetCellViewSize(engine::RecyclingListView& list, int dataIndex) override;
+  engine::GameObject* GetCellView(engine::RecyclingListView& list, int dataIndex, int cellIndex) override;
 };
 
 // The rarity sticker sprites every panel and cell shares.

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
@@ -77,11 +78,10 @@ std::vector<engine::Ref<GameObject>> Stars(engine::Transform* parent, Vector2 fi
   return stars;
 }
 
-ShopDetailList* List(const char* name, engine::Transform* parent, Vector2 at, Vector2 size) {
-  GameObject* go = Child(name, parent, at, size);
-  AddPicture(go, "list_background", false);
-  auto* list = go->AddComponent<ShopDetailList>();
-  list->content = RectOf(Stretch("Content", go->transform));
+// A detail list: a recycling list on the list background, its rows from the prefab.
+engine::RecyclingListView* List(const char* name, engine::Transform* parent, Vector2 at, Vector2 size) {
+  engine::RecyclingListView* list = RecyclingList(name, parent, at, size, false);
+  AddPicture(list->gameObject, "list_background", false);
   return list;
 }
 
@@ -187,52 +187,59 @@ void BuildGrid(GameObject& root, ShopView* view) {
 
 // ---------------------------------------------------------------- the detail lists' rows
 
-GameObject* IngredientRow(engine::Transform* parent) {
-  GameObject* go = Child("IngredientRow", parent, {0, 0}, {900, 82});
-  auto* cell = go->AddComponent<IngredientForShopItemCell>();
+constexpr const char* kIngredientRow = "ShopIngredientRow";
+constexpr const char* kInvolvedRow = "ShopInvolvedRecipeRow";
+constexpr const char* kSourceRow = "ShopIngredientSourceRow";
+
+void IngredientRow(GameObject& go) {
+  RectOf(&go)->SetSizeDelta({900, 82});
+  auto* cell = go.AddComponent<IngredientForShopItemCell>();
   for (int slot = 0; slot < 2; ++slot) {
     const float x = slot == 0 ? -225.0f : 225.0f;
-    engine::Image* icon = Picture(slot == 0 ? "Icon1" : "Icon2", go->transform, {x - 150, 0}, {48, 48});
-    engine::Text* amount = Label(slot == 0 ? "Amount1" : "Amount2", go->transform, {x + 120, 0}, {180, 46}, 28);
-    engine::Text* name = Label(slot == 0 ? "Name1" : "Name2", go->transform, {x - 30, 0}, {190, 46}, 24, "", kLeft);
+    engine::Image* icon = Picture(slot == 0 ? "Icon1" : "Icon2", go.transform, {x - 150, 0}, {48, 48});
+    engine::Text* amount = Label(slot == 0 ? "Amount1" : "Amount2", go.transform, {x + 120, 0}, {180, 46}, 28);
+    engine::Text* name = Label(slot == 0 ? "Name1" : "Name2", go.transform, {x - 30, 0}, {190, 46}, 24, "", kLeft);
     (slot == 0 ? cell->recipe1Img : cell->recipe2Img) = icon;
     (slot == 0 ? cell->recipe1Txt : cell->recipe2Txt) = amount;
     (slot == 0 ? cell->name1Txt : cell->name2Txt) = name;
   }
-  return go;
 }
 
-GameObject* InvolvedRow(engine::Transform* parent) {
-  GameObject* go = Child("RecipeRow", parent, {0, 0}, {440, 70});
-  auto* cell = go->AddComponent<InvolvedRecipeCellView>();
-  cell->recipeImg = Picture("Icon", go->transform, {-180, 0}, {56, 56});
-  cell->stickyRarityImage = Picture("Rarity", go->transform, {180, 0}, {40, 40}, "sticker_common");
-  cell->recipeNameTxt = Label("Name", go->transform, {0, 0}, {280, 56}, 26, "", kLeft);
-  return go;
+void InvolvedRow(GameObject& go) {
+  RectOf(&go)->SetSizeDelta({440, 70});
+  auto* cell = go.AddComponent<InvolvedRecipeCellView>();
+  cell->recipeImg = Picture("Icon", go.transform, {-180, 0}, {56, 56});
+  cell->stickyRarityImage = Picture("Rarity", go.transform, {180, 0}, {40, 40}, "sticker_common");
+  cell->recipeNameTxt = Label("Name", go.transform, {0, 0}, {280, 56}, 26, "", kLeft);
 }
 
-GameObject* SourceRow(engine::Transform* parent) {
-  GameObject* go = Child("SourceRow", parent, {0, 0}, {440, 60});
-  auto* cell = go->AddComponent<IngredientSourceCellView>();
-  cell->titleText = Label("Title", go->transform, {0, 0}, {420, 56}, 26, "", kLeft);
-  return go;
+void SourceRow(GameObject& go) {
+  RectOf(&go)->SetSizeDelta({440, 60});
+  auto* cell = go.AddComponent<IngredientSourceCellView>();
+  cell->titleText = Label("Title", go.transform, {0, 0}, {420, 56}, 26, "", kLeft);
 }
 
 IngredientScrollerInShopItem* NeededIngredients(engine::Transform* parent, Vector2 at, Vector2 size) {
-  ShopDetailList* list = List("Ingredients", parent, at, size);
-  list->rowTemplate = IngredientRow;
+  engine::RecyclingListView* list = List("Ingredients", parent, at, size);
   auto* scroller = list->gameObject->AddComponent<IngredientScrollerInShopItem>();
   scroller->_scroller = list;
+  scroller->scrollRect = list->scrollRect;
+  scroller->cellPrefab = kIngredientRow;
+  // The bar along the right edge that tells a list of five or more scrolls.
+  engine::Image* bar = Picture("Scrollbar", list->transform, {-6, 0}, {8, size.y - 12}, "", kRight, kRight);
+  bar->SetColor({0.55f, 0.45f, 0.35f, 0.8f});
+  scroller->scrollbar = bar->gameObject;
+  bar->gameObject->SetActive(false);
   scroller->ingredients = &Ingredients();
   scroller->sauces = &Sauces();
   return scroller;
 }
 
 RecipeInvolvedScroller* InvolvedRecipes(engine::Transform* parent, Vector2 at, Vector2 size) {
-  ShopDetailList* list = List("RecipesInvolved", parent, at, size);
-  list->rowTemplate = InvolvedRow;
+  engine::RecyclingListView* list = List("RecipesInvolved", parent, at, size);
   auto* scroller = list->gameObject->AddComponent<RecipeInvolvedScroller>();
   scroller->_scroller = list;
+  scroller->cellPrefab = kInvolvedRow;
   scroller->recipes = &Recipes();
   scroller->sauces = &Sauces();
   return scroller;
@@ -295,10 +302,10 @@ void BuildIngredientPanel(GameObject& root, ShopView* view) {
   Label("RecipesCaption", go->transform, {-240, 190}, {440, 50}, 28, "Used in");
   panel->recipeInvolvedScroller = InvolvedRecipes(go->transform, {-240, -50}, {460, 420});
   Label("SourcesCaption", go->transform, {240, 190}, {440, 50}, 28, "Found on");
-  ShopDetailList* sources = List("Sources", go->transform, {240, -50}, {460, 420});
-  sources->rowTemplate = SourceRow;
+  engine::RecyclingListView* sources = List("Sources", go->transform, {240, -50}, {460, 420});
   auto* sourceScroller = sources->gameObject->AddComponent<IngredientSourceScroller>();
   sourceScroller->_scroller = sources;
+  sourceScroller->cellPrefab = kSourceRow;
   panel->ingredientSourceScroller = sourceScroller;
 
   GameObject* buy = Child("Purchase", go->transform, {60, -400}, {860, 120});
@@ -384,6 +391,9 @@ void BuildRecipeShop(GameObject& root) {
 }  // namespace
 
 void RegisterRecipeShopView(Utilities::UI_Manager_System::ViewAssets& assets) {
+  engine::Assets::RegisterPrefabWith<RectTransform>(kIngredientRow, IngredientRow);
+  engine::Assets::RegisterPrefabWith<RectTransform>(kInvolvedRow, InvolvedRow);
+  engine::Assets::RegisterPrefabWith<RectTransform>(kSourceRow, SourceRow);
   engine::Assets::RegisterPrefabWith<RectTransform>(ShopViewPrefabs::RecipeShop, BuildRecipeShop);
   assets.views.push_back({ViewId::ShopRecipeView, ShopViewPrefabs::RecipeShop});
 }

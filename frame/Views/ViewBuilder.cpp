@@ -5,6 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
 namespace ViewBuilder {
@@ -99,6 +101,27 @@ engine::InputField* MakeInput(const char* name, engine::Transform* parent, Vecto
   hintStyle.color = style.hintColor;
   field->placeholder = Label("Placeholder", go->transform, {0, 0}, inner, fontSize, std::move(hint), hintStyle);
   return field;
+}
+
+engine::RecyclingListView* RecyclingList(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
+                                         bool horizontal) {
+  GameObject* go = Child(name, parent, position, size);
+  auto* scroll = go->AddComponent<engine::ScrollRect>();
+  scroll->horizontal = horizontal;
+  scroll->vertical = !horizontal;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  GameObject* viewport = Stretch("Viewport", go->transform);
+  viewport->AddComponent<engine::RectMask2D>();
+  // Catches drags that begin between cells.
+  AddPicture(viewport, "", true)->SetColor({0, 0, 0, 0});
+  GameObject* content = Child("Content", viewport->transform, {0, 0}, size, kLeft, kLeft);
+  scroll->viewport = RectOf(viewport);
+  scroll->content = RectOf(content);
+  auto* list = go->AddComponent<engine::RecyclingListView>();
+  list->scrollRect = scroll;
+  list->content = RectOf(content);
+  list->horizontal = horizontal;
+  return list;
 }
 
 }  // namespace ViewBuilder

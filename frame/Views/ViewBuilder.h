@@ -28,6 +28,7 @@ class Button;
 class Image;
 class InputField;
 class RectTransform;
+class RecyclingListView;
 }  // namespace engine
 
 namespace ViewBuilder {
@@ -108,6 +109,12 @@ void OnPress(engine::Button* button, const engine::Object* owner, std::function<
 // hint that shows while it is empty.
 engine::InputField* MakeInput(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
                               float fontSize, std::string hint, const InputStyle& style = {});
+
+// A scroll view over a clipped viewport whose recycling list lays its cells
+// in the viewport's content (vertical lists from the top, horizontal ones
+// from the left).
+engine::RecyclingListView* RecyclingList(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
+                                         bool horizontal);
 
 // Adds the view component to a prefab's root, with the canvas group the base
 // view locks while the view hides.

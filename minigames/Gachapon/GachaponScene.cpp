@@ -22,6 +22,7 @@
 #include "minigames/Gachapon/RewardPopup.h"
 #include "minigames/MiniGameViews.h"
 #include "minigames/ResultPopups.h"
+#include "ui/Counters/ChangeListeners.h"
 
 namespace Gachapon {
 
@@ -113,6 +114,12 @@ GachaponMainView* BuildDrawScreen(engine::Transform* canvas) {
   Label("Title", root->transform, {0, -60}, {520, 110}, 64, "Gachapon");
   RectOf(root->transform->Find("Title")->gameObject)->SetAnchors(kTop, kTop);
   RectOf(root->transform->Find("Title")->gameObject)->SetPivot(kTop);
+  // The tokens held, counting down on a draw and up when a prize brings some.
+  GameObject* tokens = Child("Tokens", root->transform, {-40, -60}, {250, 110}, kTopRight, kTopRight);
+  Picture("Background", tokens->transform, {0, 0}, {250, 110}, "counter_background");
+  Picture("Icon", tokens->transform, {-80, 0}, {70, 70}, "gachapon_token_icon");
+  Label("Amount", tokens->transform, {35, 0}, {150, 80}, 40)
+      ->gameObject->AddComponent<Listener::GachaTokenChangeListener>();
 
   GameObject* machine = Child("Machine", root->transform, {0, 300}, {720, 960});
   AddPicture(machine, "gachapon_machine", false);

@@ -47,6 +47,8 @@
 #include "tests/desktop/GameWindowFixture.h"
 
 using desktoptest::Describe;
+using desktoptest::Ink;
+using desktoptest::InkCount;
 using desktoptest::Near;
 using desktoptest::ScreenPointIn;
 using engine::Vector2;
@@ -90,19 +92,6 @@ class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
     Frames(15);
     ClickOn(hud, entry);
   }
-  // The screen pixels inside the label's rectangle drawn in its text colour:
-  // where its glyphs are, one flag per pixel.
-  static std::vector<bool> Ink(const Picture& shot, const engine::Text* label) {
-    const auto* rect = static_cast<const engine::RectTransform*>(label->transform);
-    const Vector2 from = ScreenPointIn(rect, 0, 0);
-    const Vector2 to = ScreenPointIn(rect, 1, 1);
-    std::vector<bool> ink;
-    for (float y = from.y + 0.5f; y < to.y; y += 1) {
-      for (float x = from.x + 0.5f; x < to.x; x += 1) ink.push_back(Near(shot.AtScreen(x, y), label->color(), 40));
-    }
-    return ink;
-  }
-  static int Count(const std::vector<bool>& ink) { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
   void EnterTheRestaurant() {
     ASSERT_TRUE(FramesUntil([] {
       return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
@@ -139,7 +128,7 @@ TEST_F(DailyFeaturesWindowTest, TheHudCountersShowTheBalancesAtOnceAndFollowThei
     EXPECT_EQ(c.label->text(), c.expected());
     EXPECT_FALSE(c.label->text().empty());
     c.ink = Ink(first, c.label);
-    EXPECT_GT(Count(c.ink), 5) << "the number is drawn";
+    EXPECT_GT(InkCount(c.ink), 5) << "the number is drawn";
   }
   // A new player's 35,000 from the server, less the first table and stove
   // (15,000 each) the entry bought before the restaurant opened.
@@ -162,7 +151,7 @@ TEST_F(DailyFeaturesWindowTest, TheHudCountersShowTheBalancesAtOnceAndFollowThei
     SCOPED_TRACE(c.part);
     EXPECT_EQ(c.label->text(), c.expected());
     const std::vector<bool> ink = Ink(after, c.label);
-    EXPECT_GT(Count(ink), 5);
+    EXPECT_GT(InkCount(ink), 5);
     EXPECT_NE(ink, c.ink) << "the drawn number changed";
   }
   EXPECT_EQ(Ink(after, counters[0].label), counters[0].ink) << "the shells stayed as they were";

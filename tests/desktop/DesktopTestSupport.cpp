@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -296,6 +297,19 @@ bool WindowTestBase::Frames(int n) {
   for (int i = 0; i < n && open; ++i) open = window->Frame(eng(), 1.0f / 60);
   return open;
 }
+
+std::vector<bool> Ink(const engine::desktop::Picture& shot, const engine::Text* label) {
+  const auto* rect = static_cast<const engine::RectTransform*>(label->transform);
+  const engine::Vector2 from = ScreenPointIn(rect, 0, 0);
+  const engine::Vector2 to = ScreenPointIn(rect, 1, 1);
+  std::vector<bool> ink;
+  for (float y = from.y + 0.5f; y < to.y; y += 1) {
+    for (float x = from.x + 0.5f; x < to.x; x += 1) ink.push_back(Near(shot.AtScreen(x, y), label->color(), 40));
+  }
+  return ink;
+}
+
+int InkCount(const std::vector<bool>& ink) { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
 
 }  // namespace desktoptest
 

@@ -110,5 +110,9 @@ bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6
 std::string Describe(engine::desktop::Rgba pixel);
 // `c` as drawn over the opaque background `under` at alpha `a`.
 engine::Color Over(engine::Color c, float a, engine::Color under);
+// The screen pixels inside the label's rectangle drawn in its text colour:
+// where its glyphs are, one flag per pixel.
+std::vector<bool> Ink(const engine::desktop::Picture& shot, const engine::Text* label);
+int InkCount(const std::vector<bool>& ink);
 
 }  // namespace desktoptest

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Scene.h"
 #include "engine/desktop/Palette.h"
@@ -22,6 +24,8 @@
 #include "minigames/ListMiniGameView.h"
 #include "minigames/ResultPopups.h"
 #include "minigames/UIGameManager.h"
+#include "server/APICaller.h"
+#include "server/DataManager.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
 
@@ -38,20 +42,56 @@ class MiniGamesWindowTest : public desktoptest::GameWindowTest {
   static Vector2 Middle(const engine::Transform* t) {
     return ScreenPointIn(static_cast<const engine::RectTransform*>(t), 0.5f, 0.5f);
   }
-  // The player has cleared the first levels of a game (the server is stopped around the change).
-  void ClearLevels(int game, int levels) {
+  // Changes the server's records (the server is stopped around the change).
+  void OnServer(const std::function<void(localserver::Database&)>& change) {
     const int port = server_.port();
     server_.Stop();
     {
       localserver::Database db;
       db.Open((std::filesystem::path(dataDir()) / "server" / "kavra.db").string());
+      change(db);
+    }
+    ASSERT_EQ(server_.Start(port, std::filesystem::path(dataDir()) / "server"), port) << server_.lastError();
+  }
+  // The player has cleared the first levels of a game.
+  void ClearLevels(int game, int levels) {
+    OnServer([&](localserver::Database& db) {
       for (int level = 1; level <= levels; ++level) {
         db.Prepare("INSERT INTO minigame_levels (player_id, game_id, level, star) VALUES (1, ?, ?, 1)")
             .Bind(game, level)
             .Run();
       }
-    }
-    ASSERT_EQ(server_.Start(port, std::filesystem::path(dataDir()) / "server"), port) << server_.lastError();
+    });
+  }
+  // The server's tokens and tickets of the player, read again by the game as a currency refresh does.
+  void GrantOnServer(int tokens, int tickets) {
+    OnServer([&](localserver::Database& db) {
+      db.Prepare("UPDATE players SET gachapon_token = ?, ticket = ? WHERE id = 1").Bind(tokens, tickets).Run();
+    });
+    bool read = false;
+    Ddol()->ApiCaller->GetProfile_UpdateCurrency([&read] { read = true; });
+    ASSERT_TRUE(FramesUntil([&read] { return read; }));
+  }
+  // From the HUD through the left menu to the Gachapon screen, shown and settled.
+  void OpenGachapon(Gachapon::GachaponMainView** main) {
+    ClickOn(Named("BtnLeftMenu"), 20);
+    ClickOn(Named("BtnGachapon"), 20);
+    ASSERT_TRUE(FramesUntil([main] {
+      *main = Frame() != nullptr
+                  ? dynamic_cast<Gachapon::GachaponMainView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay))
+                  : nullptr;
+      return *main != nullptr && (*main)->gameObject->activeInHierarchy();
+    }));
+    Frames(30);
+  }
+  // The label's text while it changes, until it reads `until`.
+  std::vector<std::string> Follow(const engine::Text* label, const std::string& until) {
+    std::vector<std::string> seen{label->text()};
+    EXPECT_TRUE(FramesUntil([&] {
+      if (seen.back() != label->text()) seen.push_back(label->text());
+      return label->text() == until;
+    })) << "the label stayed at " << label->text();
+    return seen;
   }
 };
 
@@ -178,15 +218,8 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
 
 TEST_F(MiniGamesWindowTest, AFreeGachaponDrawShowsItsPrize) {
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
-  ClickOn(Named("BtnLeftMenu"), 20);
-  ClickOn(Named("BtnGachapon"), 20);
   Gachapon::GachaponMainView* main = nullptr;
-  ASSERT_TRUE(FramesUntil([&] {
-    main = Frame() != nullptr ? dynamic_cast<Gachapon::GachaponMainView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay))
-                              : nullptr;
-    return main != nullptr && main->gameObject->activeInHierarchy();
-  }));
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(OpenGachapon(&main));
   const Picture screen = Shot("gachapon");
   ExpectButtonDrawn(screen, main->_btnDrawOne.get(), "button");
   EXPECT_EQ(main->_tmpOneDraw->text(), "0") << "the day's free draw";
@@ -215,6 +248,62 @@ TEST_F(MiniGamesWindowTest, AFreeGachaponDrawShowsItsPrize) {
   ClickOn(main->_btnBack->gameObject, 20);
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView); },
                           60 * 20));
+}
+
+// The Gachapon screen's token amount and the level select's ticket count
+// show the balances as soon as they open and follow their changes: drawn in
+// the window, not only set in the labels.
+TEST_F(MiniGamesWindowTest, TheTokenAndTicketCountersShowTheBalancesAndFollowTheirChanges) {
+  ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
+  ASSERT_NO_FATAL_FAILURE(GrantOnServer(12, 2));
+  DataManager* data = Ddol()->DataManager.get();
+  ASSERT_EQ(data->gachaponToken, 12);
+
+  // Ten tokens pay for ten draws: the amount counts down from 12 to 2.
+  Gachapon::GachaponMainView* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenGachapon(&main));
+  const engine::Text* tokens = Part(Part(main->gameObject, "Tokens"), "Amount")->GetComponent<engine::Text>();
+  EXPECT_EQ(tokens->text(), "12") << "shown when the screen opens";
+  const std::vector<bool> before = desktoptest::Ink(Shot("gachapon-tokens"), tokens);
+  EXPECT_GT(desktoptest::InkCount(before), 5) << "the amount is drawn";
+  ClickOn(main->_btnDrawTen->gameObject, 3);
+  const std::vector<std::string> counted = Follow(tokens, "2");
+  EXPECT_GE(counted.size(), 3u) << "the amount counts through values on its way down";
+  const std::vector<bool> after = desktoptest::Ink(Shot("gachapon-tokens-spent"), tokens);
+  EXPECT_GT(desktoptest::InkCount(after), 5);
+  EXPECT_NE(after, before) << "the drawn amount changed";
+  auto* popup = main->_tenDraw.get();
+  ASSERT_TRUE(FramesUntil([&] { return popup->_close->gameObject->activeInHierarchy(); }, 60 * 15));
+  Frames(10);
+  ClickOn(popup->_close->gameObject, 20);
+  ASSERT_TRUE(FramesUntil([&] { return !popup->gameObject->activeInHierarchy() && main->_btnBack->interactable(); }, 600));
+  ClickOn(main->_btnBack->gameObject, 20);
+  ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView); },
+                          60 * 20));
+  Frames(30);
+
+  // The level select shows the tickets out of the most one can hold, and follows a refresh that brings more.
+  ASSERT_NO_FATAL_FAILURE(OpenTheMiniGameList());
+  ClickOn(MiniGameList()->btnVedovereZizozi->gameObject, 20);
+  MiniGame::UILevelSelectView* levels = nullptr;
+  ASSERT_TRUE(FramesUntil([&] {
+    levels = Frame() != nullptr
+                 ? dynamic_cast<MiniGame::UILevelSelectView*>(Frame()->GetViewBase(MiniGame::ViewType::LevelSelect))
+                 : nullptr;
+    return levels != nullptr && levels->gameObject->activeInHierarchy();
+  }));
+  Frames(30);
+  const std::string max = "/" + std::to_string(data->GetMaxMiniGameTicket());
+  const engine::Text* tickets = Part(Part(levels->gameObject, "Tickets"), "Amount")->GetComponent<engine::Text>();
+  EXPECT_EQ(tickets->text(), std::to_string(data->miniGameTicket) + max);
+  const std::vector<bool> held = desktoptest::Ink(Shot("chirashi-tickets"), tickets);
+  EXPECT_GT(desktoptest::InkCount(held), 5) << "the tickets are drawn";
+  ASSERT_NO_FATAL_FAILURE(GrantOnServer(data->gachaponToken, data->miniGameTicket + 40));
+  Follow(tickets, std::to_string(data->miniGameTicket) + max);
+  Frames(5);
+  const std::vector<bool> more = desktoptest::Ink(Shot("chirashi-tickets-more"), tickets);
+  EXPECT_GT(desktoptest::InkCount(more), 5);
+  EXPECT_NE(more, held) << "the drawn count changed";
 }
 
 }  // namespace

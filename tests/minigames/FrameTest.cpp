@@ -3,11 +3,13 @@
 // and the ticket, win, lose and notice pop-ups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Toast.h"
 #include "engine/ui/RecyclingListView.h"
+#include "engine/ui/Text.h"
 #include "frame/Widgets/RewardWindow.h"
 #include "tests/minigames/MiniGameFixture.h"
 
@@ -199,6 +201,43 @@ TEST_F(FrameTest, TheTicketPopUpOffersAnAdWhileTheDaysAdsLastAndTheShopOnceTheyA
     EXPECT_EQ(popup->dailyLimitWatchAdTxt->text(), c.text);
     EXPECT_EQ(popup->listObjectsOfGetTicketByAd[0]->activeSelf(), c.adOffer) << c.remaining;
     EXPECT_EQ(popup->listObjectsOfBuyTicketByIAP[0]->activeSelf(), !c.adOffer) << c.remaining;
+  }
+}
+
+TEST_F(FrameTest, TheTicketCountersShowTheTicketsOutOfTheMostAndFollowTheirChanges) {
+  data_->configs = {{"MAX_TICKET", 2, "5"}};
+  data_->miniGameTicket = 3;
+  auto* levels = View<MiniGame::UILevelSelectView>(ViewType::LevelSelect);
+  auto* popup = Popup<MiniGame::UIPopupBuyTicket>(PopupType::POPUP_BUYTICKET);
+  struct Case {
+    const char* where;
+    engine::GameObject* root;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"level select", levels->gameObject,
+       [this] {
+         frame()->ShowView(ViewType::FishInventory);
+         frame()->ShowView(ViewType::LevelSelect);
+       }},
+      {"ticket pop-up", popup->gameObject,
+       [this] { frame()->ShowPopup(PopupType::POPUP_BUYTICKET, {MiniGame::StartPlayStep{}, MiniGame::PlayStep{}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    c.open();
+    ASSERT_TRUE(c.root->activeInHierarchy());
+    engine::Transform* amount = c.root->transform->FindDeep(
+        [](engine::Transform* t) { return t->gameObject->name == "Amount" && t->parent()->gameObject->name == "Tickets"; });
+    ASSERT_NE(amount, nullptr);
+    auto* label = amount->gameObject->GetComponent<engine::Text>();
+    EXPECT_EQ(label->text(), "3/5") << "shown at once";
+    data_->UpdateMiniGameTicket(1, -1);
+    Seconds(0.2f);
+    EXPECT_NE(label->text(), "3/5");
+    Seconds(0.4f);
+    EXPECT_EQ(label->text(), "1/5") << "counted down in half a second";
+    data_->miniGameTicket = 3;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Assets.h"
 #include "engine/ads/AdService.h"
+#include "engine/ui/Text.h"
 #include "frame/Views/BaseView.h"
 #include "minigames/Gachapon/GachaponMainView.h"
 #include "minigames/Gachapon/GachaponScene.h"
@@ -130,6 +131,43 @@ TEST_F(GachaponTest, TheButtonsFollowWhatThePlayerHolds) {
     EXPECT_EQ(main()->_notiFree->activeSelf(), c.freeBadge);
     EXPECT_EQ(main()->_notiBuyToken->activeSelf(), c.noTokenBadge);
   }
+}
+
+TEST_F(GachaponTest, TheTokenAmountShowsTheBalanceAtOnceAndCountsThroughADraw) {
+  engine::Transform* amount = main()->transform->Find("Tokens/Amount");
+  ASSERT_NE(amount, nullptr);
+  auto* label = amount->gameObject->GetComponent<engine::Text>();
+  EXPECT_EQ(label->text(), std::to_string(data_->gachaponToken)) << "shown when the screen opens";
+
+  // The balance grows (a purchase, a refresh): the label counts there.
+  const int start = data_->gachaponToken;
+  ASSERT_LT(start, 1000);
+  data_->UpdateGachaponToken(1200, -1);
+  Seconds(0.5f);
+  std::string digits = label->text();
+  std::erase(digits, ',');
+  EXPECT_GT(std::stoi(digits), start);
+  EXPECT_LT(std::stoi(digits), 1200);
+  Seconds(0.6f);
+  EXPECT_EQ(label->text(), "1,200");
+
+  // Ten draws the server accepts take ten tokens, and the label follows.
+  servertest::ScriptedPeer peer;
+  UsePeer(peer);
+  std::string prizes = "[";
+  for (int i = 0; i < 10; ++i) prizes += (i > 0 ? "," : "") + Prize("shell", 221, 10, "Shell");
+  peer.ScriptData("gachapon/gacha", prizes + "]");
+  Hold(data_->gachaponToken, 0, 0, 0);
+  main()->_btnDrawTen->onClick.Invoke();
+  Settle();
+  Seconds(1.1f);
+  EXPECT_EQ(label->text(), "1,190");
+
+  // Shown again from the player data when the screen comes back.
+  main()->gameObject->SetActive(false);
+  data_->gachaponToken = 7;
+  main()->gameObject->SetActive(true);
+  EXPECT_EQ(label->text(), "7");
 }
 
 TEST_F(GachaponTest, AFreeDrawIsSentWithAnEmptyTypeAndUsedOnlyOnceTheServerHasDrawn) {

@@ -135,6 +135,17 @@ TEST_F(SelectorTest, ATicketPlayReportsATicketAndStartsTheShiftAfterThePawIntro)
   EXPECT_FALSE(selector()->window->isOn());
 }
 
+TEST_F(SelectorTest, TheTicketCountFollowsTicketsGainedWhileTheListIsOpen) {
+  FirstTutorialSeen();
+  Open();
+  const std::string max = "/" + std::to_string(data_->GetMaxMiniGameTicket());
+  EXPECT_EQ(selector()->miniGameTicketTxt->text(), std::to_string(data_->miniGameTicket) + max);
+  // Tickets bought in the premium shop over the list, or a currency refresh.
+  data_->UpdateMiniGameTicket(data_->miniGameTicket + 3, -1);
+  Seconds(0.6f);
+  EXPECT_EQ(selector()->miniGameTicketTxt->text(), std::to_string(data_->miniGameTicket) + max);
+}
+
 TEST_F(SelectorTest, APlayTheServerRefusesStartsNothingAndSaysWhy) {
   SetServerStars(1, 3);
   FirstTutorialSeen();
@@ -505,6 +516,14 @@ TEST_F(FailWindowTest, ARetryForATicketStartsTheSameShiftWithoutThePawIntro) {
   EXPECT_EQ(ui()->pawHandCg->alpha, 0.0f);
   Seconds(0.3f);
   EXPECT_FALSE(fail()->failedWindow->isOn());
+}
+
+TEST_F(FailWindowTest, TheTicketCountFollowsTicketsGainedWhileTheWindowIsOpen) {
+  const std::string max = "/" + std::to_string(data_->GetMaxMiniGameTicket());
+  ASSERT_EQ(fail()->miniGameTicketTxt->text(), "4" + max);
+  data_->UpdateMiniGameTicket(9, -1);
+  Seconds(0.6f);
+  EXPECT_EQ(fail()->miniGameTicketTxt->text(), "9" + max);
 }
 
 TEST_F(FailWindowTest, WithoutTicketsTheRetryOffersTheDaysAdsLeft) {

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ViewManager.h"
@@ -613,38 +617,168 @@ TEST_F(RecipeShopTest, AnIngredientWithoutAPriceIsNotOffered) {
 
 // ---------------------------------------------------------------- detail lists
 
+std::vector<IngredientOfShopItem> NeededLines(int n) {
+  std::vector<IngredientOfShopItem> out;
+  for (int i = 0; i < n; ++i) {
+    IngredientOfShopItem line;
+    line.ingredientID = 61 + i;
+    line.quantity = 5;
+    line.ownedQuantity = i == 0 ? 12 : 3;
+    line.name = "Line " + std::to_string(i);
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The rows the list shows now, in order, with their data index.
+template <class Cell>
+std::vector<std::pair<int, Cell*>> RowsInView(engine::RecyclingListView& list) {
+  std::vector<std::pair<int, Cell*>> out;
+  for (auto [index, go] : list.activeCells()) {
+    if (go->activeSelf()) out.emplace_back(index, go->GetComponent<Cell>());
+  }
+  return out;
+}
+
+float RowHeight(engine::GameObject* row) { return static_cast<engine::RectTransform*>(row->transform)->sizeDelta().y; }
+
 TEST_F(RecipeShopTest, NeededIngredientsFillTwoARowAndScrollFromFive) {
   ShopView* view = OpenShop();
   IngredientScrollerInShopItem* list = view->recipeDetailPanel->ingredientsScroller.get();
-  const auto lines = [](int n) {
-    std::vector<IngredientOfShopItem> out;
-    for (int i = 0; i < n; ++i) {
-      IngredientOfShopItem line;
-      line.ingredientID = 61 + i;
-      line.quantity = 5;
-      line.ownedQuantity = i == 0 ? 12 : 3;
-      line.name = "Line " + std::to_string(i);
-      out.push_back(line);
-    }
-    return out;
-  };
-  list->InitScroller(lines(4));
-  EXPECT_EQ(list->_scroller->rowCount(), 2u);
-  EXPECT_EQ(list->_scroller->RowHeight(0), list->bigCellViewHeight);
-  EXPECT_FALSE(list->_scroller->scrollable);
-  auto* first = list->_scroller->Row(0)->GetComponent<IngredientForShopItemCell>();
-  EXPECT_EQ(first->recipe1Txt->text(), "12/5") << "no cap";
-  EXPECT_EQ(first->recipe2Txt->text(), "3/5");
+  list->InitScroller(NeededLines(4));
+  eng().RunFrames(2);  // the lock waits a frame
+  EXPECT_EQ(list->_scroller->numberOfCells(), 2);
+  EXPECT_EQ(list->totalPage, 2);
+  auto rows = RowsInView<IngredientForShopItemCell>(*list->_scroller);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(RowHeight(rows[0].second->gameObject), list->bigCellViewHeight);
+  EXPECT_FALSE(list->scrollRect->enabled());
+  EXPECT_FALSE(list->scrollbar->activeSelf());
+  EXPECT_EQ(rows[0].second->recipe1Txt->text(), "12/5") << "no cap";
+  EXPECT_EQ(rows[0].second->recipe2Txt->text(), "3/5");
 
-  list->InitScroller(lines(5));
-  EXPECT_EQ(list->_scroller->rowCount(), 3u);
-  EXPECT_EQ(list->_scroller->RowHeight(2), list->smallCellViewHeight);
-  EXPECT_TRUE(list->_scroller->scrollable);
-  EXPECT_TRUE(list->_scroller->scrollbarShown);
-  auto* last = list->_scroller->Row(2)->GetComponent<IngredientForShopItemCell>();
+  list->InitScroller(NeededLines(5));
+  eng().RunFrames(2);
+  EXPECT_EQ(list->_scroller->numberOfCells(), 3);
+  rows = RowsInView<IngredientForShopItemCell>(*list->_scroller);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(RowHeight(rows[2].second->gameObject), list->smallCellViewHeight);
+  EXPECT_TRUE(list->scrollRect->enabled());
+  EXPECT_TRUE(list->scrollbar->activeSelf());
+  IngredientForShopItemCell* last = rows[2].second;
   EXPECT_FALSE(last->slot1Locked);
   EXPECT_TRUE(last->slot2Locked);
   EXPECT_EQ(last->recipe2Txt->text(), "");
+  EXPECT_FALSE(last->recipe2Img->gameObject->activeSelf());
+}
+
+TEST_F(RecipeShopTest, AListOfFiveShownRightAfterOneOfFourStillScrolls) {
+  ShopView* view = OpenShop();
+  IngredientScrollerInShopItem* list = view->recipeDetailPanel->ingredientsScroller.get();
+  list->InitScroller(NeededLines(4));
+  list->InitScroller(NeededLines(5));  // the same frame: the first list's lock is still waiting
+  eng().RunFrames(3);
+  EXPECT_TRUE(list->scrollRect->enabled());
+  EXPECT_TRUE(list->scrollbar->activeSelf());
+}
+
+TEST_F(RecipeShopTest, ScrollingALongIngredientListReusesRowsForTheRightEntries) {
+  ShopView* view = OpenShop();
+  IngredientScrollerInShopItem* list = view->recipeDetailPanel->ingredientsScroller.get();
+  // 19 lines: ten short rows, more than the list shows; the last row has one.
+  list->InitScroller(NeededLines(19));
+  eng().RunFrames(2);
+  const auto top = RowsInView<IngredientForShopItemCell>(*list->_scroller);
+  ASSERT_FALSE(top.empty());
+  ASSERT_LT(top.size(), 10u) << "only the rows in view are made";
+  EXPECT_EQ(top.front().first, 0);
+  std::vector<engine::GameObject*> made;
+  for (auto& [index, cell] : top) made.push_back(cell->gameObject);
+
+  list->scrollRect->SetVerticalNormalizedPosition(0);  // to the bottom
+  eng().RunFrames(2);
+  const auto bottom = RowsInView<IngredientForShopItemCell>(*list->_scroller);
+  ASSERT_FALSE(bottom.empty());
+  EXPECT_EQ(bottom.back().first, 9);
+  bool reused = false;
+  for (auto& [index, cell] : bottom) {
+    SCOPED_TRACE("row " + std::to_string(index));
+    reused = reused || std::find(made.begin(), made.end(), cell->gameObject) != made.end();
+    const int first = index * 2;
+    EXPECT_EQ(cell->name1Txt->text(), "Line " + std::to_string(first));
+    EXPECT_EQ(cell->recipe1Img->sprite, "ingredient_" + std::to_string(61 + first));
+    if (index == 9) {
+      // A row that showed two entries before now shows one and a locked, empty slot.
+      EXPECT_TRUE(cell->slot2Locked);
+      EXPECT_EQ(cell->recipe2Txt->text(), "");
+      EXPECT_FALSE(cell->recipe2Img->gameObject->activeSelf());
+    } else {
+      EXPECT_FALSE(cell->slot2Locked);
+      EXPECT_EQ(cell->name2Txt->text(), "Line " + std::to_string(first + 1));
+      EXPECT_EQ(cell->recipe2Txt->text(), "3/5");
+    }
+  }
+  EXPECT_TRUE(reused) << "the rows that left the view were handed out again";
+}
+
+TEST_F(RecipeShopTest, ReusedInvolvedRecipeAndSourceRowsShowTheirNewEntries) {
+  ShopView* view = OpenShop();
+  IngredientDetailPanel* panel = view->ingredientDetailPanel.get();
+  RecipeInvolvedScroller* recipes = panel->recipeInvolvedScroller.get();
+  IngredientSourceScroller* sources = panel->ingredientSourceScroller.get();
+  // Rarities take turns, so a row re-used two entries on must change its sticker.
+  const char* const rarities[] = {"common", "rare", "uncommon"};
+  std::vector<RecipeInvolved> involved;
+  std::vector<IngredientSource> places;
+  for (int i = 0; i < 20; ++i) {
+    RecipeInvolved r;
+    r.id = 1 + i;
+    r.name = "Recipe " + std::to_string(i);
+    r.rarity = rarities[i % 3];
+    involved.push_back(r);
+    IngredientSource place;
+    place.id = i;
+    place.title = "Island " + std::to_string(i);
+    places.push_back(place);
+  }
+  // The last source has no title: its row keeps what it showed.
+  places.back().title.clear();
+  recipes->InitScroller(involved);
+  sources->InitScroller(places);
+  eng().RunFrames(2);
+  const auto firstRecipes = RowsInView<InvolvedRecipeCellView>(*recipes->_scroller);
+  ASSERT_FALSE(firstRecipes.empty());
+  ASSERT_LT(firstRecipes.size(), 20u);
+
+  recipes->_scroller->scrollRect->SetVerticalNormalizedPosition(0);
+  sources->_scroller->scrollRect->SetVerticalNormalizedPosition(0);
+  eng().RunFrames(2);
+  const auto shownRecipes = RowsInView<InvolvedRecipeCellView>(*recipes->_scroller);
+  ASSERT_FALSE(shownRecipes.empty());
+  EXPECT_EQ(shownRecipes.back().first, 19);
+  for (auto& [index, cell] : shownRecipes) {
+    SCOPED_TRACE("recipe row " + std::to_string(index));
+    EXPECT_EQ(cell->recipeNameTxt->text(), "Recipe " + std::to_string(index));
+    EXPECT_EQ(cell->recipeImg->sprite, "recipe_" + std::to_string(1 + index));
+    EXPECT_EQ(cell->stickyRarityImage->sprite,
+              RaritySprite(rarities[index % 3], "sticker_common", "sticker_rare", "sticker_uncommon"));
+  }
+  const auto shownSources = RowsInView<IngredientSourceCellView>(*sources->_scroller);
+  ASSERT_GE(shownSources.size(), 2u);
+  EXPECT_EQ(shownSources.back().first, 19);
+  for (auto& [index, cell] : shownSources) {
+    if (index == 19) continue;
+    EXPECT_EQ(cell->titleText->text(), "Island " + std::to_string(index));
+  }
+  EXPECT_NE(shownSources.back().second->titleText->text(), "") << "an empty title leaves the row's text";
+
+  // A new, short list starts again from its top.
+  recipes->InitScroller({involved[4]});
+  eng().RunFrames(1);
+  const auto one = RowsInView<InvolvedRecipeCellView>(*recipes->_scroller);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].first, 0);
+  EXPECT_EQ(one[0].second->recipeNameTxt->text(), "Recipe 4");
 }
 
 }  // namespace

@@ -171,6 +171,25 @@ TEST_F(CountersTest, TheTicketLabelCanShowTheMaximum) {
   EXPECT_EQ(text->text(), "3/5");
 }
 
+TEST_F(CountersTest, ATicketCounterPutOnALabelShowsTheTicketsWhetherOrNotTheLabelIsOnScreen) {
+  data_->configs.push_back({DataManager::MAX_TICKET, 1, "5"});
+  data_->miniGameTicket = 4;
+  for (bool onScreen : {true, false}) {
+    SCOPED_TRACE(onScreen ? "on screen" : "hidden");
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("Tickets");
+    go->SetActive(onScreen);
+    auto* text = go->AddComponent<engine::Text>();
+    Listener::MiniGameTicketChangeListener::Attach(*text, true);
+    go->SetActive(true);
+    EXPECT_EQ(text->text(), "4/5");
+    data_->UpdateMiniGameTicket(2, -1);
+    eng().RunSeconds(0.6f);
+    EXPECT_EQ(text->text(), "2/5");
+    data_->miniGameTicket = 4;
+    engine::Object::Destroy(go);
+  }
+}
+
 TEST_F(CountersTest, TwoLabelsOfOneCurrencyCountFromTheSamePreviousValue) {
   data_->gachaponToken = 10;
   engine::Text* a = nullptr;

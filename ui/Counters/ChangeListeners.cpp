@@ -182,6 +182,17 @@ std::string MiniGameTicketChangeListener::TextOf(int value, const ::DataManager*
   return text;
 }
 
+MiniGameTicketChangeListener* MiniGameTicketChangeListener::Attach(engine::Text& label, bool shouldShowMaxTicket) {
+  auto* counter = label.gameObject->AddComponent<MiniGameTicketChangeListener>();
+  counter->amountTxt = &label;
+  counter->shouldShowMaxTicket = shouldShowMaxTicket;
+  // Added to a label already on screen, it became active before it had its label.
+  if (counter->isActiveAndEnabled()) {
+    if (::DataManager* data = Data()) counter->SetValue(MiniGameTicketCount::Current(*data));
+  }
+  return counter;
+}
+
 template class CountingLabel<PearlChangeListener, PearlCount>;
 template class CountingLabel<GachaTokenChangeListener, GachaTokenCount>;
 template class CountingLabel<SkipAdChangeListener, SkipAdCount>;

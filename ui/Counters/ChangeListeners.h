@@ -149,6 +149,10 @@ class MiniGameTicketChangeListener : public CountingLabel<MiniGameTicketChangeLi
   using CountingLabel::amountTxt;  // set in the scene
   bool shouldShowMaxTicket = false;  // "3/5" instead of "3"
 
+  // Puts a ticket counter on the label: it shows the tickets at once when the
+  // label is on screen, again whenever it comes back, and follows every change.
+  static MiniGameTicketChangeListener* Attach(engine::Text& label, bool shouldShowMaxTicket);
+
   void OnValueChanged() { OnChanged({}); }
   void PlayAnimationMinigameTicketValueChange(int oldValue, int newValue, bool shouldSkipAnimation,
                                               std::function<void()> onEndAnimation) {
