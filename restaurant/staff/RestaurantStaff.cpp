@@ -102,9 +102,6 @@ Layout ReadStaff(std::string_view text) {
     const json& role = At(b, "role");
     if (!role.is_string()) Fault("a bear's role is not a text");
     bear.role = role.get<std::string>();
-    const json& color = At(b, "color");
-    if (!color.is_array() || color.size() != 3) Fault(fmt::format("the {}'s color is not [r, g, b]", bear.role));
-    bear.color = {color[0].get<float>(), color[1].get<float>(), color[2].get<float>(), 1};
     bear.init = Point(At(b, "init"), "a bear's init point");
     bear.walks = b.value("walks", true);
     bear.hangout = Points(At(b, "hangout"), "a hangout point");
@@ -191,7 +188,7 @@ Role* MakeBear(const StaffContent::Layout& layout, const std::string& role, Staf
   spriteGo->transform->SetLocalPosition(Vector2{0, layout.size.y * 0.5f - 0.3f});
   auto* sprite = spriteGo->AddComponent<engine::SpriteRenderer>();
   sprite->size = layout.size;
-  sprite->color = data->color;
+  sprite->color = {1, 1, 1, 1};
   sprite->sortingLayerName = AreaSorting::IndoorSortingLayer;
   sprite->sprite = data->frames.idle.empty() ? std::string() : data->frames.idle.front();
   auto* depth = root->AddComponent<StaffDepthSorting>();

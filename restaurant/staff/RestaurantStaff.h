@@ -27,7 +27,6 @@ struct Accessory {
 
 struct Bear {
   std::string role;
-  engine::Color color{1, 1, 1, 1};
   engine::Vector2 init{};
   bool walks = true;
   std::vector<engine::Vector2> hangout;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +186,45 @@ TEST_F(StaffSceneTest, TheChefWandersTheKitchenPausingAtItsPoints) {
   }
 }
 
+TEST_F(StaffSceneTest, EveryPlaceAWalkingBearIsGivenLiesOnTheWalkableFloor) {
+  EnterScene();
+  Frames(1);  // the surface bakes in its first frame
+  for (const StaffContent::Bear& bear : StaffContent::DefaultStaff().bears) {
+    if (!bear.walks) continue;
+    std::vector<engine::Vector2> places = bear.hangout;
+    places.push_back(bear.init);
+    for (const engine::Vector2& p : places) {
+      engine::NavMeshHit hit;
+      EXPECT_TRUE(engine::NavMesh::SamplePosition({p.x, p.y, 0}, hit, 0.05f))
+          << bear.role << " at " << p.x << ", " << p.y << " is off the floor or inside furniture";
+    }
+  }
+}
+
+TEST(StaffContentTest, AFaultyStaffFileNamesWhatIsWrong) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[", "not JSON"},
+      {R"({"size": [1, 2]})", "\"kitchen_walkable\" is missing"},
+      {R"({"kitchen_walkable": [], "size": [1, 2], "frame_time": 0.2, "agent_stopping_distance": 0.1,
+           "sweeper_stopping_distance": 1, "trigger_radius": 0.5,
+           "bears": [{"role": "chef", "init": [1, 2], "hangout": [],
+                      "frames": {"idle": [], "walking": [], "working": [], "chasing": []}, "accessories": []}]})",
+       "the chef walks but has no hangout points"},
+  };
+  for (const auto& c : cases) {
+    try {
+      StaffContent::ReadStaff(c.text);
+      ADD_FAILURE() << "read: " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("content/restaurant/staff.json"), std::string::npos) << e.what();
+    }
+  }
+}
+
 // ---------------------------------------------------------------- sweeper
 
 TEST_F(StaffSceneTest, TheSweeperWorksAndRestsInTurnsAndTellsTheTroublemakers) {
@@ -218,6 +258,14 @@ TEST_F(StaffSceneTest, AWorkPeriodEndingInTheDoorAreaRunsOnUntilTheSweeperLeaves
   sweeper->isInTransitionArea = true;
   Run(3.0f);
   EXPECT_EQ(sweeper->staffState, StaffState::Working) << "the period runs over";
+  // Meanwhile it keeps going from point to point, so it does walk out.
+  std::vector<engine::Vector3> targets{sweeper->agent->destination()};
+  for (int i = 0; i < 20 * 60; ++i) {
+    Frames(1);
+    const engine::Vector3 d = sweeper->agent->destination();
+    if (engine::Vector3::Distance(d, targets.back()) > 0.5f) targets.push_back(d);
+  }
+  EXPECT_GE(targets.size(), 3u) << "stuck on one point";
   sweeper->isInTransitionArea = false;
   Frames(1);
   EXPECT_EQ(sweeper->staffState, StaffState::Idle_Stand);
@@ -264,6 +312,11 @@ TEST_F(StaffSceneTest, TheSweeperChasesAHangingOutTroublemakerWithinTheRoomAndGo
   brutus->transform->SetPosition(engine::Vector2{7.2f, -12.0f});
   ASSERT_TRUE(RunUntil([&] { return sweeper->isKicking(); }, 10)) << "close enough to kick";
   ASSERT_TRUE(RunUntil([&] { return !sweeper->isKicking(); }, 2));
+  ASSERT_TRUE(RunUntil([&] { return sweeper->isKicking(); }, 2)) << "and again while it is close";
+  sweeper->Hide();  // a kick cut short by hiding
+  sweeper->Show();
+  EXPECT_FALSE(sweeper->isKicking()) << "does not block the kicks after it";
+  ASSERT_TRUE(RunUntil([&] { return sweeper->staffWasStarted && sweeper->staffState == StaffState::Chasing; }, 5));
 
   // The work period ends during the chase: rest at normal speed, triggers off.
   ASSERT_TRUE(RunUntil([&] { return sweeper->staffState == StaffState::Idle_Stand; }, 40));
