@@ -41,39 +41,25 @@ void StaffController::ShowStaff(const Staff::StaffData& staffData) {
   if (bear != nullptr) bear->Show();
 }
 
-StaffBase* StaffController::Bear(StaffID id) const {
+StaffController::Member StaffController::Of(StaffID id) const {
   switch (id) {
     case StaffID::Chef:
-      return chefController.get();
+      return {chefController.get(), _chefSkin.get()};
     case StaffID::Server:
-      return serverController.get();
+      return {serverController.get(), _serverSkin.get()};
     case StaffID::Sweeper:
-      return sweeperController.get();
+      return {sweeperController.get(), _sweeperSkin.get()};
     case StaffID::Cashier:
-      return cashierController.get();
+      return {cashierController.get(), _cashierSkin.get()};
     case StaffID::Influencer:
-      return influencerController.get();
+      return {influencerController.get(), _influencerSkin.get()};
     default:
-      return nullptr;
+      return {};
   }
 }
 
-AccessoriesSkin* StaffController::Skin(StaffID id) const {
-  switch (id) {
-    case StaffID::Chef:
-      return _chefSkin.get();
-    case StaffID::Server:
-      return _serverSkin.get();
-    case StaffID::Sweeper:
-      return _sweeperSkin.get();
-    case StaffID::Cashier:
-      return _cashierSkin.get();
-    case StaffID::Influencer:
-      return _influencerSkin.get();
-    default:
-      return nullptr;
-  }
-}
+StaffBase* StaffController::Bear(StaffID id) const { return Of(id).bear; }
+AccessoriesSkin* StaffController::Skin(StaffID id) const { return Of(id).skin; }
 
 void StaffController::ShowStaffByID(StaffID id) {
   if (id == StaffID::Cashier) {

@@ -59,6 +59,11 @@ class StaffController : public engine::Component {
   GameController::StaffController::StaffBase* Bear(StaffID id) const;
 
  private:
+  struct Member {
+    GameController::StaffController::StaffBase* bear = nullptr;
+    GameController::StaffController::AccessoriesSkin* skin = nullptr;
+  };
+  Member Of(StaffID id) const;
   GameController::StaffController::AccessoriesSkin* Skin(StaffID id) const;
 };
 

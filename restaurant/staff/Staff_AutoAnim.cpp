@@ -44,28 +44,15 @@ void Staff_AutoAnim::Step() {
   _currentTime = 0;
 }
 
-void Staff_AutoAnim::UpdateIdleSprite(SpriteList list) {
-  idleSpriteList = std::move(list);
+void Staff_AutoAnim::Replace(SpriteList& slot, SpriteList list) {
+  slot = std::move(list);
   StoreCounts();
   Step();
 }
 
-void Staff_AutoAnim::UpdateWalkingSprite(SpriteList list) {
-  walkingSpriteList = std::move(list);
-  StoreCounts();
-  Step();
-}
-
-void Staff_AutoAnim::UpdateWorkingSprite(SpriteList list) {
-  workingSpriteList = std::move(list);
-  StoreCounts();
-  Step();
-}
-
-void Staff_AutoAnim::UpdateChasingSprite(SpriteList list) {
-  chasingSpriteList = std::move(list);
-  StoreCounts();
-  Step();
-}
+void Staff_AutoAnim::UpdateIdleSprite(SpriteList list) { Replace(idleSpriteList, std::move(list)); }
+void Staff_AutoAnim::UpdateWalkingSprite(SpriteList list) { Replace(walkingSpriteList, std::move(list)); }
+void Staff_AutoAnim::UpdateWorkingSprite(SpriteList list) { Replace(workingSpriteList, std::move(list)); }
+void Staff_AutoAnim::UpdateChasingSprite(SpriteList list) { Replace(chasingSpriteList, std::move(list)); }
 
 }  // namespace GameController::StaffController

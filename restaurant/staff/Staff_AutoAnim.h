@@ -57,6 +57,7 @@ class Staff_AutoAnim : public engine::Component {
 
  private:
   void StoreCounts();
+  void Replace(SpriteList& slot, SpriteList list);
   // The next frame of the current list; nothing when the list is empty.
   void Step();
 };
