@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Scene.h"
+#include "engine/nav/Navigation.h"
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
 #include "local_server/Database.h"
 #include "local_server/Outbox.h"
 #include "restaurant/staff/StaffController.h"
@@ -66,20 +72,73 @@ class StaffWindowTest : public desktoptest::GameWindowTest {
     auto* roster = engine::Object::FindObjectOfType<Manager::StaffController>();
     return roster != nullptr ? roster->serverController.get() : nullptr;
   }
+  static std::string State() {
+    auto* s = Server();
+    const Vector3 p = s->transform->position();
+    const Vector3 d = s->agent->destination();
+    return "state " + std::to_string(static_cast<int>(s->staffState)) + " at " + std::to_string(p.x) + "," +
+           std::to_string(p.y) + " to " + std::to_string(d.x) + "," + std::to_string(d.y) +
+           " on the mesh: " + std::to_string(s->agent->isOnNavMesh()) + " stopped: " +
+           std::to_string(s->agent->isStopped()) + " path: " + std::to_string(s->agent->hasPath()) +
+           " remaining " + std::to_string(s->agent->remainingDistance()) + " speed " +
+           std::to_string(s->agent->velocity().Magnitude());
+  }
   static engine::SpriteRenderer* Look() { return Server()->autoAnimation->spriteRenderer.get(); }
 
-  // The bear's shape drawn at its place in the colour of the frame it shows,
-  // sampled near its corners, clear of the name in its middle.
-  void ExpectDrawnAtItsPlace(const Picture& shot, const std::string& what) {
+  // Where the bear's shape is sampled: near its corners, clear of the name
+  // drawn in its middle.
+  static std::vector<Vector3> Samples() {
     engine::SpriteRenderer* look = Look();
+    const Vector3 c = look->transform->position();
+    const Vector2 half = look->size * 0.5f;
+    std::vector<Vector3> out;
+    for (Vector2 f : {Vector2{-0.8f, 0.8f}, Vector2{0.8f, 0.8f}, Vector2{-0.8f, -0.6f}, Vector2{0.8f, -0.6f}}) {
+      out.push_back({c.x + f.x * half.x, c.y + f.y * half.y, 0});
+    }
+    return out;
+  }
+  // No other sprite on those points (customers walk by), none of them
+  // under the HUD's bars, and the frame of the bear's state showing.
+  static bool InTheOpen() {
+    engine::SpriteRenderer* look = Look();
+    const auto& frames = Server()->autoAnimation->CurrentList();
+    const std::size_t frame = static_cast<std::size_t>(Server()->autoAnimation->_currentFrame);
+    if (frames.empty() || look->sprite != frames[frame % frames.size()]) return false;
+    const std::vector<Vector3> samples = Samples();
+    for (engine::SpriteRenderer* other : engine::Object::FindObjectsOfType<engine::SpriteRenderer>()) {
+      if (other == look || !other->isActiveAndEnabled() || other->sortingLayerName == "Default") continue;
+      const Vector3 o = other->transform->position();
+      const Vector2 oh = other->size * 0.5f;
+      for (const Vector3& p : samples) {
+        if (std::abs(o.x - p.x) <= oh.x + 0.05f && std::abs(o.y - p.y) <= oh.y + 0.05f) return false;
+      }
+    }
+    const engine::Camera* camera = engine::Camera::main();
+    const float h = static_cast<float>(engine::Screen::height());
+    for (const Vector3& p : samples) {
+      const float y = camera->WorldToScreenPoint(p).y;
+      if (y < 0.12f * h || y > 0.85f * h) return false;
+    }
+    return true;
+  }
+  // A picture taken once `when` holds with the bear in the open.
+  Picture OpenShot(const std::string& name, const std::function<bool()>& when, int maxFrames) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (!FramesUntil([&] { return when() && InTheOpen(); }, maxFrames)) break;
+      Picture shot = Shot(name);
+      if (when() && InTheOpen()) return shot;
+    }
+    ADD_FAILURE() << name << ": never in the open; " << State();
+    return Shot(name);
+  }
+
+  void ExpectDrawnAtItsPlace(const Picture& shot, const std::string& what) {
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    const engine::Color colour = StableColor(look->sprite);
-    const Vector3 centre = look->transform->position();
-    const Vector2 half = look->size * 0.5f;
-    for (Vector2 f : {Vector2{-0.8f, 0.8f}, Vector2{0.8f, 0.8f}, Vector2{-0.8f, -0.6f}, Vector2{0.8f, -0.6f}}) {
-      const Vector3 screen = camera->WorldToScreenPoint({centre.x + f.x * half.x, centre.y + f.y * half.y, 0});
-      SCOPED_TRACE(what + ": " + look->sprite + " at " + std::to_string(f.x) + "," + std::to_string(f.y));
+    const engine::Color colour = StableColor(Look()->sprite);
+    for (const Vector3& p : Samples()) {
+      const Vector3 screen = camera->WorldToScreenPoint(p);
+      SCOPED_TRACE(what + ": " + Look()->sprite + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
       EXPECT_TRUE(Near(shot.AtScreen(screen.x, screen.y), colour, 12)) << Describe(shot.AtScreen(screen.x, screen.y));
     }
   }
@@ -94,23 +153,26 @@ TEST_F(StaffWindowTest, TheServerWalksWhileItWorksAndStandsWhileItRests) {
   Frames(90);
   ASSERT_EQ(Server()->staffState, StaffState::Working);
 
-  const Picture walking = Shot("staff-server-working");
+  const auto working = [] { return Server()->staffState == StaffState::Working; };
+  const auto resting = [] { return Server()->staffState == StaffState::Idle_Stand; };
+  const Picture walking = OpenShot("staff-server-working", working, 300);
   const Vector3 first = Server()->transform->position();
   EXPECT_NE(Look()->sprite.find("serve"), std::string::npos) << Look()->sprite;
   ExpectDrawnAtItsPlace(walking, "working");
-  ASSERT_TRUE(FramesUntil([&] { return Vector3::Distance(first, Server()->transform->position()) > 1.0f; }, 300))
-      << "it walks while it works";
-  const Picture later = Shot("staff-server-walked");
+  const auto walkedOn = [&] { return working() && Vector3::Distance(first, Server()->transform->position()) > 1.0f; };
+  const Picture later = OpenShot("staff-server-walked", walkedOn, 600);
   ExpectDrawnAtItsPlace(later, "walked on");
 
-  ASSERT_TRUE(FramesUntil([] { return Server()->staffState == StaffState::Idle_Stand; }, 60 * 45)) << "no rest";
-  Frames(30);
-  const Vector3 resting = Server()->transform->position();
-  const Picture rest = Shot("staff-server-resting");
+  // A rest of 5 s after 40 s of work; a customer may stand in front of the
+  // bear for a whole rest, so up to three rests are watched.
+  const Picture rest = OpenShot("staff-server-resting", resting, 60 * 150);
+  const Vector3 standing = Server()->transform->position();
   EXPECT_NE(Look()->sprite.find("idle"), std::string::npos) << Look()->sprite;
   ExpectDrawnAtItsPlace(rest, "resting");
-  Frames(90);
-  EXPECT_LT(Vector3::Distance(resting, Server()->transform->position()), 0.05f) << "it stands while it rests";
+  for (int i = 0; i < 60 && resting(); ++i) {
+    Frames(1);
+    ASSERT_LT(Vector3::Distance(standing, Server()->transform->position()), 0.05f) << "it stands while it rests";
+  }
   ASSERT_TRUE(FramesUntil([] { return Server()->staffState == StaffState::Working; }, 60 * 6)) << "back to work";
 }
 
