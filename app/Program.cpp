@@ -42,6 +42,7 @@
 #include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerSpecial.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/staff/RestaurantStaff.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -294,6 +295,7 @@ void RegisterContent(const AdSettings& adSettings) {
     launcher->AddComponent<FrameRateManager>();
   });
   RegisterEntryScenes();
+  RegisterRestaurantStaff();
   RegisterWorldScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();
