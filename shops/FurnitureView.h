@@ -13,14 +13,19 @@
 // OpenTouching of any caller. The flag lives for the whole run, across
 // scene loads; main thread only.
 #include <cstdint>
+#include <string>
 
 #include "frame/Singleton.h"
 
 class FurnitureView : public Singleton<FurnitureView> {
  public:
   static constexpr float Duration = 0.03f;
+  static constexpr float LockTime = 0.07f;
 
   static inline bool IsInProcessing = false;
+  // The style name of the furniture the shops show now; sent with the
+  // purchase messages.
+  static inline std::string CurrFurnitureStyleName;
 
   static void StopTouching();
   static void OpenTouching();

@@ -1,6 +1,7 @@
 // The daily features' prefabs. Canvas units on the 1080 x 1920 portrait
 // reference: each view is one centred panel; its rows never overlap, and
 // every text fits its box (prices and counts at their longest).
+#include "shops/FurnitureShop.h"
 #include "shops/ShopViews.h"
 
 #include <string>
@@ -538,6 +539,7 @@ void RegisterShopViews(Utilities::UI_Manager_System::ViewAssets& assets) {
   assets.views.push_back({ViewId::MissionView, ShopViewPrefabs::Mission});
   assets.views.push_back({ViewId::DailySignReward, ShopViewPrefabs::DailySignIn});
   RegisterRecipeShopView(assets);
+  RegisterFurnitureShopViews(assets);
 
   // The stand-in store lives with the local game server.
   engine::store::StoreService::SetUrlSource([] {
