@@ -14,6 +14,7 @@
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Text.h"
 #include "frame/DDOL.h"
 #include "frame/Views/BaseView.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int kTable2 = 179;
 constexpr int kWall = 189;
+// Points on the wall clear of its label, within the window.
+constexpr engine::Vector2 kOnWall{0.45f, 0.3f};
 
 class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
  protected:
@@ -53,7 +56,7 @@ class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
     return nullptr;
   }
   static TableController* Table(int id) {
-    for (TableController* t : engine::Object::FindObjectsOfType<TableController>()) {
+    for (TableController* t : engine::Object::FindObjectsOfType<TableController>(true)) {
       if (t->TableId() == id) return t;
     }
     return nullptr;
@@ -64,9 +67,18 @@ class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
     }
     return false;
   }
+  // The table's own picture (not its dish).
+  static engine::SpriteRenderer* TableLook(int id) {
+    TableController* table = Table(id);
+    if (table == nullptr || !table->restaurantFo) return nullptr;
+    for (engine::SpriteRenderer* r : table->restaurantFo->GetComponentsInChildren<engine::SpriteRenderer>()) {
+      if (r != table->_foodIcon.get() && !r->sprite.empty()) return r;
+    }
+    return nullptr;
+  }
   // The restaurant's wall of a style, when it shows.
   static engine::SpriteRenderer* Wall(const std::string& style) {
-    for (StyleItem* item : engine::Object::FindObjectsOfType<StyleItem>()) {
+    for (StyleItem* item : engine::Object::FindObjectsOfType<StyleItem>(true)) {
       if (item->wallOrFloor == WallOrFloor::Wall && item->restaurantOrKitchen == RestaurantOrKitchen::Restaurant &&
           item->styleName == style && item->gameObject->activeInHierarchy()) {
         return item->GetComponentInChildren<engine::SpriteRenderer>();
@@ -74,11 +86,20 @@ class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
     }
     return nullptr;
   }
-  static int PixelsOf(const Picture& shot, const std::string& sprite) {
-    const engine::Color colour = engine::desktop::StableColor(sprite);
+  // How many of the sprite's sample points, near its corners, show its colour.
+  static int DrawnPoints(const Picture& shot, const engine::SpriteRenderer* look, engine::Vector2 at = {0.9f, 0.7f}) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr || look == nullptr) return 0;
+    // The placeholder's colour under the renderer's tint.
+    engine::Color colour = engine::desktop::StableColor(look->sprite);
+    colour = {colour.r * look->color.r, colour.g * look->color.g, colour.b * look->color.b, 1.0f};
+    const engine::Vector3 centre = look->transform->position();
+    const engine::Vector2 half = look->size * 0.5f;
     int n = 0;
-    for (int y = 0; y < shot.height(); y += 4) {
-      for (int x = 0; x < shot.width(); x += 4) n += Near(shot.At(x, y), colour, 8);
+    for (engine::Vector2 f : {engine::Vector2{-at.x, at.y}, engine::Vector2{at.x, at.y}, engine::Vector2{-at.x, -at.y},
+                              engine::Vector2{at.x, -at.y}}) {
+      const engine::Vector3 p = camera->WorldToScreenPoint({centre.x + f.x * half.x, centre.y + f.y * half.y, 0});
+      n += Near(shot.AtScreen(p.x, p.y), colour, 12);
     }
     return n;
   }
@@ -123,7 +144,8 @@ TEST_F(FurnitureShopWindowTest, ATableBoughtSeatsTheNextCustomerAndANewWallChang
   ASSERT_TRUE(FramesUntil([] { return Table(kTable2)->gameObject->activeInHierarchy(); }));
   EXPECT_EQ(Ddol()->DataManager->shell, 20000);
   Frames(10);
-  Shot("furniture-table-bought");
+  ASSERT_TRUE(FramesUntil([shop] { return shop->canvasGroup->alpha == 0.0f; }, 5));
+  EXPECT_EQ(DrawnPoints(Shot("furniture-table-bought"), TableLook(kTable2)), 4) << "the new table stands in the room";
 
   // Close the shop: the next customers fill the new seat.
   ASSERT_TRUE(FramesUntil([shop] { return shop->canvasGroup->alpha == 1.0f; }));
@@ -135,9 +157,8 @@ TEST_F(FurnitureShopWindowTest, ATableBoughtSeatsTheNextCustomerAndANewWallChang
   // The wall: tab 3, the American style bought; the room shows the new wall.
   const Picture before = Shot("furniture-wall-before");
   ASSERT_NE(Wall("Wooden"), nullptr);
-  const std::string woodenSprite = Wall("Wooden")->sprite;
-  const int woodenBefore = PixelsOf(before, woodenSprite);
-  ASSERT_GT(woodenBefore, 100) << "the wooden wall shows";
+  engine::SpriteRenderer* wooden = Wall("Wooden");
+  ASSERT_EQ(DrawnPoints(before, wooden, kOnWall), 4) << "the wooden wall shows";
   ClickOn(Part(hud, "BtnRestaurantFurniture"));
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::RestaurantFurnitureView); }));
   ASSERT_TRUE(FramesUntil([shop] { return shop->parentCategories.size() == 5 && shop->_viewCg->alpha == 1.0f; }));
@@ -159,8 +180,8 @@ TEST_F(FurnitureShopWindowTest, ATableBoughtSeatsTheNextCustomerAndANewWallChang
   ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::RestaurantFurnitureView); }));
   Frames(20);
   const Picture after = Shot("furniture-wall-after");
-  EXPECT_LT(PixelsOf(after, woodenSprite), woodenBefore / 4) << "the wooden wall is gone";
-  EXPECT_GT(PixelsOf(after, Wall("American")->sprite), 100) << "the american wall shows";
+  EXPECT_EQ(DrawnPoints(after, wooden, kOnWall), 0) << "the wooden wall is gone";
+  EXPECT_EQ(DrawnPoints(after, Wall("American"), kOnWall), 4) << "the american wall shows";
   EXPECT_EQ(Ddol()->DataManager->shell, 17000);
 }
 
