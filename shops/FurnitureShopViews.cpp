@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/Views/ViewBuilder.h"
+#include "server/Internet/InternetChecker.h"
+#include "shops/FurnitureView.h"
 #include "shops/FurnitureShop.h"
 #include "shops/ShopViewParts.h"
 #include "shops/ShopViews.h"
@@ -309,6 +311,8 @@ void BuildShop(GameObject& root, const char* title) {
 }  // namespace
 
 void RegisterFurnitureShopViews(Utilities::UI_Manager_System::ViewAssets& assets) {
+  // The no-network dialog releases the shops' busy flag when it pops up.
+  Utilities::InternetChecker::onPopupShow = [] { FurnitureView::OpenTouching(); };
   engine::Assets::RegisterPrefabWith<RectTransform>(DecorateStyleScroller::RowPrefab, BuildStyleRow);
   engine::Assets::RegisterPrefabWith<RectTransform>(
       kRestaurantPrefab, [](GameObject& root) { BuildShop<RestaurantFurnitureView>(root, "Restaurant Furniture"); });

@@ -15,6 +15,7 @@
 #include "frame/Events.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "server/Internet/InternetChecker.h"
 #include "shops/FurnitureShop.h"
 #include "shops/FurnitureView.h"
 #include "tests/shops/ShopsFixture.h"
@@ -465,6 +466,15 @@ TEST_F(FurnitureShopTest, AnOwnedStovesDetailAnnouncesItsStar) {
   PumpUntil([&] { return !stoves.empty(); });
   EXPECT_EQ(stoves, (std::vector<std::pair<int, int>>{{201, 1}}));
   EXPECT_EQ(changed_, (std::vector<std::string>{"201 Wooden k"}));
+}
+
+TEST_F(FurnitureShopTest, TheNoNetworkDialogReleasesTheBusyFlag) {
+  auto* checker = serviceObject_->AddComponent<Utilities::InternetChecker>();
+  FurnitureView::StopTouching();
+  checker->PopupShow();
+  checker->OnOk();  // the network is back and the game runs on
+  eng().RunSeconds(FurnitureView::Duration + 0.01f);
+  EXPECT_FALSE(FurnitureView::IsInProcessing);
 }
 
 }  // namespace
