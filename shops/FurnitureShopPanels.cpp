@@ -332,6 +332,11 @@ bool RFurnitureDetail::shown() const { return _panelCg && _panelCg->alpha > 0.5f
 void DecorateStyleScroller::InitScroller(const FurnitureItemRef& item_) {
   item = item_;
   _currentFurnitureId = item ? item->id : 0;
+  // A fresh list starts without a preview.
+  if (styleComponentInLeftSide) {
+    styleComponentInLeftSide->currentStyleName = item ? item->styleName : std::string();
+    SetShown(styleComponentInLeftSide->lockObj.get(), false);
+  }
   if (!_scroller) return;
   _scroller->ClearAll();
   _scroller->SetDelegate(this, this);

@@ -80,6 +80,17 @@ FurnitureAttributeCellView* AttributeRow(engine::Transform* parent, Vector2 at) 
 
 // ---------------------------------------------------------------- the style list
 
+// The panel's own picture and description preview a style that is not owned, with a lock over it.
+StyleComponentInLeftSide* Preview(engine::Image* picture, engine::Text* description) {
+  GameObject* go = picture->gameObject;
+  auto* preview = go->AddComponent<StyleComponentInLeftSide>();
+  preview->furniture = picture;
+  preview->descriptionTxt = description;
+  preview->lockObj = Picture("PreviewLock", go->transform, {0, 0}, {90, 90}, "lock")->gameObject;
+  preview->lockObj->SetActive(false);
+  return preview;
+}
+
 void BuildStyleRow(GameObject& root) {
   Place(&root, {0, 0}, {kStyleCellSize.x * kStyleCellsPerRow + 20, DecorateStyleScroller::RowHeight});
   auto* row = root.AddComponent<FurnitureDecorateStyleCellView>();
@@ -237,7 +248,8 @@ void BuildDetail(GameObject& root, FurnitureShopView* view) {
 
   GameObject* styles = Child("StylePage", go->transform, {0, -170}, {780, 900});
   detail->stylePage = styles;
-  detail->styleScroller = StyleList(styles->transform, {0, -20}, {780, 720}, view, nullptr);
+  detail->styleScroller = StyleList(styles->transform, {0, -20}, {780, 720}, view, Preview(detail->_furnitureImage.get(),
+                                                                                        detail->_descriptionText.get()));
   detail->styleLock = Picture("StyleLock", styles->transform, {0, 380}, {60, 60}, "lock")->gameObject;
   detail->lockTxtInStyle = Label("LockText", styles->transform, {0, 0}, {700, 200}, 36);
   detail->lockTxtInStyle->SetWordWrap(true);
@@ -264,7 +276,8 @@ void BuildDecoration(GameObject& root, FurnitureShopView* view) {
   GameObject* attribute = Child("Attribute", go->transform, {0, 230}, {600, 100});
   shop->requirementAndAttribute = attribute;
   shop->_attributeCell = AttributeRow(attribute->transform, {0, 0});
-  shop->styleScroller = StyleList(go->transform, {0, -250}, {780, 720}, view, nullptr);
+  shop->styleScroller = StyleList(go->transform, {0, -250}, {780, 720}, view,
+                                  Preview(shop->_furnitureIconImage.get(), shop->_furnitureDescriptionText.get()));
   shop->_styleLockText = Label("StyleLockText", go->transform, {0, -250}, {700, 200}, 36);
   shop->_styleLockText->SetWordWrap(true);
   view->decoratePanel = shop;

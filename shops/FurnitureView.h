@@ -20,7 +20,6 @@
 class FurnitureView : public Singleton<FurnitureView> {
  public:
   static constexpr float Duration = 0.03f;
-  static constexpr float LockTime = 0.07f;
 
   static inline bool IsInProcessing = false;
   // The style name of the furniture the shops show now; sent with the
