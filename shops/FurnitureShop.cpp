@@ -28,15 +28,12 @@
 #include "shops/FurnitureView.h"
 
 using GameData::Furniture::FurnitureItem;
+using recipeshop::ShellPrice;
 
 namespace {
 
-void SetText(engine::Text* text, std::string value) {
-  if (text != nullptr) text->SetText(std::move(value));
-}
-void SetShown(engine::GameObject* go, bool on) {
-  if (go != nullptr) go->SetActive(on);
-}
+using recipeshop::SetShown;
+using recipeshop::SetText;
 void Stars(const std::vector<engine::Ref<engine::GameObject>>& stars, int n) {
   for (std::size_t i = 0; i < stars.size(); ++i) SetShown(stars[i].get(), static_cast<int>(i) < n);
 }
@@ -93,10 +90,6 @@ bool LookUpPicture(engine::Image* image, int furnitureId, const std::string& sty
 int UpgradePrice(const FurnitureItem& item, float ratioNextStar) {
   if (ratioNextStar <= 0) return -1;
   return static_cast<int>(static_cast<float>(item.upgradePrice) * ratioNextStar);
-}
-
-std::string ShellPrice(long long price) {
-  return std::string(kShellSprite) + Utilities::Formatter::ShortenNumber(static_cast<float>(price));
 }
 
 namespace {
@@ -298,7 +291,7 @@ void ShowFurnitureDetailBtn::ShowLocked() {
   SetShown(_lockEffect.get(), true);
   SetShown(_lockIcon.get(), true);
   SetShown(_priceGroup.get(), true);
-  SetText(_furniturePriceText.get(), furnitureshop::ShellPrice(data ? data->unlockPrice : 0));
+  SetText(_furniturePriceText.get(), ShellPrice(data ? data->unlockPrice : 0));
 }
 
 void ShowFurnitureDetailBtn::SetupForItem(const FurnitureItemRef& item) {
@@ -363,7 +356,7 @@ void AllFurniturePanel::ShowAllItems() {
     if (!seen) uniqueItems.push_back(item);
   }
   SplitPage(uniqueItems);
-  Show();
+  ShowPanel();
   FurnitureView::OpenTouching();
 }
 
@@ -394,13 +387,6 @@ void AllFurniturePanel::AfterAnItemBuy_UpdateUnlockAt(int furnitureId) {
   }
 }
 
-void AllFurniturePanel::Show() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), true);
-}
-void AllFurniturePanel::Hide() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), false);
-}
-bool AllFurniturePanel::shown() const { return _panelCg && _panelCg->alpha > 0.5f; }
 
 // ---------------------------------------------------------------- left column
 
@@ -571,9 +557,9 @@ int FurnitureShopView::tabIndex() const {
 }
 
 void FurnitureShopView::HideAllPanels() {
-  if (allFurniturePanel) allFurniturePanel->Hide();
+  if (allFurniturePanel) allFurniturePanel->HidePanel();
   if (detailPanel) detailPanel->Hide();
-  if (decoratePanel) decoratePanel->Hide();
+  if (decoratePanel) decoratePanel->HidePanel();
   SetShown(backButton.get(), false);
 }
 
@@ -607,7 +593,7 @@ void FurnitureShopView::ShowFurnitureDetail(ShowFurnitureDetailBtn* cell, int fu
 void FurnitureShopView::BackToShowFirstCate() {
   HideAllPanels();
   if (cateFilter) cateFilter->InitAfterShowingDetail(currParentCate.id == place().tableTab ? 0 : 1);
-  if (allFurniturePanel) allFurniturePanel->Show();
+  if (allFurniturePanel) allFurniturePanel->ShowPanel();
 }
 
 void FurnitureShopView::PressButton_Close() {

@@ -30,6 +30,7 @@
 #include "frame/Views/ViewAssets.h"
 #include "server/Catalogues/AssetCatalogues.h"
 #include "server/Records/FurnitureRecords.h"
+#include "shops/RecipeShop.h"
 
 namespace engine {
 class Button;
@@ -47,8 +48,8 @@ using FurnitureItemRef = std::shared_ptr<GameData::Furniture::FurnitureItem>;
 
 namespace furnitureshop {
 inline constexpr const char* kWooden = "Wooden";
-inline constexpr const char* kNotEnoughShells = "Not enough shells!";
-inline constexpr const char* kShellSprite = "<sprite name=\"shell\">";
+using recipeshop::kNotEnoughShells;
+using recipeshop::ShellPrice;
 // Shown instead of an upgrade price when the game's configuration has no ratio for it.
 inline constexpr const char* kNoPrice = "This upgrade has no price yet. Please try again later.";
 // Shown for a refused call whose answer carries no message.
@@ -74,7 +75,6 @@ bool LookUpPicture(engine::Image* image, int furnitureId, const std::string& sty
 // The upgrade price at a star: the base price times the ratio of the next
 // star, truncated; -1 when that ratio is not configured (0 or missing).
 int UpgradePrice(const GameData::Furniture::FurnitureItem& item, float ratioNextStar);
-std::string ShellPrice(long long price);
 
 // The texts of one attribute row.
 struct AttributeTexts {
@@ -173,10 +173,9 @@ class ShowFurnitureDetailBtn : public engine::Component {
 };
 
 // The grid of tabs 0 and 1: one cell per id, the first in server order.
-class AllFurniturePanel : public engine::Component {
+class AllFurniturePanel : public ShopPanel {
  public:
   engine::Ref<FurnitureShopView> view;
-  engine::Ref<engine::CanvasGroup> _panelCg;
   std::vector<engine::Ref<ShowFurnitureDetailBtn>> _showFurnitureDetailBtnList;
   std::vector<FurnitureItemRef> uniqueItems;
 
@@ -184,9 +183,6 @@ class AllFurniturePanel : public engine::Component {
   void SplitPage(const std::vector<FurnitureItemRef>& items);
   void HideAllItemButtons();
   void AfterAnItemBuy_UpdateUnlockAt(int furnitureId);
-  void Show();
-  void Hide();
-  bool shown() const;
 };
 
 // The left column: the detail's upgrade and style pages, or a group's slots.
@@ -285,11 +281,10 @@ class StyleComponentInLeftSide : public engine::Component {
 };
 
 // The detail of a grid item with its upgrade and style pages (both shops).
-class RFurnitureDetail : public engine::Component {
+class RFurnitureDetail : public ShopPanel {
  public:
   static constexpr float HideAfterPurchase = 1.5f;
   engine::Ref<FurnitureShopView> view;
-  engine::Ref<engine::CanvasGroup> _panelCg;
   engine::Ref<engine::Image> _furnitureImage;
   engine::Ref<engine::Text> _nameText, _descriptionText, _priceText, upgradeOrUnlockTxt, lockTxtInStyle;
   engine::Ref<engine::GameObject> _lockIcon, _lockEffect, _starGroup, upgradePage, stylePage, styleLock;
@@ -310,9 +305,8 @@ class RFurnitureDetail : public engine::Component {
   void ShowStyles();
   void ShowAttribute_Items();
   void Press_BuyOrUpgrade();
-  void Show();
+  // The panel off with both its pages.
   void Hide();
-  bool shown() const;
   // The shown upgrade price, or -1 when it has none.
   int upgradePrice() const;
 
@@ -331,10 +325,9 @@ class RFurnitureDetail : public engine::Component {
 };
 
 // The decoration slots of tabs 2 to 4 (both shops).
-class FurnitureDecorateShop : public engine::Component {
+class FurnitureDecorateShop : public ShopPanel {
  public:
   engine::Ref<FurnitureShopView> view;
-  engine::Ref<engine::CanvasGroup> _shopCg;
   engine::Ref<engine::Text> _furnitureNameText, _furnitureDescriptionText, furniturePriceText, _styleLockText;
   engine::Ref<engine::Image> _furnitureIconImage;
   engine::Ref<engine::Button> _buyButton;
@@ -354,9 +347,6 @@ class FurnitureDecorateShop : public engine::Component {
   void ShowDecorateItemBySwitching();
   void ShowTheAttribute();
   void Buy_DecorateItem();
-  void Show();
-  void Hide();
-  bool shown() const;
   void OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int styleId,
                               int shells);
   void OnChangeDecorateStyleButtonView(int furnitureID, const std::string& styleName);

@@ -30,12 +30,8 @@ using namespace furnitureshop;
 
 namespace {
 
-void SetText(engine::Text* text, std::string value) {
-  if (text != nullptr) text->SetText(std::move(value));
-}
-void SetShown(engine::GameObject* go, bool on) {
-  if (go != nullptr) go->SetActive(on);
-}
+using recipeshop::SetShown;
+using recipeshop::SetText;
 bool EnoughShells(long long price) {
   const DataManager* data = Data();
   return data != nullptr && data->shell >= price;
@@ -135,7 +131,7 @@ void RFurnitureDetail::InitPanel_Core() {
   LookUpPicture(_furnitureImage.get(), detail->id, detail->styleName,
                 restaurant ? PictureSearch{.restaurant = true, .kitchen = false, .onlyWithSprite = true}
                            : PictureSearch{.restaurant = false, .kitchen = true, .emptyIsWooden = true});
-  Show();
+  ShowPanel();
 }
 
 void RFurnitureDetail::ShowUpgrade() {
@@ -317,15 +313,11 @@ void RFurnitureDetail::OnChangeFurnitureStyle(int furnitureId, const std::string
                              : PictureSearch{.restaurant = false, .kitchen = true});
 }
 
-void RFurnitureDetail::Show() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), true);
-}
 void RFurnitureDetail::Hide() {
-  if (_panelCg) CanvasGroupUtil::CgUtil(_panelCg.get(), false);
+  HidePanel();
   SetShown(upgradePage.get(), false);
   SetShown(stylePage.get(), false);
 }
-bool RFurnitureDetail::shown() const { return _panelCg && _panelCg->alpha > 0.5f; }
 
 // ---------------------------------------------------------------- style list
 
@@ -599,7 +591,7 @@ void FurnitureDecorateShop::ShowGroup(int tab) {
   selectingFurnitureData = nullptr;
   if (view->leftFilter) view->leftFilter->ShowSlotsOf(tab);
   SetShown(requirementAndAttribute.get(), false);
-  Show();
+  ShowPanel();
   const int load = ++load_;
   bool firstAsked = false;
   APICaller* api = Api();
@@ -657,7 +649,7 @@ void FurnitureDecorateShop::ShowDecorateItemBySwitching() {
   FurnitureView::CurrFurnitureStyleName = item.styleName;
   SetText(_furnitureNameText.get(), item.name);
   SetText(_furnitureDescriptionText.get(), item.description);
-  Show();
+  ShowPanel();
   if (styleScroller) styleScroller->InitScroller(selectingFurnitureData);
   const bool locked = item.unlockedAt.empty();
   if (locked) {
@@ -765,11 +757,3 @@ void FurnitureDecorateShop::OnChangeDecorateStyleButtonView(int furnitureID, con
                 view->isRestaurant() ? PictureSearch{.restaurant = true, .kitchen = false, .onlyWithSprite = true}
                                      : PictureSearch{.restaurant = false, .kitchen = true});
 }
-
-void FurnitureDecorateShop::Show() {
-  if (_shopCg) CanvasGroupUtil::CgUtil(_shopCg.get(), true);
-}
-void FurnitureDecorateShop::Hide() {
-  if (_shopCg) CanvasGroupUtil::CgUtil(_shopCg.get(), false);
-}
-bool FurnitureDecorateShop::shown() const { return _shopCg && _shopCg->alpha > 0.5f; }

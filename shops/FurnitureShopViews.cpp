@@ -41,23 +41,6 @@ constexpr int kStyleCellsPerRow = 4;
 constexpr int kLeftToggles = 6;
 constexpr Vector2 kStyleCellSize{185, 340};
 constexpr ButtonStyle kButton{.fontSize = 38.0f};
-constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
-
-GameObject* Dim(const char* name, engine::Transform* parent) {
-  GameObject* go = Stretch(name, parent);
-  AddPicture(go, "", false)->SetColor(kDim);
-  return go;
-}
-
-std::vector<engine::Ref<GameObject>> Stars(engine::Transform* parent, Vector2 first, float size, float step) {
-  std::vector<engine::Ref<GameObject>> stars;
-  for (int i = 0; i < 5; ++i) {
-    stars.emplace_back(Picture(("Star" + std::to_string(i + 1)).c_str(), parent, {first.x + i * step, first.y},
-                               {size, size}, "star")
-                           ->gameObject);
-  }
-  return stars;
-}
 
 engine::CanvasGroup* Panel(GameObject* go) {
   auto* cg = go->AddComponent<engine::CanvasGroup>();
@@ -187,7 +170,7 @@ void BuildGrid(GameObject& root, FurnitureShopView* view) {
   GameObject* go = Child("Grid", root.transform, kBodyAt, kBodySize);
   auto* grid = go->AddComponent<AllFurniturePanel>();
   grid->view = view;
-  grid->_panelCg = Panel(go);
+  grid->panelCg = Panel(go);
   for (int i = 0; i < kGridCells; ++i) {
     const std::string name = "Cell" + std::to_string(i + 1);
     const Vector2 at{(i % 2 == 0 ? -1.0f : 1.0f) * (kCellSize.x / 2 + 8), 480.0f - (kCellSize.y + 20) * (i / 2)};
@@ -216,7 +199,7 @@ void BuildDetail(GameObject& root, FurnitureShopView* view) {
   GameObject* go = Child("Detail", root.transform, kBodyAt, kBodySize);
   auto* detail = go->AddComponent<RFurnitureDetail>();
   detail->view = view;
-  detail->_panelCg = Panel(go);
+  detail->panelCg = Panel(go);
   detail->_furnitureImage = Picture("Picture", go->transform, {-200, 460}, {300, 300});
   detail->_lockEffect = Dim("LockEffect", detail->_furnitureImage->gameObject->transform);
   detail->_lockIcon = Picture("Lock", go->transform, {-80, 580}, {60, 60}, "lock")->gameObject;
@@ -262,7 +245,7 @@ void BuildDecoration(GameObject& root, FurnitureShopView* view) {
   GameObject* go = Child("Decoration", root.transform, kBodyAt, kBodySize);
   auto* shop = go->AddComponent<FurnitureDecorateShop>();
   shop->view = view;
-  shop->_shopCg = Panel(go);
+  shop->panelCg = Panel(go);
   shop->_furnitureIconImage = Picture("Picture", go->transform, {-200, 460}, {300, 300});
   shop->_lockPanel = Dim("LockPanel", shop->_furnitureIconImage->gameObject->transform);
   shop->_furnitureNameText = Label("Name", go->transform, {180, 560}, {420, 70}, 42);

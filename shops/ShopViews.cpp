@@ -99,6 +99,22 @@ engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent,
   return window;
 }
 
+GameObject* Dim(const char* name, engine::Transform* parent) {
+  GameObject* go = Stretch(name, parent);
+  AddPicture(go, "", false)->SetColor(kDim);
+  return go;
+}
+
+std::vector<engine::Ref<GameObject>> Stars(engine::Transform* parent, Vector2 first, float size, float step) {
+  std::vector<engine::Ref<GameObject>> stars;
+  for (int i = 0; i < 5; ++i) {
+    stars.emplace_back(Picture(("Star" + std::to_string(i + 1)).c_str(), parent, {first.x + i * step, first.y},
+                               {size, size}, "star")
+                           ->gameObject);
+  }
+  return stars;
+}
+
 }  // namespace shopparts
 
 namespace {

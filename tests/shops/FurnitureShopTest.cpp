@@ -100,6 +100,13 @@ class FurnitureShopTest : public ShopsTest {
     }
     return nullptr;
   }
+  // The cell of a style on the detail's style page, with the messages so far forgotten.
+  FurnitureStyleCellView* StylePageCell(RFurnitureDetail* detail, int styleId) {
+    changed_.clear();
+    detail->ShowStyles();
+    eng().RunFrames(2);
+    return StyleCell(detail->styleScroller.get(), styleId);
+  }
   RFurnitureDetail* UnlockTable1(FurnitureShopView* view) {
     RFurnitureDetail* detail = OpenDetail(view, kTable1);
     if (detail == nullptr) return nullptr;
@@ -332,10 +339,7 @@ TEST_F(FurnitureShopTest, BuyingAStyleChargesOnceAndActivatesIt) {
   auto* view = OpenShop<RestaurantFurnitureView>(ViewId::RestaurantFurnitureView);
   RFurnitureDetail* detail = UnlockTable1(view);
   ASSERT_NE(detail, nullptr);
-  changed_.clear();
-  detail->ShowStyles();
-  eng().RunFrames(2);
-  FurnitureStyleCellView* american = StyleCell(detail->styleScroller.get(), kAmerican);
+  FurnitureStyleCellView* american = StylePageCell(detail, kAmerican);
   ASSERT_NE(american, nullptr);
   EXPECT_TRUE(american->_buyGroup->activeSelf());
 
@@ -372,10 +376,7 @@ TEST_F(FurnitureShopTest, BuyingAStyleActivatesItAtOnce) {
   auto* view = OpenShop<RestaurantFurnitureView>(ViewId::RestaurantFurnitureView);
   RFurnitureDetail* detail = UnlockTable1(view);
   ASSERT_NE(detail, nullptr);
-  changed_.clear();
-  detail->ShowStyles();
-  eng().RunFrames(2);
-  FurnitureStyleCellView* american = StyleCell(detail->styleScroller.get(), kAmerican);
+  FurnitureStyleCellView* american = StylePageCell(detail, kAmerican);
   ASSERT_NE(american, nullptr);
   american->Press_BuyStyle();
   Yes(view);
