@@ -277,9 +277,10 @@ class APICaller : public engine::Component {
   void GetDetailOfShopItem_OnlyRequirement(int itemId, OnSuccess<DetailOfShopItemData> success,
                                            OnError error = nullptr);
 
-  void LoadRestaurantData(OnSuccess<GameData::Furniture::RestaurantData> success);
-  void LoadKitchenData(OnSuccess<GameData::Furniture::KitchenData> success);
-  void LoadDetailOfFurniture(int furnitureID, OnSuccess<GameData::Furniture::FurnitureItem> success);
+  void LoadRestaurantData(OnSuccess<GameData::Furniture::RestaurantData> success, OnError error = nullptr);
+  void LoadKitchenData(OnSuccess<GameData::Furniture::KitchenData> success, OnError error = nullptr);
+  void LoadDetailOfFurniture(int furnitureID, OnSuccess<GameData::Furniture::FurnitureItem> success,
+                             OnError error = nullptr);
   void UnlockFurnitureItem(int furnitureId, int unlockPrice, Action success, OnError error);
   // The same unlock, awaited; it changes nothing locally.
   engine::Task<ApiResponse<Untyped>> UnlockFurnitureItemAsyn(int furnitureId);

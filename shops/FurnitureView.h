@@ -13,6 +13,7 @@
 // OpenTouching of any caller. The flag lives for the whole run, across
 // scene loads; main thread only.
 #include <cstdint>
+#include <string>
 
 #include "frame/Singleton.h"
 
@@ -21,6 +22,9 @@ class FurnitureView : public Singleton<FurnitureView> {
   static constexpr float Duration = 0.03f;
 
   static inline bool IsInProcessing = false;
+  // The style name of the furniture the shops show now; sent with the
+  // purchase messages.
+  static inline std::string CurrFurnitureStyleName;
 
   static void StopTouching();
   static void OpenTouching();

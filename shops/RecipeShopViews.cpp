@@ -35,7 +35,6 @@ constexpr Vector2 kBodyAt{0, -210};
 constexpr Vector2 kCellSize{470, 230};
 constexpr ButtonStyle kButton{.fontSize = 40.0f};
 constexpr TextStyle kLeft{.alignment = engine::TextAnchor::MiddleLeft};
-constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
 
 // The catalogues every part of the shop looks pictures up in.
 const AllRecipeAssetsHandler& Recipes() {
@@ -60,22 +59,6 @@ engine::Toggle* MakeToggle(const char* name, engine::Transform* parent, Vector2 
   engine::Text* label = Label("Caption", go->transform, {0, 0}, {size.x - 16, size.y - 16}, fontSize, caption);
   label->SetWordWrap(true);
   return toggle;
-}
-
-GameObject* Dim(const char* name, engine::Transform* parent) {
-  GameObject* go = Stretch(name, parent);
-  AddPicture(go, "", false)->SetColor(kDim);
-  return go;
-}
-
-std::vector<engine::Ref<GameObject>> Stars(engine::Transform* parent, Vector2 first, float size, float step) {
-  std::vector<engine::Ref<GameObject>> stars;
-  for (int i = 0; i < 5; ++i) {
-    stars.emplace_back(Picture(("Star" + std::to_string(i + 1)).c_str(), parent, {first.x + i * step, first.y},
-                               {size, size}, "star")
-                           ->gameObject);
-  }
-  return stars;
 }
 
 // A detail list: a recycling list on the list background, its rows from the prefab.

@@ -4,8 +4,10 @@
 // a dim cover, a label that reads inline sprite tags, and a short message
 // window with an OK button.
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "frame/Views/ViewBuilder.h"
 
 namespace engine {
@@ -25,5 +27,10 @@ engine::GameObject* WindowPanel(const char* name, engine::Transform* parent, eng
 engine::Text* RichLabel(const char* name, engine::Transform* parent, engine::Vector2 position, engine::Vector2 size,
                         float fontSize, std::string text = {}, const ViewBuilder::TextStyle& style = {});
 engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent, const char* message);
+// A dim cover over the whole of its parent that takes no taps (an unselected tab, a locked cell).
+engine::GameObject* Dim(const char* name, engine::Transform* parent);
+// Five star pictures in a row from first, step apart.
+std::vector<engine::Ref<engine::GameObject>> Stars(engine::Transform* parent, engine::Vector2 first, float size,
+                                                   float step);
 
 }  // namespace shopparts

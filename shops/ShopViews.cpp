@@ -1,6 +1,7 @@
 // The daily features' prefabs. Canvas units on the 1080 x 1920 portrait
 // reference: each view is one centred panel; its rows never overlap, and
 // every text fits its box (prices and counts at their longest).
+#include "shops/FurnitureShop.h"
 #include "shops/ShopViews.h"
 
 #include <string>
@@ -96,6 +97,22 @@ engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent,
   });
   window->SetOnInstantly(false);
   return window;
+}
+
+GameObject* Dim(const char* name, engine::Transform* parent) {
+  GameObject* go = Stretch(name, parent);
+  AddPicture(go, "", false)->SetColor(kDim);
+  return go;
+}
+
+std::vector<engine::Ref<GameObject>> Stars(engine::Transform* parent, Vector2 first, float size, float step) {
+  std::vector<engine::Ref<GameObject>> stars;
+  for (int i = 0; i < 5; ++i) {
+    stars.emplace_back(Picture(("Star" + std::to_string(i + 1)).c_str(), parent, {first.x + i * step, first.y},
+                               {size, size}, "star")
+                           ->gameObject);
+  }
+  return stars;
 }
 
 }  // namespace shopparts
@@ -538,6 +555,7 @@ void RegisterShopViews(Utilities::UI_Manager_System::ViewAssets& assets) {
   assets.views.push_back({ViewId::MissionView, ShopViewPrefabs::Mission});
   assets.views.push_back({ViewId::DailySignReward, ShopViewPrefabs::DailySignIn});
   RegisterRecipeShopView(assets);
+  RegisterFurnitureShopViews(assets);
 
   // The stand-in store lives with the local game server.
   engine::store::StoreService::SetUrlSource([] {

@@ -109,19 +109,20 @@ void APICaller::GetDetailOfShopItem_OnlyRequirement(int itemId, OnSuccess<Detail
 
 // ---------------------------------------------------------------- furniture
 
-void APICaller::LoadRestaurantData(OnSuccess<Furniture::RestaurantData> success) {
+void APICaller::LoadRestaurantData(OnSuccess<Furniture::RestaurantData> success, OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::FurnitureInRestaurant());
-  SendRequest<Furniture::RestaurantData>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<Furniture::RestaurantData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
-void APICaller::LoadKitchenData(OnSuccess<Furniture::KitchenData> success) {
+void APICaller::LoadKitchenData(OnSuccess<Furniture::KitchenData> success, OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::FurnitureInKitchen());
-  SendRequest<Furniture::KitchenData>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<Furniture::KitchenData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
-void APICaller::LoadDetailOfFurniture(int furnitureID, OnSuccess<Furniture::FurnitureItem> success) {
+void APICaller::LoadDetailOfFurniture(int furnitureID, OnSuccess<Furniture::FurnitureItem> success,
+                                      OnError error) {
   Request request = GetRequest(HttpVerb::Get, FurniturePath(furnitureID, std::string(ConstAPI::ParamAll)));
-  SendRequest<Furniture::FurnitureItem>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<Furniture::FurnitureItem>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
 void APICaller::UnlockFurnitureItem(int furnitureId, int unlockPrice, Action success, OnError error) {

@@ -73,6 +73,7 @@ void InternetChecker::RestartApp() { engine::Engine::Current().RequestQuit(); }
 void InternetChecker::ShowManualRestartMessage() { DebugUtil::LogW("Please restart the app manually."); }
 
 void InternetChecker::PopupShow() {
+  if (onPopupShow) onPopupShow();
   hasNoInternetConnection = true;
   Dialog_Show(canvasGroup.get());
   Dialog_Show(retryCanvasGroup.get());

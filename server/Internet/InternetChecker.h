@@ -22,6 +22,9 @@ class InternetChecker : public engine::Component {
   engine::Ref<engine::CanvasGroup> retryCanvasGroup;  // its retry panel, set in the scene
   bool hasNoInternetConnection = false;
   bool shouldAnnounceConnectionIsBack = false;  // the dialog paused the game
+  // Run whenever the dialog pops up: the shops install the release of their
+  // busy flag here, so a call cut off by the lost network leaves no tab dead.
+  static inline std::function<void()> onPopupShow;
 
   void OnEnable() override;
 

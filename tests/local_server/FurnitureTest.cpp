@@ -146,6 +146,7 @@ TEST_F(FurnitureTest, UnlockUpgradeAndStylesChargeTheCataloguePrices) {
       {"furniture/179/styles/17902/unlock", 400},  // piece not bought
       {"furniture/182/unlock", 400},               // level
       {"furniture/201/unlock", 400},               // 15000 shells, 5500 held
+      {"furniture/178/styles/17807/unlock", 400},  // 6000 shells, 5500 held
   };
   for (const Case& c : refused) {
     const Answer answer = Patch(c.path);
@@ -153,6 +154,13 @@ TEST_F(FurnitureTest, UnlockUpgradeAndStylesChargeTheCataloguePrices) {
     EXPECT_EQ(answer.code(), c.status);
   }
   EXPECT_EQ(Patch("furniture/201/unlock").message(), "Not enough shells.");
+  EXPECT_EQ(Shells(), shells);
+
+  // An upgrade the shells do not cover changes nothing either.
+  ASSERT_EQ(Patch("furniture/192/unlock").status, 200);
+  EXPECT_EQ(Shells(), shells -= 3500);
+  EXPECT_EQ(Patch("furniture/178/upgrade").message(), "Not enough shells.");  // 2000 x 2 at the third star
+  EXPECT_EQ(Piece(178).at("star"), 2);
   EXPECT_EQ(Shells(), shells);
 }
 
