@@ -7,6 +7,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MessageBus.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Screen.h"
 #include "engine/Random.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/pool/ObjectPool.h"
@@ -72,6 +76,12 @@ void RumbleGameManager::OnDisable() {
 }
 
 void RumbleGameManager::Update() {
+  // The way the linking pointer went this frame without entering an icon
+  // (ending between icons, or in the frame's gap before its release).
+  if (trace_.active) {
+    const engine::PointerEventData* pointer = engine::EventSystem::GetPointer(trace_.pointerId);
+    if (pointer != nullptr && pointer->isPressed) TracePointerTo(trace_.pointerId, pointer->position);
+  }
   if (tutorialWasPlayed) LineUpdate();
 }
 
@@ -143,6 +153,65 @@ void RumbleGameManager::ItemUp() {
   ResetLinkage();
 }
 
+namespace {
+
+// The pointer's way is walked in steps of a tenth of a world unit (under a
+// quarter of an icon's radius), at most this many steps a frame.
+constexpr float kTraceStepWorld = 0.1f;
+constexpr float kTraceStepPixelsWithoutCamera = 4.0f;
+constexpr int kMaxTraceSteps = 1024;
+
+bool OnScreen(engine::Vector2 p) {
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(engine::Screen::width()) &&
+         p.y <= static_cast<float>(engine::Screen::height());
+}
+
+}  // namespace
+
+void RumbleGameManager::BeginPointerTrace(const engine::PointerEventData& press, IngredientItem* pressed) {
+  if (!_aLinkageIsOpened || pressed == nullptr) return;
+  trace_.active = true;
+  trace_.pointerId = press.pointerId;
+  trace_.at = press.position;
+  trace_.camera = press.pointerPressRaycast.camera ? press.pointerPressRaycast.camera : press.pointerCurrentRaycast.camera;
+  trace_.over = pressed->gameObject;
+}
+
+void RumbleGameManager::EndPointerTrace() { trace_ = PointerTrace{}; }
+
+bool RumbleGameManager::TracePointerTo(int pointerId, engine::Vector2 to) {
+  if (!trace_.active || pointerId != trace_.pointerId) return false;
+  const engine::Vector2 from = trace_.at;
+  trace_.at = to;
+  float step = kTraceStepPixelsWithoutCamera;
+  if (trace_.camera) {
+    const engine::Vector3 a = trace_.camera->WorldToScreenPoint({0, 0, 0});
+    const engine::Vector3 b = trace_.camera->WorldToScreenPoint({kTraceStepWorld, 0, 0});
+    step = std::max(1.0f, std::hypot(b.x - a.x, b.y - a.y));
+  }
+  // A pointer that left the screen (or comes back onto it) has no way to
+  // walk in between: only where it is now counts.
+  const float distance = std::hypot(to.x - from.x, to.y - from.y);
+  const int steps = OnScreen(from) && OnScreen(to)
+                        ? std::clamp(static_cast<int>(std::ceil(distance / step)), 1, kMaxTraceSteps)
+                        : 1;
+  for (int i = 1; i <= steps && trace_.active; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    const engine::Vector2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    const auto hits = engine::EventSystem::RaycastAll(at);
+    engine::GameObject* over =
+        hits.empty() ? nullptr
+                     : engine::ExecuteEvents::GetEventHandler<engine::IPointerEnterHandler>(hits.front().gameObject.get());
+    // As with the pointer's own enter: an icon is offered once as the way
+    // comes onto it, not again for every step spent over it.
+    if (over == trace_.over.get()) continue;
+    trace_.over = over;
+    if (over == nullptr) continue;
+    if (IngredientItem* icon = over->GetComponent<IngredientItem>()) icon->OfferToLink();
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- link
 
 void RumbleGameManager::AddToListOfSelectItem(IngredientItem* item) {
@@ -178,6 +247,7 @@ void RumbleGameManager::ShowLinkageTimerAtLastItem() {
 void RumbleGameManager::ResetLinkage() {
   selectedId = IngredientType::None;
   _aLinkageIsOpened = false;
+  EndPointerTrace();
   ResetLine();
   if (uiManager) uiManager->HideLinkageTimer();
 }

@@ -2,6 +2,9 @@
 // reached by the pointer through the camera's physics raycaster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/Sound/AudioConstant.h"
 #include "tests/prep_rumble/RumbleFixture.h"
 
@@ -88,6 +91,53 @@ TEST_F(LinkingTest, OtherIngredientsNeverJoinAndGoingBackOverTheSecondToLastDrop
   EXPECT_EQ(game()->selectItems.size(), 2u);
   EXPECT_FALSE(row[2]->IsSelected);
   EXPECT_EQ(Played(Audio::PrepRumble_Item_Unlink), unlinks + 1);
+}
+
+// A fast drag crosses several icons between two frames; the pointer is seen
+// only once a frame, and each icon it crossed is still offered in turn.
+TEST_F(LinkingTest, AFastDragOffersEveryIconItCrossedBetweenTwoFramesInTheOrderCrossed) {
+  constexpr IngredientType S = IngredientType::Salmon;
+  constexpr IngredientType R = IngredientType::Rice;
+  // A leg of the drag: to icon `to` (or halfway from it to the next), in `frames` frames.
+  struct Leg {
+    int to;
+    int frames;
+    bool halfwayOn = false;
+  };
+  const struct {
+    const char* what;
+    std::vector<IngredientType> row;
+    std::vector<Leg> legs;
+    std::vector<int> linked;
+  } cases[] = {
+      {"along five in one frame", {S, S, S, S, S}, {{4, 1}}, {0, 1, 2, 3, 4}},
+      {"along five in two frames", {S, S, S, S, S}, {{4, 2}}, {0, 1, 2, 3, 4}},
+      {"another ingredient ends the row's link", {S, S, R, S, S}, {{4, 1}}, {0, 1}},
+      {"ending in the gap between two icons", {S, S, S, S, S}, {{2, 1, true}}, {0, 1, 2}},
+      {"back over two in one frame drops both", {S, S, S, S, S}, {{3, 1}, {1, 1}}, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<PrepRumble::IngredientItem*> row;
+    for (std::size_t i = 0; i < c.row.size(); ++i) row.push_back(Icon(c.row[i], {-2.0f + static_cast<float>(i), 0}));
+    Frames(2);
+    input_->Press(row[0]->gameObject);
+    for (const Leg& leg : c.legs) {
+      engine::Vector2 at = engine::InputDriver::ScreenPointOf(row[static_cast<std::size_t>(leg.to)]->gameObject);
+      if (leg.halfwayOn) at = (at + engine::InputDriver::ScreenPointOf(row[static_cast<std::size_t>(leg.to) + 1]->gameObject)) * 0.5f;
+      input_->MoveTo(at, leg.frames);
+    }
+    std::vector<int> linked;
+    for (const auto& item : game()->selectItems) {
+      linked.push_back(static_cast<int>(std::find(row.begin(), row.end(), item.get()) - row.begin()));
+    }
+    EXPECT_EQ(linked, c.linked);
+    input_->Release();
+    Seconds(0.6f);
+    engine::Routines::StopAllOwnedBy(spawner());
+    spawner()->DestroyAllItemsAndObstacles();
+    Frames(1);
+  }
 }
 
 TEST_F(LinkingTest, ALinkOfTwoScoresNothingAndPlaysTheUnlinkSound) {
