@@ -140,6 +140,24 @@ TEST_F(LinkingTest, AFastDragOffersEveryIconItCrossedBetweenTwoFramesInTheOrderC
   }
 }
 
+TEST_F(LinkingTest, AMouseReleasedInTheFrameItCrossedIconsStillLinksThemFirst) {
+  auto row = Row(IngredientType::Octopus, {-2, 0}, 4);
+  Frames(2);
+  engine::InputDriver mouse(eng(), 1.0f / 60.0f, engine::InputDriver::Source::Mouse);
+  mouse.Press(row[0]->gameObject);
+  // One frame: the mouse moves over two icons into the gap past the third and is released there.
+  const engine::Vector2 gap = (engine::InputDriver::ScreenPointOf(row[2]->gameObject) +
+                               engine::InputDriver::ScreenPointOf(row[3]->gameObject)) *
+                              0.5f;
+  engine::InputState& next = engine::Input::next();
+  next.mousePosition = gap;
+  next.mouseButtons[0] = false;
+  Frames(1);
+  EXPECT_EQ(Score(), 3000 + 1100);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(row[static_cast<std::size_t>(i)]->ItemGonnaBeDestroy) << i;
+  EXPECT_FALSE(row[3]->ItemGonnaBeDestroy);
+}
+
 TEST_F(LinkingTest, ALinkOfTwoScoresNothingAndPlaysTheUnlinkSound) {
   auto row = Row(IngredientType::Rice, {0, 0}, 2);
   Link(row);
