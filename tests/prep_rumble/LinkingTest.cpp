@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/ui/Camera.h"
 #include "frame/Sound/AudioConstant.h"
 #include "tests/prep_rumble/RumbleFixture.h"
 
@@ -138,6 +139,26 @@ TEST_F(LinkingTest, AFastDragOffersEveryIconItCrossedBetweenTwoFramesInTheOrderC
     spawner()->DestroyAllItemsAndObstacles();
     Frames(1);
   }
+}
+
+TEST_F(LinkingTest, AnIconCrossedOnTheWayIsOfferedBeforeTheIconThePointerEndsOn) {
+  // The first and the last icon are in range of each other, and the one
+  // between them is crossed near its edge: offered in the order crossed, the
+  // link runs first, middle, last.
+  auto* first = Icon(IngredientType::Wasabi, {0, 0});
+  auto* middle = Icon(IngredientType::Wasabi, {0.725f, 0.54f});
+  auto* last = Icon(IngredientType::Wasabi, {1.45f, 0});
+  Frames(2);
+  auto screen = [](engine::Vector3 world) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+    return engine::Vector2{s.x, s.y};
+  };
+  input_->Press(screen({0.3f, 0.3f, 0}));
+  input_->MoveTo(screen({1.15f, 0.3f, 0}), 1);
+  ASSERT_EQ(game()->selectItems.size(), 3u);
+  EXPECT_EQ(game()->selectItems[0].get(), first);
+  EXPECT_EQ(game()->selectItems[1].get(), middle);
+  EXPECT_EQ(game()->selectItems[2].get(), last);
 }
 
 TEST_F(LinkingTest, AMouseReleasedInTheFrameItCrossedIconsStillLinksThemFirst) {
