@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/MessageBus.h"
 #include "engine/input/EventSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Screen.h"
@@ -155,11 +157,8 @@ void RumbleGameManager::ItemUp() {
 
 namespace {
 
-// The pointer's way is walked in steps of a tenth of a world unit (under a
-// quarter of an icon's radius), at most this many steps a frame.
-constexpr float kTraceStepWorld = 0.1f;
-constexpr float kTraceStepPixelsWithoutCamera = 4.0f;
-constexpr int kMaxTraceSteps = 1024;
+// How far past an icon's edge the way is looked at (a hundredth of a world unit).
+constexpr float kPastEdgeWorld = 0.01f;
 
 bool OnScreen(engine::Vector2 p) {
   return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(engine::Screen::width()) &&
@@ -183,31 +182,54 @@ bool RumbleGameManager::TracePointerTo(int pointerId, engine::Vector2 to) {
   if (!trace_.active || pointerId != trace_.pointerId) return false;
   const engine::Vector2 from = trace_.at;
   trace_.at = to;
-  float step = kTraceStepPixelsWithoutCamera;
-  if (trace_.camera) {
-    const engine::Vector3 a = trace_.camera->WorldToScreenPoint({0, 0, 0});
-    const engine::Vector3 b = trace_.camera->WorldToScreenPoint({kTraceStepWorld, 0, 0});
-    step = std::max(1.0f, std::hypot(b.x - a.x, b.y - a.y));
-  }
-  // A pointer that left the screen (or comes back onto it) has no way to
-  // walk in between: only where it is now counts.
-  const float distance = std::hypot(to.x - from.x, to.y - from.y);
-  const int steps = OnScreen(from) && OnScreen(to)
-                        ? std::clamp(static_cast<int>(std::ceil(distance / step)), 1, kMaxTraceSteps)
-                        : 1;
-  for (int i = 1; i <= steps && trace_.active; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(steps);
-    const engine::Vector2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-    const auto hits = engine::EventSystem::RaycastAll(at);
-    engine::GameObject* over =
-        hits.empty() ? nullptr
-                     : engine::ExecuteEvents::GetEventHandler<engine::IPointerEnterHandler>(hits.front().gameObject.get());
-    // As with the pointer's own enter: an icon is offered once as the way
-    // comes onto it, not again for every step spent over it.
-    if (over == trace_.over.get()) continue;
+  // As with the pointer's own enter: an icon is offered once as the way
+  // comes onto it, not again while the way stays over it.
+  auto cameOnto = [this](engine::GameObject* hit) {
+    engine::GameObject* over = engine::ExecuteEvents::GetEventHandler<engine::IPointerEnterHandler>(hit);
+    if (over == trace_.over.get()) return;
     trace_.over = over;
-    if (over == nullptr) continue;
+    if (over == nullptr) return;
     if (IngredientItem* icon = over->GetComponent<IngredientItem>()) icon->OfferToLink();
+  };
+  // On the way, what the pointer is over changes only where it comes onto an
+  // icon or leaves one: the board is looked at just past each such edge, as
+  // the camera's physics raycaster looks at it. A pointer that left the
+  // screen (or comes back onto it) has no way to walk in between.
+  engine::Camera* camera = trace_.camera.get();
+  if (camera != nullptr && OnScreen(from) && OnScreen(to)) {
+    const engine::Vector3 a = camera->ScreenToWorldPoint({from.x, from.y, 0});
+    const engine::Vector3 b = camera->ScreenToWorldPoint({to.x, to.y, 0});
+    const engine::Vector2 start{a.x, a.y};
+    const engine::Vector2 way{b.x - a.x, b.y - a.y};
+    const float length = way.Magnitude();
+    int mask = camera->cullingMask;
+    if (auto* raycaster = camera->gameObject->GetComponent<engine::PhysicsRaycaster2D>()) mask &= raycaster->eventMask;
+    if (length > kPastEdgeWorld) {
+      const engine::Vector2 dir = way / length;
+      auto onIcon = [](const engine::RaycastHit2D& hit) {
+        return hit.distance > 0 && hit.collider != nullptr &&
+               hit.collider->gameObject->GetComponentInParent<IngredientItem>() != nullptr;
+      };
+      std::vector<float> edges;
+      for (const auto& hit : engine::Physics2D::RaycastAll(start, dir, length, mask)) {
+        if (onIcon(hit)) edges.push_back(hit.distance + kPastEdgeWorld);
+      }
+      // Cast back from the end: where the way leaves each icon.
+      for (const auto& hit : engine::Physics2D::RaycastAll({b.x, b.y}, dir * -1.0f, length, mask)) {
+        if (onIcon(hit)) edges.push_back(length - hit.distance + kPastEdgeWorld);
+      }
+      std::sort(edges.begin(), edges.end());
+      for (float d : edges) {
+        if (d >= length || !trace_.active) break;
+        const auto found = engine::Physics2D::OverlapPointAll(start + dir * d, mask);
+        cameOnto(found.empty() ? nullptr : found.front()->gameObject);
+      }
+    }
+  }
+  // Where it is now, hit as the pointer is.
+  if (trace_.active) {
+    const auto hits = engine::EventSystem::RaycastAll(to);
+    cameOnto(hits.empty() ? nullptr : hits.front().gameObject.get());
   }
   return true;
 }

@@ -89,9 +89,9 @@ class RumbleGameManager : public Singleton<RumbleGameManager> {
   void CancelLinkageByTimesUp() { ItemUp(); }
   // The pointer's way while it holds a link. A fast drag moves the pointer
   // over several icons between two frames, and the pointer events see only
-  // where it is once a frame; the way between is walked here in short steps
-  // so every icon it crossed is offered to the link in the order it was
-  // crossed (the usual link rules decide which join).
+  // where it is once a frame; the way between is walked here, edge by edge
+  // of the icons it crosses, so every icon it crossed is offered to the link
+  // in the order it was crossed (the usual link rules decide which join).
   void BeginPointerTrace(const engine::PointerEventData& press, IngredientItem* pressed);
   // Walks the pointer's way up to `to` (screen pixels) when it is the pointer
   // that holds the link; false when no way is being followed for it.

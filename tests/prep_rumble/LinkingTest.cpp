@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Camera.h"
 #include "frame/Sound/AudioConstant.h"
 #include "tests/prep_rumble/RumbleFixture.h"
@@ -159,6 +160,36 @@ TEST_F(LinkingTest, AnIconCrossedOnTheWayIsOfferedBeforeTheIconThePointerEndsOn)
   EXPECT_EQ(game()->selectItems[0].get(), first);
   EXPECT_EQ(game()->selectItems[1].get(), middle);
   EXPECT_EQ(game()->selectItems[2].get(), last);
+}
+
+TEST_F(LinkingTest, AFastDragOntoAnIconOverlappingTheLastOneStillLinksIt) {
+  // Two icons squeezed into each other (held still): where the way comes
+  // onto the second it is still over the first, and only past the first's
+  // edge is it over the second alone. Dragged either way, both link.
+  const struct {
+    const char* what;
+    int pressed;
+  } cases[] = {{"left to right", 0}, {"right to left", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrepRumble::IngredientItem* pair[] = {Icon(IngredientType::Yuzu, {-0.4f, 0}), Icon(IngredientType::Yuzu, {0.4f, 0})};
+    for (auto* icon : pair) icon->rigid->SetConstraints(engine::kFreezeAll);
+    Frames(2);
+    PrepRumble::IngredientItem* from = pair[c.pressed];
+    PrepRumble::IngredientItem* to = pair[1 - c.pressed];
+    const engine::Vector3 a = from->transform->position();
+    const engine::Vector3 b = to->transform->position();
+    // From the middle of the one pressed to a point just past the other.
+    const engine::Vector3 past{b.x + (b.x - a.x) * 0.7f, b.y, 0};
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(past);
+    input_->Press(from->gameObject);
+    input_->MoveTo(engine::Vector2{s.x, s.y}, 1);
+    EXPECT_EQ(game()->selectItems.size(), 2u);
+    EXPECT_TRUE(to->IsSelected);
+    input_->Release();
+    for (auto* icon : pair) engine::Object::Destroy(icon->gameObject);
+    Frames(2);
+  }
 }
 
 TEST_F(LinkingTest, AMouseReleasedInTheFrameItCrossedIconsStillLinksThemFirst) {
