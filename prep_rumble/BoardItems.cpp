@@ -55,20 +55,32 @@ bool IngredientItem::RoundStopsInput() const {
   return gameManager && (gameManager->isTimeUp || gameManager->IsPausing);
 }
 
-void IngredientItem::OnPointerDown(engine::PointerEventData&) {
+void IngredientItem::OnPointerDown(engine::PointerEventData& e) {
   if (becameJelly || ItemGonnaBeDestroy || !gameManager || RoundStopsInput()) return;
-  gameManager->ItemDown(this);
+  engine::Ref<RumbleGameManager> manager = gameManager;
+  manager->ItemDown(this);
+  manager->BeginPointerTrace(e, this);
   PlayScaleUpAnim();
 }
 
-void IngredientItem::OnPointerEnter(engine::PointerEventData&) {
+void IngredientItem::OnPointerEnter(engine::PointerEventData& e) {
+  // The linking pointer's way since it was last seen ends here; walking it
+  // offers this icon last, after every icon the pointer crossed on the way.
+  if (gameManager && gameManager->TracePointerTo(e.pointerId, e.position)) return;
+  OfferToLink();
+}
+
+void IngredientItem::OfferToLink() {
   if (becameJelly || ItemGonnaBeDestroy || !gameManager || RoundStopsInput()) return;
   gameManager->ItemEnter(this);
 }
 
-void IngredientItem::OnPointerUp(engine::PointerEventData&) {
+void IngredientItem::OnPointerUp(engine::PointerEventData& e) {
   if (becameJelly || ItemGonnaBeDestroy || !IsSelected || !gameManager || RoundStopsInput()) return;
-  gameManager->ItemUp();
+  engine::Ref<RumbleGameManager> manager = gameManager;
+  // Icons crossed in the release's own frame still join before the link closes.
+  manager->TracePointerTo(e.pointerId, e.position);
+  if (IsSelected) manager->ItemUp();
 }
 
 void IngredientItem::Hide() {

@@ -61,6 +61,8 @@ class IngredientItem : public RumbleItem,
   void OnPointerDown(engine::PointerEventData& e) override;
   void OnPointerEnter(engine::PointerEventData& e) override;
   void OnPointerUp(engine::PointerEventData& e) override;
+  // Offers this icon to the open link, as the pointer coming onto it does.
+  void OfferToLink();
 
   void Hide();
   void RandomRotation();

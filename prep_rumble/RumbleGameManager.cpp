@@ -7,6 +7,12 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MessageBus.h"
+#include "engine/input/EventSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Screen.h"
 #include "engine/Random.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/pool/ObjectPool.h"
@@ -72,6 +78,12 @@ void RumbleGameManager::OnDisable() {
 }
 
 void RumbleGameManager::Update() {
+  // The way the linking pointer went this frame without entering an icon
+  // (ending between icons, or in the frame's gap before its release).
+  if (trace_.active) {
+    const engine::PointerEventData* pointer = engine::EventSystem::GetPointer(trace_.pointerId);
+    if (pointer != nullptr && pointer->isPressed) TracePointerTo(trace_.pointerId, pointer->position);
+  }
   if (tutorialWasPlayed) LineUpdate();
 }
 
@@ -143,6 +155,85 @@ void RumbleGameManager::ItemUp() {
   ResetLinkage();
 }
 
+namespace {
+
+// How far past an icon's edge the way is looked at (a hundredth of a world unit).
+constexpr float kPastEdgeWorld = 0.01f;
+
+bool OnScreen(engine::Vector2 p) {
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(engine::Screen::width()) &&
+         p.y <= static_cast<float>(engine::Screen::height());
+}
+
+}  // namespace
+
+void RumbleGameManager::BeginPointerTrace(const engine::PointerEventData& press, IngredientItem* pressed) {
+  if (!_aLinkageIsOpened || pressed == nullptr) return;
+  trace_.active = true;
+  trace_.pointerId = press.pointerId;
+  trace_.at = press.position;
+  trace_.camera = press.pointerPressRaycast.camera ? press.pointerPressRaycast.camera : press.pointerCurrentRaycast.camera;
+  trace_.over = pressed->gameObject;
+}
+
+void RumbleGameManager::EndPointerTrace() { trace_ = PointerTrace{}; }
+
+bool RumbleGameManager::TracePointerTo(int pointerId, engine::Vector2 to) {
+  if (!trace_.active || pointerId != trace_.pointerId) return false;
+  const engine::Vector2 from = trace_.at;
+  trace_.at = to;
+  // As with the pointer's own enter: an icon is offered once as the way
+  // comes onto it, not again while the way stays over it.
+  auto cameOnto = [this](engine::GameObject* hit) {
+    engine::GameObject* over = engine::ExecuteEvents::GetEventHandler<engine::IPointerEnterHandler>(hit);
+    if (over == trace_.over.get()) return;
+    trace_.over = over;
+    if (over == nullptr) return;
+    if (IngredientItem* icon = over->GetComponent<IngredientItem>()) icon->OfferToLink();
+  };
+  // On the way, what the pointer is over changes only where it comes onto an
+  // icon or leaves one: the board is looked at just past each such edge, as
+  // the camera's physics raycaster looks at it. A pointer that left the
+  // screen (or comes back onto it) has no way to walk in between.
+  engine::Camera* camera = trace_.camera.get();
+  if (camera != nullptr && OnScreen(from) && OnScreen(to)) {
+    const engine::Vector3 a = camera->ScreenToWorldPoint({from.x, from.y, 0});
+    const engine::Vector3 b = camera->ScreenToWorldPoint({to.x, to.y, 0});
+    const engine::Vector2 start{a.x, a.y};
+    const engine::Vector2 way{b.x - a.x, b.y - a.y};
+    const float length = way.Magnitude();
+    int mask = camera->cullingMask;
+    if (auto* raycaster = camera->gameObject->GetComponent<engine::PhysicsRaycaster2D>()) mask &= raycaster->eventMask;
+    if (length > kPastEdgeWorld) {
+      const engine::Vector2 dir = way / length;
+      auto onIcon = [](const engine::RaycastHit2D& hit) {
+        return hit.distance > 0 && hit.collider != nullptr &&
+               hit.collider->gameObject->GetComponentInParent<IngredientItem>() != nullptr;
+      };
+      std::vector<float> edges;
+      for (const auto& hit : engine::Physics2D::RaycastAll(start, dir, length, mask)) {
+        if (onIcon(hit)) edges.push_back(hit.distance + kPastEdgeWorld);
+      }
+      // Cast back from the end: where the way leaves each icon.
+      for (const auto& hit : engine::Physics2D::RaycastAll({b.x, b.y}, dir * -1.0f, length, mask)) {
+        if (onIcon(hit)) edges.push_back(length - hit.distance + kPastEdgeWorld);
+      }
+      std::sort(edges.begin(), edges.end());
+      for (float d : edges) {
+        if (d >= length || !trace_.active) break;
+        const auto found = engine::Physics2D::OverlapPointAll(start + dir * d, mask);
+        cameOnto(found.empty() ? nullptr : found.front()->gameObject);
+      }
+    }
+  }
+  // Where it is now, hit as the pointer is.
+  if (trace_.active) {
+    const auto hits = engine::EventSystem::RaycastAll(to);
+    cameOnto(hits.empty() ? nullptr : hits.front().gameObject.get());
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- link
 
 void RumbleGameManager::AddToListOfSelectItem(IngredientItem* item) {
@@ -178,6 +269,7 @@ void RumbleGameManager::ShowLinkageTimerAtLastItem() {
 void RumbleGameManager::ResetLinkage() {
   selectedId = IngredientType::None;
   _aLinkageIsOpened = false;
+  EndPointerTrace();
   ResetLine();
   if (uiManager) uiManager->HideLinkageTimer();
 }

@@ -20,6 +20,8 @@
 #include "prep_rumble/RumbleTypes.h"
 
 namespace engine {
+class Camera;
+class PointerEventData;
 class LineRenderer;
 class ObjectPool;
 }  // namespace engine
@@ -85,6 +87,15 @@ class RumbleGameManager : public Singleton<RumbleGameManager> {
   void ItemEnter(IngredientItem* item);
   void ItemUp();
   void CancelLinkageByTimesUp() { ItemUp(); }
+  // The pointer's way while it holds a link. A fast drag moves the pointer
+  // over several icons between two frames, and the pointer events see only
+  // where it is once a frame; the way between is walked here, edge by edge
+  // of the icons it crosses, so every icon it crossed is offered to the link
+  // in the order it was crossed (the usual link rules decide which join).
+  void BeginPointerTrace(const engine::PointerEventData& press, IngredientItem* pressed);
+  // Walks the pointer's way up to `to` (screen pixels) when it is the pointer
+  // that holds the link; false when no way is being followed for it.
+  bool TracePointerTo(int pointerId, engine::Vector2 to);
 
   // ---- link
   void AddToListOfSelectItem(IngredientItem* item);
@@ -156,6 +167,7 @@ class RumbleGameManager : public Singleton<RumbleGameManager> {
   engine::Routine ComboCountdown();
   engine::Routine DecreaseFeverFill();
   engine::Routine RefillAfterSweep(int count);
+  void EndPointerTrace();
 
   bool _aLinkageIsOpened = false;
   engine::RoutineHandle _count3SecCoroutine;
@@ -164,6 +176,17 @@ class RumbleGameManager : public Singleton<RumbleGameManager> {
   float _lastTimeMadeLink = 0;
   int _score = 0;
   bool listening_ = false;
+
+  // The pointer that holds the link, where its way was last walked to, the
+  // camera it sees the board through and what it was over there.
+  struct PointerTrace {
+    bool active = false;
+    int pointerId = 0;
+    engine::Vector2 at;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::GameObject> over;
+  };
+  PointerTrace trace_;
 };
 
 }  // namespace PrepRumble

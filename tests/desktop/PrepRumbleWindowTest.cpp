@@ -1,7 +1,8 @@
 // Prep Rumble in a real window on a (virtual) display, against the local
 // game server: the round list, a shift paid for a ticket, a link dragged with
-// the mouse, a Clearance Sweep clicked, fever mode, and the round finished
-// with its stars, each seen in the pixels the window drew.
+// the mouse, a Clearance Sweep clicked, a fast flick along a row, fever mode,
+// and the round finished with its stars, each seen in the pixels the window
+// drew.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,23 @@ class PrepRumbleWindowTest : public servertest::ServerTest {
     Mouse(SDL_MOUSEBUTTONUP, OnScreen(icons.back()->gameObject), false);
     Frames(2);
   }
+  // A flick from one icon to another: eight moves of the mouse reach the
+  // window four to a frame, as a fast hand's do, so the pointer skips over
+  // the icons in between from one frame to the next.
+  void FastDrag(const IngredientItem* from, const IngredientItem* to) {
+    const Vector2 a = OnScreen(from->gameObject);
+    const Vector2 b = OnScreen(to->gameObject);
+    Mouse(SDL_MOUSEMOTION, a, false);
+    Frames(1);
+    Mouse(SDL_MOUSEBUTTONDOWN, a, true);
+    Frames(2);
+    for (int s = 1; s <= 8; ++s) {
+      Mouse(SDL_MOUSEMOTION, a + (b - a) * (static_cast<float>(s) / 8.0f), true);
+      if (s % 4 == 0) Frames(1);
+    }
+    Mouse(SDL_MOUSEBUTTONUP, b, false);
+    Frames(2);
+  }
   // Icons of one kind in a row on a still board, one unit apart.
   std::vector<IngredientItem*> Row(IngredientType type, engine::Vector2 from, int count) {
     std::vector<IngredientItem*> row;
@@ -154,7 +172,9 @@ class PrepRumbleWindowTest : public servertest::ServerTest {
   // (drawn turned with the body) does not cover it: most points of a ring
   // a third of a unit out show the sprite's colour.
   static bool ShowsAround(const Picture& shot, const engine::GameObject* go, const std::string& sprite) {
-    const engine::Vector3 centre = go->transform->position();
+    return ShowsAround(shot, go->transform->position(), sprite);
+  }
+  static bool ShowsAround(const Picture& shot, engine::Vector3 centre, const std::string& sprite) {
     int shown = 0;
     for (int i = 0; i < 8; ++i) {
       const float angle = static_cast<float>(i) * 0.785398f;
@@ -236,6 +256,26 @@ TEST_F(PrepRumbleWindowTest, AShiftPlayedWithTheMouseLinksSweepsRunsAFeverAndEnd
   {
     const Picture blasted = Shot("blasted");
     EXPECT_FALSE(ShowsAround(blasted, sweep, "rumble_sweep"));
+  }
+
+  // A fast drag along a row, once the combo window has closed: each of the
+  // five icons the mouse crossed joins the link, and all five go.
+  Frames(200);
+  const auto squid = Row(IngredientType::Squid, {-2, -1}, 5);
+  Frames(3);
+  std::vector<engine::Vector3> squidAt;
+  for (auto* icon : squid) squidAt.push_back(icon->transform->position());
+  {
+    const Picture row = Shot("fast-row");
+    for (const auto& at : squidAt) EXPECT_TRUE(ShowsAround(row, at, "rumble_squid"));
+  }
+  const int beforeFlick = game_->score();
+  FastDrag(squid.front(), squid.back());
+  EXPECT_EQ(game_->score(), beforeFlick + 6000 + 1100) << "a link of five and its combo";
+  Frames(60);
+  {
+    const Picture flicked = Shot("fast-row-gone");
+    for (const auto& at : squidAt) EXPECT_FALSE(ShowsAround(flicked, at, "rumble_squid"));
   }
 
   // Fever, after the combo window has closed: the bar nearly full, a link of

@@ -2,6 +2,11 @@
 // reached by the pointer through the camera's physics raycaster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Camera.h"
 #include "frame/Sound/AudioConstant.h"
 #include "tests/prep_rumble/RumbleFixture.h"
 
@@ -88,6 +93,121 @@ TEST_F(LinkingTest, OtherIngredientsNeverJoinAndGoingBackOverTheSecondToLastDrop
   EXPECT_EQ(game()->selectItems.size(), 2u);
   EXPECT_FALSE(row[2]->IsSelected);
   EXPECT_EQ(Played(Audio::PrepRumble_Item_Unlink), unlinks + 1);
+}
+
+// A fast drag crosses several icons between two frames; the pointer is seen
+// only once a frame, and each icon it crossed is still offered in turn.
+TEST_F(LinkingTest, AFastDragOffersEveryIconItCrossedBetweenTwoFramesInTheOrderCrossed) {
+  constexpr IngredientType S = IngredientType::Salmon;
+  constexpr IngredientType R = IngredientType::Rice;
+  // A leg of the drag: to icon `to` (or halfway from it to the next), in `frames` frames.
+  struct Leg {
+    int to;
+    int frames;
+    bool halfwayOn = false;
+  };
+  const struct {
+    const char* what;
+    std::vector<IngredientType> row;
+    std::vector<Leg> legs;
+    std::vector<int> linked;
+  } cases[] = {
+      {"along five in one frame", {S, S, S, S, S}, {{4, 1}}, {0, 1, 2, 3, 4}},
+      {"along five in two frames", {S, S, S, S, S}, {{4, 2}}, {0, 1, 2, 3, 4}},
+      {"another ingredient ends the row's link", {S, S, R, S, S}, {{4, 1}}, {0, 1}},
+      {"ending in the gap between two icons", {S, S, S, S, S}, {{2, 1, true}}, {0, 1, 2}},
+      {"back over two in one frame drops both", {S, S, S, S, S}, {{3, 1}, {1, 1}}, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<PrepRumble::IngredientItem*> row;
+    for (std::size_t i = 0; i < c.row.size(); ++i) row.push_back(Icon(c.row[i], {-2.0f + static_cast<float>(i), 0}));
+    Frames(2);
+    input_->Press(row[0]->gameObject);
+    for (const Leg& leg : c.legs) {
+      engine::Vector2 at = engine::InputDriver::ScreenPointOf(row[static_cast<std::size_t>(leg.to)]->gameObject);
+      if (leg.halfwayOn) at = (at + engine::InputDriver::ScreenPointOf(row[static_cast<std::size_t>(leg.to) + 1]->gameObject)) * 0.5f;
+      input_->MoveTo(at, leg.frames);
+    }
+    std::vector<int> linked;
+    for (const auto& item : game()->selectItems) {
+      linked.push_back(static_cast<int>(std::find(row.begin(), row.end(), item.get()) - row.begin()));
+    }
+    EXPECT_EQ(linked, c.linked);
+    input_->Release();
+    Seconds(0.6f);
+    engine::Routines::StopAllOwnedBy(spawner());
+    spawner()->DestroyAllItemsAndObstacles();
+    Frames(1);
+  }
+}
+
+TEST_F(LinkingTest, AnIconCrossedOnTheWayIsOfferedBeforeTheIconThePointerEndsOn) {
+  // The first and the last icon are in range of each other, and the one
+  // between them is crossed near its edge: offered in the order crossed, the
+  // link runs first, middle, last.
+  auto* first = Icon(IngredientType::Wasabi, {0, 0});
+  auto* middle = Icon(IngredientType::Wasabi, {0.725f, 0.54f});
+  auto* last = Icon(IngredientType::Wasabi, {1.45f, 0});
+  Frames(2);
+  auto screen = [](engine::Vector3 world) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+    return engine::Vector2{s.x, s.y};
+  };
+  input_->Press(screen({0.3f, 0.3f, 0}));
+  input_->MoveTo(screen({1.15f, 0.3f, 0}), 1);
+  ASSERT_EQ(game()->selectItems.size(), 3u);
+  EXPECT_EQ(game()->selectItems[0].get(), first);
+  EXPECT_EQ(game()->selectItems[1].get(), middle);
+  EXPECT_EQ(game()->selectItems[2].get(), last);
+}
+
+TEST_F(LinkingTest, AFastDragOntoAnIconOverlappingTheLastOneStillLinksIt) {
+  // Two icons squeezed into each other (held still): where the way comes
+  // onto the second it is still over the first, and only past the first's
+  // edge is it over the second alone. Dragged either way, both link.
+  const struct {
+    const char* what;
+    int pressed;
+  } cases[] = {{"left to right", 0}, {"right to left", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrepRumble::IngredientItem* pair[] = {Icon(IngredientType::Yuzu, {-0.4f, 0}), Icon(IngredientType::Yuzu, {0.4f, 0})};
+    for (auto* icon : pair) icon->rigid->SetConstraints(engine::kFreezeAll);
+    Frames(2);
+    PrepRumble::IngredientItem* from = pair[c.pressed];
+    PrepRumble::IngredientItem* to = pair[1 - c.pressed];
+    const engine::Vector3 a = from->transform->position();
+    const engine::Vector3 b = to->transform->position();
+    // From the middle of the one pressed to a point just past the other.
+    const engine::Vector3 past{b.x + (b.x - a.x) * 0.7f, b.y, 0};
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(past);
+    input_->Press(from->gameObject);
+    input_->MoveTo(engine::Vector2{s.x, s.y}, 1);
+    EXPECT_EQ(game()->selectItems.size(), 2u);
+    EXPECT_TRUE(to->IsSelected);
+    input_->Release();
+    for (auto* icon : pair) engine::Object::Destroy(icon->gameObject);
+    Frames(2);
+  }
+}
+
+TEST_F(LinkingTest, AMouseReleasedInTheFrameItCrossedIconsStillLinksThemFirst) {
+  auto row = Row(IngredientType::Octopus, {-2, 0}, 4);
+  Frames(2);
+  engine::InputDriver mouse(eng(), 1.0f / 60.0f, engine::InputDriver::Source::Mouse);
+  mouse.Press(row[0]->gameObject);
+  // One frame: the mouse moves over two icons into the gap past the third and is released there.
+  const engine::Vector2 gap = (engine::InputDriver::ScreenPointOf(row[2]->gameObject) +
+                               engine::InputDriver::ScreenPointOf(row[3]->gameObject)) *
+                              0.5f;
+  engine::InputState& next = engine::Input::next();
+  next.mousePosition = gap;
+  next.mouseButtons[0] = false;
+  Frames(1);
+  EXPECT_EQ(Score(), 3000 + 1100);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(row[static_cast<std::size_t>(i)]->ItemGonnaBeDestroy) << i;
+  EXPECT_FALSE(row[3]->ItemGonnaBeDestroy);
 }
 
 TEST_F(LinkingTest, ALinkOfTwoScoresNothingAndPlaysTheUnlinkSound) {
