@@ -39,6 +39,7 @@
 #include "hud/HudView.h"
 #include "hud/ShipMenuView.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "restaurant/floor/FloorScene.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -285,6 +286,7 @@ void RegisterContent(const AdSettings& adSettings) {
     launcher->AddComponent<FrameRateManager>();
   });
   RegisterEntryScenes();
+  RegisterRestaurantFloor();
   RegisterWorldScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();

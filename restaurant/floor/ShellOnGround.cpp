@@ -219,15 +219,24 @@ void ShellOnGroundItem::ShellMade_BySpecialCustomerDravsy() {
     const float axisX = std::cos(transform->rotation().EulerZDegrees() * 3.14159265f / 180.0f);
     rb->AddForce({side * throwForce * axisX, std::sqrt(2.0f * throwForce * gravity)}, engine::ForceMode2D::Impulse);
   }
-  StartLanding();
+  inAir_ = StartCoroutine(LandWhenInAir());
   if (manager) manager->SaveAllShells();
 }
 
-void ShellOnGroundItem::OnTriggerEnter2D(engine::Collider2D*) { StartLanding(); }
+// Shells, customers and the door's areas are all triggers the shell flies
+// through; only something solid stops it early.
+void ShellOnGroundItem::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (other != nullptr && !other->isTrigger && !landingStarted_) StartLanding();
+}
 
 void ShellOnGroundItem::StartLanding() {
   if (!gameObject->activeInHierarchy()) return;
   landingStarted_ = true;
+  if (rb) {
+    // The flight ends here: our floor has no ground for it to fall onto.
+    rb->SetVelocity({0, 0});
+    rb->SetGravityScale(0);
+  }
   landing_.Stop();
   landing_ = StartCoroutine(Landing());
 }
@@ -390,7 +399,7 @@ void ShellOnGroundPoolManager::RunCo_SendEventSpawnedShellToGreedy() {
 
 engine::Routine ShellOnGroundPoolManager::SendEventShellSpawnedToGreedy() {
   co_await engine::WaitForSeconds{kSpawnMessageDelay};
-  BroadCastEvent::EventTo_NewShellSpawnedInRestaurant();
+  Utilities::BroadCastEvent::EventTo_NewShellSpawnedInRestaurant();
 }
 
 engine::Transform* ShellOnGroundPoolManager::SCus_Greedy_FindNearestShell(Vector3 greedyPos) const {

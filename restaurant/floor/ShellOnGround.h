@@ -70,7 +70,7 @@ class ShellOnGroundItem : public engine::Component, public engine::ITriggerEnter
   float gravity = 1.0f;
   float collectionRadius = 1.0f;
   // Our floor has no ground colliders under every table: a thrown shell
-  // lands at its first contact or after this long in the air.
+  // lands when it meets something solid or after this long in the air.
   float landAfterSeconds = 0.4f;
   int shellReward = 0;
   std::string shellServeID;
