@@ -27,7 +27,6 @@
 #include "restaurant/floor/IncentiveKitchenManager.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/floor/Trash.h"
-#include "restaurant/staff/InkAndTrashController.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -252,7 +251,7 @@ void BuildRestaurantFloor(RestaurantSceneMaster& master, const FloorContent::Flo
   GameObject* trashGo = GameObject::Create("Trash");
   trashGo->SetActive(false);
   auto* spawner = trashGo->AddComponent<TrashSystem::TrashSpawner>();
-  spawner->inkAndTrashController = GameController::StaffController::InkAndTrashController::Instance();
+  // The dirt registry is the scene's own; the spawner finds it when the first piece appears.
   auto kept = std::make_shared<const FloorContent::Floor>(floor);
   for (const FloorContent::TrashKind& kind : floor.trashKinds) {
     spawner->trashPrefabs.push_back(

@@ -205,7 +205,8 @@ TrashItem* TrashSpawner::Spawn(const std::string& key) {
   }
   item->Init(this);
   spawnedTrash.emplace_back(item);
-  if (inkAndTrashController) inkAndTrashController->AddTrashToList(go);
+  if (!inkAndTrashController) inkAndTrashController = GameController::StaffController::InkAndTrashController::Instance();
+  inkAndTrashController->AddTrashToList(go);
   // Kept as it appears, so a killed program loses none.
   if (key.empty()) SaveAllTrash();
   return item;
