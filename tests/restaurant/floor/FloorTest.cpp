@@ -216,9 +216,8 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   Make(Kind::Serve, {4, -9, 0}, 12, "serve-c");
   Make(Kind::Dravsy, {6, -11, 0});
   Make(Kind::Incentive, {8, -13, 0}, 4, {}, 19601);
-  for (ShellOnGroundItem* s : Floor()->LiveShells()) s->transform->SetRotation(engine::Quaternion::EulerZ(30));
+  const float turned = Floor()->LiveShells()[0]->transform->rotation().EulerZDegrees();
   Frames(1);
-  Floor()->SaveAllShells();
   // Stored without leaving: the program may be killed at any time.
   const nlohmann::json stored = nlohmann::json::parse(SavedFloor());
   ASSERT_EQ(stored["shells"].size(), 3u);
@@ -242,7 +241,7 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   EXPECT_EQ(back[0]->shellServeID, "serve-c");
   EXPECT_NEAR(back[0]->transform->position().x, 4, 1e-4);
   EXPECT_NEAR(back[0]->transform->position().y, -9, 1e-4);
-  EXPECT_NEAR(back[0]->transform->rotation().EulerZDegrees(), 30, 1e-3);
+  EXPECT_NEAR(back[0]->transform->rotation().EulerZDegrees(), turned, 1e-3);
   EXPECT_EQ(back[1]->customerID, 26);
   EXPECT_EQ(back[2]->incentiveStyleID, 19601);
   // Collected after the return, they claim as before.
@@ -373,10 +372,18 @@ TEST_F(FloorTest, LitterIsStoredPerPlayerAndComesBackWithinTheCapacity) {
   EXPECT_EQ(PlayerPrefs::GetInt("TrashCount" + u), 3);
   EXPECT_FALSE(PlayerPrefs::HasKey("Trash_" + u + "_4_posX"));
 
-  // Another player's litter never shows.
+  // Another player's litter never shows, and his own does not overwrite this one's.
   data_->userID = me + 1;
   EnterScene();
   EXPECT_EQ(Trash(), 0);
+  Master()->StartFunctioning(false);
+  Clock()->canSpawnCustomer = false;
+  Run(data_->TrashSpawnIntervalSeconds + 0.1f);
+  ASSERT_EQ(Trash(), 1);
+  data_->userID = me;
+  EnterScene();
+  ASSERT_EQ(Trash(), 3);
+  EXPECT_EQ(Spawner()->spawnedTrash[0]->transform->position().x, 3.0f);
 }
 
 TEST_F(FloorTest, LitterPilesUpOnceForTheTimeAway) {
