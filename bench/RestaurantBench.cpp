@@ -13,6 +13,7 @@
 #include "bench/FrameBudget.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Screen.h"
@@ -54,6 +55,8 @@ GameData::Furniture::FurnitureItem Piece(int id, int reward = 0) {
 class FullRestaurant {
  public:
   bool Open(std::string& why) {
+    // Every run of the benchmark fills the same restaurant.
+    engine::Random::InitState(16);
     engine::Screen::SetSize(kWidth, kHeight);
     auto* services = engine::GameObject::Create("DDOL");
     engine::Object::DontDestroyOnLoad(services);

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
@@ -129,6 +130,16 @@ const Floor& DefaultFloor() {
 namespace {
 
 constexpr float kCanvasScale = 0.01f;  // canvas units per world unit: 100
+// Floor shells touch nothing (they only take part in the collection's query)
+// and litter only meets the sweeper: without these pairs the many shells and
+// pieces lying together cost the physics nothing each step.
+constexpr int kShellLayer = 20;
+constexpr int kLitterLayer = 21;
+
+void SeparateFloorLayers() {
+  for (int layer = 0; layer < 32; ++layer) engine::Physics2D::IgnoreLayerCollision(kShellLayer, layer);
+  engine::Physics2D::IgnoreLayerCollision(kLitterLayer, kLitterLayer);
+}
 constexpr int kTapCanvasOrder = 10;
 
 engine::SpriteRenderer* Sprite(GameObject* go, const std::string& sprite, Vector2 size, const char* layer, int order) {
@@ -165,6 +176,7 @@ GameObject* MakeShell(Transform* parent, const FloorContent::ShellTemplate& t, e
   GameObject* go = GameObject::Create("Shell", parent);
   go->SetActive(false);
   go->tag = "Shell";
+  go->layer = kShellLayer;
   engine::SpriteRenderer* sprite = Sprite(go, t.sprite, t.size, ShellOnGroundItem::Layer1, 0);
   auto* body = go->AddComponent<engine::Rigidbody2D>();
   body->SetMass(t.mass);
@@ -197,6 +209,7 @@ GameObject* MakeTrash(Transform* parent, const FloorContent::TrashKind& kind, co
                       engine::Ref<engine::Camera> camera) {
   GameObject* go = GameObject::Create(kind.name, parent);
   go->SetActive(false);
+  go->layer = kLitterLayer;
   auto* body = go->AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(engine::RigidbodyType2D::Kinematic);
   auto* box = go->AddComponent<engine::BoxCollider2D>();
@@ -223,11 +236,14 @@ GameObject* MakeTrash(Transform* parent, const FloorContent::TrashKind& kind, co
 
 void BuildRestaurantFloor(RestaurantSceneMaster& master, const FloorContent::Floor& floor) {
   engine::Ref<engine::Camera> camera = master.cameraManager ? master.cameraManager->mainCamera : nullptr;
+  SeparateFloorLayers();
 
   GameObject* shellsGo = GameObject::Create("FloorShells");
+  shellsGo->SetActive(false);
   auto* shells = shellsGo->AddComponent<ShellOnGroundPoolManager>();
   const FloorContent::ShellTemplate shellTemplate = floor.shell;
   shells->shellPrefab = [shellTemplate, camera](Transform* parent) { return MakeShell(parent, shellTemplate, camera); };
+  shellsGo->SetActive(true);  // wakes with its template: the stored floor comes back now
 
   // The shells customers pay land on this floor.
   CustomerControllerNormal* normal =

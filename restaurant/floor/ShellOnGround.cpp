@@ -346,16 +346,17 @@ engine::Routine ShellOnGroundItem::Steal() {
 
 ShellOnGroundPoolManager* ShellOnGroundPoolManager::Instance() { return CurrentManager().get(); }
 
-void ShellOnGroundPoolManager::Awake() { CurrentManager() = this; }
-
-void ShellOnGroundPoolManager::OnDestroy() {
-  if (CurrentManager().get() == this) CurrentManager() = nullptr;
-}
-
-void ShellOnGroundPoolManager::Start() {
+// The stored floor comes back as soon as the manager exists, so no shell made
+// in its first frame is swept away by the restore.
+void ShellOnGroundPoolManager::Awake() {
+  CurrentManager() = this;
   if (loaded_) return;
   loaded_ = true;
   LoadAllShells();
+}
+
+void ShellOnGroundPoolManager::OnDestroy() {
+  if (CurrentManager().get() == this) CurrentManager() = nullptr;
 }
 
 void ShellOnGroundPoolManager::OnEnable() {

@@ -146,7 +146,6 @@ class ShellOnGroundPoolManager : public engine::Component {
   static ShellOnGroundPoolManager* Instance();
 
   void Awake() override;
-  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
