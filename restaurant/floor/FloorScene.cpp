@@ -151,28 +151,37 @@ engine::SpriteRenderer* Sprite(GameObject* go, const std::string& sprite, Vector
   return r;
 }
 
-// A world-space canvas over an object with one invisible button that takes its taps.
-engine::Button* TapArea(GameObject* owner, Vector2 worldSize, engine::Camera* camera, engine::Canvas*& canvasOut) {
-  GameObject* go = GameObject::CreateWith<engine::RectTransform>("TapCanvas", owner->transform);
+// The floor's one world-space canvas for taps: every shell and piece of litter
+// has an invisible button on it that follows its object. One canvas for all
+// of them, as a canvas costs every frame and the floor holds many objects.
+GameObject* TapCanvas(engine::Camera* camera) {
+  GameObject* go = GameObject::CreateWith<engine::RectTransform>("FloorTapCanvas");
   auto* canvas = go->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::WorldSpace;
   canvas->worldCamera = camera;
   canvas->sortingOrder = kTapCanvasOrder;
   go->AddComponent<engine::GraphicRaycaster>();
   auto* rect = ViewBuilder::RectOf(go);
-  rect->SetSizeDelta({worldSize.x / kCanvasScale, worldSize.y / kCanvasScale});
+  rect->SetSizeDelta({1, 1});
   rect->SetLocalScale({kCanvasScale, kCanvasScale, 1});
-  rect->SetLocalPosition({0, 0, 0});
-  GameObject* area = ViewBuilder::Stretch("TapArea", go->transform);
+  rect->SetPosition({0, 0, 0});
+  return go;
+}
+
+// An invisible button of a world size on the floor's tap canvas.
+engine::Button* TapArea(engine::Transform* tapCanvas, Vector2 worldSize) {
+  GameObject* area = GameObject::CreateWith<engine::RectTransform>("TapArea", tapCanvas);
+  auto* rect = ViewBuilder::RectOf(area);
+  rect->SetSizeDelta({worldSize.x / kCanvasScale, worldSize.y / kCanvasScale});
   auto* image = area->AddComponent<engine::Image>();
   image->SetColor({0, 0, 0, 0});
   auto* button = area->AddComponent<engine::Button>();
   button->targetGraphic = image;
-  canvasOut = canvas;
+  area->SetActive(false);
   return button;
 }
 
-GameObject* MakeShell(Transform* parent, const FloorContent::ShellTemplate& t, engine::Ref<engine::Camera> camera) {
+GameObject* MakeShell(Transform* parent, const FloorContent::ShellTemplate& t, engine::Ref<engine::Transform> taps) {
   GameObject* go = GameObject::Create("Shell", parent);
   go->SetActive(false);
   go->tag = "Shell";
@@ -185,8 +194,7 @@ GameObject* MakeShell(Transform* parent, const FloorContent::ShellTemplate& t, e
   auto* collider = go->AddComponent<engine::CircleCollider2D>();
   collider->isTrigger = true;
   collider->radius = ShellOnGroundItem::kMinColliderRadius;
-  engine::Canvas* canvas = nullptr;
-  engine::Button* button = TapArea(go, t.tapSize, camera.get(), canvas);
+  engine::Button* button = taps ? TapArea(taps.get(), t.tapSize) : nullptr;
   GameObject* fx = GameObject::Create("DestroyFx", go->transform);
   Sprite(fx, "Shell sparkle", t.size * 1.6f, ShellOnGroundItem::Layer1, 30000);
   fx->SetActive(false);
@@ -194,7 +202,7 @@ GameObject* MakeShell(Transform* parent, const FloorContent::ShellTemplate& t, e
   shell->shellSprite = sprite;
   shell->rb = body;
   shell->circleCol2D = collider;
-  shell->canvas = canvas;
+  if (taps) shell->canvas = taps->gameObject->GetComponent<engine::Canvas>();
   shell->button = button;
   shell->destroyFx = fx;
   shell->throwForce = t.throwForce;
@@ -206,7 +214,7 @@ GameObject* MakeShell(Transform* parent, const FloorContent::ShellTemplate& t, e
 }
 
 GameObject* MakeTrash(Transform* parent, const FloorContent::TrashKind& kind, const FloorContent::Floor& floor,
-                      engine::Ref<engine::Camera> camera) {
+                      engine::Ref<engine::Transform> taps) {
   GameObject* go = GameObject::Create(kind.name, parent);
   go->SetActive(false);
   go->layer = kLitterLayer;
@@ -217,13 +225,12 @@ GameObject* MakeTrash(Transform* parent, const FloorContent::TrashKind& kind, co
   box->size = floor.trashSize;
   GameObject* look = GameObject::Create("Sprite", go->transform);
   Sprite(look, kind.name, floor.trashSize, "Indoors", -900);
-  engine::Canvas* canvas = nullptr;
-  engine::Button* button = TapArea(go, floor.trashTapSize, camera.get(), canvas);
+  engine::Button* button = taps ? TapArea(taps.get(), floor.trashTapSize) : nullptr;
   GameObject* fx = GameObject::Create("DestroyFx", go->transform);
   Sprite(fx, "Trash puff", floor.trashSize * 1.3f, ShellOnGroundItem::Layer1, 30000);
   fx->SetActive(false);
   auto* item = go->AddComponent<TrashSystem::TrashItem>();
-  item->canvas = canvas;
+  if (taps) item->canvas = taps->gameObject->GetComponent<engine::Canvas>();
   item->itemSpriteGo = look;
   item->destroyFx = fx;
   item->tapButton = button;
@@ -237,12 +244,13 @@ GameObject* MakeTrash(Transform* parent, const FloorContent::TrashKind& kind, co
 void BuildRestaurantFloor(RestaurantSceneMaster& master, const FloorContent::Floor& floor) {
   engine::Ref<engine::Camera> camera = master.cameraManager ? master.cameraManager->mainCamera : nullptr;
   SeparateFloorLayers();
+  engine::Ref<engine::Transform> taps = TapCanvas(camera.get())->transform;
 
   GameObject* shellsGo = GameObject::Create("FloorShells");
   shellsGo->SetActive(false);
   auto* shells = shellsGo->AddComponent<ShellOnGroundPoolManager>();
   const FloorContent::ShellTemplate shellTemplate = floor.shell;
-  shells->shellPrefab = [shellTemplate, camera](Transform* parent) { return MakeShell(parent, shellTemplate, camera); };
+  shells->shellPrefab = [shellTemplate, taps](Transform* parent) { return MakeShell(parent, shellTemplate, taps); };
   shellsGo->SetActive(true);  // wakes with its template: the stored floor comes back now
 
   // The shells customers pay land on this floor.
@@ -271,7 +279,7 @@ void BuildRestaurantFloor(RestaurantSceneMaster& master, const FloorContent::Flo
   auto kept = std::make_shared<const FloorContent::Floor>(floor);
   for (const FloorContent::TrashKind& kind : floor.trashKinds) {
     spawner->trashPrefabs.push_back(
-        {kind.name, [kind, kept, camera](Transform* parent) { return MakeTrash(parent, kind, *kept, camera); }});
+        {kind.name, [kind, kept, taps](Transform* parent) { return MakeTrash(parent, kind, *kept, taps); }});
   }
   int i = 0;
   for (Vector2 p : floor.trashSpawnPoints) {
@@ -287,7 +295,7 @@ void BuildRestaurantFloor(RestaurantSceneMaster& master, const FloorContent::Flo
   i = 0;
   for (Vector2 p : floor.tutorialTrash) {
     const FloorContent::TrashKind& kind = floor.trashKinds[static_cast<std::size_t>(i++) % floor.trashKinds.size()];
-    GameObject* go = MakeTrash(trashGo->transform, kind, floor, camera);
+    GameObject* go = MakeTrash(trashGo->transform, kind, floor, taps);
     go->name = "TutorialTrash " + std::to_string(i);
     go->transform->SetPosition(p);
     go->SetActive(false);

@@ -116,7 +116,25 @@ void ShellOnGroundItem::Awake() {
   }
 }
 
+void ShellOnGroundItem::PlaceTapArea() {
+  if (!button) return;
+  const Vector3 p = transform->position();
+  button->transform->SetPosition({p.x, p.y, 0});
+}
+
+void ShellOnGroundItem::OnDisable() {
+  if (button) button->gameObject->SetActive(false);
+}
+
+void ShellOnGroundItem::LateUpdate() {
+  if (!rested_) PlaceTapArea();
+}
+
 void ShellOnGroundItem::OnEnable() {
+  if (button) {
+    button->gameObject->SetActive(true);
+    PlaceTapArea();
+  }
   if (destroyFx) destroyFx->SetActive(false);
   if (shellSprite) {
     if (shellSprite->sortingLayerName != Layer1) shellSprite->sortingLayerName = Layer1;
@@ -124,7 +142,10 @@ void ShellOnGroundItem::OnEnable() {
   }
 }
 
-void ShellOnGroundItem::OnDestroy() { listOfShellToClaim.clear(); }
+void ShellOnGroundItem::OnDestroy() {
+  listOfShellToClaim.clear();
+  if (button) engine::Object::Destroy(button->gameObject);
+}
 
 void ShellOnGroundItem::CommonMake() {
   if (circleCol2D) circleCol2D->radius = engine::Random::Range(kMinColliderRadius, kMaxColliderRadius);
@@ -260,6 +281,8 @@ engine::Routine ShellOnGroundItem::Landing() {
     rb->SetGravityScale(0);
     rb->Sleep();
   }
+  PlaceTapArea();
+  rested_ = true;
   // Saved where it came to rest.
   if (manager) manager->SaveAllShells();
 }
@@ -573,6 +596,7 @@ void ShellOnGroundPoolManager::LoadAllShells() {
       shell->shellServeID = d.shellServeID;
       shell->customerID = d.specialCustomerID;
       shell->incentiveStyleID = d.incentiveStyleID;
+      shell->SetRested();
       if (shell->rb) {
         // Restored shells lie where they were; they are not thrown again.
         shell->rb->SetGravityScale(0);

@@ -84,6 +84,8 @@ class ShellOnGroundItem : public engine::Component, public engine::ITriggerEnter
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void ShellMade_ByServeRecipe(int shell, const std::string& shell_serve_id, int customer_id,
@@ -116,6 +118,11 @@ class ShellOnGroundItem : public engine::Component, public engine::ITriggerEnter
   engine::RoutineHandle landing_;
   engine::RoutineHandle inAir_;
   bool landingStarted_ = false;
+  bool rested_ = false;  // lying still: the tap area stays where it is
+ public:
+  // Puts the tap area (on the floor's tap canvas) over the shell.
+  void PlaceTapArea();
+  void SetRested() { rested_ = true; }
 };
 
 class ShellOnGroundPoolManager : public engine::Component {

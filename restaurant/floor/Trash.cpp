@@ -58,12 +58,33 @@ void TrashItem::Awake() {
   });
 }
 
+void TrashItem::PlaceTapArea() {
+  if (!tapButton) return;
+  const Vector3 p = transform->position();
+  tapButton->transform->SetPosition({p.x, p.y, 0});
+}
+
+void TrashItem::OnEnable() {
+  if (!tapButton) return;
+  tapButton->gameObject->SetActive(true);
+  PlaceTapArea();
+}
+
+void TrashItem::OnDisable() {
+  if (tapButton) tapButton->gameObject->SetActive(false);
+}
+
+void TrashItem::OnDestroy() {
+  if (tapButton) engine::Object::Destroy(tapButton->gameObject);
+}
+
 void TrashItem::OnTriggerEnter2D(engine::Collider2D* other) {
   if (other != nullptr && other->gameObject->tag == "Sweeper") DestroyTrash();
 }
 
 void TrashItem::Init(TrashSpawner* spawner) {
   _trashSpawner = spawner;
+  PlaceTapArea();
   SetCamera();
   if (itemSpriteGo) itemSpriteGo->transform->SetLocalScale(engine::Random::value() < 0.5f ? _normalScale : _flipNormalScale);
   if (destroyFx) destroyFx->SetActive(false);

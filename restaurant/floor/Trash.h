@@ -42,9 +42,14 @@ class TrashItem : public engine::Component, public engine::ITriggerEnter2DHandle
   engine::Vector3 _flipNormalScale{-1, 1, 1};
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void OnTriggerEnter2D(engine::Collider2D* other) override;
 
   void Init(TrashSpawner* spawner);
+  // Puts the tap area (on the floor's tap canvas) over the item.
+  void PlaceTapArea();
   void SetCamera();
   void OnTap();
   void SpawnShellOnGround();

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/DDOL.h"
 #include "restaurant/floor/ShellOnGround.h"
@@ -74,7 +75,7 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
   ASSERT_NE(counter, nullptr);
   const std::int64_t before = Ddol()->DataManager->shell;
 
-  ClickWorld(Part(item->gameObject, "TapArea"));
+  ClickWorld(item->tapButton->gameObject);
   auto* floor = ShellOnGroundPoolManager::Instance();
   ASSERT_NE(floor, nullptr);
   ASSERT_EQ(floor->LiveShells().size(), 1u) << "the click left a shell";
@@ -90,7 +91,7 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
   }
   const std::string shown = counter->text();
 
-  ClickWorld(Part(shell->gameObject, "TapArea"));
+  ClickWorld(shell->button->gameObject);
   EXPECT_TRUE(floor->LiveShells().empty());
   EXPECT_EQ(Ddol()->DataManager->shell, before + 1);
   // The counter counts up to the new sum.
