@@ -20,6 +20,7 @@
 #include "frame/Scenes/LoadSceneUtil.h"
 #include "frame/Views/ViewBuilder.h"
 #include "restaurant/CustomerController.h"
+#include "restaurant/ContentReader.h"
 #include "restaurant/CustomerControllerNormal.h"
 #include "restaurant/EmbeddedContent.h"
 #include "restaurant/KitchenController.h"
@@ -40,39 +41,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Reader {
-  std::string file;
-  [[noreturn]] void Fault(const std::string& what) const {
-    throw std::runtime_error(fmt::format("content/restaurant/{}: {}", file, what));
-  }
-  const json& At(const json& j, const char* key) const {
-    if (!j.is_object() || !j.contains(key)) Fault(fmt::format("\"{}\" is missing", key));
-    return j.at(key);
-  }
-  float Number(const json& j, const char* key) const {
-    const json& v = At(j, key);
-    if (!v.is_number()) Fault(fmt::format("\"{}\" is not a number", key));
-    return v.get<float>();
-  }
-  std::string Text(const json& j, const char* key) const {
-    const json& v = At(j, key);
-    if (!v.is_string()) Fault(fmt::format("\"{}\" is not a text", key));
-    return v.get<std::string>();
-  }
-  Vector2 Point(const json& v, const char* what) const {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-      Fault(fmt::format("\"{}\" is not a pair of numbers", what));
-    }
-    return {v[0].get<float>(), v[1].get<float>()};
-  }
-  std::vector<Vector2> Points(const json& j, const char* key) const {
-    const json& v = At(j, key);
-    if (!v.is_array()) Fault(fmt::format("\"{}\" is not a list", key));
-    std::vector<Vector2> out;
-    for (const json& p : v) out.push_back(Point(p, key));
-    return out;
-  }
-};
+using RestaurantContent::Reader;
 
 }  // namespace
 
@@ -83,8 +52,8 @@ Floor Read(const std::string& text, const std::string& file) {
   Floor floor;
   const json& s = r.At(doc, "shell");
   floor.shell.sprite = r.Text(s, "sprite");
-  floor.shell.size = r.Point(r.At(s, "size"), "size");
-  floor.shell.tapSize = r.Point(r.At(s, "tap_size"), "tap_size");
+  floor.shell.size = r.Point(s, "size", "the shell's size");
+  floor.shell.tapSize = r.Point(s, "tap_size", "the shell's tap size");
   floor.shell.collectionRadius = r.Number(s, "collection_radius");
   floor.shell.throwForce = r.Number(s, "throw_force");
   floor.shell.serveRecipeThrowForce = r.Number(s, "serve_recipe_throw_force");
@@ -95,17 +64,17 @@ Floor Read(const std::string& text, const std::string& file) {
   if (!(floor.shell.collectionRadius > 0)) r.Fault("\"collection_radius\" must be above 0");
 
   const json& t = r.At(doc, "trash");
-  floor.trashSize = r.Point(r.At(t, "size"), "size");
-  floor.trashTapSize = r.Point(r.At(t, "tap_size"), "tap_size");
+  floor.trashSize = r.Point(t, "size", "the litter's size");
+  floor.trashTapSize = r.Point(t, "tap_size", "the litter's tap size");
   const json& kinds = r.At(t, "kinds");
   if (!kinds.is_array() || kinds.empty()) r.Fault("\"kinds\" is not a list of litter kinds");
   for (const json& k : kinds) {
-    const int kind = static_cast<int>(r.Number(k, "kind"));
+    const int kind = r.Int(k, "kind");
     if (kind < 0 || kind > 3) r.Fault(fmt::format("litter kind {} is not one the floor keeps", kind));
     floor.trashKinds.push_back({r.Text(k, "name"), kind});
   }
-  floor.trashSpawnPoints = r.Points(t, "spawn_points");
-  floor.tutorialTrash = r.Points(t, "tutorial_trash");
+  floor.trashSpawnPoints = r.Points(r.At(t, "spawn_points"), "\"spawn_points\"");
+  floor.tutorialTrash = r.Points(r.At(t, "tutorial_trash"), "\"tutorial_trash\"");
   const json& ids = r.At(doc, "kitchen_incentive_furniture");
   if (!ids.is_array()) r.Fault("\"kitchen_incentive_furniture\" is not a list");
   for (const json& id : ids) {

@@ -198,9 +198,10 @@ void ShellOnGroundItem::ShellMade_ByIncentive(int incentive_styleID, int shell_r
   if (manager) manager->SaveAllShells();
 }
 
-void ShellOnGroundItem::ShellMade_ByTrash() {
-  shellType = ShellType::Trash;
-  customerID = 0;
+// A shell that drops where it is made, with nothing to aim at.
+void ShellOnGroundItem::MakeDropped(ShellType kind, int customer) {
+  shellType = kind;
+  customerID = customer;
   shellReward = 0;
   shellServeID.clear();
   CommonMake();
@@ -212,19 +213,9 @@ void ShellOnGroundItem::ShellMade_ByTrash() {
   if (manager) manager->SaveAllShells();
 }
 
-void ShellOnGroundItem::ShellMade_ByInkFromCranky() {
-  shellType = ShellType::SpecialCustomer;
-  customerID = CrankyCustomerID;
-  shellReward = 0;
-  shellServeID.clear();
-  CommonMake();
-  if (rb) {
-    rb->SetFreezeRotation(false);
-    rb->SetGravityScale(1.0f);
-  }
-  inAir_ = StartCoroutine(LandWhenInAir());
-  if (manager) manager->SaveAllShells();
-}
+void ShellOnGroundItem::ShellMade_ByTrash() { MakeDropped(ShellType::Trash, 0); }
+
+void ShellOnGroundItem::ShellMade_ByInkFromCranky() { MakeDropped(ShellType::SpecialCustomer, CrankyCustomerID); }
 
 void ShellOnGroundItem::ShellMade_BySpecialCustomerDravsy() {
   shellType = ShellType::SpecialCustomer;

@@ -110,6 +110,7 @@ class ShellOnGroundItem : public engine::Component, public engine::ITriggerEnter
 
  private:
   void CommonMake();
+  void MakeDropped(ShellType kind, int customer);
   void Throw(engine::Vector3 target, float fromShiftMin, float fromShiftMax, float minImpulse, float maxImpulse);
   void StartLanding();
   engine::Routine Landing();
