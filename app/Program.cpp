@@ -43,6 +43,7 @@
 #include "restaurant/CustomerControllerSpecial.h"
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/staff/RestaurantStaff.h"
+#include "restaurant/floor/FloorScene.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -296,6 +297,7 @@ void RegisterContent(const AdSettings& adSettings) {
   });
   RegisterEntryScenes();
   RegisterRestaurantStaff();
+  RegisterRestaurantFloor();
   RegisterWorldScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();

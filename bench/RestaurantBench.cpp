@@ -1,8 +1,9 @@
 // The cost of one frame of the full restaurant: every table taken by a
 // customer whose dish cooks on one of the eight stoves, a queue of five at
-// the door, the furniture shown, physics (the door's trigger areas) and
-// navigation running; headless, and drawn by the desktop renderer on SDL's
-// software renderer into memory.
+// the door, the furniture shown, the staff bears the restaurant has, 60
+// shells and 20 pieces of litter on the floor, physics (the door's trigger
+// areas, the floor's bodies) and navigation running; headless, and drawn by
+// the desktop renderer on SDL's software renderer into memory.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "bench/FrameBudget.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Screen.h"
@@ -23,6 +25,9 @@
 #include "restaurant/RestaurantScene.h"
 #include "restaurant/StoveController.h"
 #include "restaurant/TableController.h"
+#include "restaurant/floor/FloorScene.h"
+#include "restaurant/floor/ShellOnGround.h"
+#include "restaurant/floor/Trash.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
 
@@ -32,6 +37,8 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kQueue = 5;
+constexpr int kFloorShells = 60;
+constexpr int kLitter = 20;
 
 using Restaurant::CustomerID;
 using Restaurant::State;
@@ -48,6 +55,8 @@ GameData::Furniture::FurnitureItem Piece(int id, int reward = 0) {
 class FullRestaurant {
  public:
   bool Open(std::string& why) {
+    // Every run of the benchmark fills the same restaurant.
+    engine::Random::InitState(16);
     engine::Screen::SetSize(kWidth, kHeight);
     auto* services = engine::GameObject::Create("DDOL");
     engine::Object::DontDestroyOnLoad(services);
@@ -101,12 +110,44 @@ class FullRestaurant {
       if (stove->IsAvailable()) return Fail(why, "a stove was not cooking");
     }
     for (int i = 0; i < kQueue; ++i) normal->SpawnCustomer(kinds[normal->tables.size() + static_cast<std::size_t>(i)]);
-    for (int i = 0; i < 60 * 10; ++i) eng_.Step(kFrame);  // the queue walks to its slots
+    if (!FillFloor(why)) return false;
+    for (int i = 0; i < 60 * 10; ++i) eng_.Step(kFrame);  // the queue walks to its slots, the shells land
     if (static_cast<int>(normal->customersInQueue.size()) != kQueue) return Fail(why, "the queue was not full");
+    if (static_cast<int>(ShellOnGroundPoolManager::Instance()->LiveShells().size()) != kFloorShells) {
+      return Fail(why, "a floor shell went missing");
+    }
     customers_ = static_cast<int>(normal->AllCustomers().size());
     return true;
   }
   void Step() { eng_.Step(kFrame); }
+
+  // The staff, 60 shells of every kind over the dining room and 20 pieces of
+  // litter, each on a point of its own.
+  bool FillFloor(std::string& why) {
+    if (master_->parts.showAllUnlockedStaff) master_->parts.showAllUnlockedStaff();
+    FloorContent::Floor floor = FloorContent::DefaultFloor();
+    floor.trashSpawnPoints.clear();
+    for (int i = 0; i < kLitter; ++i) floor.trashSpawnPoints.push_back({3.0f + (i % 5) * 2.0f, -6.5f - (i / 5) * 3.0f});
+    BuildRestaurantFloor(*master_, floor);
+    data_->MaxTrashSpawnCapacity = kLitter;
+    auto* spawner = engine::Object::FindObjectOfType<TrashSystem::TrashSpawner>();
+    for (int i = 0; i < kLitter; ++i) {
+      if (spawner == nullptr || spawner->Spawn() == nullptr) return Fail(why, "the litter could not be spread");
+    }
+    ShellOnGroundPoolManager* shells = ShellOnGroundPoolManager::Instance();
+    for (int i = 0; i < kFloorShells; ++i) {
+      const engine::Vector3 at{2.5f + (i % 10) * 1.0f, -7.0f - (i / 10) * 1.6f, 0};
+      ShellOnGroundItem* shell = shells != nullptr ? shells->SpawnShell_(at) : nullptr;
+      if (shell == nullptr) return Fail(why, "the shells could not be spread");
+      switch (i % 4) {
+        case 0: shell->ShellMade_ByServeRecipe(12, "bench", 1, at); break;
+        case 1: shell->ShellMade_ByTrash(); break;
+        case 2: shell->ShellMade_ByIncentive(19601, 4, at); break;
+        default: shell->ShellMade_BySpecialCustomerDravsy(); break;
+      }
+    }
+    return true;
+  }
   int customers() const { return customers_; }
 
  private:

@@ -243,9 +243,11 @@ class APICaller : public engine::Component {
   // customer still frees its table.
   void ServeRecipe(int customerID, int tableID, int recipeID, OnSuccess<ServeRecipeItemData> success, Action failed);
   // One tap's collection. Each list goes out joined by commas, "0" when
-  // empty; the answer is not read.
+  // empty; the answer is not read. A claim id (one per tap) lets the server
+  // pay a claim sent again only once.
   void ClaimShells(int trashCount, const std::vector<std::string>& shellServeIds,
-                   const std::vector<int>& specialCustomerIDs, const std::vector<int>& incentiveIDs);
+                   const std::vector<int>& specialCustomerIDs, const std::vector<int>& incentiveIDs,
+                   const std::string& claimId = {});
   // success gets the shells the server granted; the caller credits them.
   void ClaimOfflineEarning(bool isDouble, OnSuccess<int> success, OnError error);
   // Marks today's bag as claimed in the local profile, then success.

@@ -234,10 +234,10 @@ std::string Joined(const std::vector<int>& values) {
 // customers, furniture incentives by style, and trash. Everything is checked
 // before anything is paid; a claim with one bad entry pays nothing.
 //
-// A claim that carries serve ids can be told apart from every other one, so
-// the same claim sent again (its answer was lost) is answered as the first
-// time and pays nothing more. Claims without serve ids look alike and pay
-// each time, within what the game could have produced.
+// A claim that carries a claim id or serve ids can be told apart from every
+// other one, so the same claim sent again (its answer was lost) is answered
+// as the first time and pays nothing more. Claims with neither look alike
+// and pay each time, within what the game could have produced.
 Reply ClaimShells(RequestContext& ctx) {
   const GameContent& content = ctx.catalogue().content();
   const std::int64_t trash = ctx.form.Int("trash", 0, kIntMax);
@@ -247,10 +247,14 @@ Reply ClaimShells(RequestContext& ctx) {
   const Player player = RequirePlayer(ctx);
   Database& db = ctx.db();
 
+  // The game names each tap's claim; a claim without serve ids is told apart
+  // from an honest second one by that name alone.
+  const std::string claimId = ctx.form.Has("claim_id") ? ctx.form.PrintableText("claim_id", 64) : std::string{};
   const std::string request =
-      fmt::format("trash={}&shell_serve_ids={}&customer_ids={}&style_ids={}", trash, Joined(serveIds),
-                  Joined(customerIds), Joined(styleIds));
-  if (!serveIds.empty()) {
+      claimId.empty() ? fmt::format("trash={}&shell_serve_ids={}&customer_ids={}&style_ids={}", trash,
+                                    Joined(serveIds), Joined(customerIds), Joined(styleIds))
+                      : fmt::format("claim_id={}", claimId);
+  if (!serveIds.empty() || !claimId.empty()) {
     auto earlier = db.Prepare("SELECT shell FROM shell_claims WHERE player_id = ? AND request = ?");
     earlier.Bind(player.id, request);
     if (earlier.Step()) return Ok({{"shell", earlier.Int(0)}});
@@ -304,7 +308,7 @@ Reply ClaimShells(RequestContext& ctx) {
     return Fail(400, "Customers cannot have visited the furniture that often yet.");
   }
   Earn(db, player.id, Currency::Shell, total);
-  if (!serveIds.empty()) {
+  if (!serveIds.empty() || !claimId.empty()) {
     db.Prepare("INSERT INTO shell_claims (player_id, request, shell, claimed_at) VALUES (?, ?, ?, ?)")
         .Bind(player.id, request, total, ctx.Now())
         .Run();

@@ -84,12 +84,14 @@ void APICaller::ServeRecipe(int customerID, int tableID, int recipeID, OnSuccess
 }
 
 void APICaller::ClaimShells(int trashCount, const std::vector<std::string>& shellServeIds,
-                            const std::vector<int>& specialCustomerIDs, const std::vector<int>& incentiveIDs) {
+                            const std::vector<int>& specialCustomerIDs, const std::vector<int>& incentiveIDs,
+                            const std::string& claimId) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::UrlClaimBunchOfShells());
   request->AddField("trash", std::to_string(trashCount));
   request->AddField("shell_serve_ids", JoinClaimList(shellServeIds));
   request->AddField("customer_ids", JoinClaimList(specialCustomerIDs));
   request->AddField("style_ids", JoinClaimList(incentiveIDs));
+  if (!claimId.empty()) request->AddField("claim_id", claimId);
   // The shells were credited locally when collected; the answer is not read.
   SendRequest<Untyped>(
       request, [](const Untyped&) {}, OnErrorResponse);

@@ -324,6 +324,26 @@ TEST_F(RestaurantTest, ASentAgainClaimIsAnsweredAsBeforeAndPaysOnce) {
   EXPECT_EQ(Shells(), before + 41);
 }
 
+TEST_F(RestaurantTest, ANamedClaimWithoutServesSentAgainPaysOnce) {
+  Advance(95);  // three pieces of trash could have appeared
+  const std::int64_t before = Shells();
+  auto named = [&](const std::string& trash, const std::string& id) {
+    return Send("PATCH", "v2/shell/claim",
+                {{"trash", trash}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}, {"claim_id", id}},
+                token);
+  };
+  EXPECT_EQ(DataOf(named("1", "tap-1"), "first tap").at("shell"), 1);
+  // The answer was lost and the same tap's claim came again: answered as before, not paid again.
+  EXPECT_EQ(DataOf(named("1", "tap-1"), "the same tap again").at("shell"), 1);
+  EXPECT_EQ(Shells(), before + 1);
+  // A second tap is a claim of its own.
+  EXPECT_EQ(DataOf(named("1", "tap-2"), "second tap").at("shell"), 1);
+  EXPECT_EQ(Shells(), before + 2);
+  // The name is not free text without bounds.
+  EXPECT_EQ(named("1", std::string(65, 'a')).status, 400);
+  EXPECT_EQ(Shells(), before + 2);
+}
+
 TEST_F(RestaurantTest, ServingChecksRecipeTableCustomerAndIngredients) {
   ASSERT_EQ(Patch("shop/10/unlock").status, 200);  // Shoyu Ramen: noodles, pork and soy sauce, none in stock
   const json missing = DataOf(Patch("shop/10/prep-serve", {{"is_server_working", "1"}}), "prep-serve");

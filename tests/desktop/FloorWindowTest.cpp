@@ -1,0 +1,105 @@
+// The restaurant floor in a real window: a piece of litter shows on the
+// floor, a mouse click on it leaves a shell in its place, a click on the
+// shell collects it, and the HUD's shell counter counts up; from the pixels.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/desktop/Palette.h"
+#include "engine/desktop/Picture.h"
+#include "engine/desktop/Window.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "frame/DDOL.h"
+#include "restaurant/floor/ShellOnGround.h"
+#include "restaurant/floor/Trash.h"
+#include "server/DataManager.h"
+#include "tests/desktop/DesktopTestSupport.h"
+#include "tests/desktop/GameWindowFixture.h"
+
+using desktoptest::Describe;
+using desktoptest::Near;
+using engine::Vector2;
+using engine::Vector3;
+using engine::desktop::Picture;
+
+namespace {
+
+class FloorWindowTest : public desktoptest::GameWindowTest {
+ protected:
+  // Clicks the middle of a world object's tap area.
+  void ClickWorld(engine::GameObject* tapArea) {
+    ASSERT_NE(tapArea, nullptr);
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(tapArea->transform);
+    ASSERT_NE(rect, nullptr);
+    const auto c = rect->GetWorldCorners();
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 screen = camera->WorldToScreenPoint({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0});
+    std::string why;
+    ASSERT_TRUE(desktoptest::ClickAt(*window_, {screen.x, screen.y}, why)) << why;
+    Frames(10);
+  }
+  static Vector3 ScreenOf(Vector3 world) { return engine::Camera::main()->WorldToScreenPoint(world); }
+  static engine::Text* ShellCounter() {
+    engine::GameObject* counter = Named("Shell");
+    engine::GameObject* amount = counter != nullptr ? Part(counter, "Amount") : nullptr;
+    return amount != nullptr ? amount->GetComponent<engine::Text>() : nullptr;
+  }
+};
+
+TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
+  SignInToTheRestaurant();
+  ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name == "Restaurant"; }, 1200));
+  auto* spawner = engine::Object::FindObjectOfType<TrashSystem::TrashSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  // Litter as the periodic spawn brings it.
+  TrashSystem::TrashItem* item = spawner->spawnedTrash.empty() ? spawner->Spawn() : spawner->spawnedTrash[0].get();
+  ASSERT_NE(item, nullptr);
+  Frames(30);
+  const std::string litter = item->GetPrefabName();
+  const Vector3 at = item->transform->position();
+  const engine::Color litterColour = engine::desktop::StableColor(litter);
+  const Vector3 litterScreen = ScreenOf({at.x + 0.2f, at.y - 0.2f, 0});
+  {
+    const Picture shot = Shot("floor-litter");
+    EXPECT_TRUE(Near(shot.AtScreen(litterScreen.x, litterScreen.y), litterColour, 12))
+        << litter << ": " << Describe(shot.AtScreen(litterScreen.x, litterScreen.y));
+  }
+  engine::Text* counter = ShellCounter();
+  ASSERT_NE(counter, nullptr);
+  const std::int64_t before = Ddol()->DataManager->shell;
+
+  ClickWorld(item->tapButton->gameObject);
+  auto* floor = ShellOnGroundPoolManager::Instance();
+  ASSERT_NE(floor, nullptr);
+  ASSERT_EQ(floor->LiveShells().size(), 1u) << "the click left a shell";
+  Frames(60);  // it lands
+  ShellOnGroundItem* shell = floor->LiveShells()[0];
+  const Vector3 shellAt = shell->transform->position();
+  {
+    const Picture shot = Shot("floor-shell");
+    EXPECT_FALSE(Near(shot.AtScreen(litterScreen.x, litterScreen.y), litterColour, 12)) << "the litter is gone";
+    const Vector3 s = ScreenOf(shellAt);
+    EXPECT_TRUE(Near(shot.AtScreen(s.x, s.y), engine::desktop::StableColor(shell->shellSprite->sprite), 12))
+        << Describe(shot.AtScreen(s.x, s.y));
+  }
+  const std::string shown = counter->text();
+
+  ClickWorld(shell->button->gameObject);
+  EXPECT_TRUE(floor->LiveShells().empty());
+  EXPECT_EQ(Ddol()->DataManager->shell, before + 1);
+  // The counter counts up to the new sum.
+  ASSERT_TRUE(FramesUntil([&] { return counter->text() != shown; }, 300)) << counter->text();
+  const Picture shot = Shot("floor-collected");
+  const Vector3 s = ScreenOf(shellAt);
+  EXPECT_FALSE(Near(shot.AtScreen(s.x, s.y), engine::desktop::StableColor("Floor shell"), 12))
+      << "the shell is collected";
+}
+
+}  // namespace
