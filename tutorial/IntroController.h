@@ -27,7 +27,7 @@ class IntroController : public IntroState {
     ViewParams _params;
 
     Intro() = default;
-    Intro(ViewId id, ViewParams params) : viewId(id), _params(std::move(params)) {}
+    explicit Intro(ViewId id, ViewParams params = {}) : viewId(id), _params(std::move(params)) {}
     bool IsValid() const { return viewId != ViewId::None; }
   };
   using Intros = std::vector<Intro>;

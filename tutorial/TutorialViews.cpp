@@ -160,14 +160,22 @@ const Story* FindStory(ViewId view) {
 
 }  // namespace Intro
 
+namespace {
+void AddView(Utilities::UI_Manager_System::ViewAssets& assets, ViewId id, engine::Assets::Builder build) {
+  engine::Assets::RegisterPrefabWith<engine::RectTransform>(Intro::PrefabName(id), std::move(build));
+  assets.views.push_back({id, Intro::PrefabName(id)});
+}
+}  // namespace
+
+void RegisterOpeningStoryView(Utilities::UI_Manager_System::ViewAssets& assets) {
+  AddView(assets, ViewId::StoryLineViewBeginning, [](GameObject& root) {
+    Intro::BuildStory<Intro::BeginningStoryLineView>(root, ViewId::StoryLineViewBeginning);
+  });
+}
+
 void RegisterTutorialViews(Utilities::UI_Manager_System::ViewAssets& assets) {
   using namespace Intro;
-  auto add = [&assets](ViewId id, engine::Assets::Builder build) {
-    engine::Assets::RegisterPrefabWith<engine::RectTransform>(PrefabName(id), std::move(build));
-    assets.views.push_back({id, PrefabName(id)});
-  };
-  add(ViewId::StoryLineViewBeginning,
-      [](GameObject& root) { BuildStory<BeginningStoryLineView>(root, ViewId::StoryLineViewBeginning); });
+  auto add = [&assets](ViewId id, engine::Assets::Builder build) { AddView(assets, id, std::move(build)); };
   add(ViewId::Tutorial_MiniGame, BuildPrepRumbleIntro);
   for (ViewId id : kPictureIntros) add(id, [id](GameObject& root) { BuildStory<IntroBaseView>(root, id); });
   for (const SpecialCustomerDialog& dialog : IntroSpecialCustomerDialog::All())

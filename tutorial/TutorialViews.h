@@ -1,6 +1,6 @@
 #pragma once
 // The prefabs of the story and intro views and their catalogue entries: the
-// opening story (20003), the Prep Rumble intro (30001), the staff
+// opening story (20003, see RegisterOpeningStoryView), the Prep Rumble intro (30001), the staff
 // introductions (42000-42004), the special customers' comics (43000-43007)
 // and dialogs (44000-44005). Texts and pictures of the stories come from
 // content/tutorial/stories.json.
@@ -40,4 +40,8 @@ const Story* FindStory(ViewId view);
 
 }  // namespace Intro
 
+// Every view above but the opening story.
 void RegisterTutorialViews(Utilities::UI_Manager_System::ViewAssets& assets);
+// The opening story. The first sign-up shows it once it is in the catalogue,
+// so the game registers it together with the first-day tutorial it leads to.
+void RegisterOpeningStoryView(Utilities::UI_Manager_System::ViewAssets& assets);

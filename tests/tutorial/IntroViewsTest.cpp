@@ -40,6 +40,7 @@ class IntroViewsTest : public testsupport::UiTest {
     data = services.With<&DDOL::DataManager>();
     vm = services.WithViewLayers();
     RegisterTutorialViews(*vm->viewAssets);
+    RegisterOpeningStoryView(*vm->viewAssets);
     vm->viewAssets->views.push_back({ViewId::EnterGameVideo, "TestPlainView"});
     vm->viewAssets->views.push_back({ViewId::ListMiniGames, "TestPlainView"});
     intros = services.With<&DDOL::IntroController, IntroController>();
