@@ -132,6 +132,9 @@ TEST_F(IntroControllerTest, CurrentIntroFollowsStartIntroAndEndAnIntro) {
   EXPECT_EQ(intros->currentIntroId(), ViewId::IntroSCustomer_Skipper_Dialog);
   EXPECT_TRUE(intros->IsShowingIntroOrComicOfSpecialCustomer(23));
   EXPECT_FALSE(intros->IsShowingIntroOrComicOfSpecialCustomer(24));
+  engine::Messenger::Broadcast(UIEvent::StartIntro, ViewId::IntroSCustomer_Owlbert_Commic);
+  EXPECT_TRUE(intros->IsShowingIntroOrComicOfSpecialCustomer(28));
+  EXPECT_FALSE(intros->IsShowingIntroOrComicOfSpecialCustomer(23));
   engine::Messenger::Broadcast(UIEvent::EndIntro);
   EXPECT_EQ(intros->currentIntroId(), ViewId::None);
   EXPECT_FALSE(intros->IsShowingIntroOrComicOfSpecialCustomer(23));

@@ -42,6 +42,7 @@ class TargetRegistryTest : public testsupport::EngineTest {
     registry = engine::GameObject::Create("registry")->AddComponent<ViewTutorialMappingController>();
     token = engine::Messenger::AddListener<std::string>(TutorialEvent::MappingViewDone,
                                                         [this](std::string n) { announced.push_back(n); });
+    eng().RunFrames(1);  // the registry starts empty
   }
   ~TargetRegistryTest() override { engine::Messenger::RemoveListener(TutorialEvent::MappingViewDone, token); }
 

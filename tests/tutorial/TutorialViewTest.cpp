@@ -204,7 +204,9 @@ TEST_F(TutorialViewTest, AHookedTargetMovesTheTutorialOnAfterItsOwnActionAndIsUn
   TapNext();
   EXPECT_EQ(ended, 1);
   button->onClick.Invoke();
+  Settle();
   EXPECT_EQ(taps.size(), 3u);  // only its own action
+  EXPECT_EQ(ended, 1);
 }
 
 TEST_F(TutorialViewTest, LeavingAStepStillWaitingForItsTargetAdvancesItOnce) {
