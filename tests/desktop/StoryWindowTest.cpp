@@ -13,7 +13,10 @@
 #include "engine/ui/Text.h"
 #include "frame/DDOL.h"
 #include "frame/ViewManager.h"
+#include "engine/MessageBus.h"
 #include "frame/Widgets/StateView.h"
+#include "minigames/ListMiniGameView.h"
+#include "tutorial/IntroController.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
 #include "tutorial/IntroViews.h"
@@ -102,6 +105,66 @@ TEST_F(StoryWindowTest, TheOpeningStoryIsPagedWithTheMouseAndTheKeyboard) {
   // The entry loading view takes over and brings the restaurant back.
   EXPECT_FALSE(Active(ViewId::StoryLineViewBeginning));
   EXPECT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
+}
+
+TEST_F(StoryWindowTest, ASpecialCustomersIntroductionIsReadWithTheMouseAndTellsTheRestaurant) {
+  ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
+  bool done = false;
+  auto token = engine::Messenger::AddListener<bool>(std::string("IntroDoneDravsy"),
+                                                    std::function<void(bool)>([&](bool) { done = true; }));
+  // As the tap on Tom Dravsy does when his introduction was not seen.
+  auto* intros = dynamic_cast<IntroController*>(Ddol()->IntroController.get());
+  ASSERT_NE(intros, nullptr);
+  intros->ShowIntroDialogByCustomerId(26);
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::IntroSCustomer_Dravsy_Dialog); }));
+  Frames(240);
+  auto* dialog = dynamic_cast<Intro::IntroSpecialCustomerDialog*>(View(ViewId::IntroSCustomer_Dravsy_Dialog));
+  ASSERT_NE(dialog, nullptr);
+  auto speakerDrawn = [&](const std::string& shotName, int state) {
+    const Picture shot = Shot(shotName);
+    auto* speaker = dialog->dialogState->stateChildren[static_cast<std::size_t>(state)].get();
+    const auto* portrait = static_cast<const engine::RectTransform*>(Part(speaker, "Portrait")->transform);
+    const engine::Vector2 at = ScreenPointIn(portrait, 0.2f, 0.8f);
+    EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), StableColor("speaker_portrait_" + std::to_string(state)), 12))
+        << shotName << " " << Describe(shot.AtScreen(at.x, at.y));
+  };
+  // Tom Dravsy speaks first, the restaurant's own speaker after him.
+  speakerDrawn("dravsy-first", 2);
+  EXPECT_EQ(intros->currentIntroId(), ViewId::IntroSCustomer_Dravsy_Dialog);
+  bool ownSpeaker = false;
+  for (int tap = 0; tap < 12 && !done; ++tap) {
+    const int state = dialog->dialogState->currentStateIndex;
+    ClickOn(dialog->dialogViews[static_cast<std::size_t>(state)]->btnNextDialog->gameObject, 4);
+    Frames(300);
+    if (!done && dialog->dialogState->currentStateIndex == 0 && !ownSpeaker) {
+      ownSpeaker = true;
+      speakerDrawn("dravsy-explains", 0);
+    }
+  }
+  EXPECT_TRUE(ownSpeaker);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(FramesUntil([] { return !Active(ViewId::IntroSCustomer_Dravsy_Dialog); }));
+  EXPECT_EQ(intros->currentIntroId(), ViewId::None);
+  engine::Messenger::RemoveListener(std::string_view("IntroDoneDravsy"), token);
+}
+
+TEST_F(StoryWindowTest, ThePrepRumbleIntroLeadsToAMiniGameListThatTakesTaps) {
+  ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
+  Ddol()->ViewManager->Show(ViewId::Tutorial_MiniGame);
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::Tutorial_MiniGame); }));
+  Frames(60);
+  auto* intro = dynamic_cast<Intro::IntroPrepRumbleView*>(View(ViewId::Tutorial_MiniGame));
+  ASSERT_NE(intro, nullptr);
+  ExpectButtonDrawn(Shot("prep-rumble-intro"), intro->btnNext.get(), "button");
+  for (int tap = 0; tap < 10 && Active(ViewId::Tutorial_MiniGame); ++tap) {
+    ClickOn(intro->btnNext->gameObject, 4);
+    Frames(300);
+  }
+  ASSERT_TRUE(FramesUntil([] { return MiniGameList() != nullptr && Active(ViewId::ListMiniGames); }));
+  Frames(60);
+  // The intro ended with its view: the list's close button works.
+  ClickOn(Part(MiniGameList()->gameObject, "BtnClose"), 30);
+  EXPECT_TRUE(FramesUntil([] { return !Active(ViewId::ListMiniGames); }));
 }
 
 }  // namespace
