@@ -65,6 +65,7 @@
 #include "shops/MissionEventHandler.h"
 #include "shops/ShopViews.h"
 #include "tutorial/IntroController.h"
+#include "tutorial/TutorialViews.h"
 #include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
 #include "world/WorldScenes.h"
@@ -267,6 +268,7 @@ void RegisterContent(const AdSettings& adSettings) {
     MiniGame::RegisterMiniGameViews(*views->viewAssets);
     RegisterWorldViews(*views->viewAssets);
     PrepRumble::RegisterPrepRumbleViews(*views->viewAssets);
+    RegisterTutorialViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
