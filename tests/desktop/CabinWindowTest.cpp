@@ -6,10 +6,7 @@
 // pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -27,7 +24,6 @@
 #include "engine/ui/Selectable.h"
 #include "server/Saver.h"
 #include "local_server/Database.h"
-#include "local_server/Outbox.h"
 #include "minigames/UIGameManager.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
@@ -46,26 +42,12 @@ class CabinWindowTest : public desktoptest::GameWindowTest {
  protected:
   void BeforeLaunch() override {
     // A player who signed in before, with the shells for the second room.
-    httplib::Client client("127.0.0.1", server_.port());
-    const std::string email = "cabin-boy@example.org";
-    ASSERT_TRUE(client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}}));
-    const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
-    auto verified =
-        client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
-    ASSERT_TRUE(verified && verified->status == 200);
-    const auto answer = nlohmann::json::parse(verified->body, nullptr, false);
-    GameData::Saver::SaveToken(answer["data"].value("accessToken", std::string()));
-    const int port = server_.port();
-    const std::filesystem::path dir = server_.dataDir();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open((dir / "kavra.db").string());
+    GameData::Saver::SaveToken(SignInDirect("cabin-boy@example.org"));
+    ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
       // The room, the chair and the chest, and the first table and stove
       // (15,000 each) the entry loading buys for a first-level player.
       db.Prepare("UPDATE players SET shell = ?").Bind(150000 + 1200 + 2000 + 2 * 15000).Run();
-    }
-    ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
+    }));
   }
 
   static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }

@@ -46,6 +46,16 @@ class FloorWindowTest : public desktoptest::GameWindowTest {
     Frames(10);
   }
   static Vector3 ScreenOf(Vector3 world) { return engine::Camera::main()->WorldToScreenPoint(world); }
+  // Whether the colour is drawn within 5 pixels of the point: a small
+  // placeholder carries its name in its middle, and a shell lands turned.
+  static bool DrawnAround(const Picture& shot, Vector3 at, engine::Color colour) {
+    for (int dy = -5; dy <= 5; ++dy) {
+      for (int dx = -5; dx <= 5; ++dx) {
+        if (Near(shot.AtScreen(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)), colour, 12)) return true;
+      }
+    }
+    return false;
+  }
   static engine::Text* ShellCounter() {
     engine::GameObject* counter = Named("Shell");
     engine::GameObject* amount = counter != nullptr ? Part(counter, "Amount") : nullptr;
@@ -82,11 +92,12 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
   Frames(60);  // it lands
   ShellOnGroundItem* shell = floor->LiveShells()[0];
   const Vector3 shellAt = shell->transform->position();
+  const engine::Color shellColour = engine::desktop::StableColor(shell->shellSprite->sprite);
   {
     const Picture shot = Shot("floor-shell");
     EXPECT_FALSE(Near(shot.AtScreen(litterScreen.x, litterScreen.y), litterColour, 12)) << "the litter is gone";
     const Vector3 s = ScreenOf(shellAt);
-    EXPECT_TRUE(Near(shot.AtScreen(s.x, s.y), engine::desktop::StableColor(shell->shellSprite->sprite), 12))
+    EXPECT_TRUE(DrawnAround(shot, s, shellColour))
         << Describe(shot.AtScreen(s.x, s.y));
   }
   const std::string shown = counter->text();
@@ -98,7 +109,7 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
   ASSERT_TRUE(FramesUntil([&] { return counter->text() != shown; }, 300)) << counter->text();
   const Picture shot = Shot("floor-collected");
   const Vector3 s = ScreenOf(shellAt);
-  EXPECT_FALSE(Near(shot.AtScreen(s.x, s.y), engine::desktop::StableColor("Floor shell"), 12))
+  EXPECT_FALSE(DrawnAround(shot, s, shellColour))
       << "the shell is collected";
 }
 

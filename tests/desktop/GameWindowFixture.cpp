@@ -80,6 +80,18 @@ std::string GameWindowTest::SignInDirect(const std::string& email) {
   return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
 }
 
+void GameWindowTest::OnServer(const std::function<void(localserver::Database&)>& change) {
+  const int port = server_.port();
+  const std::filesystem::path dir = server_.dataDir();
+  server_.Stop();
+  {
+    localserver::Database db;
+    db.Open((dir / "kavra.db").string());
+    change(db);
+  }
+  ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
+}
+
 engine::GameObject* GameWindowTest::Part(engine::GameObject* root, const std::string& name) {
   engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
     return c->gameObject->name == name && c->gameObject->activeInHierarchy();

@@ -14,6 +14,7 @@
 #include "engine/desktop/Window.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ViewId.h"
+#include "local_server/Database.h"
 #include "local_server/Server.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
@@ -43,6 +44,8 @@ class GameWindowTest : public testsupport::EngineTest {
   // session token (empty on failure). Saved before the launch, the game
   // starts as a returning player.
   std::string SignInDirect(const std::string& email);
+  // Changes the server's records; the server is stopped around the change.
+  void OnServer(const std::function<void(localserver::Database&)>& change);
 
   // The active part of that name below root, or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);

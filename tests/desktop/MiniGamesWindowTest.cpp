@@ -42,17 +42,6 @@ class MiniGamesWindowTest : public desktoptest::GameWindowTest {
   static Vector2 Middle(const engine::Transform* t) {
     return ScreenPointIn(static_cast<const engine::RectTransform*>(t), 0.5f, 0.5f);
   }
-  // Changes the server's records (the server is stopped around the change).
-  void OnServer(const std::function<void(localserver::Database&)>& change) {
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open((std::filesystem::path(dataDir()) / "server" / "kavra.db").string());
-      change(db);
-    }
-    ASSERT_EQ(server_.Start(port, std::filesystem::path(dataDir()) / "server"), port) << server_.lastError();
-  }
   // The player has cleared the first levels of a game.
   void ClearLevels(int game, int levels) {
     OnServer([&](localserver::Database& db) {

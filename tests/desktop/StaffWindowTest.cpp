@@ -3,16 +3,13 @@
 // rests, drawn where the model has it in the look of what it does.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/Scene.h"
 #include "engine/nav/Navigation.h"
@@ -22,7 +19,6 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
 #include "local_server/Database.h"
-#include "local_server/Outbox.h"
 #include "restaurant/staff/StaffController.h"
 #include "restaurant/staff/StaffRoles.h"
 #include "server/Saver.h"
@@ -44,28 +40,14 @@ class StaffWindowTest : public desktoptest::GameWindowTest {
   void BeforeLaunch() override {
     // A player who signed in before, with the shells for the first table and
     // stove, and the server hired at two stars (40 s of work, 5 s of rest).
-    httplib::Client client("127.0.0.1", server_.port());
-    const std::string email = "staff-window@example.org";
-    ASSERT_TRUE(client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}}));
-    const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
-    auto verified =
-        client.Post("/api/auth/verify-email-otp", httplib::Params{{"email", email}, {"otp_token", code.value_or("")}});
-    ASSERT_TRUE(verified && verified->status == 200);
-    const auto answer = nlohmann::json::parse(verified->body, nullptr, false);
-    GameData::Saver::SaveToken(answer["data"].value("accessToken", std::string()));
-    const int port = server_.port();
-    const std::filesystem::path dir = server_.dataDir();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open((dir / "kavra.db").string());
+    GameData::Saver::SaveToken(SignInDirect("staff-window@example.org"));
+    ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
       db.Prepare("UPDATE players SET shell = ?").Bind(2 * 15000 + 5000).Run();
       db.Prepare(
             "INSERT INTO player_staff (player_id, staff_id, star, unlocked_at) "
             "SELECT id, 3, 2, '2026-01-01T00:00:00Z' FROM players")
           .Run();
-    }
-    ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
+    }));
   }
 
   static GameController::StaffController::Staff_Server_Controller* Server() {
