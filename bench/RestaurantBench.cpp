@@ -28,6 +28,10 @@
 #include "restaurant/floor/FloorScene.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/floor/Trash.h"
+#include "restaurant/staff/RestaurantStaff.h"
+#include "restaurant/staff/StaffController.h"
+#include "restaurant/staff/StaffRoles.h"
+#include "restaurant/staff/Staff_Sweeper_Controller.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
 
@@ -74,7 +78,20 @@ class FullRestaurant {
     // A dish that cooks for the whole run.
     data_->cookingTime = 1e6f;
 
+    // Every bear the restaurant holds is hired.
+    using Roster = Manager::StaffController;
+    const char* const roles[] = {Roster::ChefRole, Roster::ServerRole, Roster::SweeperRole, Roster::CashierRole,
+                                 Roster::InfluencerRole};
+    for (int i = 0; i < 5; ++i) {
+      Staff::StaffData bear;
+      bear.id = i + 1;
+      bear.role = roles[i];
+      bear.star = 1;
+      p.staffs.push_back(bear);
+    }
+
     RegisterRestaurantScene();
+    RegisterRestaurantStaff();
     engine::SceneManager::LoadScene("Restaurant");
     // The load happens at the end of the first frame; the second wakes the
     // scene (its navigation mesh among it) before any customer walks.
@@ -124,7 +141,23 @@ class FullRestaurant {
   // The staff, 60 shells of every kind over the dining room and 20 pieces of
   // litter, each on a point of its own.
   bool FillFloor(std::string& why) {
-    if (master_->parts.showAllUnlockedStaff) master_->parts.showAllUnlockedStaff();
+    if (!master_->parts.showAllUnlockedStaff) return Fail(why, "the restaurant has no staff");
+    master_->parts.showAllUnlockedStaff();
+    // The bears start once the server has answered their attributes; the
+    // benchmark has no server, so they start as that answer would start them,
+    // working for the whole run.
+    auto* roster = engine::Object::FindObjectOfType<Manager::StaffController>();
+    if (roster == nullptr || !roster->serverController || !roster->sweeperController || !roster->influencerController ||
+        !roster->chefController) {
+      return Fail(why, "a bear is missing");
+    }
+    roster->serverController->servingTime = 1e6f;
+    roster->serverController->Start_GusTheServer();
+    roster->sweeperController->cleaningTimeByLevel = 1e6f;
+    roster->sweeperController->Start_ThisSweeper();
+    roster->influencerController->servingTime = 1e6f;
+    roster->influencerController->Start_ThisStaff();
+    roster->chefController->Hangout();
     FloorContent::Floor floor = FloorContent::DefaultFloor();
     floor.trashSpawnPoints.clear();
     for (int i = 0; i < kLitter; ++i) floor.trashSpawnPoints.push_back({3.0f + (i % 5) * 2.0f, -6.5f - (i / 5) * 3.0f});
