@@ -19,6 +19,8 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
 #include "local_server/Database.h"
+#include "restaurant/CustomerController.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/staff/StaffController.h"
 #include "restaurant/staff/StaffRoles.h"
 #include "server/Saver.h"
@@ -132,6 +134,12 @@ TEST_F(StaffWindowTest, TheServerWalksWhileItWorksAndStandsWhileItRests) {
       << "the hired server is shown and reads its attributes";
   // The loading view gone, the HUD up.
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
+  // The bear alone in the room: how customers crowd its way depends on when
+  // the server's answers arrive, and a crowd can hold it for a whole shift.
+  auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
+  ASSERT_TRUE(master != nullptr && master->customerController);
+  master->customerController->DisableSpawningCustomer();
+  master->customerController->ClearCustomers();
   Frames(90);
   ASSERT_EQ(Server()->staffState, StaffState::Working);
 
