@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/DeveloperSettings.h"
+#include "frame/Services.h"
 #include "frame/GCHandler.h"
 #include "frame/StartUp.h"
 #include "frame/Sound/AudioConstant.h"
@@ -65,6 +66,15 @@
 #include "shops/MissionEventHandler.h"
 #include "shops/ShopViews.h"
 #include "tutorial/IntroController.h"
+#include "tutorial/ChirashiTutorial.h"
+#include "devtools/DeveloperConsole.h"
+#include "devtools/LogToken.h"
+#include "tutorial/FishRaceTutorial.h"
+#include "minigames/Chirashi/GameManager.h"
+#include "minigames/Chirashi/RefillPopups.h"
+#include "minigames/EventDispatcher.h"
+#include "minigames/FishRace/Controllers.h"
+#include "minigames/FishRace/GameManager.h"
 #include "tutorial/TutorialViews.h"
 #include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
@@ -216,8 +226,43 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
 
 }  // namespace
 
+void InstallMiniGameTutorialHooks() {
+  using Intro::ChirashiTutorialHooks;
+  using Intro::MiniGameTutorialHooks;
+  MiniGameTutorialHooks::dispatch = [](const std::string& name) { MiniGame::EventDispatcher::Dispatch(name); };
+  MiniGameTutorialHooks::dispatchSpeedUpdate = [](float progress, bool fast) {
+    MiniGame::EventDispatcher::Dispatch(MiniGame::EventId::PLAYER_ACTION_UPDATE_SPEED,
+                                        {FishRace::UpdateSpeedData(progress, fast)});
+  };
+  MiniGameTutorialHooks::frameShowsGamePlay = [] {
+    MiniGame::UIGameManager* frame = MiniGame::CurrentFrame();
+    return frame != nullptr && frame->currentViewType == MiniGame::ViewType::GamePlay;
+  };
+  MiniGameTutorialHooks::startRaceCountdown = [] {
+    if (FishRace::GameManager* race = FishRace::GameManager::Current()) race->CountdownToStartGame();
+  };
+  MiniGameTutorialHooks::closeLeftMenu = [] {
+    ViewManager* views = Views();
+    if (auto* menu = views != nullptr ? dynamic_cast<ShipMenuView*>(views->GetView(ViewId::ShipMenuView)) : nullptr)
+      menu->CloseMenu_LeftGroup(nullptr);
+  };
+  ChirashiTutorialHooks::takeAllIngredient = [](Intro::ChirashiIngredient ingredient) {
+    if (Chirashi::GameManager* game = Chirashi::GameManager::Current())
+      game->TakeAllIngredient(static_cast<Chirashi::IngredientItem>(ingredient));
+  };
+  ChirashiTutorialHooks::askAThiefToShowUp = [] {
+    if (Chirashi::GameManager* game = Chirashi::GameManager::Current()) game->AskAThiefToShowUp();
+  };
+  ChirashiTutorialHooks::toogleSauceHintUp = [](bool on) {
+    if (auto* popup = MiniGame::FramePopup<Chirashi::PopupRefillingSauce>(MiniGame::PopupType::POPUP_REFILL_SAUCE_UMAMI))
+      popup->ToogleHintUp(on);
+  };
+}
+
 void RegisterContent(const AdSettings& adSettings) {
   Sound::StoredVolumes::Install();
+  InstallMiniGameTutorialHooks();
+  Utilities::LogToken::RegisterCommands();
   Internet::RegisterConnectionViews();
 
   // The service object: every long-lived service as a component of one object.
@@ -257,6 +302,8 @@ void RegisterContent(const AdSettings& adSettings) {
 
     auto* views = root.AddComponent<ViewManager>();
     AddViewLayers(root, *views);
+    // Over every view; it opens only with the developer setting on.
+    DevTools::BuildDeveloperConsole(views->canvasGroup->gameObject->transform);
     views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();
     RegisterCommonViews(*views->viewAssets);
     RegisterSignInViews(*views->viewAssets);
@@ -269,6 +316,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterWorldViews(*views->viewAssets);
     PrepRumble::RegisterPrepRumbleViews(*views->viewAssets);
     RegisterTutorialViews(*views->viewAssets);
+    Intro::RegisterMiniGameTutorialViews(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();

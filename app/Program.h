@@ -54,6 +54,10 @@ std::string DefaultDataDir();
 // Registers the service object's prefab and the scenes with the running engine.
 void RegisterContent(const AdSettings& ads = {});
 
+// What the mini-game tutorials ask of the mini-games and the HUD (their
+// hooks), set to the running game's. RegisterContent calls it.
+void InstallMiniGameTutorialHooks();
+
 // Name of the scene the program starts in; it is loaded once, at launch.
 inline constexpr const char* kFirstScene = "Launch";
 inline constexpr const char* kServiceObjectPrefab = "DDOL";

@@ -1,0 +1,127 @@
+#include "devtools/DeveloperConsole.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frame/DeveloperSettings.h"
+#include "frame/Views/ViewBuilder.h"
+
+namespace DevTools {
+
+namespace {
+std::string Trimmed(const std::string& text) {
+  auto space = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto first = std::find_if_not(text.begin(), text.end(), space);
+  auto last = std::find_if_not(text.rbegin(), text.rend(), space).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+}  // namespace
+
+std::vector<ConsoleCommand>& ConsoleCommands::Table() {
+  static std::vector<ConsoleCommand> table;
+  return table;
+}
+
+void ConsoleCommands::Register(std::string name, std::string description, std::function<void()> run) {
+  auto& table = Table();
+  auto it = std::find_if(table.begin(), table.end(), [&name](const ConsoleCommand& c) { return c.name == name; });
+  ConsoleCommand command{std::move(name), std::move(description), std::move(run)};
+  if (it != table.end()) {
+    *it = std::move(command);
+  } else {
+    table.push_back(std::move(command));
+  }
+}
+
+const ConsoleCommand* ConsoleCommands::Find(const std::string& name) {
+  for (const ConsoleCommand& command : Table()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+const std::vector<ConsoleCommand>& ConsoleCommands::All() { return Table(); }
+
+std::string ConsoleCommands::Listing() {
+  std::string out;
+  for (const ConsoleCommand& command : Table()) {
+    out += command.name;
+    if (!command.description.empty()) out += " - " + command.description;
+    out += "\n";
+  }
+  return out;
+}
+
+void DeveloperConsole::Start() {
+  if (input) {
+    input->onEndEdit.AddListener(this, [this](const std::string& line) {
+      if (!isOpen()) return;
+      Run(line);
+      input->SetTextWithoutNotify(std::string());
+    });
+  }
+}
+
+void DeveloperConsole::Update() {
+  if (!DeveloperSettings::enabled) {
+    if (isOpen()) Close();
+    return;
+  }
+  if (engine::Input::GetKeyUp(kToggleKey)) isOpen() ? Close() : Open();
+}
+
+void DeveloperConsole::Open() {
+  if (!DeveloperSettings::enabled || !panel) return;
+  panel->SetActive(true);
+  if (output) output->SetText("Commands (type one, then Return):\n" + ConsoleCommands::Listing());
+  if (input) input->ActivateInputField();
+}
+
+void DeveloperConsole::Close() {
+  if (panel) panel->SetActive(false);
+}
+
+bool DeveloperConsole::isOpen() const { return panel && panel->activeSelf(); }
+
+bool DeveloperConsole::Run(const std::string& line) {
+  if (!DeveloperSettings::enabled) return false;
+  const std::string name = Trimmed(line);
+  auto say = [this](const std::string& text) {
+    if (output) output->SetText(text);
+  };
+  if (name.empty() || name == "help") {
+    say("Commands (type one, then Return):\n" + ConsoleCommands::Listing());
+    return true;
+  }
+  const ConsoleCommand* command = ConsoleCommands::Find(name);
+  if (command == nullptr) {
+    say("No command \"" + name + "\". Type help for the list.");
+    return false;
+  }
+  engine::Log::Info("Developer console: " + name);
+  if (command->run) command->run();
+  say("Ran " + name + ".");
+  return true;
+}
+
+DeveloperConsole* BuildDeveloperConsole(engine::Transform* canvas) {
+  using namespace ViewBuilder;
+  engine::GameObject* host = Child("DeveloperConsole", canvas, {0, 0}, {0, 0});
+  auto* console = host->AddComponent<DeveloperConsole>();
+  engine::GameObject* panel = Child("ConsolePanel", host->transform, {0, 560}, {1040, 760});
+  AddPicture(panel, "popup_background", true)->SetColor({0.08f, 0.08f, 0.1f, 0.92f});
+  const TextStyle style{.alignment = engine::TextAnchor::UpperLeft, .color = engine::Color{0.85f, 0.95f, 0.85f, 1}};
+  Label("Title", panel->transform, {0, 330}, {980, 70}, 40, "Developer console", style);
+  console->output = Label("Output", panel->transform, {0, 10}, {980, 540}, 28, "", style);
+  console->input = MakeInput("Command", panel->transform, {0, -320}, {980, 90}, 36, "Type a command, then Return");
+  console->panel = panel;
+  panel->SetActive(false);
+  return console;
+}
+
+}  // namespace DevTools

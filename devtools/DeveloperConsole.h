@@ -1,0 +1,65 @@
+#pragma once
+// The developer console: a panel over every view where a developer types a
+// command by name and runs it with Return; "help" (or an empty line) lists
+// every command with its description. The key F12 opens and closes it, and
+// only while the developer setting is on: with the setting off the console
+// never opens and an open one closes, whatever is typed or pressed.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/ui/Input.h"
+
+namespace engine {
+class InputField;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace DevTools {
+
+struct ConsoleCommand {
+  std::string name;
+  std::string description;  // empty for a command that has none
+  std::function<void()> run;
+};
+
+// The commands the console knows, by name (registered once, at start-up).
+class ConsoleCommands {
+ public:
+  // A second registration of a name replaces the first.
+  static void Register(std::string name, std::string description, std::function<void()> run);
+  static const ConsoleCommand* Find(const std::string& name);
+  static const std::vector<ConsoleCommand>& All();
+  // "name - description" per line, in registration order.
+  static std::string Listing();
+
+ private:
+  static std::vector<ConsoleCommand>& Table();
+};
+
+class DeveloperConsole : public engine::Component {
+ public:
+  static constexpr engine::KeyCode kToggleKey = engine::KeyCode::F12;
+
+  engine::Ref<engine::GameObject> panel;
+  engine::Ref<engine::InputField> input;
+  engine::Ref<engine::Text> output;
+
+  void Start() override;
+  void Update() override;
+
+  // Opens the panel; nothing without the developer setting.
+  void Open();
+  void Close();
+  bool isOpen() const;
+  // Runs one typed line; false when it names no command (the output says so)
+  // or the developer setting is off.
+  bool Run(const std::string& line);
+};
+
+// Builds the console's panel (closed) under a canvas.
+DeveloperConsole* BuildDeveloperConsole(engine::Transform* canvas);
+
+}  // namespace DevTools

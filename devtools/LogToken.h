@@ -1,0 +1,42 @@
+#pragma once
+// The developer console's cheat commands: they act on the running game
+// through the player data, the server client and the restaurant, and do
+// nothing (silently) when what they act on is not there. The console only
+// runs them while the developer setting is on.
+#include <string>
+
+#include "server/Records/CustomerID.h"
+
+namespace Utilities {
+
+class LogToken {
+ public:
+  LogToken() = delete;
+
+  // Warns the player's user id and the saved bearer token, redacted.
+  static void LogMyToken();
+  static void ClaimFreePearls();
+  static void Tom_Dravsy();
+  static void Cranky();
+  static void Brutus();
+  static void Diva_Daisy();
+  static void Skipper();
+  static void Greedy();
+  static void PostBird();
+  static void Owlbert();
+  static void Spawn_GoldBag();
+  // Not a toggle: the golden bag counts as not claimed today.
+  static void ToggleCanClaimGoldBag();
+  static void ToggleGusServerWorking();
+
+  // A special customer the player has unlocked, in the restaurant scene;
+  // false when nothing was spawned.
+  static bool SpawnCustomerById(Restaurant::CustomerID id);
+  // What the log shows of a token: its length only, never a character of it.
+  static std::string Redacted(const std::string& token);
+
+  // Every command above, with its console name and description.
+  static void RegisterCommands();
+};
+
+}  // namespace Utilities

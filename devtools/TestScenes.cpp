@@ -1,0 +1,360 @@
+#include "devtools/TestScenes.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "devtools/DeveloperConsole.h"
+#include "engine/JsonRecord.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Engine.h"
+#include "engine/net/Http.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frame/Pictures/Picture.h"
+#include "frame/Views/ViewBuilder.h"
+#include "server/ConstAPI.h"
+
+namespace DevTools {
+
+TestSceneSettings& TestSceneSettings::Current() {
+  static TestSceneSettings settings;
+  return settings;
+}
+
+namespace {
+struct SettingsFile {
+  std::string imageUrl, shellClaimToken, websocketHost, websocketAppKey, documentPath;
+  static auto Fields() {
+    using engine::json::Field;
+    return std::tuple{Field("imageUrl", &SettingsFile::imageUrl), Field("shellClaimToken", &SettingsFile::shellClaimToken),
+                      Field("websocketHost", &SettingsFile::websocketHost),
+                      Field("websocketAppKey", &SettingsFile::websocketAppKey),
+                      Field("documentPath", &SettingsFile::documentPath)};
+  }
+};
+}  // namespace
+
+void TestSceneSettings::LoadFrom(const std::string& path) {
+  Current() = {};
+  std::ifstream in(path);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    const auto file = engine::json::ReadPlain<SettingsFile>(text.str());
+    Current() = {file.imageUrl, file.shellClaimToken, file.websocketHost, file.websocketAppKey, file.documentPath};
+  } catch (const std::exception& e) {
+    engine::Log::Error(fmt::format("Test scenes: the settings file {0} cannot be read ({1}); fix it or remove it. "
+                                   "Every test scene setting stays empty.",
+                                   path, e.what()));
+  }
+}
+
+void TestSceneStatus::Say(const std::string& text, bool problem) {
+  if (label) label->SetText(text);
+  if (problem) {
+    engine::Log::Warning("Test scene: " + text);
+  } else {
+    engine::Log::Info("Test scene: " + text);
+  }
+}
+
+}  // namespace DevTools
+
+namespace Test {
+
+namespace {
+DevTools::TestSceneStatus* StatusOf(engine::GameObject* go) {
+  auto* found = engine::Object::FindObjectOfType<DevTools::TestSceneStatus>();
+  return found != nullptr ? found : go->AddComponent<DevTools::TestSceneStatus>();
+}
+}  // namespace
+
+// ---------------------------------------------------------------- countdown
+
+std::string Timer_::Format(float seconds) {
+  const long total = static_cast<long>(std::floor(std::max(0.0f, seconds)));
+  return fmt::format("{0:02}:{1:02}:{2:02}", (total / 3600) % 24, (total / 60) % 60, total % 60);
+}
+
+void Timer_::Start() { timeRemainingInSecond = static_cast<float>(givenDay) * 86400.0f; }
+
+void Timer_::Update() {
+  if (!timerIsRunning) return;
+  if (timeRemainingInSecond > 0) {
+    timeRemainingInSecond -= engine::Time::deltaTime();
+    if (timeText) timeText->SetText(Format(timeRemainingInSecond));
+    return;
+  }
+  engine::Log::Warning("Time has run out!");
+  timeRemainingInSecond = 0;
+  timerIsRunning = false;
+}
+
+void TestWaitRoutine::Start() {
+  StartCoroutine([]() -> engine::Routine {
+    co_await engine::WaitForSeconds{2};
+    engine::Log::Warning("Wait done");
+  }());
+}
+
+// ---------------------------------------------------------------- raw shell claim
+
+void TestClaimShellBunch::Start() {
+  const std::string& token = DevTools::TestSceneSettings::Current().shellClaimToken;
+  DevTools::TestSceneStatus* status = StatusOf(gameObject);
+  if (token.empty()) {
+    status->Say("The raw shell claim needs a game-server bearer token: set shellClaimToken in "
+                "developer-test-scenes.json in the data folder. Nothing was sent.",
+                true);
+    return;
+  }
+  auto request = engine::HttpRequest::Create(engine::HttpVerb::Patch, ConstAPI::UrlClaimBunchOfShells());
+  request->SetHeader("Accept", "application/json");
+  request->SetHeader("Content-Type", "application/x-www-form-urlencoded");
+  request->SetBearerAuth(token);
+  for (const char* field : {"trash", "recipe_ids", "table_ids", "customer_ids"}) request->AddField(field, "0");
+  engine::Ref<DevTools::TestSceneStatus> said(status);
+  request->SetOnComplete([said](engine::HttpRequest& answer) {
+    engine::Log::Warning("ClaimBunchOfShells() resp.DataAsText: " + answer.responseText());
+    if (said) said->Say(fmt::format("The shell claim answered {0}.", answer.statusCode()), answer.statusCode() != 200);
+  });
+  status->Say("Sending the raw shell claim...", false);
+  request->Send();
+}
+
+// ---------------------------------------------------------------- image download
+
+void LoadSpriteFromUrl::Start() {
+  if (_url.empty()) _url = DevTools::TestSceneSettings::Current().imageUrl;
+  DevTools::TestSceneStatus* status = StatusOf(gameObject);
+  if (_url.empty()) {
+    status->Say("The image download needs an address: set imageUrl in developer-test-scenes.json in the data "
+                "folder. Nothing was fetched.",
+                true);
+    return;
+  }
+  auto request = engine::HttpRequest::Create(engine::HttpVerb::Get, _url);
+  engine::Ref<DevTools::TestSceneStatus> said(status);
+  request->SetOnComplete([said](engine::HttpRequest& answer) {
+    std::string why;
+    if (answer.statusCode() != 200) {
+      why = answer.error().empty() ? fmt::format("status {0}", answer.statusCode()) : answer.error();
+    } else if (auto texture = Utilities::Texture2D::Decode(answer.responseText(), &why)) {
+      if (said) said->Say(fmt::format("Loaded a {0} x {1} image.", texture->width, texture->height), false);
+      return;
+    }
+    engine::Log::Error("Error loading image: " + why);
+    if (said) said->Say("Error loading image: " + why, true);
+  });
+  request->Send();
+}
+
+// ---------------------------------------------------------------- the prototype
+
+namespace RestaurantTestingServe {
+
+namespace {
+template <class T>
+T* FirstFree(const std::vector<engine::Ref<T>>& list) {
+  for (const auto& item : list) {
+    if (item && !item->isServing) return item.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+TableControl* TableManager::GetAvailableStoveAndSetTo_NotAvailable() const { return FirstFree(tables); }
+StoveControl* StoveManager::GetAvailableStoveAndSetTo_NotAvailable() const { return FirstFree(stoves); }
+
+void CustomerSpawner::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) SpawnCustomer();
+}
+
+void CustomerSpawner::SpawnCustomer() {
+  lineQueueCount = static_cast<int>(line.size());
+  if (lineQueueCount >= MaxLineLength) return;
+  auto* go = engine::GameObject::Create("PrototypeCustomer");
+  if (spawnPoint) go->transform->SetPosition(spawnPoint->position());
+  auto* customer = go->AddComponent<Customer>();
+  customer->customerSpawner = this;
+  customer->tableManager = tableManager;
+  customer->stoveManager = stoveManager;
+  line.emplace_back(customer);
+  const std::size_t place = line.size() - 1;
+  const engine::Vector3 at = place < linePositions.size() && linePositions[place] ? linePositions[place]->position()
+                                                                                 : go->transform->position();
+  customer->MoveInLine(at);
+}
+
+void CustomerSpawner::SendNextCustomer() {
+  while (!line.empty() && !line.front()) line.pop_front();
+  if (line.empty()) {
+    SpawnCustomer();
+    return;
+  }
+  engine::Ref<Customer> next = line.front();
+  line.pop_front();
+  next->MoveToTable_();
+}
+
+void Customer::MoveInLine(engine::Vector3 position) {
+  MoveToPosition(position, [this] { MoveToTable_DequeueFromLine(); });
+}
+
+void Customer::MoveToTable_DequeueFromLine() {
+  if (customerSpawner && !customerSpawner->line.empty()) customerSpawner->line.pop_front();
+  MoveToTable_();
+}
+
+void Customer::MoveToTable_() {
+  TableControl* table = tableManager ? tableManager->GetAvailableStoveAndSetTo_NotAvailable() : nullptr;
+  if (table == nullptr) return;
+  table->isServing = true;
+  servingTableControl = table;
+  MoveToPosition(table->transform->position(), [this] { PlaceOrder(); });
+}
+
+void Customer::PlaceOrder() { StartCoroutine(WaitForFood()); }
+
+engine::Routine Customer::WaitForFood() {
+  StoveControl* stove = stoveManager ? stoveManager->GetAvailableStoveAndSetTo_NotAvailable() : nullptr;
+  if (stove != nullptr) {
+    engine::Log::Warning(fmt::format("WaitForFood() | stoveIndex = {0}", stove->stoveID));
+    engine::Ref<StoveControl> kept(stove);
+    stove->isServing = true;
+    co_await engine::WaitForSeconds{10};
+    if (kept) kept->isServing = false;
+  } else {
+    co_await engine::WaitForSeconds{15};
+  }
+  if (servingTableControl) servingTableControl->isServing = false;
+  PayAndLeave();
+}
+
+void Customer::PayAndLeave() {
+  if (customerSpawner) customerSpawner->SendNextCustomer();
+  engine::Object::Destroy(gameObject, 0.1f);
+}
+
+void Customer::MoveToPosition(engine::Vector3 target, std::function<void()> arrived) {
+  targetPosition = target;
+  arrived_ = std::move(arrived);
+  moving_ = true;
+}
+
+void Customer::Update() {
+  if (!moving_) return;
+  const engine::Vector3 at = transform->position();
+  const engine::Vector3 to = targetPosition - at;
+  const float distance = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+  if (distance > 0.1f) {
+    const float step = std::min(distance, moveSpeed * engine::Time::deltaTime());
+    transform->SetPosition(at + to * (step / distance));
+    return;
+  }
+  // Arrived: the action runs once, and may send the customer on.
+  moving_ = false;
+  auto arrived = std::move(arrived_);
+  arrived_ = nullptr;
+  if (arrived) arrived();
+}
+
+}  // namespace RestaurantTestingServe
+
+}  // namespace Test
+
+namespace DevTools {
+
+namespace {
+
+using namespace ViewBuilder;
+
+// A test scene's screen: a canvas with its title and the status line.
+TestSceneStatus* Screen(const std::string& title) {
+  auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("TestCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080.0f, 1920.0f};
+  scaler->matchWidthOrHeight = 0.5f;
+  AddPicture(canvas, "popup_background", false)->SetColor({0.1f, 0.12f, 0.16f, 1});
+  Label("Title", canvas->transform, {0, 800}, {1000, 100}, 56, title);
+  auto* status = canvas->AddComponent<TestSceneStatus>();
+  status->label = Label("Status", canvas->transform, {0, 400}, {1000, 400}, 40, "");
+  return status;
+}
+
+struct SceneEntry {
+  std::string name;
+  std::function<void()> build;
+};
+
+const std::vector<SceneEntry>& Scenes() {
+  static const std::vector<SceneEntry> scenes = {
+      {"Timer",
+       [] {
+         TestSceneStatus* status = Screen("Countdown");
+         auto* timer = status->gameObject->AddComponent<Test::Timer_>();
+         timer->timeText = Label("Time", status->transform, {0, 0}, {600, 160}, 96, "");
+         status->Say("One day, counting down.", false);
+       }},
+      {"WaitRoutine",
+       [] {
+         TestSceneStatus* status = Screen("Waiting routine");
+         status->gameObject->AddComponent<Test::TestWaitRoutine>();
+         status->Say("Warns \"Wait done\" after two seconds.", false);
+       }},
+      {"ClaimShellBunch",
+       [] { Screen("Raw shell claim")->gameObject->AddComponent<Test::TestClaimShellBunch>(); }},
+      {"LoadSpriteFromUrl",
+       [] { Screen("Image download")->gameObject->AddComponent<Test::LoadSpriteFromUrl>(); }},
+      {"WebsocketConnect",
+       [] {
+         const TestSceneSettings& s = TestSceneSettings::Current();
+         Screen("Websocket client")
+             ->Say(s.websocketHost.empty() || s.websocketAppKey.empty()
+                       ? "The websocket test needs websocketHost and websocketAppKey in developer-test-scenes.json, "
+                         "and this build has no websocket client: it cannot run here. Nothing was sent."
+                       : "This build has no websocket client: the websocket test cannot run here. Nothing was sent.",
+                   true);
+       }},
+      {"FirestoreListener",
+       [] {
+         Screen("Document listener")
+             ->Say("The document listener cannot run here: it followed another player's document, and the local "
+                   "server's document feed gives each player only their own. Nothing was read.",
+                   true);
+       }},
+  };
+  return scenes;
+}
+
+}  // namespace
+
+const std::vector<std::string>& TestSceneNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const SceneEntry& scene : Scenes()) out.push_back("Test_" + scene.name);
+    return out;
+  }();
+  return names;
+}
+
+void RegisterTestScenes() {
+  for (const SceneEntry& scene : Scenes()) {
+    const std::string sceneName = "Test_" + scene.name;
+    engine::SceneManager::RegisterScene(sceneName, [build = scene.build](engine::Scene&) { build(); });
+    ConsoleCommands::Register("Test scene: " + scene.name, "loads the developer test scene " + sceneName,
+                              [sceneName] { engine::SceneManager::LoadScene(sceneName); });
+  }
+}
+
+}  // namespace DevTools
