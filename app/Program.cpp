@@ -69,6 +69,7 @@
 #include "tutorial/ChirashiTutorial.h"
 #include "devtools/DeveloperConsole.h"
 #include "devtools/LogToken.h"
+#include "devtools/TestScenes.h"
 #include "tutorial/FishRaceTutorial.h"
 #include "minigames/Chirashi/GameManager.h"
 #include "minigames/Chirashi/RefillPopups.h"
@@ -263,6 +264,7 @@ void RegisterContent(const AdSettings& adSettings) {
   Sound::StoredVolumes::Install();
   InstallMiniGameTutorialHooks();
   Utilities::LogToken::RegisterCommands();
+  DevTools::RegisterTestScenes();
   Internet::RegisterConnectionViews();
 
   // The service object: every long-lived service as a component of one object.
@@ -423,6 +425,9 @@ int Run(const Options& options) {
 
   DeveloperSettings::enabled = options.developer;
   DeveloperSettings::unlockAllIslands = options.devUnlockIslands;
+  // The test scenes' connection targets, for developers only; never from the command line.
+  if (options.developer)
+    DevTools::TestSceneSettings::LoadFrom((std::filesystem::path(dataDir) / "developer-test-scenes.json").string());
   engine::Engine engine;
   AdSettings ads;
   ads.testMode = options.adTestMode;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,33 @@ class MiniGameTutorialsTest : public testsupport::UiTest {
     Settle();
   }
   bool Ended() const { return ended > 0; }
+  // Plays the tutorial on screen to its end as the game and the player
+  // would: a waiting step gets its forced next, a line its dialog next, a
+  // hooked target its tap, anything else the game's forced next. Returns the
+  // steps shown, in order, calling `shown` on each.
+  std::vector<int> Walk(const std::function<void(int)>& shown = nullptr) {
+    std::vector<int> seen;
+    for (int i = 0; i < 100 && !Ended(); ++i) {
+      const StepTutorial* s = view()->currentStep();
+      if (s == nullptr) break;
+      if (s->MustForceToShow) {
+        Forced();
+        continue;
+      }
+      if (seen.empty() || seen.back() != step()) {
+        seen.push_back(step());
+        if (shown) shown(step());
+      }
+      if (!s->Text.empty()) {
+        Next();
+      } else if (s->HighlightViewighlightView && s->HighlightViewighlightView->shouldAddClickEvent) {
+        Tap(s->HighlightViewighlightView->name.c_str());
+      } else {
+        Forced();
+      }
+    }
+    return seen;
+  }
   std::string Text() const {
     const StepTutorial* s = view()->currentStep();
     return s != nullptr ? view()->dialogViews[static_cast<std::size_t>(s->DialogStateNumber)]->textComponent->text()
@@ -262,6 +290,72 @@ TEST_F(MiniGameTutorialsTest, TheMiniGameWalkEndsOnThePlayTap) {
     EXPECT_EQ(ended, 0) << target;
   }
   Tap(TV::BUTTON_PLAY_MINUS_TICKET_OLD);
+  EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MiniGameTutorialsTest, ChirashiRunsEachOfItsSixRoundsToTheEndWithTheGameCallsOfTheRound) {
+  shown = ViewId::Tutorial_Chirashi;
+  struct Case {
+    int round;
+    std::size_t steps;
+    std::vector<std::string> calls;  // of the game, the end's dispatch last
+    const char* firstLine;
+  };
+  const std::vector<Case> cases = {
+      {1, 19, {"close left menu", "LOAD_GAME_CONFIG"},
+       "Now that we got young Kuro onboard with us, let us run through what it takes to operate our own Chirashi "
+       "pushcart!"},
+      {21, 5, {"close left menu", "thief", "GAME_UNPAUSE"},
+       "Oh no! Looks like a thief has sniffed out our location! Beware of an octopus’ tentacle reaching in, he will "
+       "grab the last ingredient that you’ve added."},
+      {41, 8, {"close left menu", "take all 13", "hint up", "LOAD_GAME_CONFIG"}, nullptr},
+      {61, 6, {"close left menu", "take all 4", "LOAD_GAME_CONFIG"},
+       "From this round onwards: salmon slices, tamago and unagi will be in limited quantities. Once they run out, "
+       "you’ll need to perform refill actions for them."},
+      {81, 20, {"close left menu", "take all 1", "take all 2", "take all 3", "take all 5", "LOAD_GAME_CONFIG"}, nullptr},
+      {101, 7, {"close left menu", "take all 6", "LOAD_GAME_CONFIG"}, nullptr},
+  };
+  engine::SceneManager::GetActiveScene().name = "VedovereZizozi";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.round);
+    game.clear();
+    ended = 0;
+    auto* chirashi = Open<TutorialChirashi>(ViewId::Tutorial_Chirashi, {{"mini_game_level_start", c.round}});
+    ASSERT_NE(chirashi, nullptr);
+    ASSERT_EQ(chirashi->steps.size(), c.steps);
+    std::string firstLine;
+    bool arrowWhileDragging = false;
+    const std::vector<int> seen = Walk([&](int at) {
+      if (firstLine.empty()) firstLine = Text();
+      if (c.round == 1 && at == 10) arrowWhileDragging = Visible(chirashi->animDragChirashiMix);
+    });
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(seen.size(), c.steps) << "every step shows once";
+    EXPECT_EQ(game, c.calls);
+    if (c.firstLine != nullptr) EXPECT_EQ(firstLine, c.firstLine);
+    if (c.round == 1) EXPECT_TRUE(arrowWhileDragging);
+    EXPECT_FALSE(Visible(chirashi->animDragChirashiMix));
+  }
+}
+
+TEST_F(MiniGameTutorialsTest, ChirashiEndingOutsideTheGameViewDispatchesNothing) {
+  shown = ViewId::Tutorial_Chirashi;
+  for (const char* scene : {"VedovereZizozi", "Restaurant"}) {
+    engine::SceneManager::GetActiveScene().name = scene;
+    inGamePlay = std::string(scene) == "Restaurant";  // in play only where it cannot count
+    game.clear();
+    ended = 0;
+    Open<TutorialChirashi>(ViewId::Tutorial_Chirashi, {{"mini_game_level_start", 61}});
+    Walk();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(game, (std::vector<std::string>{"close left menu", "take all 4"})) << scene;
+  }
+}
+
+TEST_F(MiniGameTutorialsTest, AChirashiRoundWithoutATutorialHasNoSteps) {
+  shown = ViewId::Tutorial_Chirashi;
+  auto* chirashi = Open<TutorialChirashi>(ViewId::Tutorial_Chirashi, {{"mini_game_level_start", 2}});
+  EXPECT_TRUE(chirashi->steps.empty());
   EXPECT_EQ(ended, 1);
 }
 
