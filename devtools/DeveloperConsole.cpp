@@ -113,12 +113,12 @@ DeveloperConsole* BuildDeveloperConsole(engine::Transform* canvas) {
   using namespace ViewBuilder;
   engine::GameObject* host = Child("DeveloperConsole", canvas, {0, 0}, {0, 0});
   auto* console = host->AddComponent<DeveloperConsole>();
-  engine::GameObject* panel = Child("ConsolePanel", host->transform, {0, 560}, {1040, 760});
+  engine::GameObject* panel = Child("ConsolePanel", host->transform, {0, 120}, {1040, 1560});
   AddPicture(panel, "popup_background", true)->SetColor({0.08f, 0.08f, 0.1f, 0.92f});
   const TextStyle style{.alignment = engine::TextAnchor::UpperLeft, .color = engine::Color{0.85f, 0.95f, 0.85f, 1}};
-  Label("Title", panel->transform, {0, 330}, {980, 70}, 40, "Developer console", style);
-  console->output = Label("Output", panel->transform, {0, 10}, {980, 540}, 28, "", style);
-  console->input = MakeInput("Command", panel->transform, {0, -320}, {980, 90}, 36, "Type a command, then Return");
+  Label("Title", panel->transform, {0, 720}, {980, 70}, 40, "Developer console", style);
+  console->output = Label("Output", panel->transform, {0, 40}, {980, 1250}, 30, "", style);
+  console->input = MakeInput("Command", panel->transform, {0, -700}, {980, 90}, 36, "Type a command, then Return");
   console->panel = panel;
   panel->SetActive(false);
   return console;

@@ -352,7 +352,7 @@ void RegisterTestScenes() {
   for (const SceneEntry& scene : Scenes()) {
     const std::string sceneName = "Test_" + scene.name;
     engine::SceneManager::RegisterScene(sceneName, [build = scene.build](engine::Scene&) { build(); });
-    ConsoleCommands::Register("Test scene: " + scene.name, "loads the developer test scene " + sceneName,
+    ConsoleCommands::Register("Test scene: " + scene.name, "",
                               [sceneName] { engine::SceneManager::LoadScene(sceneName); });
   }
 }
