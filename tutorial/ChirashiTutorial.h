@@ -49,6 +49,7 @@ class TutorialChirashi : public TutorialView {
   int roundLevel = 1;
 
   ViewId Id() const override { return ViewId::Tutorial_Chirashi; }
+  void Update() override { KeepTargetReachable(*this, waitedForTarget_); }
   void Initialize(const ViewParams& params) override;
   void OnStartShowing() override;
   void OnEndTutorial() override;
@@ -57,6 +58,9 @@ class TutorialChirashi : public TutorialView {
 
   // The steps of a round; none for a round without a tutorial.
   static std::vector<StepTutorial> StepsOf(TutorialChirashi* view, int round);
+
+ private:
+  float waitedForTarget_ = 0;
 };
 
 }  // namespace Intro

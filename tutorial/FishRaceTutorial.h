@@ -52,6 +52,13 @@ HighlightView Pointed(const char* name, float delay = 0, bool fingerLeft = false
 HighlightView Finger(const char* name, float delay = 0);
 }  // namespace Highlights
 
+// A highlighted target that its screen does not register is looked for by
+// the name of the scene object that stands for it (content/tutorial/
+// minigame_tutorials.json) and registered once it is on screen. A target
+// that does not appear within the patience set there leaves the skip button
+// shown, so the screen is never stuck. Called every frame by the views.
+void KeepTargetReachable(TutorialView& view, float& waited);
+
 // The round a mini-game tutorial is opened for: "mini_game_level_start", 1 without it.
 int MiniGameRoundOf(const ViewParams& params);
 
@@ -67,6 +74,7 @@ class TutorialFishRace : public TutorialView {
   int roundLevel = 1;
 
   ViewId Id() const override { return ViewId::Tutorial_FishRace; }
+  void Update() override { KeepTargetReachable(*this, waitedForTarget_); }
   void Initialize(const ViewParams& params) override;
   void OnStartShowing() override;
   void OnEndTutorial() override;
@@ -74,6 +82,9 @@ class TutorialFishRace : public TutorialView {
   static std::vector<StepTutorial> RoundOneSteps(TutorialFishRace* view);
   // Rounds 6 and 11; none for another round.
   static std::vector<StepTutorial> ObstacleHintSteps(TutorialFishRace* view, int round);
+
+ private:
+  float waitedForTarget_ = 0;
 };
 
 class TutorialMinigame : public TutorialView {
@@ -83,11 +94,15 @@ class TutorialMinigame : public TutorialView {
   static constexpr float DELAY_CHANGE_SCENE = 0.25f;
 
   ViewId Id() const override { return ViewId::Tutorial_MiniGame; }
+  void Update() override { KeepTargetReachable(*this, waitedForTarget_); }
   void Initialize(const ViewParams& params) override;
   void OnStartShowing() override;
   void OnEndTutorial() override;
 
   static std::vector<StepTutorial> Steps();
+
+ private:
+  float waitedForTarget_ = 0;
 };
 
 }  // namespace Intro

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "frame/DDOL.h"
+#include "tutorial/ViewTutorialMappingController.h"
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
 #include "engine/ui/Graphic.h"
@@ -40,6 +43,16 @@ struct Spot {
   static auto Fields() { return std::tuple{engine::json::Field("x", &Spot::x), engine::json::Field("y", &Spot::y)}; }
 };
 
+// A target the game's screens do not register themselves: the scene object
+// that stands for it, found by its name while it is on screen.
+struct SceneTarget {
+  std::string name;
+  std::string object;
+  static auto Fields() {
+    return std::tuple{engine::json::Field("name", &SceneTarget::name), engine::json::Field("object", &SceneTarget::object)};
+  }
+};
+
 struct Layout {
   std::vector<Spot> boxes;
   std::vector<Spot> skips;
@@ -47,10 +60,18 @@ struct Layout {
   Spot bear;
   Spot hint;
   Spot dragArrow;
+  std::vector<SceneTarget> targets;
+  float targetPatienceSeconds = 5;
   static auto Fields() {
     using engine::json::Field;
-    return std::tuple{Field("boxes", &Layout::boxes), Field("skips", &Layout::skips), Field("nextTop", &Layout::nextTop),
-                      Field("bear", &Layout::bear),   Field("hint", &Layout::hint),   Field("dragArrow", &Layout::dragArrow)};
+    return std::tuple{Field("boxes", &Layout::boxes),
+                      Field("skips", &Layout::skips),
+                      Field("nextTop", &Layout::nextTop),
+                      Field("bear", &Layout::bear),
+                      Field("hint", &Layout::hint),
+                      Field("dragArrow", &Layout::dragArrow),
+                      Field("targets", &Layout::targets),
+                      Field("targetPatienceSeconds", &Layout::targetPatienceSeconds)};
   }
 };
 
@@ -190,6 +211,39 @@ void Add(Utilities::UI_Manager_System::ViewAssets& assets, ViewId id, engine::As
 }
 
 }  // namespace
+
+void KeepTargetReachable(TutorialView& view, float& waited) {
+  const StepTutorial* step = view.currentStep();
+  if (step == nullptr || !step->HighlightViewighlightView || step->HighlightViewighlightView->name.empty() ||
+      view.lastHighlightedTarget) {
+    waited = 0;
+    return;
+  }
+  DDOL* ddol = DDOL::Instance();
+  auto* registry = ddol != nullptr ? dynamic_cast<ViewTutorialMappingController*>(ddol->viewTutorialMappingController.get())
+                                   : nullptr;
+  const std::string& name = step->HighlightViewighlightView->name;
+  if (registry == nullptr || registry->GetTutorialViewByName(name) != nullptr) {
+    waited = 0;
+    return;
+  }
+  for (const SceneTarget& target : TheLayout().targets) {
+    if (target.name != name) continue;
+    if (GameObject* found = GameObject::Find(target.object)) {
+      registry->AddMapper(found, name);
+      waited = 0;
+      return;
+    }
+  }
+  const float before = waited;
+  waited += engine::Time::unscaledDeltaTime();
+  if (before < TheLayout().targetPatienceSeconds && waited >= TheLayout().targetPatienceSeconds) {
+    engine::Log::Warning("Tutorial " + std::to_string(static_cast<int>(view.Id())) + ": the target \"" + name +
+                         "\" is not on screen; the skip button stays so the player can leave the tutorial.");
+    if (view.svSkip) view.svSkip->gameObject->SetActive(true);
+    if (view.blocker) view.blocker->SetActive(true);
+  }
+}
 
 void RegisterMiniGameTutorialViews(Utilities::UI_Manager_System::ViewAssets& assets) {
   Add(assets, ViewId::Tutorial_FishRace, BuildFishRaceTutorial);

@@ -359,4 +359,30 @@ TEST_F(MiniGameTutorialsTest, AChirashiRoundWithoutATutorialHasNoSteps) {
   EXPECT_EQ(ended, 1);
 }
 
+TEST_F(MiniGameTutorialsTest, AnUnregisteredTargetIsFoundByItsSceneObjectAndAMissingOneLeavesTheSkipButton) {
+  shown = ViewId::Tutorial_Chirashi;
+  registry->ClearData();
+  // The HUD's own menu button, which the HUD does not register.
+  auto* menu = MakeRect("BtnLeftMenu", canvas, 40, 1700, 140, 140)->gameObject;
+  menu->AddComponent<engine::Button>();
+  engine::SceneManager::GetActiveScene().name = "VedovereZizozi";
+  auto* chirashi = Open<TutorialChirashi>(ViewId::Tutorial_Chirashi);
+  Next();
+  ASSERT_EQ(step(), 1);
+  ASSERT_NE(registry->GetTutorialViewByName(TV::BUTTON_OPEN_LEFT_MENU), nullptr);
+  EXPECT_EQ(registry->GetTutorialViewByName(TV::BUTTON_OPEN_LEFT_MENU)->gameObject.get(), menu);
+  menu->GetComponent<engine::Button>()->onClick.Invoke();
+  Settle();
+  ASSERT_EQ(step(), 2);
+  // The mini-games button is nowhere: the step waits, then the skip button shows.
+  EXPECT_FALSE(chirashi->svSkip->gameObject->activeSelf());
+  eng().RunSeconds(6);
+  EXPECT_EQ(step(), 2);
+  EXPECT_TRUE(chirashi->svSkip->gameObject->activeSelf());
+  chirashi->buttonSkips[0]->onClick.Invoke();
+  eng().RunFrames(1);
+  chirashi->popupSkip->buttonYes->onClick.Invoke();
+  EXPECT_EQ(ended, 1);
+}
+
 }  // namespace
