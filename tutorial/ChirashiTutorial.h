@@ -49,7 +49,7 @@ class TutorialChirashi : public TutorialView {
   int roundLevel = 1;
 
   ViewId Id() const override { return ViewId::Tutorial_Chirashi; }
-  void Update() override { KeepTargetReachable(*this, waitedForTarget_); }
+  void Update() override { TendStep(*this, waitedForTarget_); }
   void Initialize(const ViewParams& params) override;
   void OnStartShowing() override;
   void OnEndTutorial() override;

@@ -52,12 +52,16 @@ HighlightView Pointed(const char* name, float delay = 0, bool fingerLeft = false
 HighlightView Finger(const char* name, float delay = 0);
 }  // namespace Highlights
 
-// A highlighted target that its screen does not register is looked for by
+// Called every frame by the mini-game tutorials. A step without a line and
+// without a hooked target waits for the player to act in the game (drag an
+// ingredient, tap the race, use a refill pop-up): its blocker goes, so only
+// the overlay's shades, where there is an overlay, hold taps back. A
+// highlighted target that its screen does not register is looked for by
 // the name of the scene object that stands for it (content/tutorial/
-// minigame_tutorials.json) and registered once it is on screen. A target
-// that does not appear within the patience set there leaves the skip button
-// shown, so the screen is never stuck. Called every frame by the views.
-void KeepTargetReachable(TutorialView& view, float& waited);
+// minigame_tutorials.json) and registered once it is on screen; one that
+// does not appear within the patience set there leaves the skip button
+// shown, so the screen is never stuck.
+void TendStep(TutorialView& view, float& waited);
 
 // The round a mini-game tutorial is opened for: "mini_game_level_start", 1 without it.
 int MiniGameRoundOf(const ViewParams& params);
@@ -74,7 +78,7 @@ class TutorialFishRace : public TutorialView {
   int roundLevel = 1;
 
   ViewId Id() const override { return ViewId::Tutorial_FishRace; }
-  void Update() override { KeepTargetReachable(*this, waitedForTarget_); }
+  void Update() override { TendStep(*this, waitedForTarget_); }
   void Initialize(const ViewParams& params) override;
   void OnStartShowing() override;
   void OnEndTutorial() override;
@@ -94,7 +98,7 @@ class TutorialMinigame : public TutorialView {
   static constexpr float DELAY_CHANGE_SCENE = 0.25f;
 
   ViewId Id() const override { return ViewId::Tutorial_MiniGame; }
-  void Update() override { KeepTargetReachable(*this, waitedForTarget_); }
+  void Update() override { TendStep(*this, waitedForTarget_); }
   void Initialize(const ViewParams& params) override;
   void OnStartShowing() override;
   void OnEndTutorial() override;

@@ -212,10 +212,18 @@ void Add(Utilities::UI_Manager_System::ViewAssets& assets, ViewId id, engine::As
 
 }  // namespace
 
-void KeepTargetReachable(TutorialView& view, float& waited) {
+void TendStep(TutorialView& view, float& waited) {
   const StepTutorial* step = view.currentStep();
-  if (step == nullptr || !step->HighlightViewighlightView || step->HighlightViewighlightView->name.empty() ||
-      view.lastHighlightedTarget) {
+  if (step == nullptr || step->MustForceToShow) {
+    waited = 0;
+    return;
+  }
+  const bool highlights = step->HighlightViewighlightView && !step->HighlightViewighlightView->name.empty();
+  const bool hooked = highlights && step->HighlightViewighlightView->shouldAddClickEvent;
+  if (step->Text.empty() && !hooked && (!highlights || view.lastHighlightedTarget) && view.blocker &&
+      view.blocker->activeSelf())
+    view.blocker->SetActive(false);
+  if (!highlights || view.lastHighlightedTarget) {
     waited = 0;
     return;
   }

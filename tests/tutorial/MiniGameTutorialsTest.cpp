@@ -327,7 +327,12 @@ TEST_F(MiniGameTutorialsTest, ChirashiRunsEachOfItsSixRoundsToTheEndWithTheGameC
     bool arrowWhileDragging = false;
     const std::vector<int> seen = Walk([&](int at) {
       if (firstLine.empty()) firstLine = Text();
-      if (c.round == 1 && at == 10) arrowWhileDragging = Visible(chirashi->animDragChirashiMix);
+      if (c.round == 1 && at == 10) {
+        arrowWhileDragging = Visible(chirashi->animDragChirashiMix);
+        // The drag is the player's: nothing holds the plates back.
+        EXPECT_FALSE(chirashi->blocker->activeSelf());
+      }
+      if (c.round == 1 && at == 6) EXPECT_TRUE(chirashi->blocker->activeSelf()) << "a line holds the game back";
     });
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(seen.size(), c.steps) << "every step shows once";
