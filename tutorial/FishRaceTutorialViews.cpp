@@ -113,12 +113,16 @@ DialogView* Box(engine::Transform* parent, Vector2 position, int index) {
   return box;
 }
 
-// The overlay: a see-through picture whose four shades darken all around the hole.
+// The overlay: a see-through picture whose four shades darken all around the
+// hole. The hole maker sits on an object that stays active, so it is started
+// (and knows the screen's scale) before its first hole; only the picture
+// with its shades comes and goes.
 HoleInImage* Overlay(GameObject& root) {
-  GameObject* go = Stretch("Overlay", root.transform);
-  engine::Image* image = AddPicture(go, "tutorial_shade", false);
+  GameObject* host = Stretch("Overlay", root.transform);
+  auto* hole = host->AddComponent<HoleInImage>();
+  GameObject* go = Stretch("Shade", host->transform);
+  engine::Image* image = AddPicture(go, "", false);
   image->SetColor({0, 0, 0, 0});
-  auto* hole = go->AddComponent<HoleInImage>();
   hole->image = image;
   hole->holeShape = HoleShape::Box;
   hole->padding = 10;
@@ -130,10 +134,10 @@ HoleInImage* Overlay(GameObject& root) {
   const char* names[] = {"ShadeLeft", "ShadeRight", "ShadeBelow", "ShadeAbove"};
   for (std::size_t i = 0; i < hole->shades.size(); ++i) {
     GameObject* shade = Child(names[i], go->transform, {0, 0}, {0, 0});
-    AddPicture(shade, "tutorial_shade", true)->SetColor({0, 0, 0, 0.6f});
+    AddPicture(shade, "", true)->SetColor({0, 0, 0, 0.6f});
     hole->shades[i] = RectOf(shade);
   }
-  GameObject* finger = Picture("Finger", root.transform, {0, 0}, {120, 150}, "tutorial_finger")->gameObject;
+  GameObject* finger = Picture("Finger", host->transform, {0, 0}, {120, 150}, "tutorial_finger")->gameObject;
   hole->fingerAnim = finger;
   go->SetActive(false);
   return hole;
@@ -151,7 +155,7 @@ View* BuildStepTutorial(GameObject& root) {
   StretchRect(RectOf(&root));
   auto* view = AddView<View>(root);
   GameObject* blocker = Stretch("Blocker", root.transform);
-  AddPicture(blocker, "tutorial_shade", true)->SetColor({0, 0, 0, 0});
+  AddPicture(blocker, "", true)->SetColor({0, 0, 0, 0});
   view->blocker = blocker;
   view->holeInImage = Overlay(root);
   GameObject* states = Stretch("Dialogs", root.transform);
@@ -191,7 +195,7 @@ void BuildFishRaceTutorial(GameObject& root) {
 void BuildChirashiTutorial(GameObject& root) {
   auto* view = BuildStepTutorial<TutorialChirashi>(root);
   const Layout& layout = TheLayout();
-  GameObject* bear = Picture("TalkingBear", root.transform, layout.bear.at(), {300, 300}, "bear_talk_0")->gameObject;
+  GameObject* bear = Picture("TalkingBear", root.transform, layout.bear.at(), {200, 200}, "bear_talk_0")->gameObject;
   auto* mouth = bear->AddComponent<Utilities::AutoAnimationUIOnceWithAction>();
   mouth->sprites = {"bear_talk_0", "bear_talk_1"};
   mouth->interval = 0.15f;

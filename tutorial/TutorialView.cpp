@@ -266,6 +266,8 @@ engine::Routine TutorialView::Highlight(HighlightView view) {
       hookToken_ = toggle->onValueChanged.AddListener(this, [this](bool) { GoToNextStep(); });
     } else {
       auto* button = target->GetComponent<engine::Button>();
+      // A target whose own button is a child of it (a list cell) is tapped on that button.
+      if (button == nullptr) button = target->GetComponentInChildren<engine::Button>();
       if (button == nullptr) button = target->AddComponent<engine::Button>();
       hookedButton_ = button;
       hookToken_ = button->onClick.AddListener(this, [this] { GoToNextStep(); });

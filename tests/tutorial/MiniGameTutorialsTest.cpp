@@ -390,4 +390,25 @@ TEST_F(MiniGameTutorialsTest, AnUnregisteredTargetIsFoundByItsSceneObjectAndAMis
   EXPECT_EQ(ended, 1);
 }
 
+TEST_F(MiniGameTutorialsTest, ALevelCellIsTappedOnTheButtonInsideIt) {
+  shown = ViewId::Tutorial_Chirashi;
+  registry->ClearData();
+  // As the level select registers its first cell, whose button is a child of it.
+  auto* cell = MakeRect("Level cell", canvas, 100, 900, 300, 600)->gameObject;
+  auto* select = MakeRect("BtnSelect", cell, 0, 0, 300, 600)->gameObject->AddComponent<engine::Button>();
+  registry->AddMapper(cell, TV::BUTTON_SELECT_LEVEL_1);
+  for (const char* name : {TV::BUTTON_OPEN_LEFT_MENU, TV::BUTTON_MINI_GAMES, TV::BUTTON_MINI_GAMES_CHIRASHI}) {
+    auto* go = MakeRect(name, canvas, 100, 100, 100, 40)->gameObject;
+    go->AddComponent<engine::Button>();
+    registry->AddMapper(go);
+  }
+  Open<TutorialChirashi>(ViewId::Tutorial_Chirashi);
+  Next();
+  for (const char* name : {TV::BUTTON_OPEN_LEFT_MENU, TV::BUTTON_MINI_GAMES, TV::BUTTON_MINI_GAMES_CHIRASHI}) Tap(name);
+  ASSERT_EQ(step(), 4);
+  select->onClick.Invoke();
+  Settle();
+  EXPECT_EQ(step(), 5);
+}
+
 }  // namespace
