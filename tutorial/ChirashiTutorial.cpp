@@ -284,6 +284,7 @@ std::vector<StepTutorial> TutorialChirashi::StepsOf(TutorialChirashi* view, int 
 
 void TutorialChirashi::Initialize(const ViewParams& params) {
   TutorialView::Initialize(params);
+  params_ = params;
   roundLevel = MiniGameRoundOf(params);
   steps = StepsOf(this, roundLevel);
   const int state = roundLevel == 1 ? 0 : roundLevel == 21 ? 3 : 1;
@@ -293,6 +294,8 @@ void TutorialChirashi::Initialize(const ViewParams& params) {
 
 void TutorialChirashi::OnStartShowing() {
   TutorialView::OnStartShowing();
+  // The game reads the round of the running tutorial.
+  HandOverIntroParams(params_);
   MiniGameTutorialHooks::CloseLeftMenu();
   if (animDragChirashiMix) animDragChirashiMix->SetActive(false);
   if (APICaller* api = Api()) api->UpdateIntroPlayed("chirashi-mini-game", nullptr);

@@ -61,6 +61,7 @@ class TutorialChirashi : public TutorialView {
 
  private:
   float waitedForTarget_ = 0;
+  ViewParams params_;
 };
 
 }  // namespace Intro

@@ -2,7 +2,9 @@
 
 #include "engine/MessageBus.h"
 #include "engine/Scene.h"
+#include "frame/DDOL.h"
 #include "frame/Events.h"
+#include "frame/IntroState.h"
 #include "frame/Services.h"
 #include "frame/ViewManager.h"
 #include "frame/Widgets/StateView.h"
@@ -59,6 +61,15 @@ void HideViewsOfType(UI_Manager_System::ViewType type) {
 }
 
 bool ActiveSceneIs(const char* name) { return engine::SceneManager::GetActiveScene().name == name; }
+
+}  // namespace
+
+void HandOverIntroParams(const ViewParams& params) {
+  DDOL* ddol = DDOL::Instance();
+  if (ddol != nullptr && ddol->IntroController) ddol->IntroController->SetCurrentIntroParams(params);
+}
+
+namespace {
 
 }  // namespace
 
@@ -204,6 +215,7 @@ std::vector<StepTutorial> TutorialFishRace::ObstacleHintSteps(TutorialFishRace* 
 
 void TutorialFishRace::Initialize(const ViewParams& params) {
   TutorialView::Initialize(params);
+  params_ = params;
   roundLevel = MiniGameRoundOf(params);
   if (roundLevel == 1) {
     if (APICaller* api = Api()) api->GetFishReward_Tutorial();
@@ -218,6 +230,8 @@ void TutorialFishRace::Initialize(const ViewParams& params) {
 
 void TutorialFishRace::OnStartShowing() {
   TutorialView::OnStartShowing();
+  // The race reads the round of the running tutorial.
+  HandOverIntroParams(params_);
   SetActive(_goTap, false);
   SetActive(_goSwipeTop, false);
   SetActive(_goSwipeBot, false);

@@ -63,6 +63,10 @@ HighlightView Finger(const char* name, float delay = 0);
 // shown, so the screen is never stuck.
 void TendStep(TutorialView& view, float& waited);
 
+// Gives the intro scheduler the parameters of the tutorial that starts
+// showing, so the mini-games know the round it runs for.
+void HandOverIntroParams(const ViewParams& params);
+
 // The round a mini-game tutorial is opened for: "mini_game_level_start", 1 without it.
 int MiniGameRoundOf(const ViewParams& params);
 
@@ -89,6 +93,7 @@ class TutorialFishRace : public TutorialView {
 
  private:
   float waitedForTarget_ = 0;
+  ViewParams params_;
 };
 
 class TutorialMinigame : public TutorialView {

@@ -17,6 +17,7 @@
 #include "tests/support/UiTestSupport.h"
 #include "tutorial/ChirashiTutorial.h"
 #include "tutorial/FishRaceTutorial.h"
+#include "tutorial/IntroController.h"
 #include "tutorial/TutorialViewName.h"
 #include "tutorial/ViewTutorialMappingController.h"
 
@@ -36,6 +37,7 @@ class MiniGameTutorialsTest : public testsupport::UiTest {
     vm = services.WithViewLayers();
     RegisterMiniGameTutorialViews(*vm->viewAssets);
     registry = services.With<&DDOL::viewTutorialMappingController, ViewTutorialMappingController>();
+    intros = services.With<&DDOL::IntroController, IntroController>();
     canvas = MakeCanvas();
     eng().RunFrames(1);  // the registry starts empty
     for (std::string_view name : TutorialViewName::All) {
@@ -140,6 +142,7 @@ class MiniGameTutorialsTest : public testsupport::UiTest {
 
   ViewManager* vm = nullptr;
   ViewTutorialMappingController* registry = nullptr;
+  IntroController* intros = nullptr;
   engine::GameObject* canvas = nullptr;
   ViewId shown = ViewId::Tutorial_FishRace;
   std::vector<std::string> game;
@@ -234,6 +237,9 @@ TEST_F(MiniGameTutorialsTest, FishRaceRoundsSixAndElevenShowTheirHintAtTheFirstO
     ended = 0;
     auto* fish = Open<TutorialFishRace>(ViewId::Tutorial_FishRace, {{"mini_game_level_start", c.round}});
     ASSERT_EQ(fish->steps.size(), 2u);
+    // The race asks the running intro which round it is for.
+    EXPECT_EQ(intros->currentIntroId(), ViewId::Tutorial_FishRace);
+    EXPECT_EQ(GetViewParam<int>(intros->currentIntro()._params, "mini_game_level_start"), c.round);
     EXPECT_FALSE(Visible(fish->_goSwipeBot));
     EXPECT_FALSE(Visible(fish->_goSwipeTop));
     Forced();  // the fish meets the obstacle
@@ -322,6 +328,7 @@ TEST_F(MiniGameTutorialsTest, ChirashiRunsEachOfItsSixRoundsToTheEndWithTheGameC
     ended = 0;
     auto* chirashi = Open<TutorialChirashi>(ViewId::Tutorial_Chirashi, {{"mini_game_level_start", c.round}});
     ASSERT_NE(chirashi, nullptr);
+    EXPECT_EQ(GetViewParam<int>(intros->currentIntro()._params, "mini_game_level_start"), c.round);
     ASSERT_EQ(chirashi->steps.size(), c.steps);
     std::string firstLine;
     bool arrowWhileDragging = false;
