@@ -19,7 +19,10 @@
 #include "engine/ui/Text.h"
 #include "frame/Pictures/Picture.h"
 #include "frame/Views/ViewBuilder.h"
+#include "frame/Services.h"
+#include "frame/ViewManager.h"
 #include "server/ConstAPI.h"
+#include "server/DataManager.h"
 
 namespace DevTools {
 
@@ -277,7 +280,25 @@ namespace {
 
 using namespace ViewBuilder;
 
-// A test scene's screen: a canvas with its title and the status line.
+// The scene the console left for a test scene.
+std::string& SceneBefore() {
+  static std::string name;
+  return name;
+}
+
+// Back to the game: the restaurant through its loading view for a signed-in
+// player, else the scene the test scene was opened from.
+void LeaveTestScene() {
+  DataManager* data = Data();
+  ViewManager* views = Views();
+  if (data != nullptr && data->userID != 0 && views != nullptr) {
+    views->HideAllAndShow(ViewId::Loading_MiniGameToRestaurant, std::nullopt, {}, 0, false);
+    return;
+  }
+  if (!SceneBefore().empty()) engine::SceneManager::LoadScene(SceneBefore());
+}
+
+// A test scene's screen: a canvas with its title, the status line and the way back.
 TestSceneStatus* Screen(const std::string& title) {
   auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("TestCanvas");
   canvas->AddComponent<engine::Canvas>();
@@ -285,10 +306,12 @@ TestSceneStatus* Screen(const std::string& title) {
   scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1080.0f, 1920.0f};
   scaler->matchWidthOrHeight = 0.5f;
-  AddPicture(canvas, "popup_background", false)->SetColor({0.1f, 0.12f, 0.16f, 1});
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  AddPicture(canvas, "", false)->SetColor({0.1f, 0.12f, 0.16f, 1});
   Label("Title", canvas->transform, {0, 800}, {1000, 100}, 56, title);
   auto* status = canvas->AddComponent<TestSceneStatus>();
   status->label = Label("Status", canvas->transform, {0, 400}, {1000, 400}, 40, "");
+  OnClick(MakeButton("BtnBack", canvas->transform, {0, -800}, {360, 130}, "Back"), status, LeaveTestScene);
   return status;
 }
 
@@ -353,7 +376,10 @@ void RegisterTestScenes() {
     const std::string sceneName = "Test_" + scene.name;
     engine::SceneManager::RegisterScene(sceneName, [build = scene.build](engine::Scene&) { build(); });
     ConsoleCommands::Register("Test scene: " + scene.name, "",
-                              [sceneName] { engine::SceneManager::LoadScene(sceneName); });
+                              [sceneName] {
+                                SceneBefore() = engine::SceneManager::GetActiveScene().name;
+                                engine::SceneManager::LoadScene(sceneName);
+                              });
   }
 }
 
