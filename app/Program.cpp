@@ -247,9 +247,10 @@ void InstallMiniGameTutorialHooks() {
     if (auto* menu = views != nullptr ? dynamic_cast<ShipMenuView*>(views->GetView(ViewId::ShipMenuView)) : nullptr)
       menu->CloseMenu_LeftGroup(nullptr);
   };
-  ChirashiTutorialHooks::takeAllIngredient = [](Intro::ChirashiIngredient ingredient) {
-    if (Chirashi::GameManager* game = Chirashi::GameManager::Current())
-      game->TakeAllIngredient(static_cast<Chirashi::IngredientItem>(ingredient));
+  ChirashiTutorialHooks::takeAllIngredient = [](const std::string& name) {
+    const auto ingredient = Chirashi::IngredientFromName(name);
+    Chirashi::GameManager* game = Chirashi::GameManager::Current();
+    if (ingredient && game != nullptr) game->TakeAllIngredient(*ingredient);
   };
   ChirashiTutorialHooks::askAThiefToShowUp = [] {
     if (Chirashi::GameManager* game = Chirashi::GameManager::Current()) game->AskAThiefToShowUp();

@@ -13,7 +13,6 @@ namespace {
 
 using Builder = StepTutorial::Builder;
 using TV = TutorialViewName;
-using Ingredient = ChirashiIngredient;
 
 // A line in box `box` with the skip button in state `skip` (-1: no skip button).
 Builder Line(int id, int box, const char* text, int skip) {
@@ -28,7 +27,7 @@ Builder Quiet(int id, int skip = -1) {
   return b;
 }
 
-std::function<void()> Empties(Ingredient ingredient) {
+std::function<void()> Empties(std::string ingredient) {
   return [ingredient] {
     if (ChirashiTutorialHooks::takeAllIngredient) ChirashiTutorialHooks::takeAllIngredient(ingredient);
   };
@@ -139,7 +138,7 @@ std::vector<StepTutorial> RoundFortyOne() {
                    "action window.",
                    1)
                   .WithHighlightView(Highlights::Frame(umami))
-                  .WithCallbackStart(Empties(Ingredient::Umami_Sauce)));
+                  .WithCallbackStart(Empties("Umami_Sauce")));
   s.push_back(Quiet(2, 1).WithHighlightView(Highlights::Pointed(umami, 0, true)));
   s.push_back(Line(3, 1,
                    "For sauce refilling, your aim is to decant into the sauce bottle till it reaches the red target "
@@ -175,7 +174,7 @@ std::vector<StepTutorial> RoundSixtyOne() {
                    "in the centre of the empty plate. Tap on it bring up the action refill window.",
                    1)
                   .WithHighlightView(Highlights::Frame(salmon))
-                  .WithCallbackStart(Empties(Ingredient::Salmon_Slices)));
+                  .WithCallbackStart(Empties("Salmon_Slices")));
   s.push_back(Quiet(2, 1).WithHighlightView(Highlights::Pointed(salmon)));
   s.push_back(Line(3, 1,
                    "For slicing of salmon, tamago or unagi, you simply need to trace the green dotted lines to slice "
@@ -191,7 +190,7 @@ std::vector<StepTutorial> RoundSixtyOne() {
 
 // One garnish of round 81: its announcement (forced after the first), the
 // pointed plate, the explanation, the quiet wait for the refill.
-void Garnish(std::vector<StepTutorial>& s, int first, const char* target, Ingredient ingredient, const char* announce,
+void Garnish(std::vector<StepTutorial>& s, int first, const char* target, const char* ingredient, const char* announce,
              const char* explain) {
   Builder intro = Line(first, 1, announce, 1).WithHighlightView(Highlights::Frame(target)).WithCallbackStart(Empties(ingredient));
   if (first > 1) intro.WithForceShow(true);
@@ -207,14 +206,14 @@ std::vector<StepTutorial> RoundEightyOne() {
                    "From this round onwards, the garnishes and toppings here will all be in limited quantities. Each of "
                    "these have their own unique refill actions, let’s go through them one by one starting with ikura.",
                    1));
-  Garnish(s, 1, TV::CHIRASHI_IKURA_VIEW, Ingredient::Ikura,
+  Garnish(s, 1, TV::CHIRASHI_IKURA_VIEW, "Ikura",
           "This is how an empty ikura plate will look. Tap on it to get started on refilling it.",
           "Ikura will require grating to get them loose. Tap and drag the ikura a total of 6 times to complete!");
-  Garnish(s, 5, TV::CHIRASHI_SPICY_LOBSTER_VIEW, Ingredient::Spicy_Lobster,
+  Garnish(s, 5, TV::CHIRASHI_SPICY_LOBSTER_VIEW, "Spicy_Lobster",
           "Next, we’ll try refilling our spicy lobster. Here’s how it looks empty. Tap on it to get started!",
           "Follow the green arrow prompt to either mix in clockwise or anticlockwise direction. The bar on the left "
           "indicates your progress, of which once it’s full the action is complete.");
-  Garnish(s, 9, TV::CHIRASHI_GARLIC_TRUFFLE_VIEW, Ingredient::Truffle_Garlic,
+  Garnish(s, 9, TV::CHIRASHI_GARLIC_TRUFFLE_VIEW, "Truffle_Garlic",
           "Next up is our garlic truffle. Tap on the empty plate to trigger the refill action window!",
           "There are two parts for garlic truffle. First, we need to chop up the garlic. Simply tap anywhere on the "
           "screen 6 times to chop it up.");
@@ -225,7 +224,7 @@ std::vector<StepTutorial> RoundEightyOne() {
                    1)
                   .WithForceShow(true));
   s.push_back(Quiet(14));
-  Garnish(s, 15, TV::CHIRASHI_SPRING_ONION_VIEW, Ingredient::Spring_onion,
+  Garnish(s, 15, TV::CHIRASHI_SPRING_ONION_VIEW, "Spring_onion",
           "Last but not least, our empty spring onion garnish is right here. Tap on it get started.",
           "We’ll be chopping up our spring onion. Simply tap anywhere on the screen 6 times to chop it up.");
   s.push_back(Line(19, 1,
@@ -245,7 +244,7 @@ std::vector<StepTutorial> RoundHundredOne() {
                    "on it to start the refill action window.",
                    1)
                   .WithHighlightView(Highlights::Frame(mix, TutorialChirashi::DELAY_OPEN_SIMPLE_POPUP))
-                  .WithCallbackStart(Empties(Ingredient::Chirashi_Mix)));
+                  .WithCallbackStart(Empties("Chirashi_Mix")));
   s.push_back(Quiet(1, 1).WithHighlightView(Highlights::Tap(mix, 0)));
   s.push_back(Line(2, 1,
                    "The 3 ingredients will blink at a randomised pattern and you will need to follow it and tap "

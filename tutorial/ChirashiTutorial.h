@@ -8,6 +8,7 @@
 // through ChirashiTutorialHooks (installed by the program), and the end
 // through MiniGameTutorialHooks.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -19,20 +20,10 @@ class AutoAnimationUIOnceWithAction;
 
 namespace Intro {
 
-// The game's ingredient numbers the steps empty.
-enum class ChirashiIngredient : int {
-  Ikura = 1,
-  Spicy_Lobster = 2,
-  Truffle_Garlic = 3,
-  Salmon_Slices = 4,
-  Spring_onion = 5,
-  Chirashi_Mix = 6,
-  Umami_Sauce = 13,
-};
-
 struct ChirashiTutorialHooks {
-  // Empties one ingredient's plate so that its refill can be shown.
-  static inline std::function<void(ChirashiIngredient)> takeAllIngredient;
+  // Empties one ingredient's plate so that its refill can be shown; the
+  // ingredient by the game's own spelling ("Umami_Sauce").
+  static inline std::function<void(const std::string&)> takeAllIngredient;
   static inline std::function<void()> askAThiefToShowUp;
   // The umami sauce pop-up's swipe-up hint.
   static inline std::function<void(bool)> toogleSauceHintUp;

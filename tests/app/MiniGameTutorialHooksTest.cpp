@@ -48,7 +48,7 @@ TEST_F(MiniGameTutorialHooksTest, TheTutorialsPauseAndSpeedUpTheRaceThroughTheDi
   // Outside a mini-game scene nothing is in play and nothing else is reached.
   EXPECT_FALSE(MiniGameTutorialHooks::FrameShowsGamePlay());
   MiniGameTutorialHooks::startRaceCountdown();
-  Intro::ChirashiTutorialHooks::takeAllIngredient(Intro::ChirashiIngredient::Umami_Sauce);
+  Intro::ChirashiTutorialHooks::takeAllIngredient("Umami_Sauce");
   Intro::ChirashiTutorialHooks::askAThiefToShowUp();
   Intro::ChirashiTutorialHooks::toogleSauceHintUp(true);
   MiniGameTutorialHooks::CloseLeftMenu();

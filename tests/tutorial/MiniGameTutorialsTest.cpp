@@ -52,9 +52,7 @@ class MiniGameTutorialsTest : public testsupport::UiTest {
     MiniGameTutorialHooks::startRaceCountdown = [this] { game.push_back("countdown"); };
     MiniGameTutorialHooks::frameShowsGamePlay = [this] { return inGamePlay; };
     MiniGameTutorialHooks::closeLeftMenu = [this] { game.push_back("close left menu"); };
-    ChirashiTutorialHooks::takeAllIngredient = [this](ChirashiIngredient i) {
-      game.push_back("take all " + std::to_string(static_cast<int>(i)));
-    };
+    ChirashiTutorialHooks::takeAllIngredient = [this](const std::string& name) { game.push_back("take all " + name); };
     ChirashiTutorialHooks::askAThiefToShowUp = [this] { game.push_back("thief"); };
     ChirashiTutorialHooks::toogleSauceHintUp = [this](bool on) { game.push_back(on ? "hint up" : "hint off"); };
     tokens.push_back(engine::Messenger::AddListener(UIEvent::EndIntro, [this] { ++ended; }));
@@ -314,12 +312,12 @@ TEST_F(MiniGameTutorialsTest, ChirashiRunsEachOfItsSixRoundsToTheEndWithTheGameC
       {21, 5, {"close left menu", "thief", "GAME_UNPAUSE"},
        "Oh no! Looks like a thief has sniffed out our location! Beware of an octopus’ tentacle reaching in, he will "
        "grab the last ingredient that you’ve added."},
-      {41, 8, {"close left menu", "take all 13", "hint up", "LOAD_GAME_CONFIG"}, nullptr},
-      {61, 6, {"close left menu", "take all 4", "LOAD_GAME_CONFIG"},
+      {41, 8, {"close left menu", "take all Umami_Sauce", "hint up", "LOAD_GAME_CONFIG"}, nullptr},
+      {61, 6, {"close left menu", "take all Salmon_Slices", "LOAD_GAME_CONFIG"},
        "From this round onwards: salmon slices, tamago and unagi will be in limited quantities. Once they run out, "
        "you’ll need to perform refill actions for them."},
-      {81, 20, {"close left menu", "take all 1", "take all 2", "take all 3", "take all 5", "LOAD_GAME_CONFIG"}, nullptr},
-      {101, 7, {"close left menu", "take all 6", "LOAD_GAME_CONFIG"}, nullptr},
+      {81, 20, {"close left menu", "take all Ikura", "take all Spicy_Lobster", "take all Truffle_Garlic", "take all Spring_onion", "LOAD_GAME_CONFIG"}, nullptr},
+      {101, 7, {"close left menu", "take all Chirashi_Mix", "LOAD_GAME_CONFIG"}, nullptr},
   };
   engine::SceneManager::GetActiveScene().name = "VedovereZizozi";
   for (const Case& c : cases) {
@@ -360,7 +358,7 @@ TEST_F(MiniGameTutorialsTest, ChirashiEndingOutsideTheGameViewDispatchesNothing)
     Open<TutorialChirashi>(ViewId::Tutorial_Chirashi, {{"mini_game_level_start", 61}});
     Walk();
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(game, (std::vector<std::string>{"close left menu", "take all 4"})) << scene;
+    EXPECT_EQ(game, (std::vector<std::string>{"close left menu", "take all Salmon_Slices"})) << scene;
   }
 }
 
