@@ -26,6 +26,7 @@
 #include "minigames/UIGameManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "server/Saver.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
 
@@ -87,6 +88,8 @@ class MiniGamesWindowTest : public desktoptest::GameWindowTest {
 TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
   ASSERT_NO_FATAL_FAILURE(ClearLevels(3, 40));
+  // Round 41's refill tutorial was seen before: the round is played without it.
+  GameData::Saver::Save(3, GameData::Saver::MAP_SUFFIX.at(GameData::Saver::Suffix::StartMiniGameLevel) + "-41");
 
   // HUD -> the left menu -> mini-games -> Vedovere Zizozi.
   ASSERT_NO_FATAL_FAILURE(OpenTheMiniGameList());
