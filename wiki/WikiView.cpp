@@ -112,7 +112,16 @@ void ListStaffViewMapping::Show(StaffViewType type) {
 
 void ListStaffViewMapping::ViewChange(StaffViewType type) {
   engine::Log::Info(fmt::format("[ViewChange] {0} - {1}", AsInt(currentView), AsInt(type)));
-  if (type != currentView) Show(type);
+  if (type != currentView) {
+    Show(type);
+    return;
+  }
+  // A tap on the tab already selected leaves it selected.
+  if (StaffViewMapping* current = Find(type)) {
+    for (engine::Ref<engine::Toggle>& toggle : current->_toggles) {
+      if (toggle) toggle->SetIsOnWithoutNotify(true);
+    }
+  }
 }
 
 void ListStaffViewMapping::HideAll() {

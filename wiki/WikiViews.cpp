@@ -42,15 +42,14 @@ engine::CanvasGroup* HiddenGroup(GameObject* go) {
   return cg;
 }
 
-engine::Toggle* MakeTab(const char* name, engine::Transform* parent, Vector2 at, Vector2 size, const char* caption,
-                        engine::ToggleGroup* group) {
+// A tab's toggle; the tab switch keeps one tab on (the shown panel's), so the tabs need no group.
+engine::Toggle* MakeTab(const char* name, engine::Transform* parent, Vector2 at, Vector2 size, const char* caption) {
   GameObject* go = Child(name, parent, at, size);
   engine::Image* face = AddPicture(go, "shop_tab");
   auto* toggle = go->AddComponent<engine::Toggle>();
   toggle->targetGraphic = face;
   toggle->graphic = Picture("On", go->transform, {0, -size.y / 2 + 8}, {size.x - 30, 10}, "sub_category_on");
   Label("Caption", go->transform, {0, 4}, {size.x - 16, size.y - 24}, 34, caption);
-  toggle->SetGroup(group);
   return toggle;
 }
 
@@ -316,18 +315,16 @@ void BuildWiki(GameObject& root) {
   v2->_btnClose = CloseButton(root.transform, kViewSize);
 
   GameObject* tabs = Child("Tabs", host->transform, {0, 690}, {960, 110});
-  auto* group = tabs->AddComponent<engine::ToggleGroup>();
-  group->allowSwitchOff = true;
-  engine::Toggle* tabStaff = MakeTab("TabStaff", tabs->transform, {-320, 0}, {300, 104}, "Staff", group);
-  engine::Toggle* tabCustomers = MakeTab("TabCustomers", tabs->transform, {0, 0}, {300, 104}, "Customers", group);
-  engine::Toggle* tabSpecials = MakeTab("TabSpecials", tabs->transform, {320, 0}, {300, 104}, "Specials", group);
+  engine::Toggle* tabStaff = MakeTab("TabStaff", tabs->transform, {-320, 0}, {300, 104}, "Staff");
+  engine::Toggle* tabCustomers = MakeTab("TabCustomers", tabs->transform, {0, 0}, {300, 104}, "Customers");
+  engine::Toggle* tabSpecials = MakeTab("TabSpecials", tabs->transform, {320, 0}, {300, 104}, "Specials");
 
   // The bar of a staff member's pages, shown with the detail and the accessories.
   GameObject* bar = Child("MemberBar", host->transform, {0, 580}, {960, 100});
   engine::Button* back = MakeButton("BtnBack", bar->transform, {-370, 0}, {200, 96}, "Back", kButton);
   v2->_btnBackFromDetailToHome = back;
-  engine::Toggle* tabDetail = MakeTab("TabDetail", bar->transform, {-20, 0}, {280, 96}, "Detail", group);
-  engine::Toggle* tabAccessories = MakeTab("TabAccessories", bar->transform, {300, 0}, {320, 96}, "Accessories", group);
+  engine::Toggle* tabDetail = MakeTab("TabDetail", bar->transform, {-20, 0}, {280, 96}, "Detail");
+  engine::Toggle* tabAccessories = MakeTab("TabAccessories", bar->transform, {300, 0}, {320, 96}, "Accessories");
   bar->SetActive(false);
 
   GameObject* body = Child("Body", host->transform, kBodyAt, kBodySize);

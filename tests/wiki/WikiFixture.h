@@ -5,9 +5,12 @@
 // stopped around the change) and open the wiki as the HUD's button does.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "local_server/Database.h"
+#include "server/Catalogues/AssetCatalogues.h"
+#include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
 #include "tests/shops/ShopsFixture.h"
 #include "wiki/CustomerWiki.h"
@@ -19,7 +22,10 @@ namespace wikitest {
 
 class WikiTest : public shopstest::ShopsTest {
  protected:
-  WikiTest() { RegisterWikiViews(*views_->viewAssets); }
+  WikiTest() {
+    RegisterWikiViews(*views_->viewAssets);
+    data_->allCustomerAsset = std::make_shared<AllCustomerAssetsHandler>(StandardCatalogues::Customers());
+  }
 
   void SetUp() override {
     SignInAndRead();
@@ -43,7 +49,7 @@ class WikiTest : public shopstest::ShopsTest {
     OnServer([&](localserver::Database& db) {
       db.Prepare(
             "INSERT INTO player_staff (player_id, staff_id, star, unlocked_at) "
-            "SELECT id, ?1, ?2, '2026-01-01T00:00:00Z' FROM players "
+            "SELECT id, ?1, ?2, '2026-01-01T00:00:00Z' FROM players WHERE true "
             "ON CONFLICT (player_id, staff_id) DO UPDATE SET star = ?2")
           .Bind(staffId, star)
           .Run();

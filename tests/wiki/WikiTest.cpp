@@ -60,7 +60,8 @@ TEST_F(WikiTest, OpeningShowsTheStaffListFromTheServerEveryTime) {
   Settle();
   EXPECT_FALSE(data_->isShowingUI);
   server_.ClearReceived();
-  OpenWiki();
+  view = OpenWiki();
+  ASSERT_NE(view, nullptr);
   EXPECT_EQ(Received("staff").size(), 1u) << "the list is asked anew at each opening";
   EXPECT_EQ(Mapping(view).currentView, StaffViewType::Staff_All);
   EXPECT_TRUE(Shown(view->allStaffPanel.get()));
@@ -77,22 +78,25 @@ TEST_F(WikiTest, TabsSwitchPanelsAndTheBackButtonReturnsToTheList) {
   EXPECT_FALSE(Shown(view->allStaffPanel.get()));
   EXPECT_FALSE(staff->isOn());
 
-  // A request for the panel already shown changes nothing.
-  Mapping(view).ViewChange(StaffViewType::Wiki_Normal_Customer);
+  // A tap on the tab already selected changes nothing, and the tab stays selected.
+  server_.ClearReceived();
+  customers->SetIsOn(false);
+  EXPECT_EQ(Mapping(view).currentView, StaffViewType::Wiki_Normal_Customer);
   EXPECT_TRUE(Shown(normal));
   EXPECT_TRUE(customers->isOn());
+  EXPECT_TRUE(server_.received().empty());
 
   staff->SetIsOn(true);
   EXPECT_EQ(Mapping(view).currentView, StaffViewType::Staff_All);
   ASSERT_NE(OpenDetail(view, 1), nullptr);
   EXPECT_EQ(Mapping(view).currentView, StaffViewType::Staff_Detail);
   EXPECT_EQ(view->staffIDCurrent, 1);
-  EXPECT_TRUE(Part(view->gameObject, "MemberBar") != nullptr) << "the member's bar shows with the detail";
+  EXPECT_TRUE(Part(view->gameObject, "MemberBar")->activeSelf()) << "the member's bar shows with the detail";
   EXPECT_EQ(view->allStaffPanel->cg->alpha, 0.0f);
   Click(view->gameObject, "BtnBack");
   EXPECT_EQ(Mapping(view).currentView, StaffViewType::Staff_All);
   EXPECT_TRUE(Shown(view->allStaffPanel.get()));
-  EXPECT_EQ(Part(view->gameObject, "MemberBar"), nullptr);
+  EXPECT_FALSE(Part(view->gameObject, "MemberBar")->activeSelf());
   // An unknown type only logs.
   Mapping(view).Show(static_cast<StaffViewType>(42));
   EXPECT_EQ(Mapping(view).currentView, StaffViewType::None);
@@ -377,7 +381,8 @@ TEST_F(WikiTest, TheRestCountdownCountsOnceASecondAndHidesAtZero) {
   EXPECT_TRUE(countdown->gameObject->activeSelf());
   eng().RunSeconds(1.02f);
   EXPECT_EQ(countdown->countdownText->text(), "Resting 9s");
-  eng().RunSeconds(8.0f);
+  // Each wait ends on the first frame after its second.
+  eng().RunSeconds(8.2f);
   EXPECT_EQ(countdown->countdownText->text(), "Resting 1s");
   EXPECT_TRUE(countdown->gameObject->activeSelf());
   eng().RunSeconds(1.0f);
@@ -388,10 +393,11 @@ TEST_F(WikiTest, TheRestCountdownCountsOnceASecondAndHidesAtZero) {
   countdown->StartCountDown(10.3f, "Sweeper");
   eng().RunSeconds(0.5f);
   countdown->StartCountDown(20.3f, "Sweeper");
+  EXPECT_EQ(countdown->countdownText->text(), "Resting 20s");
   eng().RunSeconds(1.02f);
-  EXPECT_EQ(countdown->countdownText->text(), "Resting 18s");
-  eng().RunSeconds(2.0f);
-  EXPECT_EQ(countdown->countdownText->text(), "Resting 16s");
+  EXPECT_EQ(countdown->countdownText->text(), "Resting 19s");
+  eng().RunSeconds(2.1f);
+  EXPECT_EQ(countdown->countdownText->text(), "Resting 17s");
 }
 
 // ---------------------------------------------------------------- accessories
@@ -444,10 +450,14 @@ TEST_F(WikiAccessoryTest, EquippingWaitsForTheServerThenReskinsTheBear) {
   EXPECT_FALSE(Slot(panel, 1)->_isLock);
 
   server_.ClearReceived();
+  server_.InjectFailure("gachapon/accessory/503/equip", {.delayMs = 1500, .count = 1});  // a slow answer
   Click(Slot(panel, 1)->_btnEquip.get());
   // Nothing shows before the server's answer.
   EXPECT_TRUE(data_->accessoryEquip.empty());
   EXPECT_EQ(panel->bearImage->sprite, "sweeper idle 1");
+  EXPECT_FALSE(Slot(panel, 1)->_isEquipped);
+  EXPECT_EQ(anim_->idleSpriteList.front(), "sweeper idle 1");
+  ASSERT_TRUE(PumpUntil([this] { return !data_->accessoryEquip.empty(); }));
   Settle();
   const auto sent = Received("gachapon/accessory/503/equip");
   ASSERT_EQ(sent.size(), 1u);
@@ -511,7 +521,6 @@ TEST_F(WikiAccessoryTest, SlotsAreLockedUntilOwned) {
   EXPECT_EQ(view->staffDetailPanel->bearImage->sprite, "chef bandana idle 1") << "the detail's picture too";
 
   // The sweeper's page reuses the first two slots and hides the third.
-  Hire(4, 1);
   Click(view->gameObject, "BtnBack");
   ASSERT_NE(OpenAccessories(view, 4), nullptr);
   EXPECT_EQ(panel->_items.size(), 3u);
@@ -551,7 +560,9 @@ TEST_F(WikiTest, ASpecialCustomerStaysLockedUntilItsComicWasSeenHere) {
                         GameData::Saver::MAP_SUFFIX.at(GameData::Saver::Suffix::CustomerIntroComic));
   views_->Hide(ViewId::WikiView);
   Settle();
-  OpenWiki();
+  view = OpenWiki();
+  ASSERT_NE(view, nullptr);
+  special = PanelOf<Wiki::AllWikiSpecialCustomer>(view, StaffViewType::Wiki_Special_Customer);
   Part(view->gameObject, "TabSpecials")->GetComponent<engine::Toggle>()->SetIsOn(true);
   Settle();
   cell = CellOf(special, customer.id);
