@@ -69,7 +69,8 @@ class WikiWindowTest : public desktoptest::GameWindowTest {
     }
     return nullptr;
   }
-  // How many points near the sprite's corners (clear of its name) show its colour.
+  // How many points near the sprite's lower corners and sides (clear of its
+  // name, and of the HUD's button over the till's top corner) show its colour.
   static int DrawnPoints(const Picture& shot, const engine::SpriteRenderer* look) {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr || look == nullptr) return 0;
@@ -78,12 +79,24 @@ class WikiWindowTest : public desktoptest::GameWindowTest {
     const engine::Vector3 c = look->transform->position();
     const engine::Vector2 half = look->size * 0.5f;
     int n = 0;
-    for (engine::Vector2 f : {engine::Vector2{-0.8f, 0.8f}, engine::Vector2{0.8f, 0.8f},
-                              engine::Vector2{-0.8f, -0.6f}, engine::Vector2{0.8f, -0.6f}}) {
+    for (engine::Vector2 f : {engine::Vector2{-0.8f, -0.3f}, engine::Vector2{0.8f, -0.3f},
+                              engine::Vector2{-0.8f, -0.7f}, engine::Vector2{0.8f, -0.7f}}) {
       const engine::Vector3 p = camera->WorldToScreenPoint({c.x + f.x * half.x, c.y + f.y * half.y, 0});
       n += Near(shot.AtScreen(p.x, p.y), colour, 12);
     }
     return n;
+  }
+  // The points of the cashier's look drawn in a picture taken while one frame
+  // of it shows (the frames change every quarter second).
+  int DrawnAtTheTill(const std::string& name) {
+    int drawn = 0;
+    for (int attempt = 0; attempt < 10 && drawn < 4; ++attempt) {
+      Frames(3);
+      const std::string before = CashierLook()->sprite;
+      const Picture till = Shot(name);
+      if (CashierLook()->sprite == before) drawn = DrawnPoints(till, CashierLook());
+    }
+    return drawn;
   }
 };
 
@@ -97,6 +110,7 @@ TEST_F(WikiWindowTest, RaiseTheCashiersWagesAndSeeItWearTheVisorAtTheTill) {
       << "the restaurant read the accessories";
   Frames(30);
   EXPECT_EQ(CashierLook()->sprite.find("visor"), std::string::npos) << CashierLook()->sprite;
+  EXPECT_EQ(DrawnAtTheTill("wiki-cashier-plain"), 4) << "the plain look at the till";
 
   // The wiki from the HUD's left menu opens on the staff list.
   ClickOn(Named("BtnLeftMenu"), 20);
@@ -143,17 +157,8 @@ TEST_F(WikiWindowTest, RaiseTheCashiersWagesAndSeeItWearTheVisorAtTheTill) {
   // At the till the cashier wears it.
   ASSERT_TRUE(FramesUntil([] { return CashierLook()->sprite.find("visor") != std::string::npos; }, 120))
       << CashierLook()->sprite;
-  // A picture taken while one frame of the look shows (it changes every quarter second).
-  int drawn = 0;
-  for (int attempt = 0; attempt < 10 && drawn < 3; ++attempt) {
-    Frames(3);
-    const std::string before = CashierLook()->sprite;
-    const Picture till = Shot("wiki-cashier-visor");
-    if (CashierLook()->sprite != before) continue;
-    EXPECT_NE(before.find("visor"), std::string::npos) << before;
-    drawn = DrawnPoints(till, CashierLook());
-  }
-  EXPECT_GE(drawn, 3) << CashierLook()->sprite;
+  EXPECT_EQ(DrawnAtTheTill("wiki-cashier-visor"), 4) << CashierLook()->sprite;
+  EXPECT_NE(CashierLook()->sprite.find("visor"), std::string::npos) << CashierLook()->sprite;
 }
 
 }  // namespace
