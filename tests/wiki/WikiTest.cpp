@@ -370,6 +370,13 @@ TEST_F(WikiTest, TheAttributeBoxFitsOneOrTwoRows) {
   EXPECT_TRUE(detail->attributeCells[1]->gameObject->activeSelf()) << "two rows at most";
   EXPECT_EQ(detail->attributeCells[1]->attValueCurrentToNewTxt->text(), "5s -> 10s");
   EXPECT_EQ(detail->priceTxtInUpgrade->text(), std::string(kShell) + "200");  // 100 x 2 for the third star
+
+  // The price is the whole part of the product.
+  for (ConfigDataChild& c : data_->configs) {
+    if (c.name == "STAFF_UPGRADE_RATIO_3_STAR") c.value = "1.2349";
+  }
+  d.upgradePrice = 1000;
+  EXPECT_EQ(Wiki::StaffDetailPanel::UpgradePrice(d), 1234);
 }
 
 TEST_F(WikiTest, TheRestCountdownCountsOnceASecondAndHidesAtZero) {
