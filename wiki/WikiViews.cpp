@@ -34,7 +34,7 @@ constexpr Vector2 kBodySize{960, 1340};
 constexpr Vector2 kCellSize{440, 290};
 constexpr Vector2 kSlotSize{200, 200};
 constexpr ButtonStyle kButton{.fontSize = 38.0f};
-constexpr engine::Color kGreen{0.4f, 1, 0.4f, 1};
+constexpr engine::Color kGain{1.0f, 0.92f, 0.3f, 1};  // the next star's values
 
 engine::CanvasGroup* HiddenGroup(GameObject* go) {
   auto* cg = go->AddComponent<engine::CanvasGroup>();
@@ -143,7 +143,7 @@ StaffAttributeCell* AttributeRow(engine::Transform* parent, int index) {
   row->attDescTxt = Label("Description", go->transform, {-150, 0}, {340, 130}, 28);
   row->attDescTxt->SetWordWrap(true);
   row->attValueCurrentToNewTxt = RichLabel("Value", go->transform, {150, 0}, {250, 80}, 32);
-  row->changeOfAttValueTxt = RichLabel("Change", go->transform, {355, 0}, {140, 80}, 32, {}, {.color = kGreen});
+  row->changeOfAttValueTxt = RichLabel("Change", go->transform, {355, 0}, {140, 80}, 32, {}, {.color = kGain});
   go->SetActive(false);
   return row;
 }
@@ -187,7 +187,7 @@ StaffDetailPanel* BuildDetail(GameObject* body, WikiView* view, AllStaffPanel* l
   Label("StarsCaption", upgrade->transform, {-300, 80}, {200, 60}, 30, "Stars");
   panel->currentStarTxtInUpgrade = Label("CurrentStar", upgrade->transform, {-160, 80}, {80, 70}, 40);
   Label("Arrow", upgrade->transform, {-90, 80}, {60, 70}, 40, "->");
-  panel->nextStarTxtInUpgrade = Label("NextStar", upgrade->transform, {-20, 80}, {80, 70}, 40, {}, {.color = kGreen});
+  panel->nextStarTxtInUpgrade = Label("NextStar", upgrade->transform, {-20, 80}, {80, 70}, 40, {}, {.color = kGain});
   panel->priceTxtInUpgrade = RichLabel("Price", upgrade->transform, {230, 80}, {300, 70}, 40);
   engine::Button* raise = MakeButton("BtnRaiseWages", upgrade->transform, {0, -60}, {460, 120}, "Raise wages", kButton);
   panel->raiseWagesButton = raise;
@@ -260,7 +260,7 @@ AllWikiSpecialCustomer* BuildSpecialCustomers(GameObject* body, GameObject& root
   panel->popup = MakePopup("SpecialPopup", root.transform, size);
   GameObject* popup = panel->popup.window->gameObject->transform->Find("Panel")->gameObject;
   panel->_popupEffectDescription =
-      Label("Effect", popup->transform, {0, -170}, {740, 120}, 30, {}, {.color = kGreen});
+      Label("Effect", popup->transform, {0, -170}, {740, 120}, 30, {}, {.color = kGain});
   panel->_popupEffectDescription->SetWordWrap(true);
   GameObject* state = Child("IntroState", popup->transform, {0, -390}, {460, 110});
   GameObject* locked = Label("Locked", state->transform, {0, 0}, {460, 110}, 34, "Not met yet")->gameObject;
