@@ -31,6 +31,13 @@ void PopupOff(CustomerPopup& popup) {
   if (popup.window) popup.window->SetOnInstantly(false);
 }
 
+// A customer page shown: its current page laid out anew, its pop-up closed.
+void ShowPage(AllPagePanel& page, CustomerPopup& popup) {
+  page.StaffBaseView::Show();
+  page.SplitPageByCurrentPageIndex();
+  PopupOff(popup);
+}
+
 std::vector<AllPagePanel_ButtonData> CellsOf(const std::vector<Staff::StaffData>& customers, ItemType type) {
   std::vector<AllPagePanel_ButtonData> cells;
   for (const Staff::StaffData& c : customers) {
@@ -96,11 +103,7 @@ void AllWikiNormalCustomer::OnCustomersLoaded(CustomerWiki::CustomerWikiData ans
   }
 }
 
-void AllWikiNormalCustomer::Show() {
-  StaffBaseView::Show();
-  SplitPageByCurrentPageIndex();
-  PopupOff(popup);
-}
+void AllWikiNormalCustomer::Show() { ShowPage(*this, popup); }
 
 void AllWikiNormalCustomer::ShowAll_StaffButton(const std::vector<AllPagePanel_ButtonData>& list) {
   AllPagePanel::ShowAll_StaffButton(WithPictures(list));
@@ -131,11 +134,7 @@ void AllWikiSpecialCustomer::Start() {
   _btnIntro->onClick.AddListener(this, [self] { if (self) self->OnIntroClick(); });
 }
 
-void AllWikiSpecialCustomer::Show() {
-  StaffBaseView::Show();
-  SplitPageByCurrentPageIndex();
-  PopupOff(popup);
-}
+void AllWikiSpecialCustomer::Show() { ShowPage(*this, popup); }
 
 void AllWikiSpecialCustomer::ShowAll_StaffButton(const std::vector<AllPagePanel_ButtonData>& list) {
   AllPagePanel::ShowAll_StaffButton(WithPictures(list));

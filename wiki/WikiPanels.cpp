@@ -129,6 +129,19 @@ double OneDecimal(double value) {
   return rounded == 0.0 ? 0.0 : rounded;
 }
 
+// Hears or stops hearing the rest message, once.
+template <class T>
+void HearRests(T* self, bool& listening, bool on) {
+  if (listening == on) return;
+  listening = on;
+  if (on) {
+    engine::Messenger::AddListener(RestaurantEvent::StaffRestStateChanged, self, &T::ReceiveEventStaff_RestStateChanged);
+  } else {
+    engine::Messenger::RemoveListener(RestaurantEvent::StaffRestStateChanged, self,
+                                      &T::ReceiveEventStaff_RestStateChanged);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -216,19 +229,8 @@ void AllPagePanel_Button::SendEventStaff_ChangeToRestState(int staffId, bool isR
   Utilities::BroadCastEvent::EventStaffRestStateChanged(staffId, isResting);
 }
 
-void ShowStaffDetail_Button::OnEnable() {
-  if (listening_) return;
-  listening_ = true;
-  engine::Messenger::AddListener(RestaurantEvent::StaffRestStateChanged, this,
-                                 &ShowStaffDetail_Button::ReceiveEventStaff_RestStateChanged);
-}
-
-void ShowStaffDetail_Button::OnDisable() {
-  if (!listening_) return;
-  listening_ = false;
-  engine::Messenger::RemoveListener(RestaurantEvent::StaffRestStateChanged, this,
-                                    &ShowStaffDetail_Button::ReceiveEventStaff_RestStateChanged);
-}
+void ShowStaffDetail_Button::OnEnable() { HearRests(this, listening_, true); }
+void ShowStaffDetail_Button::OnDisable() { HearRests(this, listening_, false); }
 
 void ShowStaffDetail_Button::SetupForItem(const AllPagePanel_ButtonData& item) {
   AllPagePanel_Button::SetupForItem(item);
@@ -491,19 +493,8 @@ void ShowResting(RestTimeCountdown* countdown, engine::GameObject* restGroup, in
 
 // ---------------------------------------------------------------- the detail
 
-void StaffDetailPanel::OnEnable() {
-  if (listening_) return;
-  listening_ = true;
-  engine::Messenger::AddListener(RestaurantEvent::StaffRestStateChanged, this,
-                                 &StaffDetailPanel::ReceiveEventStaff_RestStateChanged);
-}
-
-void StaffDetailPanel::OnDisable() {
-  if (!listening_) return;
-  listening_ = false;
-  engine::Messenger::RemoveListener(RestaurantEvent::StaffRestStateChanged, this,
-                                    &StaffDetailPanel::ReceiveEventStaff_RestStateChanged);
-}
+void StaffDetailPanel::OnEnable() { HearRests(this, listening_, true); }
+void StaffDetailPanel::OnDisable() { HearRests(this, listening_, false); }
 
 void StaffDetailPanel::Show() {
   StaffBaseView::Show();
@@ -748,19 +739,8 @@ void AccessoriesDetailItem::OnEquip() {
 
 // ---------------------------------------------------------------- the accessories page
 
-void AccessoriesDetailPanel::OnEnable() {
-  if (listening_) return;
-  listening_ = true;
-  engine::Messenger::AddListener(RestaurantEvent::StaffRestStateChanged, this,
-                                 &AccessoriesDetailPanel::ReceiveEventStaff_RestStateChanged);
-}
-
-void AccessoriesDetailPanel::OnDisable() {
-  if (!listening_) return;
-  listening_ = false;
-  engine::Messenger::RemoveListener(RestaurantEvent::StaffRestStateChanged, this,
-                                    &AccessoriesDetailPanel::ReceiveEventStaff_RestStateChanged);
-}
+void AccessoriesDetailPanel::OnEnable() { HearRests(this, listening_, true); }
+void AccessoriesDetailPanel::OnDisable() { HearRests(this, listening_, false); }
 
 void AccessoriesDetailPanel::InitData() {
   if (!staffDetailView) return;

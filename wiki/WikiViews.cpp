@@ -284,21 +284,6 @@ engine::ToggleWindow* BuildNotMetWindow(GameObject& root, WikiView* view) {
   return window;
 }
 
-FurnitureInfoWindow* BuildInfoWindow(const char* name, GameObject& root) {
-  engine::ToggleWindow* window = nullptr;
-  GameObject* go = WindowPanel(name, root.transform, {820, 560}, &window);
-  auto* info = go->AddComponent<FurnitureInfoWindow>();
-  info->window = window;
-  info->messageTxt = RichLabel("Message", go->transform, {0, 90}, {740, 260}, 40);
-  info->messageTxt->SetWordWrap(true);
-  info->yesButton = MakeButton("BtnYes", go->transform, {-170, -170}, {300, 120}, "Yes", kButton);
-  engine::Button* close = MakeButton("BtnNo", go->transform, {170, -170}, {300, 120}, "Close", kButton);
-  engine::Ref<engine::ToggleWindow> w(window);
-  OnClick(close, window, [w] { if (w) w->TurnOff(); });
-  window->SetOnInstantly(false);
-  return info;
-}
-
 // ---------------------------------------------------------------- the view
 
 void BuildWiki(GameObject& root) {
@@ -355,8 +340,8 @@ void BuildWiki(GameObject& root) {
 
   view->notMetBearWindow = BuildNotMetWindow(root, view);
   view->notEnoughShellWindow = MessageWindow("NotEnoughShellWindow", root.transform, furnitureshop::kNotEnoughShells);
-  view->confirmWindow = BuildInfoWindow("ConfirmWindow", root);
-  view->messageWindow = BuildInfoWindow("MessageWindow", root);
+  view->confirmWindow = BuildFurnitureInfoWindow("ConfirmWindow", root.transform);
+  view->messageWindow = BuildFurnitureInfoWindow("MessageWindow", root.transform);
 }
 
 }  // namespace
