@@ -189,6 +189,7 @@ void WikiView::Init() {
   if (notMetBearWindow) notMetBearWindow->SetOnInstantly(false);
   if (notEnoughShellWindow) notEnoughShellWindow->SetOnInstantly(false);
   if (confirmWindow) confirmWindow->TurnOff();
+  if (messageWindow) messageWindow->TurnOff();
   if (staffDetailPanel) staffDetailPanel->Hide();
 }
 

@@ -21,7 +21,10 @@
 #include "restaurant/staff/AccessoriesSkin.h"
 #include "restaurant/staff/StaffController.h"
 #include "restaurant/staff/Staff_AutoAnim.h"
+#include "engine/Assets.h"
+#include "frame/Views/ViewBuilder.h"
 #include "server/Saver.h"
+#include "tutorial/IntroController.h"
 #include "shops/FurnitureShop.h"
 #include "tests/wiki/WikiFixture.h"
 
@@ -405,6 +408,31 @@ TEST_F(WikiTest, TheRestCountdownCountsOnceASecondAndHidesAtZero) {
   EXPECT_EQ(countdown->countdownText->text(), "Resting 19s");
   eng().RunSeconds(2.1f);
   EXPECT_EQ(countdown->countdownText->text(), "Resting 17s");
+}
+
+// A view that counts its showings, standing in for a staff intro.
+class IntroStandIn : public Utilities::UI_Manager_System::BaseView {
+ public:
+  static inline int shown = 0;
+  void OnStartShowing() override { ++shown; }
+};
+
+TEST_F(WikiTest, TheReplayButtonShowsTheMembersIntroAgain) {
+  ddol_->IntroController = serviceObject_->AddComponent<IntroController>();
+  engine::Assets::RegisterPrefabWith<engine::RectTransform>("test.intro.sweeper", [](engine::GameObject& root) {
+    ViewBuilder::AddView<IntroStandIn>(root);
+  });
+  views_->viewAssets->views.push_back({ViewId::IntroStaffView_Sweeper, "test.intro.sweeper"});
+  IntroStandIn::shown = 0;
+  Hire(4, 1);
+  Wiki::WikiView* view = OpenWiki();
+  Wiki::StaffDetailPanel* detail = OpenDetail(view, 4);
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(detail->replayIntroButton->gameObject->activeSelf());
+  Click(detail->replayIntroButton.get());
+  Settle();
+  EXPECT_EQ(IntroStandIn::shown, 1) << "shown again, seen or not";
+  EXPECT_TRUE(detail->replayIntroButton->interactable());
 }
 
 // ---------------------------------------------------------------- accessories
