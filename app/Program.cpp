@@ -65,6 +65,7 @@
 #include "shops/AdsManager.h"
 #include "shops/MissionEventHandler.h"
 #include "shops/ShopViews.h"
+#include "wiki/WikiViews.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/ChirashiTutorial.h"
 #include "devtools/DeveloperConsole.h"
@@ -315,6 +316,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);
+    RegisterWikiViews(*views->viewAssets);
     MiniGame::RegisterMiniGameViews(*views->viewAssets);
     RegisterWorldViews(*views->viewAssets);
     PrepRumble::RegisterPrepRumbleViews(*views->viewAssets);

@@ -294,6 +294,9 @@ class APICaller : public engine::Component {
   // Without includeRequirement only the attributes are asked for.
   void GetStaffDetail(int staffID, OnSuccess<Staff::Detail> success, bool includeRequirement);
   void UpgradeStaff(int staffID, OnSuccess<Staff::UpgradeStaff> success);
+  // The same with the refusal: error (after the default handler) hears it.
+  void GetStaffDetail(int staffID, OnSuccess<Staff::Detail> success, OnError error, bool includeRequirement);
+  void UpgradeStaff(int staffID, OnSuccess<Staff::UpgradeStaff> success, OnError error);
 
   // ---- islands (server/Api/IslandCalls.cpp)
 
@@ -412,6 +415,10 @@ class APICaller : public engine::Component {
   void GetListAccessory(OnSuccess<std::vector<AccessoryItemDetail>> onSuccess, OnError onError);
   void EquipAccessory(int accessoriId, int staffId);
   void UnEquipAccessory(int staffId);
+  // The same with the answer: success once the server wears the change,
+  // error (after the default handler) with its refusal.
+  void EquipAccessory(int accessoriId, int staffId, Action success, OnError error);
+  void UnEquipAccessory(int staffId, Action success, OnError error);
 
   // ---- cabin (server/Api/CabinCalls.cpp)
 

@@ -129,6 +129,10 @@ class FurnitureInfoWindow : public engine::Component {
   bool listening_ = false;
 };
 
+// A message-and-confirm window under parent, its window named name (built in
+// shops/FurnitureShopViews.cpp; the shops and the wiki share it).
+FurnitureInfoWindow* BuildFurnitureInfoWindow(const char* name, engine::Transform* parent);
+
 // The tab bar: one button per tab, a mark on the selected one.
 class CategoryFilter : public engine::Component {
  public:

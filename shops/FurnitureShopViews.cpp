@@ -267,18 +267,7 @@ void BuildDecoration(GameObject& root, FurnitureShopView* view) {
 }
 
 void BuildInfoWindow(GameObject& root, FurnitureShopView* view) {
-  engine::ToggleWindow* window = nullptr;
-  GameObject* go = WindowPanel("InfoWindow", root.transform, {820, 560}, &window);
-  auto* info = go->AddComponent<FurnitureInfoWindow>();
-  info->window = window;
-  info->messageTxt = RichLabel("Message", go->transform, {0, 90}, {740, 260}, 40);
-  info->messageTxt->SetWordWrap(true);
-  info->yesButton = MakeButton("BtnYes", go->transform, {-170, -170}, {300, 120}, "Yes", kButton);
-  engine::Button* close = MakeButton("BtnNo", go->transform, {170, -170}, {300, 120}, "Close", kButton);
-  engine::Ref<engine::ToggleWindow> w(window);
-  OnClick(close, window, [w] { if (w) w->TurnOff(); });
-  window->SetOnInstantly(false);
-  view->infoWindow = info;
+  view->infoWindow = BuildFurnitureInfoWindow("InfoWindow", root.transform);
 }
 
 template <class V>
@@ -305,6 +294,21 @@ void BuildShop(GameObject& root, const char* title) {
 }
 
 }  // namespace
+
+FurnitureInfoWindow* BuildFurnitureInfoWindow(const char* name, engine::Transform* parent) {
+  engine::ToggleWindow* window = nullptr;
+  GameObject* go = WindowPanel(name, parent, {820, 560}, &window);
+  auto* info = go->AddComponent<FurnitureInfoWindow>();
+  info->window = window;
+  info->messageTxt = RichLabel("Message", go->transform, {0, 90}, {740, 260}, 40);
+  info->messageTxt->SetWordWrap(true);
+  info->yesButton = MakeButton("BtnYes", go->transform, {-170, -170}, {300, 120}, "Yes", kButton);
+  engine::Button* close = MakeButton("BtnNo", go->transform, {170, -170}, {300, 120}, "Close", kButton);
+  engine::Ref<engine::ToggleWindow> w(window);
+  OnClick(close, window, [w] { if (w) w->TurnOff(); });
+  window->SetOnInstantly(false);
+  return info;
+}
 
 void RegisterFurnitureShopViews(Utilities::UI_Manager_System::ViewAssets& assets) {
   // The no-network dialog releases the shops' busy flag when it pops up.

@@ -155,3 +155,15 @@ void APICaller::UnEquipAccessory(int staffId) {
   request->AddField("staff_id", std::to_string(staffId));
   SendRequest<Untyped>(request, nullptr, OnErrorResponse);
 }
+
+void APICaller::EquipAccessory(int accessoriId, int staffId, Action success, OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::EquipAcessory(accessoriId));
+  request->AddField("staff_id", std::to_string(staffId));
+  SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
+}
+
+void APICaller::UnEquipAccessory(int staffId, Action success, OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::UnEquipAcessory());
+  request->AddField("staff_id", std::to_string(staffId));
+  SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
+}

@@ -178,3 +178,16 @@ void APICaller::UpgradeStaff(int staffID, OnSuccess<Staff::UpgradeStaff> success
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::Patch_StaffById(staffID));
   SendRequest<Staff::UpgradeStaff>(request, Passing(std::move(success)), OnErrorResponse);
 }
+
+void APICaller::GetStaffDetail(int staffID, OnSuccess<Staff::Detail> success, OnError error,
+                               bool includeRequirement) {
+  Request request =
+      GetRequest(HttpVerb::Get, includeRequirement ? ConstAPI::GetStaffDetailById_IncludeRequirement(staffID)
+                                                   : ConstAPI::GetStaffDetailById_ExceptRequirement(staffID));
+  SendRequest<Staff::Detail>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
+}
+
+void APICaller::UpgradeStaff(int staffID, OnSuccess<Staff::UpgradeStaff> success, OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::Patch_StaffById(staffID));
+  SendRequest<Staff::UpgradeStaff>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
+}
