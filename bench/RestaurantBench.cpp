@@ -222,4 +222,28 @@ void BM_RestaurantFullFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_RestaurantFullFrameDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// What keeping turned sprites buys: the same frame drawn twice in every
+// iteration, once as the window draws it and once turning every turned
+// sprite (the floor shells) on every copy; "ratio" is the first over the
+// second.
+void BM_RestaurantTurnedSpritesKept(benchmark::State& state) {
+  FullRestaurant restaurant;
+  std::string why;
+  if (!restaurant.Open(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  engine::desktop::OffscreenTarget kept(kWidth, kHeight);
+  engine::desktop::OffscreenTarget turned(kWidth, kHeight);
+  turned.renderer().SetKeepTurnedSprites(false);
+  for (int i = 0; i < 2; ++i) {  // a turn is kept once it held still for two frames
+    kept.Draw();
+    turned.Draw();
+  }
+  bench::TimeSideBySide(
+      state, [&] { kept.Draw(); }, [&] { turned.Draw(); });
+  state.counters["kept"] = static_cast<double>(kept.renderer().keptTurnedSpriteCount());
+}
+BENCHMARK(BM_RestaurantTurnedSpritesKept)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -70,6 +70,12 @@ class Renderer {
   std::size_t cachedTextCount() const;
   // Placeholder sprite textures kept for reuse.
   std::size_t cachedSpriteCount() const;
+  // On a software renderer, a turned sprite that holds still is turned once
+  // and its turned picture copied from then on (the same pixels as turning
+  // it on every copy). On by default; off turns every copy anew.
+  void SetKeepTurnedSprites(bool on);
+  // Turned pictures kept for reuse.
+  std::size_t keptTurnedSpriteCount() const;
 
   SDL_Renderer* target() const;
 
