@@ -414,17 +414,21 @@ struct Renderer::Impl {
   struct TurnedTexture {
     SDL_Texture* tex = nullptr;  // null until the turn was seen in two frames
     SDL_Rect part{};             // what SDL wrote in it; the copy's corner lies at (margin, margin)
+    std::size_t pixels = 0;      // its size
     std::uint64_t firstSeen = 0, used = 0;
   };
   std::unordered_map<TurnedKey, TurnedTexture, TurnedKeyHash> turnedTextures;
   bool turnedCacheOn = true;
   bool turnedCachePossible = false;  // a software renderer that draws into textures
-  static constexpr int kMaxTurnedSide = 512;
+  static constexpr int kMaxTurnedSide = 256;
+  // At most 64 MB of turned pictures; past it, turns are copied directly until old ones go.
+  static constexpr std::size_t kMaxTurnedPixels = std::size_t{16} << 20;
+  std::size_t turnedPixels = 0;
 
   // Copies a turned sprite the way SDL_RenderCopyExF would, from a turned
   // picture kept for it; false when it must be copied directly (not a plain
-  // opaque copy, too big, or near the top or left edge, where SDL's rounding
-  // of a corner left of or above the output differs from the shift).
+  // copy of an opaque picture, too big, or its corner left of or above the
+  // output, where SDL rounds it the other way).
   bool CopyTurned(const SpriteTexture& src, const SDL_FRect& dst, double angle, Uint8 alpha) {
     if (!turnedCacheOn || !turnedCachePossible || alpha != 255 || !src.opaque) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
@@ -435,7 +439,6 @@ struct Renderer::Impl {
     if (side > kMaxTurnedSide) return false;
     if (dst.x < 0 || dst.y < 0) return false;
     const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);  // SDL truncates the corner likewise
-    if (x < margin || y < margin) return false;
     auto [it, fresh] = turnedTextures.try_emplace(TurnedKey{src.serial, angle, dst.w, dst.h});
     TurnedTexture& t = it->second;
     if (fresh) t.firstSeen = frame;
@@ -449,10 +452,13 @@ struct Renderer::Impl {
       const SDL_Rect at{x - margin + t.part.x, y - margin + t.part.y, t.part.w, t.part.h};
       SDL_RenderCopy(r, t.tex, &t.part, &at);
     }
+    ++stats.keptTurns;
     return true;
   }
 
   bool MakeTurned(const SpriteTexture& src, const SDL_FRect& dst, double angle, int margin, int side, TurnedTexture& t) {
+    const std::size_t pixels = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+    if (turnedPixels + pixels > kMaxTurnedPixels) return false;
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
     if (tex == nullptr) return false;
     Uint8 cr, cg, cb, ca;
@@ -485,6 +491,8 @@ struct Renderer::Impl {
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     t.tex = tex;
+    t.pixels = pixels;
+    turnedPixels += pixels;
     t.part = drawn;
     return true;
   }
@@ -514,6 +522,7 @@ struct Renderer::Impl {
       const bool stale = it->second.tex == nullptr ? it->second.used < frame : it->second.used < keepSince;
       if (stale) {
         if (it->second.tex != nullptr) SDL_DestroyTexture(it->second.tex);
+        turnedPixels -= it->second.pixels;
         it = turnedTextures.erase(it);
       } else {
         ++it;

@@ -64,6 +64,7 @@ class Renderer {
     int graphics = 0;
     int textRuns = 0;
     int particles = 0;
+    int keptTurns = 0;  // turned sprites copied from their kept turned pictures
   };
   const Stats& lastFrame() const;
   // Text textures kept for reuse.
