@@ -9,7 +9,9 @@
 // canvases in their draw order (Canvas::GraphicsInDrawOrder). Sprites are
 // named placeholders: a shape in the name's stable colour with the name as
 // its label, made into a texture once per name, colour and pixel size and
-// copied from then on; an emitter's particles are drawn in one batch. On
+// copied from then on (on a software renderer a still, turned sprite's
+// turned picture is kept too: see SetKeepTurnedSprites); an emitter's
+// particles are drawn in one batch. On
 // canvases:
 // - images: colour and effective alpha (canvas groups), fill amount and
 //   method, preserveAspect; a named sprite is a placeholder shape whose name
