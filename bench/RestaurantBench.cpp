@@ -182,6 +182,13 @@ class FullRestaurant {
     return true;
   }
   int customers() const { return customers_; }
+  // Open, or the benchmark is skipped with the reason.
+  bool OpenFor(benchmark::State& state) {
+    std::string why;
+    if (Open(why)) return true;
+    state.SkipWithError(why.c_str());
+    return false;
+  }
 
  private:
   static bool Fail(std::string& why, const char* what) {
@@ -196,11 +203,7 @@ class FullRestaurant {
 
 void BM_RestaurantFullFrame(benchmark::State& state) {
   FullRestaurant restaurant;
-  std::string why;
-  if (!restaurant.Open(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!restaurant.OpenFor(state)) return;
   bench::TimeFrames(state, [&] { restaurant.Step(); });
   state.counters["customers"] = restaurant.customers();
 }
@@ -209,11 +212,7 @@ BENCHMARK(BM_RestaurantFullFrame)->UseManualTime()->Unit(benchmark::kMicrosecond
 // The same frame and its drawing: the drawing alone is timed.
 void BM_RestaurantFullFrameDrawn(benchmark::State& state) {
   FullRestaurant restaurant;
-  std::string why;
-  if (!restaurant.Open(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!restaurant.OpenFor(state)) return;
   engine::desktop::OffscreenTarget target(kWidth, kHeight);
   target.Draw();  // placeholder pictures are made once, outside the timing
   bench::TimeFrames(state, [&] { restaurant.Step(); }, [&] { target.Draw(); });
@@ -228,11 +227,7 @@ BENCHMARK(BM_RestaurantFullFrameDrawn)->UseManualTime()->Unit(benchmark::kMicros
 // second.
 void BM_RestaurantTurnedSpritesKept(benchmark::State& state) {
   FullRestaurant restaurant;
-  std::string why;
-  if (!restaurant.Open(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!restaurant.OpenFor(state)) return;
   engine::desktop::OffscreenTarget kept(kWidth, kHeight);
   engine::desktop::OffscreenTarget turned(kWidth, kHeight);
   turned.renderer().SetKeepTurnedSprites(false);

@@ -393,9 +393,9 @@ struct Renderer::Impl {
   // and that picture is blended from then on: where SDL wrote, it wrote
   // opaque pixels (only pictures without a see-through pixel are kept so),
   // which blending copies exactly; elsewhere it is clear, which blending
-  // leaves alone. What SDL draws depends on the copy's
-  // whole-pixel corner only by a shift, on nothing else of its place, so a
-  // turned picture serves the same sprite wherever it lies.
+  // leaves alone. Where the copy lies moves what SDL draws by its corner's
+  // whole pixels and changes nothing else, so a turned picture serves the
+  // same sprite wherever it lies.
   struct TurnedKey {
     std::uint64_t picture;  // SpriteTexture::serial
     double angle;
@@ -460,7 +460,7 @@ struct Renderer::Impl {
     const std::size_t pixels = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
     if (turnedPixels + pixels > kMaxTurnedPixels) return false;
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
-    if (tex == nullptr) return false;
+    if (tex == nullptr) return CannotKeepTurns();
     Uint8 cr, cg, cb, ca;
     SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
     SDL_BlendMode drawBlend;
@@ -485,9 +485,7 @@ struct Renderer::Impl {
     SDL_SetRenderDrawBlendMode(r, drawBlend);
     if (!ok) {
       SDL_DestroyTexture(tex);
-      turnedCachePossible = false;  // this renderer cannot: every turn is copied directly from now on
-      Log::Warning(std::string("Renderer: turned sprites cannot be kept (") + SDL_GetError() + "); they are turned on every copy.");
-      return false;
+      return CannotKeepTurns();
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     t.tex = tex;
@@ -495,6 +493,14 @@ struct Renderer::Impl {
     turnedPixels += pixels;
     t.part = drawn;
     return true;
+  }
+
+  // This renderer cannot keep turned pictures: every turn is copied directly from now on.
+  bool CannotKeepTurns() {
+    turnedCachePossible = false;
+    Log::Warning(std::string("Renderer: turned sprites cannot be kept (") + SDL_GetError() +
+                 "); they are turned on every copy, which is slower but draws the same.");
+    return false;
   }
 
   // The smallest rectangle holding every pixel that is not clear (empty when none is).
