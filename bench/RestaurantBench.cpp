@@ -182,6 +182,13 @@ class FullRestaurant {
     return true;
   }
   int customers() const { return customers_; }
+  // Open, or the benchmark is skipped with the reason.
+  bool OpenFor(benchmark::State& state) {
+    std::string why;
+    if (Open(why)) return true;
+    state.SkipWithError(why.c_str());
+    return false;
+  }
 
  private:
   static bool Fail(std::string& why, const char* what) {
@@ -196,11 +203,7 @@ class FullRestaurant {
 
 void BM_RestaurantFullFrame(benchmark::State& state) {
   FullRestaurant restaurant;
-  std::string why;
-  if (!restaurant.Open(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!restaurant.OpenFor(state)) return;
   bench::TimeFrames(state, [&] { restaurant.Step(); });
   state.counters["customers"] = restaurant.customers();
 }
@@ -209,11 +212,7 @@ BENCHMARK(BM_RestaurantFullFrame)->UseManualTime()->Unit(benchmark::kMicrosecond
 // The same frame and its drawing: the drawing alone is timed.
 void BM_RestaurantFullFrameDrawn(benchmark::State& state) {
   FullRestaurant restaurant;
-  std::string why;
-  if (!restaurant.Open(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!restaurant.OpenFor(state)) return;
   engine::desktop::OffscreenTarget target(kWidth, kHeight);
   target.Draw();  // placeholder pictures are made once, outside the timing
   bench::TimeFrames(state, [&] { restaurant.Step(); }, [&] { target.Draw(); });
@@ -221,5 +220,25 @@ void BM_RestaurantFullFrameDrawn(benchmark::State& state) {
   state.counters["customers"] = restaurant.customers();
 }
 BENCHMARK(BM_RestaurantFullFrameDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What keeping turned sprites buys: the same frame drawn twice in every
+// iteration, once as the window draws it and once turning every turned
+// sprite (the floor shells) on every copy; "ratio" is the first over the
+// second.
+void BM_RestaurantTurnedSpritesKept(benchmark::State& state) {
+  FullRestaurant restaurant;
+  if (!restaurant.OpenFor(state)) return;
+  engine::desktop::OffscreenTarget kept(kWidth, kHeight);
+  engine::desktop::OffscreenTarget turned(kWidth, kHeight);
+  turned.renderer().SetKeepTurnedSprites(false);
+  for (int i = 0; i < 2; ++i) {  // a turn is kept once it held still for two frames
+    kept.Draw();
+    turned.Draw();
+  }
+  bench::TimeSideBySide(
+      state, [&] { kept.Draw(); }, [&] { turned.Draw(); });
+  state.counters["kept"] = static_cast<double>(kept.renderer().keptTurnedSpriteCount());
+}
+BENCHMARK(BM_RestaurantTurnedSpritesKept)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

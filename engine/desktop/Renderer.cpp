@@ -175,6 +175,9 @@ struct Renderer::Impl {
   std::unordered_map<const Text*, const InputField*> carets;
 
   ~Impl() {
+    for (auto& [key, t] : turnedTextures) {
+      if (t.tex != nullptr) SDL_DestroyTexture(t.tex);
+    }
     for (auto& [key, t] : spriteTextures) {
       if (t.tex != nullptr) SDL_DestroyTexture(t.tex);
     }
@@ -343,7 +346,10 @@ struct Renderer::Impl {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     std::uint64_t used = 0;
+    std::uint64_t serial = 0;  // never reused, so a turned copy cannot outlive its picture unnoticed
+    bool opaque = false;       // every pixel of the picture is opaque
   };
+  std::uint64_t nextSpriteSerial = 1;
   // Looked up by name, colour and size without making a key string each time.
   struct SpriteKeyView {
     std::string_view name;
@@ -379,6 +385,171 @@ struct Renderer::Impl {
   std::unordered_map<SpriteKey, SpriteTexture, SpriteKeyHash, SpriteKeyEq> spriteTextures;
   static constexpr int kMaxSpriteTexture = 4096;
 
+  // Turned sprites on the software renderer. SDL turns a picture on every
+  // copy (new surfaces, a turned picture and a turned mask, three blits),
+  // which costs far more than the copy itself; a sprite that lies still
+  // (a shell on the floor) is turned the same way frame after frame. So the
+  // turn is done once, by SDL itself, into a transparent picture of its own,
+  // and that picture is blended from then on: where SDL wrote, it wrote
+  // opaque pixels (only pictures without a see-through pixel are kept so),
+  // which blending copies exactly; elsewhere it is clear, which blending
+  // leaves alone. Where the copy lies moves what SDL draws by its corner's
+  // whole pixels and changes nothing else, so a turned picture serves the
+  // same sprite wherever it lies.
+  struct TurnedKey {
+    std::uint64_t picture;  // SpriteTexture::serial
+    double angle;
+    float w, h;
+    friend bool operator==(const TurnedKey&, const TurnedKey&) = default;
+  };
+  struct TurnedKeyHash {
+    std::size_t operator()(const TurnedKey& k) const {
+      std::size_t h = std::hash<std::uint64_t>{}(k.picture);
+      for (std::size_t v : {std::hash<double>{}(k.angle), std::hash<float>{}(k.w), std::hash<float>{}(k.h)}) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+      }
+      return h;
+    }
+  };
+  struct TurnedTexture {
+    SDL_Texture* tex = nullptr;  // null until the turn was seen in two frames
+    SDL_Rect part{};             // what SDL wrote in it; the copy's corner lies at (margin, margin)
+    std::size_t pixels = 0;      // its size
+    std::uint64_t firstSeen = 0, used = 0;
+  };
+  std::unordered_map<TurnedKey, TurnedTexture, TurnedKeyHash> turnedTextures;
+  bool turnedCacheOn = true;
+  bool turnedCachePossible = false;  // a software renderer that draws into textures
+  static constexpr int kMaxTurnedSide = 256;
+  // At most 64 MB of turned pictures; past it, turns are copied directly until old ones go.
+  static constexpr std::size_t kMaxTurnedPixels = std::size_t{16} << 20;
+  std::size_t turnedPixels = 0;
+
+  // Copies a turned sprite the way SDL_RenderCopyExF would, from a turned
+  // picture kept for it; false when it must be copied directly (not a plain
+  // copy of an opaque picture, too big, or its corner left of or above the
+  // output, where SDL rounds it the other way).
+  bool CopyTurned(const SpriteTexture& src, const SDL_FRect& dst, double angle, Uint8 alpha) {
+    if (!turnedCacheOn || !turnedCachePossible || alpha != 255 || !src.opaque) return false;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w < 1 || h < 1) return false;
+    const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h) / 2.0));
+    const int margin = reach + 2;
+    const int side = 2 * margin + std::max(w, h);
+    if (side > kMaxTurnedSide) return false;
+    if (dst.x < 0 || dst.y < 0) return false;
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);  // SDL truncates the corner likewise
+    auto [it, fresh] = turnedTextures.try_emplace(TurnedKey{src.serial, angle, dst.w, dst.h});
+    TurnedTexture& t = it->second;
+    if (fresh) t.firstSeen = frame;
+    t.used = frame;
+    if (t.tex == nullptr) {
+      // Seen once: most likely moving. Turned pictures are made for what holds still.
+      if (t.firstSeen == frame) return false;
+      if (!MakeTurned(src, dst, angle, margin, side, t)) return false;
+    }
+    if (t.part.w > 0) {
+      const SDL_Rect at{x - margin + t.part.x, y - margin + t.part.y, t.part.w, t.part.h};
+      SDL_RenderCopy(r, t.tex, &t.part, &at);
+    }
+    ++stats.keptTurns;
+    return true;
+  }
+
+  bool MakeTurned(const SpriteTexture& src, const SDL_FRect& dst, double angle, int margin, int side, TurnedTexture& t) {
+    const std::size_t pixels = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
+    if (turnedPixels + pixels > kMaxTurnedPixels) return false;
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (tex == nullptr) return CannotKeepTurns();
+    Uint8 cr, cg, cb, ca;
+    SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
+    SDL_BlendMode drawBlend;
+    SDL_GetRenderDrawBlendMode(r, &drawBlend);
+    bool ok = SDL_SetRenderTarget(r, tex) == 0;
+    SDL_Rect drawn{0, 0, 0, 0};
+    if (ok) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      // The same copy, its corner moved to (margin, margin) plus the same fraction.
+      const SDL_FRect local{static_cast<float>(margin) + (dst.x - std::trunc(dst.x)),
+                            static_cast<float>(margin) + (dst.y - std::trunc(dst.y)), dst.w, dst.h};
+      ok = SDL_RenderCopyExF(r, src.tex, nullptr, &local, angle, nullptr, SDL_FLIP_NONE) == 0;
+      // Only the part SDL wrote is copied from then on.
+      std::vector<Uint32> px(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+      ok = ok && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), side * 4) == 0;
+      if (ok) drawn = OpaqueBounds(px, side);
+    }
+    // Back to the output: SDL restores its viewport and clipping.
+    if (SDL_SetRenderTarget(r, nullptr) != 0) ok = false;
+    SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+    SDL_SetRenderDrawBlendMode(r, drawBlend);
+    if (!ok) {
+      SDL_DestroyTexture(tex);
+      return CannotKeepTurns();
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    t.tex = tex;
+    t.pixels = pixels;
+    turnedPixels += pixels;
+    t.part = drawn;
+    return true;
+  }
+
+  // This renderer cannot keep turned pictures: every turn is copied directly from now on.
+  bool CannotKeepTurns() {
+    turnedCachePossible = false;
+    Log::Warning(std::string("Renderer: turned sprites cannot be kept (") + SDL_GetError() +
+                 "); they are turned on every copy, which is slower but draws the same.");
+    return false;
+  }
+
+  // The smallest rectangle holding every pixel that is not clear (empty when none is).
+  static SDL_Rect OpaqueBounds(const std::vector<Uint32>& px, int side) {
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y) {
+      const Uint32* row = px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(side);
+      for (int x = 0; x < side; ++x) {
+        if ((row[x] >> 24) == 0) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+
+  void EvictTurned() {
+    if (frame % 120 != 0 && turnedTextures.size() < 2048) return;
+    const std::uint64_t keepSince = turnedTextures.size() >= 2048 ? frame : (frame > 240 ? frame - 240 : 0);
+    for (auto it = turnedTextures.begin(); it != turnedTextures.end();) {
+      // A turn seen in one frame only is dropped as soon as that frame is over.
+      const bool stale = it->second.tex == nullptr ? it->second.used < frame : it->second.used < keepSince;
+      if (stale) {
+        if (it->second.tex != nullptr) SDL_DestroyTexture(it->second.tex);
+        turnedPixels -= it->second.pixels;
+        it = turnedTextures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Whether every pixel of a 32-bit surface with alpha is opaque (a label
+  // blended in small can leave its edges a little see-through).
+  static bool Opaque(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool all = true;
+    for (int y = 0; y < s->h && all; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+      for (int x = 0; x < s->w && all; ++x) all = (row[x] & s->format->Amask) == s->format->Amask;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+  }
+
   // A label surface for a placeholder texture (the text cache keeps textures, which cannot be blitted).
   SDL_Surface* LabelSurface(const std::string& text, int px, int minPx, int maxWidth, SDL_Color ink) {
     TTF_Font* f = Font(px);
@@ -403,6 +574,7 @@ struct Renderer::Impl {
     }
     SpriteTexture entry;
     entry.used = frame;
+    entry.serial = nextSpriteSerial++;
     entry.w = w;
     entry.h = h;
     if (SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
@@ -426,6 +598,7 @@ struct Renderer::Impl {
           SDL_FreeSurface(label);
         }
       }
+      entry.opaque = Opaque(surf);
       entry.tex = SDL_CreateTextureFromSurface(r, surf);
       SDL_FreeSurface(surf);
     }
@@ -564,7 +737,7 @@ struct Renderer::Impl {
       // Turned (or mirrored by the transform): SDL turns clockwise with y down.
       const double angle = -std::atan2(ay, ax) * 180.0 / 3.14159265358979;
       const SDL_FRect dst{c.x - wpx * 0.5f, c.y - hpx * 0.5f, wpx, hpx};
-      SDL_RenderCopyExF(r, tex->tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+      if (!CopyTurned(*tex, dst, angle, alpha)) SDL_RenderCopyExF(r, tex->tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
     }
   }
 
@@ -834,6 +1007,8 @@ struct Renderer::Impl {
     CollectControls();
     drawn.clear();
     for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
+      // A clear image (a tap area) draws nothing and hides nothing.
+      if (g->color().a <= 0.0f && dynamic_cast<const Text*>(g) == nullptr) continue;
       Drawn d;
       d.g = g;
       if (!Place(*g, d.pl, d.fade, d.clip, d.clipped)) continue;
@@ -1023,7 +1198,13 @@ struct Renderer::Impl {
 
 // ---------------------------------------------------------------- facade
 
-Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>()) { impl_->r = target; }
+Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>()) {
+  impl_->r = target;
+  SDL_RendererInfo info{};
+  if (target != nullptr && SDL_GetRendererInfo(target, &info) == 0) {
+    impl_->turnedCachePossible = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  }
+}
 Renderer::~Renderer() = default;
 
 void Renderer::Draw() {
@@ -1047,6 +1228,7 @@ void Renderer::Draw() {
   d.DrawCanvases();
   d.EvictTexts();
   d.EvictSprites();
+  d.EvictTurned();
 }
 
 void Renderer::SetSortingLayers(std::vector<std::string> backToFront) { SortingLayer::SetLayers(std::move(backToFront)); }
@@ -1057,6 +1239,12 @@ Color Renderer::clearColor() const { return impl_->clear; }
 const Renderer::Stats& Renderer::lastFrame() const { return impl_->stats; }
 std::size_t Renderer::cachedTextCount() const { return impl_->texts.size(); }
 std::size_t Renderer::cachedSpriteCount() const { return impl_->spriteTextures.size(); }
+void Renderer::SetKeepTurnedSprites(bool on) { impl_->turnedCacheOn = on; }
+std::size_t Renderer::keptTurnedSpriteCount() const {
+  std::size_t n = 0;
+  for (const auto& [key, t] : impl_->turnedTextures) n += t.tex != nullptr ? 1 : 0;
+  return n;
+}
 SDL_Renderer* Renderer::target() const { return impl_->r; }
 
 }  // namespace engine::desktop

@@ -9,7 +9,9 @@
 // canvases in their draw order (Canvas::GraphicsInDrawOrder). Sprites are
 // named placeholders: a shape in the name's stable colour with the name as
 // its label, made into a texture once per name, colour and pixel size and
-// copied from then on; an emitter's particles are drawn in one batch. On
+// copied from then on (on a software renderer a still, turned sprite's
+// turned picture is kept too: see SetKeepTurnedSprites); an emitter's
+// particles are drawn in one batch. On
 // canvases:
 // - images: colour and effective alpha (canvas groups), fill amount and
 //   method, preserveAspect; a named sprite is a placeholder shape whose name
@@ -64,12 +66,19 @@ class Renderer {
     int graphics = 0;
     int textRuns = 0;
     int particles = 0;
+    int keptTurns = 0;  // turned sprites copied from their kept turned pictures
   };
   const Stats& lastFrame() const;
   // Text textures kept for reuse.
   std::size_t cachedTextCount() const;
   // Placeholder sprite textures kept for reuse.
   std::size_t cachedSpriteCount() const;
+  // On a software renderer, a turned sprite that holds still is turned once
+  // and its turned picture copied from then on (the same pixels as turning
+  // it on every copy). On by default; off turns every copy anew.
+  void SetKeepTurnedSprites(bool on);
+  // Turned pictures kept for reuse.
+  std::size_t keptTurnedSpriteCount() const;
 
   SDL_Renderer* target() const;
 

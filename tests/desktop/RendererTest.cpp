@@ -3,6 +3,9 @@
 // fills, fades, clipping, text, and world sprites in sorting order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Renderer.h"
@@ -452,6 +455,136 @@ TEST_F(WorldRenderTest, PlaceholderPicturesAreMadeOnceAndParticlesDrawnInOneBatc
   sparks->Stop(true);
   p = Draw();
   EXPECT_TRUE(Near(PixelAt(p, OnScreen({0.1f, 3.1f})), background()));
+}
+
+// Turned sprites are turned once and their turned picture copied from then
+// on; a renderer that turns every copy anew draws beside it, and the two
+// must agree to the pixel.
+class TurnedSpriteTest : public WorldRenderTest {
+ protected:
+  TurnedSpriteTest() { plain.renderer().SetKeepTurnedSprites(false); }
+  // Named longer than it is wide, as a shell on the floor is: its label is
+  // drawn in small, which leaves every pixel of its picture opaque.
+  static engine::SpriteRenderer* Turned(const std::string& name, Vector2 at, Vector2 size, float degrees, int order) {
+    auto* s = Sprite(name + " on the dining room floor", at, "Default", order);
+    s->size = size;
+    s->transform->SetEulerZ(degrees);
+    return s;
+  }
+  // Draws the scene with both renderers: the pixels that differ.
+  int Differences() {
+    target.Draw();
+    plain.Draw();
+    const Picture a = target.Read(), b = plain.Read();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) n += a.At(x, y) == b.At(x, y) ? 0 : 1;
+    }
+    return n;
+  }
+  engine::desktop::OffscreenTarget plain{desktoptest::kScreenW, desktoptest::kScreenH};
+};
+
+TEST_F(TurnedSpriteTest, StillTurnedSpritesAreKeptWithTheSamePixels) {
+  // Odd and even sizes, quarter turns and odd angles, at fractions of a
+  // pixel, overlapping each other and an upright sprite, and some at the
+  // edges, where they are turned on every copy.
+  Sprite("rug", {0, 0}, "Default", 0)->size = {4, 6};
+  Turned("crate", {0.13f, 0.27f}, {1, 0.6f}, 30, 1);
+  Turned("plate", {-1.01f, 2.3f}, {0.37f, 0.37f}, 45, 2);
+  Turned("barrel", {0.5f, -1.5f}, {2, 1}, 90, 3);
+  Turned("table", {0.71f, 0.33f}, {3, 1.7f}, 137.3f, 2);  // across the crate, below the barrel
+  Turned("lamp", {1.9f, -3.1f}, {0.5f, 1.1f}, -12.5f, 4);
+  Turned("chair", {-2.75f, 0.4f}, {0.8f, 0.8f}, 20, 5);  // over the left edge
+  Turned("plant", {0.2f, 4.95f}, {0.8f, 0.8f}, 70, 5);   // over the top edge
+  Turned("stool", {-2.36f, -1.2f}, {0.8f, 0.8f}, 45, 5);  // its corner inside, its turn over the edge
+  Turned("vase", {1.1f, 4.58f}, {0.8f, 0.8f}, 45, 5);     // the same at the top
+  Turned("ghost", {-1.2f, -2}, {0.8f, 0.8f}, 33, 6)->color = {1, 1, 1, 0.5f};  // see-through
+  Sprite("tray", {-1.3f, -0.6f}, "Default", 6)->transform->SetEulerZ(15);  // its label leaves see-through pixels
+  eng().Step(1.0f / 60);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_EQ(Differences(), 0);
+  }
+  // Those wholly inside with opaque pictures were kept (the small ones at
+  // least: a big one's label may fit unshrunk); the plain renderer kept none.
+  EXPECT_GE(target.renderer().lastFrame().keptTurns, 3);
+  EXPECT_LE(target.renderer().lastFrame().keptTurns, 5);
+  EXPECT_EQ(target.renderer().keptTurnedSpriteCount(), static_cast<std::size_t>(target.renderer().lastFrame().keptTurns));
+  EXPECT_EQ(plain.renderer().keptTurnedSpriteCount(), 0u);
+
+  // Seen through a camera's viewport, clipped at its edge.
+  engine::Camera::main()->rect = {0.2f, 0.3f, 0.5f, 0.45f};
+  for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(Differences(), 0);
+}
+
+TEST_F(TurnedSpriteTest, TurnedSpritesAcrossTheEdgesLookTheSame) {
+  // The view is 5.625 x 10 units; sprites across every edge, at fractions
+  // of a pixel and at many angles.
+  for (int k = 0; k < 20; ++k) {
+    const float along = -4.6f + 0.47f * static_cast<float>(k) + 0.013f * static_cast<float>(k);
+    const float off = 0.09f * static_cast<float>(k % 10) - 0.3f;
+    const float degrees = 7.0f + 29.3f * static_cast<float>(k);
+    Turned("left", {-2.81f + off, along}, {0.5f, 0.4f}, degrees, k);
+    Turned("right", {2.81f + off, along}, {0.5f, 0.4f}, degrees, k);
+    Turned("top", {along * 0.6f, 5.0f + off}, {0.5f, 0.4f}, degrees, k);
+    Turned("bottom", {along * 0.6f, -5.0f + off}, {0.5f, 0.4f}, degrees, k);
+  }
+  eng().Step(1.0f / 60);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_EQ(Differences(), 0);
+  }
+  EXPECT_GT(target.renderer().lastFrame().keptTurns, 0);
+}
+
+TEST_F(TurnedSpriteTest, AKeptTurnedSpriteIsDrawnAnewWhenItChanges) {
+  Sprite("rug", {0, 0}, "Default", 0)->size = {4, 6};
+  auto* over = Sprite("plate", {0.6f, 0}, "Default", 2);
+  over->size = {0.8f, 0.8f};
+  auto* s = Turned("crate", {0.13f, 0.27f}, {1.2f, 0.7f}, 30, 1);
+  eng().Step(1.0f / 60);
+  ASSERT_EQ(Differences(), 0);
+  ASSERT_EQ(Differences(), 0);
+  ASSERT_EQ(target.renderer().lastFrame().keptTurns, 1);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool kept;  // copied from a kept turned picture once it holds still again
+  };
+  const Change changes[] = {
+      {"picture", [&] { s->sprite = "barrel on the dining room floor"; }, true},
+      {"tint", [&] { s->color = {0.4f, 1, 0.7f, 1}; }, true},
+      {"size", [&] { s->size = {63.8f / 64, 0.5f}; }, true},
+      {"a fraction of a pixel in size", [&] { s->size = {64.2f / 64, 0.5f}; }, true},
+      {"angle", [&] { s->transform->SetEulerZ(61); }, true},
+      {"order", [&] { s->sortingOrder = 3; }, true},
+      {"place", [&] { s->transform->SetPosition({-0.77f, -1.41f, 0}); }, true},
+      {"scale", [&] { s->transform->SetLocalScale({1.3f, 0.8f, 1}); }, true},
+      {"see-through", [&] { s->color = {1, 1, 1, 0.6f}; }, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    eng().Step(1.0f / 60);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(target.renderer().lastFrame().keptTurns, c.kept ? 1 : 0);
+  }
+}
+
+TEST_F(TurnedSpriteTest, ASpriteTurningEveryFrameIsNotKept) {
+  auto* s = Turned("shell", {0.3f, 0.2f}, {0.6f, 0.5f}, 0.5f, 1);
+  for (int frame = 0; frame < 10; ++frame) {
+    s->transform->SetEulerZ(0.5f + 7.0f * static_cast<float>(frame));
+    eng().Step(1.0f / 60);
+    EXPECT_EQ(Differences(), 0);
+  }
+  EXPECT_EQ(target.renderer().keptTurnedSpriteCount(), 0u);
+  // Once it holds still it is kept.
+  EXPECT_EQ(Differences(), 0);
+  EXPECT_EQ(target.renderer().keptTurnedSpriteCount(), 1u);
+  EXPECT_EQ(target.renderer().lastFrame().keptTurns, 1);
 }
 
 }  // namespace
