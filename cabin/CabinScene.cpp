@@ -363,7 +363,6 @@ UIShopView* BuildShop(engine::Transform* canvas, CabinSceneAssets& assets, int t
     tile->_tmpPrice = Label("Price", tileGo->transform, {0, -185}, {236, 60}, 34, "", {.color = kGold});
     tile->_tmpPrice->SetRichText(true);
     shop->_itemViews.emplace_back(tile);
-    if (i == 0) AddTutorialTarget(tile->_btnItem->gameObject, CABIN_SHOP_ITEM_1);
   }
   shop->_btnLeft = MakeButton("BtnLeft", panel->transform, {-447, 40}, {80, 160}, "<", kButton);
   shop->_btnRight = MakeButton("BtnRight", panel->transform, {447, 40}, {80, 160}, ">", kButton);

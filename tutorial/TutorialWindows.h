@@ -50,12 +50,15 @@ struct TutorialLayout {
   engine::Vector2 pearlTo;
   // A step tutorial's dialog boxes, by state number.
   std::vector<engine::Vector2> boxes;
+  // The shop item the tutorial has the player buy (the cabin's first bed).
+  int item = 0;
   static auto Fields() {
     using engine::json::Field;
     using T = TutorialLayout;
     return std::tuple{Field("view", &T::view), Field("pointerRestaurant", &T::pointerRestaurant),
                       Field("pointerKitchen", &T::pointerKitchen), Field("countdown", &T::countdown),
-                      Field("pearlFrom", &T::pearlFrom), Field("pearlTo", &T::pearlTo), Field("boxes", &T::boxes)};
+                      Field("pearlFrom", &T::pearlFrom), Field("pearlTo", &T::pearlTo), Field("boxes", &T::boxes),
+                      Field("item", &T::item)};
   }
 };
 // The layout of a view; all zero when the file has none for it.

@@ -11,6 +11,7 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "tutorial/TutorialViewName.h"
+#include "tutorial/TutorialWindows.h"
 #include "tutorial/ViewTutorialMappingController.h"
 
 namespace Intro {
@@ -91,8 +92,9 @@ std::vector<StepTutorial> TutorialCabin::BuildSteps() {
       Builder()
           .WithId(kSelectBedStep)
           .WithHighlightView(Tap(N::CABIN_SHOP_ITEM_1, 0))
-          .WithCallbackStart([black, skipUnlessAffordable] {
+          .WithCallbackStart([self, black, skipUnlessAffordable] {
             black(false)();
+            if (self) self->PointAtTheBed();
             skipUnlessAffordable(kSelectBedStep)();
           }),
       Builder()
@@ -202,19 +204,29 @@ void TutorialCabin::OnMessageShowedCompletely() {
   }
 }
 
+Cabin::UIShopItemView* TutorialCabin::BedTile() {
+  const int bed = TutorialLayoutOf(ViewId::Tutorial_Cabin).item;
+  auto* shop = engine::Object::FindObjectOfType<Cabin::UIShopView>();
+  if (shop == nullptr) return nullptr;
+  for (const auto& tile : shop->_itemViews) {
+    if (tile && tile->hasData && tile->_data.id == bed && tile->gameObject->activeInHierarchy()) return tile.get();
+  }
+  return nullptr;
+}
+
+void TutorialCabin::PointAtTheBed() {
+  // The bed's tile is where the shop's first page shows it: the tutorial
+  // names it for its highlight once the shop is open.
+  Cabin::UIShopItemView* tile = BedTile();
+  DDOL* ddol = DDOL::Instance();
+  if (tile == nullptr || !tile->_btnItem || ddol == nullptr || !ddol->viewTutorialMappingController) return;
+  ddol->viewTutorialMappingController->AddMapper(tile->_btnItem->gameObject, N::CABIN_SHOP_ITEM_1);
+}
+
 bool TutorialCabin::CanPayForTheBed() {
   const DataManager* data = Data();
-  DDOL* ddol = DDOL::Instance();
-  auto* registry = ddol != nullptr ? dynamic_cast<ViewTutorialMappingController*>(ddol->viewTutorialMappingController.get())
-                                   : nullptr;
-  const TutorialViewMapper* bed = registry != nullptr ? registry->GetTutorialViewByName(N::CABIN_SHOP_ITEM_1) : nullptr;
-  // The target is the tile's button; the tile holds the item.
-  Cabin::UIShopItemView* tile = nullptr;
-  for (engine::Transform* t = bed != nullptr && bed->gameObject ? bed->gameObject->transform : nullptr;
-       t != nullptr && tile == nullptr; t = t->parent()) {
-    tile = t->gameObject->GetComponent<Cabin::UIShopItemView>();
-  }
-  if (data == nullptr || tile == nullptr || !tile->hasData) return true;
+  const Cabin::UIShopItemView* tile = BedTile();
+  if (data == nullptr || tile == nullptr) return true;
   return data->shell >= tile->_data.price;
 }
 

@@ -13,6 +13,9 @@
 namespace Utilities {
 class AutoAnimationUIOnceWithAction;
 }
+namespace Cabin {
+class UIShopItemView;
+}
 
 namespace Intro {
 
@@ -40,9 +43,13 @@ class TutorialCabin : public TutorialView {
   std::vector<StepTutorial> BuildSteps();
 
  private:
-  // Whether the player's shells cover the bed the tutorial has them buy (the
-  // first item of the shop); true while it cannot be told.
+  // Whether the player's shells cover the bed the tutorial has them buy;
+  // true while it cannot be told.
   static bool CanPayForTheBed();
+  // The open shop's tile of the bed (content/tutorial/windows.json), else null.
+  static Cabin::UIShopItemView* BedTile();
+  // Registers the bed's tile as the target of the select step.
+  static void PointAtTheBed();
   void ShowSkipWhenTheBedIsOutOfReach(int step);
 };
 
