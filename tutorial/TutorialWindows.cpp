@@ -129,7 +129,8 @@ BuiltSkipWindow BuildSkipWindow(engine::Transform* parent) {
 }
 
 engine::Button* SkipButton(engine::Transform* parent) {
-  return MakeButton("BtnSkip", parent, {-40, -40}, {220, 100}, "Skip", {}, kTopRight, kTopRight);
+  // Below the HUD's top row, clear of its buttons.
+  return MakeButton("BtnSkip", parent, {-40, -330}, {220, 100}, "Skip", {}, kTopRight, kTopRight);
 }
 
 engine::GameObject* TouchBlocker(engine::Transform* parent) {

@@ -1,13 +1,19 @@
 // The harvest and unlock-recipe tutorials in a real window, walked with the
 // mouse and checked on the window's pixels: the harvest tutorial starts at
-// level 3 in the restaurant and takes the player onto the world map; the
-// unlock-recipe tutorial's five windows lead to its end.
+// level 3 in the restaurant, sails to Fujisan Island, harvests twice there,
+// comes back and hands over to the unlock-recipe tutorial, whose five
+// windows lead to its end.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/Scene.h"
+#include "engine/ui/Camera.h"
+#include "frame/Views/BaseView.h"
+#include "world/HarvestItem.h"
+#include "world/IslandCards.h"
+#include "world/StartJourneyView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/DDOL.h"
@@ -34,8 +40,24 @@ class SceneTutorialsWindowTest : public desktoptest::GameWindowTest {
     ASSERT_TRUE(FramesUntil([&] { return On(window); }, 300)) << shot;
     Frames(20);
     ExpectPictureDrawn(Shot(shot), static_cast<const engine::RectTransform*>(window->transform), "dialog_panel");
-    for (int i = 0; i < 6 && !movedOn(); ++i) ClickOn(window->gameObject, "BtnClose");
+    for (int i = 0; i < 6 && !movedOn() && On(window); ++i) ClickOn(window->gameObject, "BtnClose");
     ASSERT_TRUE(FramesUntil(movedOn, 300)) << shot;
+  }
+  void Click(engine::Vector2 at) {
+    std::string why;
+    ASSERT_TRUE(desktoptest::ClickAt(*window_, at, why)) << why;
+    Frames(3);
+  }
+  static engine::Vector2 OnScreen(engine::Vector3 world) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  static bool In(const char* scene) { return engine::SceneManager::GetActiveScene().name == scene; }
+  static Map::IslandController* Card(Map::IslandId id) {
+    for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
+      if (card->id == id) return card;
+    }
+    return nullptr;
   }
 };
 
@@ -48,7 +70,7 @@ TEST_F(SceneTutorialsWindowTest, TheHarvestTutorialStartsAtLevelThreeAndSailsToT
   auto* view = dynamic_cast<TutorialView_Harvesting*>(View(ViewId::TutorialHarvesting));
   ASSERT_TRUE(FramesUntil([&] {
     view = dynamic_cast<TutorialView_Harvesting*>(View(ViewId::TutorialHarvesting));
-    return view != nullptr && view->stepIndex == 31;
+    return view != nullptr && view->dialogs.count(31) != 0 && On(view->dialogs.at(31).get());
   }));
   EXPECT_TRUE(data->isPlayingTutorialHarvest);
   for (int step : {31, 32, 33}) {
@@ -57,12 +79,41 @@ TEST_F(SceneTutorialsWindowTest, TheHarvestTutorialStartsAtLevelThreeAndSailsToT
     }));
   }
   // The map loads and shows where to sail.
-  ASSERT_TRUE(FramesUntil([&] {
-    return engine::SceneManager::GetActiveScene().name == "WorldMap" && On(view->dialogs.at(34).get());
-  }, 2400));
+  ASSERT_TRUE(FramesUntil([&] { return In("WorldMap") && On(view->dialogs.at(34).get()); }, 2400));
   Frames(30);
   ExpectPictureDrawn(Shot("harvest-34"), static_cast<const engine::RectTransform*>(view->dialogs.at(34)->transform),
                      "dialog_panel");
+  Map::IslandController* fuji = Card(Map::IslandId::KavraFujiSan);
+  ASSERT_NE(fuji, nullptr);
+  // The ship lies at Fujisan already: a click on its card lands there.
+  Click(desktoptest::ScreenPointIn(static_cast<engine::RectTransform*>(fuji->unlockImage->transform), 0.15f, 0.2f));
+  ASSERT_TRUE(FramesUntil([&] { return In("KavraFujiSan") && On(view->dialogs.at(35).get()); }, 2400));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(view->dialogs.at(35).get(), "harvest-35", [&] { return view->stepIndex == 36; }));
+
+  // A click on the spot sends the bear along the paws; the scripted harvest shows 38.
+  auto* spot = engine::Object::FindObjectOfType<HarvestItem>();
+  ASSERT_NE(spot, nullptr);
+  Frames(30);
+  Click(OnScreen(spot->transform->position()));
+  ASSERT_TRUE(FramesUntil([&] { return view->stepIndex == 38; }, 3600));
+  const int pearls = data->pearl;
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(view->dialogs.at(38).get(), "harvest-38", [&] { return data->pearl == pearls + 10; }));
+  Frames(30);
+  Click(OnScreen(spot->transform->position()));
+  ASSERT_TRUE(FramesUntil([&] { return view->stepIndex == 39; }, 600));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(view->dialogs.at(39).get(), "harvest-39", [&] { return On(view->dialogs.at(40).get()); }));
+  Frames(150);  // the fruit grows back
+  Click(OnScreen(spot->transform->position()));
+  ASSERT_TRUE(FramesUntil([&] { return On(view->dialogs.at(41).get()); }, 1200));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(view->dialogs.at(41).get(), "harvest-41", [&] { return view->stepIndex == 42; }));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(view->dialogs.at(42).get(), "harvest-42", [&] { return data->tutorialStepID == 43; }));
+
+  // Back in the restaurant: the last window's two pages, then the unlock-recipe tutorial.
+  ASSERT_TRUE(FramesUntil([&] { return In("Restaurant") && On(view->dialogs.at(43).get()); }, 2400));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(view->dialogs.at(43).get(), "harvest-43", [&] { return !data->isPlayingTutorialHarvest; }));
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::TutorialUnlockingRecipe); }, 300));
+  EXPECT_TRUE(data->profileData.IsShowedTutorial("harvest"));
+  EXPECT_TRUE(data->playingTutorialUnlockRecipeAtLv3);
 }
 
 TEST_F(SceneTutorialsWindowTest, TheUnlockRecipeWindowsAreClickedThroughToTheEnd) {

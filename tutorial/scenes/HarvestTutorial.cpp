@@ -162,6 +162,7 @@ void TutorialView_Harvesting::SetCoolDownTimeSpan_ThenPlayCountdown(float waitTi
 // ---------------------------------------------------------------- windows
 
 void TutorialView_Harvesting::HideAll() {
+  HidePointers();
   if (skipWindow) HideStepWindow(skipWindow.get(), skipWindow->gameObject);
   for (auto& [step, window] : dialogs) {
     if (window) HideStepWindow(window.get(), window->gameObject);
@@ -184,13 +185,17 @@ bool TutorialView_Harvesting::CompleteTyping(TextTypewriter* writer) {
   return true;
 }
 
-void TutorialView_Harvesting::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
-  const DataManager* data = Data();
-  const bool atKitchen = data != nullptr && data->isAtKitchen;
+void TutorialView_Harvesting::HidePointers() {
   for (auto* p : {furnitureShopRestaurantDialog32.get(), furnitureShopKitchenDialog32.get(),
                   furnitureShopRestaurantDialog33.get(), furnitureShopKitchenDialog33.get()}) {
     if (p != nullptr) p->SetActive(false);
   }
+}
+
+void TutorialView_Harvesting::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
+  const DataManager* data = Data();
+  const bool atKitchen = data != nullptr && data->isAtKitchen;
+  HidePointers();
   if (restaurant != nullptr) restaurant->SetActive(!atKitchen);
   if (kitchen != nullptr) kitchen->SetActive(atKitchen);
 }

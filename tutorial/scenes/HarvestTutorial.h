@@ -118,6 +118,7 @@ class TutorialView_Harvesting : public Utilities::UI_Manager_System::BaseView, p
   // True (and completes the text) when the writer is still typing.
   static bool CompleteTyping(TextTypewriter* writer);
   void ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen);
+  void HidePointers();
   void StartPearlFlight();
   void OnPearlArrived();
   static void PrepareRestaurant();

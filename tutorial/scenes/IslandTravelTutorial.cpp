@@ -70,6 +70,7 @@ void TutorialView_IslandTraveling::Initialize(const ViewParams& params) {
 // ---------------------------------------------------------------- windows
 
 void TutorialView_IslandTraveling::HideAll() {
+  HidePointers();
   // Window 55 stays: it closes only with its own button.
   if (skipWindow) HideStepWindow(skipWindow.get(), nullptr);
   for (auto& [step, window] : dialogs) {
@@ -92,13 +93,17 @@ bool TutorialView_IslandTraveling::CompleteTyping(TextTypewriter* writer) {
   return true;
 }
 
-void TutorialView_IslandTraveling::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
-  const DataManager* data = Data();
-  const bool atKitchen = data != nullptr && data->isAtKitchen;
+void TutorialView_IslandTraveling::HidePointers() {
   for (auto* p : {furnitureShopRestaurantDialog46.get(), furnitureShopKitchenDialog46.get(),
                   furnitureShopRestaurantDialog47.get(), furnitureShopKitchenDialog47.get()}) {
     if (p != nullptr) p->SetActive(false);
   }
+}
+
+void TutorialView_IslandTraveling::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
+  const DataManager* data = Data();
+  const bool atKitchen = data != nullptr && data->isAtKitchen;
+  HidePointers();
   if (restaurant != nullptr) restaurant->SetActive(!atKitchen);
   if (kitchen != nullptr) kitchen->SetActive(atKitchen);
 }

@@ -86,6 +86,7 @@ class TutorialView_IslandTraveling : public Utilities::UI_Manager_System::BaseVi
   void Type(TextTypewriter* writer, const char* text);
   static bool CompleteTyping(TextTypewriter* writer);
   void ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen);
+  void HidePointers();
   void FinallyDoneTutorial();
 };
 
