@@ -2,7 +2,8 @@
 // mouse and checked on the window's pixels: the harvest tutorial starts at
 // level 3 in the restaurant, sails to Fujisan Island, harvests twice there,
 // comes back and hands over to the unlock-recipe tutorial, whose five
-// windows lead to its end.
+// windows lead to its end; the island-travel tutorial starts at level 5 and
+// sails to Benji Ranch for its harvest and back.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@
 #include "tests/desktop/GameWindowFixture.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/UnlockRecipeTutorial.h"
+#include "server/Saver.h"
 #include "tutorial/scenes/HarvestTutorial.h"
+#include "tutorial/scenes/IslandTravelTutorial.h"
 
 namespace {
 
@@ -114,6 +117,50 @@ TEST_F(SceneTutorialsWindowTest, TheHarvestTutorialStartsAtLevelThreeAndSailsToT
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::TutorialUnlockingRecipe); }, 300));
   EXPECT_TRUE(data->profileData.IsShowedTutorial("harvest"));
   EXPECT_TRUE(data->playingTutorialUnlockRecipeAtLv3);
+}
+
+TEST_F(SceneTutorialsWindowTest, TheIslandTravelTutorialStartsAtLevelFiveAndSailsToBenjiRanchAndBack) {
+  ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
+  DataManager* data = Ddol()->DataManager.get();
+  data->profileData.level = 5;
+  for (const char* seen : {"buying-furniture-ingredient", "mini-game", "harvest"})
+    data->profileData.UpdateIntroShowedLocally(seen);
+  // The Sailor's introduction has been seen: the level-5 row shows only the tutorial.
+  GameData::Saver::Save(static_cast<int>(ViewId::IntroStaffView_Sailor),
+                        GameData::Saver::MAP_SUFFIX.at(GameData::Saver::Suffix::StaffComic));
+  dynamic_cast<IntroController*>(Ddol()->IntroController.get())->ShowIntroByStartLevel();
+  using Intro::TutorialView_IslandTraveling;
+  TutorialView_IslandTraveling* view = nullptr;
+  const auto window = [&view](int step) { return view->dialogs.at(step).get(); };
+  ASSERT_TRUE(FramesUntil([&] {
+    view = dynamic_cast<TutorialView_IslandTraveling*>(View(ViewId::TutorialIslandTraveling));
+    return view != nullptr && view->dialogs.count(45) != 0 && On(view->dialogs.at(45).get());
+  }));
+  const auto at = [](int step) { return TutorialView_IslandTraveling::stepIndex == step; };
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(45), "travel-45", [&] { return at(46); }));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(46), "travel-46", [&] { return at(47); }));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(47), "travel-47", [&] { return data->tutorialStepID == 48; }));
+  ASSERT_TRUE(FramesUntil([&] { return In("WorldMap") && On(window(48)); }, 2400));
+  Frames(30);
+  ExpectPictureDrawn(Shot("travel-48"), static_cast<const engine::RectTransform*>(window(48)->transform), "dialog_panel");
+  // The map holds the ship at Benji Ranch: a click on its card lands there.
+  Map::IslandController* benji = Card(Map::IslandId::BenjiRanch);
+  ASSERT_NE(benji, nullptr);
+  Click(desktoptest::ScreenPointIn(static_cast<engine::RectTransform*>(benji->unlockImage->transform), 0.15f, 0.2f));
+  ASSERT_TRUE(FramesUntil([&] { return In("BenjiRanch") && On(window(49)); }, 2400));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(49), "travel-49", [&] { return at(50); }));
+  auto* spot = engine::Object::FindObjectOfType<HarvestItem>();
+  ASSERT_NE(spot, nullptr);
+  Frames(30);
+  Click(OnScreen(spot->transform->position()));
+  ASSERT_TRUE(FramesUntil([&] { return at(52); }, 3600));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(52), "travel-52", [&] { return at(53); }));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(53), "travel-53", [&] { return at(54); }));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(54), "travel-54", [&] { return data->tutorialStepID == 55; }));
+  ASSERT_TRUE(FramesUntil([&] { return In("Restaurant") && On(window(55)); }, 2400));
+  ASSERT_NO_FATAL_FAILURE(CloseWindow(window(55), "travel-55", [&] { return !data->playingTutorialIslandTraveling; }));
+  EXPECT_TRUE(data->profileData.IsShowedTutorial("travel"));
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }, 300));
 }
 
 TEST_F(SceneTutorialsWindowTest, TheUnlockRecipeWindowsAreClickedThroughToTheEnd) {
