@@ -8,7 +8,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
+#include "frame/Services.h"
 #include "frame/Views/ViewBuilder.h"
+#include "server/DataManager.h"
 #include "tutorial/DialogView.h"
 #include "tutorial/TutorialContent.h"
 
@@ -138,6 +140,27 @@ engine::GameObject* TouchBlocker(engine::Transform* parent) {
   AddPicture(go, "", true)->SetColor({0, 0, 0, 0});
   go->SetActive(false);
   return go;
+}
+
+void ShowPointerBySide(std::initializer_list<engine::GameObject*> all, engine::GameObject* restaurant,
+                       engine::GameObject* kitchen) {
+  for (engine::GameObject* p : all) {
+    if (p != nullptr) p->SetActive(false);
+  }
+  const DataManager* data = Data();
+  const bool atKitchen = data != nullptr && data->isAtKitchen;
+  if (restaurant != nullptr) restaurant->SetActive(!atKitchen);
+  if (kitchen != nullptr) kitchen->SetActive(atKitchen);
+}
+
+bool CompleteTyping(TextTypewriter* writer) {
+  if (writer == nullptr || !writer->isTyping()) return false;
+  writer->SkipTypewriter();
+  return true;
+}
+
+void TypeInto(TextTypewriter* writer, const char* text) {
+  if (writer != nullptr) writer->ShowText(text);
 }
 
 engine::GameObject* Pointer(const char* name, engine::Transform* parent, engine::Vector2 at) {

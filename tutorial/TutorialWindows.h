@@ -4,13 +4,17 @@
 // canvas group, some typing their text, and the skip question. Where each
 // window sits and the texts that are not typed come from
 // content/tutorial/windows.json.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/JsonRecord.h"
-#include "engine/Object.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/Buttons/Button_.h"
 #include "frame/ViewId.h"
+#include "frame/Views/ViewBuilder.h"
 
 namespace engine {
 class Button;
@@ -97,5 +101,47 @@ engine::Button* SkipButton(engine::Transform* parent);
 engine::GameObject* TouchBlocker(engine::Transform* parent);
 // A pointer arrow at `at`. Starts hidden.
 engine::GameObject* Pointer(const char* name, engine::Transform* parent, engine::Vector2 at);
+// Hides every pointer of `all`, then shows the restaurant's or the kitchen's
+// one, by the side the camera is on.
+void ShowPointerBySide(std::initializer_list<engine::GameObject*> all, engine::GameObject* restaurant,
+                       engine::GameObject* kitchen);
+
+// True, with the text completed, when the writer is still typing.
+bool CompleteTyping(TextTypewriter* writer);
+// Types text into the writer (nothing without one).
+void TypeInto(TextTypewriter* writer, const char* text);
+
+// Runs action on the view after the press effect on rect, while the view lives.
+template <class V, class F>
+void AfterPress(engine::RectTransform* rect, V* view, F action) {
+  engine::Ref<V> self(view);
+  Button_::Press_(rect, [self, action] {
+    if (self) action(*self);
+  });
+}
+
+// A window's button to one of the view's handlers: a plain click, or a press
+// handed the button's rectangle. Nothing for a window without a button.
+template <class V>
+void BindClick(engine::Button* button, V* view, void (V::*handler)()) {
+  if (button != nullptr) ViewBuilder::OnClick(button, view, [view, handler] { (view->*handler)(); });
+}
+template <class V>
+void BindPress(engine::Button* button, V* view, void (V::*handler)(engine::RectTransform*)) {
+  if (button != nullptr)
+    ViewBuilder::OnPress(button, view, [view, handler](engine::RectTransform* r) { (view->*handler)(r); });
+}
+
+// The skip button and the skip question of a hand-built tutorial, wired to
+// its Press_SkipButton, Press_YesSkip and Press_CancelSkip.
+template <class V>
+void BuildSkip(engine::Transform* parent, V* view) {
+  view->skipButton = SkipButton(parent);
+  BindPress(view->skipButton.get(), view, &V::Press_SkipButton);
+  BuiltSkipWindow skip = BuildSkipWindow(parent);
+  view->skipWindow = skip.window;
+  BindPress(skip.yes, view, &V::Press_YesSkip);
+  BindPress(skip.cancel, view, &V::Press_CancelSkip);
+}
 
 }  // namespace Intro

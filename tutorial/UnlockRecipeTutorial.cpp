@@ -16,16 +16,6 @@
 
 namespace Intro {
 
-namespace {
-// Runs `action` on the view after the press effect, while the view lives.
-template <class F>
-void AfterPress(engine::RectTransform* button, TutorialView_UnlockingRecipe* view, F action) {
-  engine::Ref<TutorialView_UnlockingRecipe> self(view);
-  Button_::Press_(button, [self, action] {
-    if (self) action(*self);
-  });
-}
-}  // namespace
 
 void TutorialView_UnlockingRecipe::ShowThisView() {
   if (DataManager* data = Data()) data->playingTutorialUnlockRecipeAtLv3 = true;
@@ -78,10 +68,7 @@ void TutorialView_UnlockingRecipe::ShowStep48() {
 }
 
 void TutorialView_UnlockingRecipe::Press_CloseDialog44() {
-  if (dialog44TypeWriter && dialog44TypeWriter->isTyping()) {
-    dialog44TypeWriter->SkipTypewriter();
-    return;
-  }
+  if (CompleteTyping(dialog44TypeWriter.get())) return;
   ShowStep45();
 }
 

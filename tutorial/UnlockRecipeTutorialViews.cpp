@@ -29,35 +29,30 @@ void BuildUnlockRecipeTutorial(GameObject& root) {
       case 44:
         view->dialog44 = built.window;
         view->dialog44TypeWriter = built.writer;
-        OnClick(built.button, view, [view] { view->Press_CloseDialog44(); });
+        BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog44);
         break;
       case 45:
         view->dialog45 = built.window;
-        OnPress(built.button, view, [view](engine::RectTransform* r) { view->Press_CloseDialog45(r); });
+        BindPress(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog45);
         break;
       case 46:
         view->dialog46 = built.window;
-        OnClick(built.button, view, [view] { view->Press_CloseDialog46(); });
+        BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog46);
         break;
       case 47:
         view->dialog47 = built.window;
-        OnPress(built.button, view, [view](engine::RectTransform* r) { view->Press_CloseDialog47(r); });
+        BindPress(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog47);
         break;
       case 48:
         view->dialog48 = built.window;
         view->dialog48TypeWriter = built.writer;
         built.writer->onTextShowed.AddListener(view, [view] { view->SetComplete_ForDialog48(); });
-        OnClick(built.button, view, [view] { view->Press_CloseDialog48(); });
+        BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog48);
         break;
       default: break;
     }
   }
-  view->skipButton = SkipButton(root.transform);
-  OnPress(view->skipButton.get(), view, [view](engine::RectTransform* r) { view->Press_SkipButton(r); });
-  BuiltSkipWindow skip = BuildSkipWindow(root.transform);
-  view->skipWindow = skip.window;
-  OnPress(skip.yes, view, [view](engine::RectTransform* r) { view->Press_YesSkip(r); });
-  OnPress(skip.cancel, view, [view](engine::RectTransform* r) { view->Press_CancelSkip(r); });
+  BuildSkip(root.transform, view);
 }
 
 }  // namespace

@@ -39,15 +39,6 @@ HarvestItem* IslandSpot() {
   return manager != nullptr ? manager->harvestItem.get() : nullptr;
 }
 
-// Runs `action` on the view after the press effect on `rect`, while the view lives.
-template <class F>
-void AfterPress(engine::RectTransform* rect, TutorialView_Harvesting* view, F action) {
-  engine::Ref<TutorialView_Harvesting> self(view);
-  Button_::Press_(rect, [self, action] {
-    if (self) action(*self);
-  });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- entry points
@@ -175,29 +166,10 @@ void TutorialView_Harvesting::ShowDialog(int step) {
   if (it != dialogs.end() && it->second) ShowStepWindow(it->second.get(), it->second->gameObject);
 }
 
-void TutorialView_Harvesting::Type(TextTypewriter* writer, const char* text) {
-  if (writer != nullptr) writer->ShowText(text);
-}
-
-bool TutorialView_Harvesting::CompleteTyping(TextTypewriter* writer) {
-  if (writer == nullptr || !writer->isTyping()) return false;
-  writer->SkipTypewriter();
-  return true;
-}
-
-void TutorialView_Harvesting::HidePointers() {
-  for (auto* p : {furnitureShopRestaurantDialog32.get(), furnitureShopKitchenDialog32.get(),
-                  furnitureShopRestaurantDialog33.get(), furnitureShopKitchenDialog33.get()}) {
-    if (p != nullptr) p->SetActive(false);
-  }
-}
+void TutorialView_Harvesting::HidePointers() { ShowPointerBySide({furnitureShopRestaurantDialog32.get(), furnitureShopKitchenDialog32.get(), furnitureShopRestaurantDialog33.get(), furnitureShopKitchenDialog33.get()}, nullptr, nullptr); }
 
 void TutorialView_Harvesting::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
-  const DataManager* data = Data();
-  const bool atKitchen = data != nullptr && data->isAtKitchen;
-  HidePointers();
-  if (restaurant != nullptr) restaurant->SetActive(!atKitchen);
-  if (kitchen != nullptr) kitchen->SetActive(atKitchen);
+  ShowPointerBySide({furnitureShopRestaurantDialog32.get(), furnitureShopKitchenDialog32.get(), furnitureShopRestaurantDialog33.get(), furnitureShopKitchenDialog33.get()}, restaurant, kitchen);
 }
 
 // ---------------------------------------------------------------- steps
@@ -211,7 +183,7 @@ void TutorialView_Harvesting::ShowStep31() {
   HideAll();
   stepIndex = 31;
   ShowDialog(31);
-  Type(dialog31TypeWriter.get(), Dialog31Text);
+  TypeInto(dialog31TypeWriter.get(), Dialog31Text);
 }
 
 void TutorialView_Harvesting::ShowStep32() {
@@ -242,7 +214,7 @@ void TutorialView_Harvesting::ShowStep35() {
   if (HarvestManager* manager = IslandHarvest()) manager->Tutorial_SetupBearToPositionAndNotMove();
   ShowDialog(35);
   if (touchBlocker) touchBlocker->SetActive(true);
-  Type(dialog35TypeWriter.get(), Dialog35Text);
+  TypeInto(dialog35TypeWriter.get(), Dialog35Text);
 }
 
 void TutorialView_Harvesting::ShowStep36() {
@@ -270,7 +242,7 @@ void TutorialView_Harvesting::ShowStep38() {
   HideAll();
   if (touchBlocker) touchBlocker->SetActive(true);
   ShowDialog(38);
-  Type(dialog38TypeWriter.get(), Dialog38Text);
+  TypeInto(dialog38TypeWriter.get(), Dialog38Text);
 }
 
 void TutorialView_Harvesting::ShowStep39() {
@@ -291,7 +263,7 @@ void TutorialView_Harvesting::ShowStep41() {
   HideAll();
   ShowDialog(41);
   if (touchBlocker) touchBlocker->SetActive(true);
-  Type(dialog41TypeWriter.get(), Dialog41Text);
+  TypeInto(dialog41TypeWriter.get(), Dialog41Text);
 }
 
 void TutorialView_Harvesting::ShowStep42() {
@@ -310,7 +282,7 @@ void TutorialView_Harvesting::ShowStep43() {
       [self] {
         if (!self) return;
         self->ShowDialog(43);
-        self->Type(self->dialog43TypeWriter.get(), Dialog44AText);
+        TypeInto(self->dialog43TypeWriter.get(), Dialog44AText);
       },
       this);
 }
@@ -450,7 +422,7 @@ void TutorialView_Harvesting::Press_CloseDialog43() {
     FinallyDone_HarvestingTut(false);
     return;
   }
-  Type(writer, Dialog44BText);
+  TypeInto(writer, Dialog44BText);
 }
 
 void TutorialView_Harvesting::FinallyDone_HarvestingTut(bool skipped) {

@@ -114,9 +114,6 @@ class TutorialView_Harvesting : public Utilities::UI_Manager_System::BaseView, p
  private:
   void HideAll();
   void ShowDialog(int step);
-  void Type(TextTypewriter* writer, const char* text);
-  // True (and completes the text) when the writer is still typing.
-  static bool CompleteTyping(TextTypewriter* writer);
   void ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen);
   void HidePointers();
   void StartPearlFlight();

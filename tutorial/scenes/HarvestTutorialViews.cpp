@@ -31,14 +31,8 @@ void BuildHarvestTutorial(GameObject& root) {
     const bool typed = step == 31 || step == 35 || step == 38 || step == 41 || step == 43;
     BuiltStepWindow built = BuildStepWindow(root.transform, text, typed);
     view->dialogs[step] = built.window;
-    engine::Button* button = built.button;
-    auto click = [button, view](void (V::*press)()) {
-      if (button != nullptr) OnClick(button, view, [view, press] { (view->*press)(); });
-    };
-    auto press = [button, view](void (V::*handler)(engine::RectTransform*)) {
-      if (button != nullptr)
-        OnPress(button, view, [view, handler](engine::RectTransform* r) { (view->*handler)(r); });
-    };
+    auto click = [&built, view](void (V::*handler)()) { BindClick(built.button, view, handler); };
+    auto press = [&built, view](void (V::*handler)(engine::RectTransform*)) { BindPress(built.button, view, handler); };
     switch (step) {
       case 31: view->dialog31TypeWriter = built.writer; click(&V::Press_CloseDialog31); break;
       case 32: click(&V::Press_CloseDialog32); break;
@@ -71,12 +65,7 @@ void BuildHarvestTutorial(GameObject& root) {
   view->pearlEndPosition = RectOf(Child("PearlEnd", root.transform, layout.pearlTo, {10, 10}));
   view->flyingPearl = RectOf(Picture("FlyingPearl", root.transform, layout.pearlFrom, {120, 120}, "pearl_icon")->gameObject);
   view->flyingPearl->gameObject->SetActive(false);
-  view->skipButton = SkipButton(root.transform);
-  OnPress(view->skipButton.get(), view, [view](engine::RectTransform* r) { view->Press_SkipButton(r); });
-  BuiltSkipWindow skip = BuildSkipWindow(root.transform);
-  view->skipWindow = skip.window;
-  OnPress(skip.yes, view, [view](engine::RectTransform* r) { view->Press_YesSkip(r); });
-  OnPress(skip.cancel, view, [view](engine::RectTransform* r) { view->Press_CancelSkip(r); });
+  BuildSkip(root.transform, view);
 }
 
 }  // namespace

@@ -26,14 +26,6 @@ constexpr auto kIsland = static_cast<Map::IslandId>(TutorialView_IslandTraveling
 
 HarvestManager* IslandHarvest() { return engine::Object::FindObjectOfType<HarvestManager>(); }
 
-template <class F>
-void AfterPress(engine::RectTransform* rect, TutorialView_IslandTraveling* view, F action) {
-  engine::Ref<TutorialView_IslandTraveling> self(view);
-  Button_::Press_(rect, [self, action] {
-    if (self) action(*self);
-  });
-}
-
 }  // namespace
 
 void TutorialView_IslandTraveling::ShowView_Tutorial_IslandTraveling(bool forced) {
@@ -83,29 +75,10 @@ void TutorialView_IslandTraveling::ShowDialog(int step) {
   if (it != dialogs.end() && it->second) ShowStepWindow(it->second.get(), gameObject);
 }
 
-void TutorialView_IslandTraveling::Type(TextTypewriter* writer, const char* text) {
-  if (writer != nullptr) writer->ShowText(text);
-}
-
-bool TutorialView_IslandTraveling::CompleteTyping(TextTypewriter* writer) {
-  if (writer == nullptr || !writer->isTyping()) return false;
-  writer->SkipTypewriter();
-  return true;
-}
-
-void TutorialView_IslandTraveling::HidePointers() {
-  for (auto* p : {furnitureShopRestaurantDialog46.get(), furnitureShopKitchenDialog46.get(),
-                  furnitureShopRestaurantDialog47.get(), furnitureShopKitchenDialog47.get()}) {
-    if (p != nullptr) p->SetActive(false);
-  }
-}
+void TutorialView_IslandTraveling::HidePointers() { ShowPointerBySide({furnitureShopRestaurantDialog46.get(), furnitureShopKitchenDialog46.get(), furnitureShopRestaurantDialog47.get(), furnitureShopKitchenDialog47.get()}, nullptr, nullptr); }
 
 void TutorialView_IslandTraveling::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
-  const DataManager* data = Data();
-  const bool atKitchen = data != nullptr && data->isAtKitchen;
-  HidePointers();
-  if (restaurant != nullptr) restaurant->SetActive(!atKitchen);
-  if (kitchen != nullptr) kitchen->SetActive(atKitchen);
+  ShowPointerBySide({furnitureShopRestaurantDialog46.get(), furnitureShopKitchenDialog46.get(), furnitureShopRestaurantDialog47.get(), furnitureShopKitchenDialog47.get()}, restaurant, kitchen);
 }
 
 // ---------------------------------------------------------------- steps
@@ -114,7 +87,7 @@ void TutorialView_IslandTraveling::ShowStep45() {
   HideAll();
   stepIndex = 45;
   ShowDialog(45);
-  Type(dialog45TypeWriter.get(), Dialog45Text);
+  TypeInto(dialog45TypeWriter.get(), Dialog45Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep46() {
@@ -144,7 +117,7 @@ void TutorialView_IslandTraveling::ShowStep49() {
   stepIndex = 49;
   if (HarvestManager* manager = IslandHarvest()) manager->Tutorial_SetupBearToPositionAndNotMove();
   ShowDialog(49);
-  Type(dialog49TypeWriter.get(), Dialog49Text);
+  TypeInto(dialog49TypeWriter.get(), Dialog49Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep50() {
@@ -170,14 +143,14 @@ void TutorialView_IslandTraveling::ShowStep52() {
   HideAll();
   stepIndex = 52;
   ShowDialog(52);
-  Type(dialog52TypeWriter.get(), Dialog52Text);
+  TypeInto(dialog52TypeWriter.get(), Dialog52Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep53() {
   HideAll();
   stepIndex = 53;
   ShowDialog(53);
-  Type(dialog53TypeWriter.get(), Dialog53Text);
+  TypeInto(dialog53TypeWriter.get(), Dialog53Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep54() {
@@ -191,7 +164,7 @@ void TutorialView_IslandTraveling::ShowStep55() {
   HideAll();
   stepIndex = 55;
   ShowDialog(55);
-  Type(dialog55TypeWriter.get(), Dialog55Text);
+  TypeInto(dialog55TypeWriter.get(), Dialog55Text);
 }
 
 // ---------------------------------------------------------------- buttons

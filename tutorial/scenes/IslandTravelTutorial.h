@@ -83,8 +83,6 @@ class TutorialView_IslandTraveling : public Utilities::UI_Manager_System::BaseVi
  private:
   void HideAll();
   void ShowDialog(int step);
-  void Type(TextTypewriter* writer, const char* text);
-  static bool CompleteTyping(TextTypewriter* writer);
   void ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen);
   void HidePointers();
   void FinallyDoneTutorial();

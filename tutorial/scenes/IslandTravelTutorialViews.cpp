@@ -28,14 +28,8 @@ void BuildIslandTravelTutorial(GameObject& root) {
     const bool typed = step == 45 || step == 49 || step == 52 || step == 53 || step == 55;
     BuiltStepWindow built = BuildStepWindow(root.transform, text, typed);
     view->dialogs[step] = built.window;
-    engine::Button* button = built.button;
-    auto click = [button, view](void (V::*press)()) {
-      if (button != nullptr) OnClick(button, view, [view, press] { (view->*press)(); });
-    };
-    auto press = [button, view](void (V::*handler)(engine::RectTransform*)) {
-      if (button != nullptr)
-        OnPress(button, view, [view, handler](engine::RectTransform* r) { (view->*handler)(r); });
-    };
+    auto click = [&built, view](void (V::*handler)()) { BindClick(built.button, view, handler); };
+    auto press = [&built, view](void (V::*handler)(engine::RectTransform*)) { BindPress(built.button, view, handler); };
     switch (step) {
       case 45: view->dialog45TypeWriter = built.writer; click(&V::Press_CloseDialog45); break;
       case 46: press(&V::Press_CloseDialog46); break;
@@ -52,12 +46,7 @@ void BuildIslandTravelTutorial(GameObject& root) {
   view->furnitureShopKitchenDialog46 = Pointer("PointerKitchen46", root.transform, layout.pointerKitchen);
   view->furnitureShopRestaurantDialog47 = Pointer("PointerRestaurant47", root.transform, layout.pointerRestaurant);
   view->furnitureShopKitchenDialog47 = Pointer("PointerKitchen47", root.transform, layout.pointerKitchen);
-  view->skipButton = SkipButton(root.transform);
-  OnPress(view->skipButton.get(), view, [view](engine::RectTransform* r) { view->Press_SkipButton(r); });
-  BuiltSkipWindow skip = BuildSkipWindow(root.transform);
-  view->skipWindow = skip.window;
-  OnPress(skip.yes, view, [view](engine::RectTransform* r) { view->Press_YesSkip(r); });
-  OnPress(skip.cancel, view, [view](engine::RectTransform* r) { view->Press_CancelSkip(r); });
+  BuildSkip(root.transform, view);
 }
 
 }  // namespace
