@@ -11,8 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "frame/DDOL.h"
-#include "frame/TutorialTargets.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/StateView.h"
 #include "ui/Counters/ChangeListeners.h"
@@ -89,12 +87,6 @@ void BuildLeft(GameObject& root, ShipMenuView* view) {
   engine::Button* menu =
       MakeButton("BtnLeftMenu", left->transform, {kMargin, -170}, {140, 140}, "Menu", kHudButton, kTopLeft, kTopLeft);
   OnClick(menu, view, [view] { view->PressButton_LeftMenu(); });
-  // The cabin tutorial points at the menu button and the travel entry.
-  auto target = [](engine::GameObject* go, const char* name) {
-    DDOL* ddol = DDOL::Instance();
-    if (ddol != nullptr && ddol->viewTutorialMappingController) ddol->viewTutorialMappingController->AddMapper(go, name);
-  };
-  target(menu->gameObject, "[tutorial-view] [button] Open Left Menu");
 
   // 6 slots of 100 with 12 between them.
   GameObject* group = Child("MenuGroup", left->transform, {kMargin, -340}, {260, 660}, kTopLeft, kTopLeft);
@@ -117,7 +109,7 @@ void BuildLeft(GameObject& root, ShipMenuView* view) {
   entry("BtnMiniGames", 2, "Mini-games", &ShipMenuView::PressButton_MiniGames);
   entry("BtnGachapon", 3, "Gachapon", &ShipMenuView::PressButton_Gachapon);
   entry("BtnWiki", 4, "Wiki", &ShipMenuView::PressButton_Wiki);
-  target(entry("BtnTravel", 5, "Travel", &ShipMenuView::PressButton_Travel)->gameObject, "[tutorial-view] [button] Travel");
+  entry("BtnTravel", 5, "Travel", &ShipMenuView::PressButton_Travel);
 }
 
 struct RightEntry {

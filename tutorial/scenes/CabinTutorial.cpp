@@ -125,7 +125,11 @@ std::vector<StepTutorial> TutorialCabin::BuildSteps() {
       Builder()
           .WithId(17)
           .WithHighlightView(Finger(N::CABIN_BUTTON_STORAGE_FIRST_ITEM))
-          .WithCallbackStart(goUp(true))
+          .WithCallbackStart([self, goUp] {
+            goUp(true)();
+            // The player drags the bed out of the storage: nothing may hold the pointer back.
+            if (self && self->blocker) self->blocker->SetActive(false);
+          })
           .WithCallbackEnd(goUp(false)),
       dialog(18, 1,
              "This is where the grid comes to play. You can place your furniture anywhere within the grid, and the "
@@ -175,7 +179,10 @@ void TutorialCabin::Initialize(const ViewParams& params) {
 void TutorialCabin::OnStartShowing() {
   TutorialView::OnStartShowing();
   if (ViewManager* views = Views()) {
-    if (auto* hud = dynamic_cast<ShipMenuView*>(views->GetView(ViewId::ShipMenuView))) hud->CloseMenu_LeftGroup(nullptr);
+    if (auto* hud = dynamic_cast<ShipMenuView*>(views->GetView(ViewId::ShipMenuView))) {
+      hud->CloseMenu_LeftGroup(nullptr);
+      PointAtTheHud(*hud);
+    }
   }
   if (_goUp) _goUp->SetActive(false);
   if (_black) _black->SetActive(false);
@@ -201,6 +208,21 @@ void TutorialCabin::OnMessageShowedCompletely() {
   TutorialView::OnMessageShowedCompletely();
   for (auto& anim : listAnimBearTalking) {
     if (anim) anim->Reset();
+  }
+}
+
+void TutorialCabin::PointAtTheHud(ShipMenuView& hud) {
+  // The HUD is built before the registry starts empty: the tutorial names
+  // the menu button and the travel entry it points at itself.
+  DDOL* ddol = DDOL::Instance();
+  if (ddol == nullptr || !ddol->viewTutorialMappingController) return;
+  const std::pair<const char*, const char*> targets[] = {{"BtnLeftMenu", N::BUTTON_OPEN_LEFT_MENU},
+                                                         {"BtnTravel", N::BUTTON_TRAVEL}};
+  for (const auto& target : targets) {
+    const std::string part = target.first;
+    engine::Transform* found =
+        hud.transform->FindDeep([&part](engine::Transform* t) { return t->gameObject->name == part; });
+    if (found != nullptr) ddol->viewTutorialMappingController->AddMapper(found->gameObject, target.second);
   }
 }
 

@@ -16,6 +16,7 @@ class AutoAnimationUIOnceWithAction;
 namespace Cabin {
 class UIShopItemView;
 }
+class ShipMenuView;
 
 namespace Intro {
 
@@ -50,6 +51,8 @@ class TutorialCabin : public TutorialView {
   static Cabin::UIShopItemView* BedTile();
   // Registers the bed's tile as the target of the select step.
   static void PointAtTheBed();
+  // Registers the HUD's menu button and travel entry as targets.
+  static void PointAtTheHud(ShipMenuView& hud);
   void ShowSkipWhenTheBedIsOutOfReach(int step);
 };
 
