@@ -5,6 +5,8 @@
 #include "tests/tutorial_scenes/SceneTutorialFixture.h"
 
 #include "engine/MessageBus.h"
+#include "engine/input/InputDriver.h"
+#include "frame/DeveloperSettings.h"
 #include "frame/Events.h"
 #include "world/MapManager.h"
 
@@ -130,6 +132,24 @@ TEST_F(HarvestTutorialTest, TheCountdownShowsTheCooldownLessTheFirstFrame) {
   ASSERT_TRUE(PumpUntil([&] { return View()->timerIsRunning; }, 3000));
   eng().RunFrames(1);
   EXPECT_EQ(View()->harvestRefreshInTxt->text(), "Refresh in\n02:59:59");
+}
+
+TEST_F(HarvestTutorialTest, TheKeyVShowsTheScriptedHarvestAgainOnlyForADeveloper) {
+  WalkRestaurant();
+  ArriveOnFujisan();
+  CloseTyped(35);
+  Tap(Spot()->gameObject);
+  ASSERT_TRUE(PumpUntil([&] { return View()->stepIndex == 38 && View()->timerIsRunning; }, 3000));
+  engine::InputDriver input(eng());
+  input.PressKey(engine::KeyCode::V);
+  eng().RunFrames(2);
+  EXPECT_EQ(View()->stepIndex, 38) << "no developer setting: V does nothing";
+  DeveloperSettings::enabled = true;
+  input.PressKey(engine::KeyCode::V);
+  eng().RunFrames(2);
+  DeveloperSettings::enabled = false;
+  EXPECT_EQ(View()->stepIndex, 37);
+  EXPECT_EQ(OnNow(), "37");
 }
 
 TEST_F(HarvestTutorialTest, AFailedPearlGiftStillLetsTheLessonGoOn) {
