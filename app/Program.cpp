@@ -80,6 +80,10 @@
 #include "tutorial/TutorialViews.h"
 #include "tutorial/StaffBearDialogController.h"
 #include "tutorial/ViewTutorialMappingController.h"
+#include "tutorial/UnlockRecipeTutorial.h"
+#include "tutorial/scenes/CabinTutorial.h"
+#include "tutorial/scenes/HarvestTutorial.h"
+#include "tutorial/scenes/IslandTravelTutorial.h"
 #include "world/WorldScenes.h"
 #include "world/WorldViews.h"
 
@@ -322,6 +326,10 @@ void RegisterContent(const AdSettings& adSettings) {
     PrepRumble::RegisterPrepRumbleViews(*views->viewAssets);
     RegisterTutorialViews(*views->viewAssets);
     Intro::RegisterMiniGameTutorialViews(*views->viewAssets);
+    RegisterHarvestTutorialView(*views->viewAssets);
+    RegisterIslandTravelTutorialView(*views->viewAssets);
+    RegisterUnlockRecipeTutorialView(*views->viewAssets);
+    RegisterCabinTutorialView(*views->viewAssets);
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();

@@ -16,6 +16,7 @@
 #include "cabin/CabinApi.h"
 #include "cabin/CabinContent.h"
 #include "cabin/CabinGameManager.h"
+#include "cabin/CabinServices.h"
 #include "cabin/CabinViews.h"
 #include "cabin/Cameras.h"
 #include "cabin/Catalogue.h"
@@ -183,6 +184,7 @@ AccessoriesSkin* BuildSkin(const char* role, engine::Transform* bear) {
 
 Cabin_ActionToDirectBear* BuildBear(const CabinLayout& layout, int tapMask) {
   GameObject* bearGo = GameObject::Create("Bear");
+  AddTutorialTarget(bearGo, CABIN_BEAR);
   bearGo->transform->SetPosition({layout.bearStart.x, layout.bearStart.y, 0});
   auto* bear = bearGo->AddComponent<Cabin_BearNavigation>();
   auto* agent = bearGo->AddComponent<engine::NavMeshAgent>();
@@ -235,11 +237,15 @@ UIGameView* BuildGameView(engine::Transform* canvas) {
   GameObject* exit = Stretch("Exit", left->transform);
   view->_btnExitEditorMode = MakeButton("BtnDone", exit->transform, {0, 0}, {300, 130}, "Done", kButton);
   view->_restaurantAndExitState = FinishStates(left);
+  AddTutorialTarget(left->gameObject, CABIN_BUTTON_PANEL_LEFT_V2);
+  AddTutorialTarget(view->_btnExitEditorMode->gameObject, CABIN_BUTTON_EXIT_EDIT_MODE);
 
   StateView* actions = CornerStates("Actions", root->transform, {-40, -40}, {640, 130}, kTopRight);
   GameObject* normal = Stretch("Normal", actions->transform);
   view->_btnFurnitureShop = MakeButton("BtnShop", normal->transform, {-165, 0}, {300, 130}, "Shop", kButton);
   view->_btnStorage = MakeButton("BtnStorage", normal->transform, {165, 0}, {300, 130}, "Storage", kButton);
+  AddTutorialTarget(view->_btnFurnitureShop->gameObject, CABIN_BUTTON_FURNITURE);
+  AddTutorialTarget(view->_btnStorage->gameObject, CABIN_OPEN_STORAGE);
   GameObject* editing = Stretch("Editor", actions->transform);
   view->_btnStorageInEditorMode = MakeButton("BtnStorageEdit", editing->transform, {165, 0}, {300, 130}, "Storage", kButton);
   GameObject* unavailable = Stretch("NotLoaded", actions->transform);
@@ -251,6 +257,8 @@ UIGameView* BuildGameView(engine::Transform* canvas) {
   GameObject* selected = Stretch("Selected", selection->transform);
   view->_btnRotation = MakeButton("BtnRotate", selected->transform, {-165, 0}, {300, 130}, "Rotate", kButton);
   view->_btnDelete = MakeButton("BtnStore", selected->transform, {165, 0}, {300, 130}, "Store", kButton);
+  AddTutorialTarget(view->_btnRotation->gameObject, CABIN_BUTTON_ROTATION);
+  AddTutorialTarget(view->_btnDelete->gameObject, CABIN_BUTTON_DELETE);
   GameObject* hint = Stretch("Hint", selection->transform);
   Label("Text", hint->transform, {0, 0}, {640, 130}, 32, "Tap a piece of furniture to move it.");
   view->_rotateAndDeleteState = FinishStates(selection);
@@ -294,6 +302,7 @@ UIPopupStorage* BuildStorage(engine::Transform* canvas, CabinSceneAssets& assets
     popup->_btnTab.emplace_back(Tab(tabs->transform, kTabs[i].first, kTabs[i].second,
                                     {-445.0f + 178.0f * static_cast<float>(i), 0}, {168, 76}));
   }
+  AddTutorialTarget(tabs, CABIN_STORAGE_ALL_THEMES);
   GameObject* scroll = Child("Items", bar->transform, {0, -40}, {1040, 190});
   auto* rect = scroll->AddComponent<engine::ScrollRect>();
   rect->horizontal = true;
@@ -312,6 +321,7 @@ UIPopupStorage* BuildStorage(engine::Transform* canvas, CabinSceneAssets& assets
   // Just above the bar's top right corner, riding with it.
   GameObject* slide = Child("Slide", bar->transform, {-20, 6}, {200, 70}, kTopRight, kBottomRight);
   popup->_btnShow = MakeButton("BtnShow", slide->transform, {-52, 0}, {96, 70}, "\u25B2", kSmall);
+  AddTutorialTarget(popup->_btnShow->gameObject, CABIN_BUTTON_STORAGE_SHOW);
   popup->_btnHide = MakeButton("BtnHide", slide->transform, {52, 0}, {96, 70}, "\u25BC", kSmall);
   root->SetActive(false);
   return popup;
@@ -328,6 +338,7 @@ UIShopView* BuildShop(engine::Transform* canvas, CabinSceneAssets& assets, int t
   shop->_btnCloseBackground->targetGraphic = shop->gameObject->GetComponent<engine::Image>();
   Label("Title", panel->transform, {0, 700}, {700, 90}, 54, "Cabin shop");
   shop->_btnClose = MakeButton("BtnClose", panel->transform, {-30, -30}, {120, 110}, "X", kButton, kTopRight, kTopRight);
+  AddTutorialTarget(shop->_btnClose->gameObject, CABIN_BUTTON_SHOP_CLOSE);
   GameObject* tabs = Child("Tabs", panel->transform, {0, 580}, {940, 90});
   const std::pair<TabType, const char*> kTabs[] = {
       {TabType::BASIC, "Wooden"}, {TabType::FRUITS, "Fruits"}, {TabType::SCI_FI, "SciFi"}, {TabType::SPOOKY, "Spooky"}};
@@ -335,6 +346,7 @@ UIShopView* BuildShop(engine::Transform* canvas, CabinSceneAssets& assets, int t
     shop->_btnTab.emplace_back(Tab(tabs->transform, kTabs[i].first, kTabs[i].second,
                                    {-354.0f + 236.0f * static_cast<float>(i), 0}, {224, 86}));
   }
+  AddTutorialTarget(tabs, CABIN_SHOP_ALL_THEMES);
   // Tiles in rows of three; the page arrows at the panel's sides, clear of them.
   GameObject* grid = Child("Tiles", panel->transform, {0, 40}, {790, 980});
   const int columns = 3;
@@ -371,6 +383,8 @@ UIShopView* BuildShop(engine::Transform* canvas, CabinSceneAssets& assets, int t
   shop->_tmpQuatity = Label("Owned", main->transform, {200, -180}, {380, 70}, 42);
   shop->_btnBuy = MakeButton("BtnBuy", main->transform, {-200, -420}, {340, 140}, "Buy", kButton);
   shop->_btnInfoClose = MakeButton("BtnInfoClose", main->transform, {200, -420}, {340, 140}, "Close", kButton);
+  AddTutorialTarget(shop->_btnBuy->gameObject, CABIN_BUTTON_SHOP_BUY);
+  AddTutorialTarget(main, CABIN_SHOP_INFO);
   main->SetActive(false);
 
   // Below the info panel, rising 120 units at most.

@@ -24,4 +24,10 @@ void RegisterTutorialTarget(engine::GameObject* target, const std::string& name)
   if (ddol != nullptr && ddol->viewTutorialMappingController) ddol->viewTutorialMappingController->AddMapper(target, name);
 }
 
+void AddTutorialTarget(engine::GameObject* target, const std::string& name) {
+  if (target == nullptr) return;
+  DDOL* ddol = DDOL::Instance();
+  if (ddol != nullptr && ddol->viewTutorialMappingController) ddol->viewTutorialMappingController->AddMapper(target, name);
+}
+
 }  // namespace Cabin

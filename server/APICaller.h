@@ -232,6 +232,10 @@ class APICaller : public engine::Component {
   void SaveTutorial_Lv3_UnlockRecipe();
   void SaveTutorial_Lv5_Travel();
   void SaveTutorial_MiniGame_Level(int level);
+  // The reward a tutorial grants once (the harvest tutorial's pearls): the
+  // server credits it and answers the currencies; the caller shows them.
+  void ClaimTutorialReward(const std::string& introName, OnSuccess<ProfileDataCurrency> success,
+                           OnError error = nullptr);
 
   // ---- restaurant (server/Api/RestaurantCalls.cpp)
 

@@ -29,6 +29,7 @@ constexpr ConstAPI::Endpoint kEndpoints[] = {
     {V::Get, "me/statistic", "Statistic"},
     {V::Patch, "me/used-skip-ad-ticket", "UsedSkipAdTicket"},
     {V::Patch, "v2/me/tutorial", "UpdateTutorialsPlayed"},
+    {V::Patch, "v2/me/tutorial/reward", "ClaimTutorialReward"},
     {V::Get, "configs", "GetConfigs"},
     // Serving and restaurant rewards.
     {V::Patch, "shop/{recipeId}/prep-serve", "Api_PreServe(selectedRecipeId)"},
@@ -165,6 +166,7 @@ std::string ConstAPI::ProfileOnlyOrderableRecipes() { return Full("me/profile?al
 std::string ConstAPI::Statistic() { return Full("me/statistic"); }
 std::string ConstAPI::UsedSkipAdTicket() { return Full("me/used-skip-ad-ticket"); }
 std::string ConstAPI::UpdateTutorialsPlayed() { return Full("v2/me/tutorial"); }
+std::string ConstAPI::ClaimTutorialReward() { return Full("v2/me/tutorial/reward"); }
 std::string ConstAPI::GetConfigs() { return Full("configs"); }
 
 // Serving and restaurant rewards.

@@ -49,6 +49,7 @@ class ConstAPI {
   static std::string Statistic();
   static std::string UsedSkipAdTicket();
   static std::string UpdateTutorialsPlayed();
+  static std::string ClaimTutorialReward();
   static std::string GetConfigs();
 
   // Serving and restaurant rewards.

@@ -170,6 +170,8 @@ engine::Routine TutorialView::StepRoutine(int index) {
       engine::Log::Info(fmt::format("SplitMessage: {0} into {1} parts", step.Text, currentMessages.size()));
     }
     if (dialogState) dialogState->SetState(step.DialogStateNumber);
+    // A step without text hid the boxes: this one's shows again.
+    if (dialog != nullptr) dialog->Show();
     if (dialog != nullptr && messageIdx < static_cast<int>(currentMessages.size()))
       dialog->ShowText(currentMessages[static_cast<std::size_t>(messageIdx)]);
   } else {

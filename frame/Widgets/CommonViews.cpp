@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/DDOL.h"
+#include "frame/TutorialTargets.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/Banners.h"
 #include "frame/Widgets/PopupTravel.h"
@@ -58,6 +60,9 @@ void BuildPopupTravel(GameObject& root) {
   view->btnClose = MakeButton("BtnClose", root.transform, {345, 235}, {90, 90}, "X");
   view->btnWorldMap = MakeButton("BtnWorldMap", root.transform, {-180, -40}, {320, 140}, "World Map");
   view->btnCabin = MakeButton("BtnCabin", root.transform, {180, -40}, {320, 140}, "Cabin");
+  // The cabin tutorial's way into the cabin.
+  if (DDOL* ddol = DDOL::Instance(); ddol != nullptr && ddol->viewTutorialMappingController)
+    ddol->viewTutorialMappingController->AddMapper(view->btnCabin->gameObject, "[tutorial-view] [button] Cabin");
 }
 
 GameView::GameSettingView::RewardItem* BuildCell(const char* name, engine::Transform* row) {

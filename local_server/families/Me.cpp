@@ -4,6 +4,7 @@
 #include "local_server/Database.h"
 #include "local_server/Players.h"
 #include "local_server/families/Families.h"
+#include "local_server/families/GameState.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,35 @@ Reply MarkTutorial(RequestContext& ctx) {
   return Ok({{"tutorials_showed", joined}});
 }
 
+// What finishing a step of a tutorial grants, by tutorial key: the harvest
+// tutorial hands out the pearls its refresh lesson is paid with.
+struct TutorialReward {
+  const char* key;
+  Currency currency;
+  std::int64_t amount;
+};
+constexpr TutorialReward kTutorialRewards[] = {{"harvest", Currency::Pearl, 10}};
+
+// Each reward is granted once per player; a second claim is refused.
+Reply ClaimTutorialReward(RequestContext& ctx) {
+  const std::string key = ctx.form.Text("tutorial-type");
+  const TutorialReward* reward = nullptr;
+  for (const TutorialReward& r : kTutorialRewards) {
+    if (key == r.key) reward = &r;
+  }
+  if (reward == nullptr) throw RequestError(400, "The tutorial-type field names no tutorial with a reward.");
+  const Player player = CurrentPlayer(ctx);
+  Database& db = ctx.db();
+  const std::string counter = "tutorial_reward_" + key;
+  Database::Transaction transaction(db);
+  if (CounterValue(db, player.id, counter) != 0) return Fail(400, "This tutorial's reward was claimed already.");
+  Earn(db, player.id, reward->currency, reward->amount);
+  AddToCounter(db, player.id, counter, 1);
+  transaction.Commit();
+  const auto updated = LoadPlayer(db, player.id);
+  return Ok(CurrencyJson(updated ? *updated : player));
+}
+
 }  // namespace
 
 void AddMeRoutes(Router& router) {
@@ -80,6 +110,7 @@ void AddMeRoutes(Router& router) {
   router.Add("GET", "me/statistic", GetStatistic);
   router.Add("PATCH", "me/used-skip-ad-ticket", UseSkipAdTicket);
   router.Add("PATCH", "v2/me/tutorial", MarkTutorial);
+  router.Add("PATCH", "v2/me/tutorial/reward", ClaimTutorialReward);
 }
 
 }  // namespace localserver

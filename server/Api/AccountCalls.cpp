@@ -358,6 +358,13 @@ void APICaller::SaveTutorial_Lv5_Travel() {
   UpdateIntroPlayed(ProfileData::KEY_TUTORIAL_TRAVEL, nullptr);
 }
 
+void APICaller::ClaimTutorialReward(const std::string& introName, OnSuccess<ProfileDataCurrency> success,
+                                    OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::ClaimTutorialReward());
+  request->AddField("tutorial-type", introName);
+  SendRequest<ProfileDataCurrency>(request, apicalls::Passing(std::move(success)), apicalls::DefaultThen(std::move(error)));
+}
+
 void APICaller::SaveTutorial_MiniGame_Level(int level) {
   if (DataManager* data = Data()) data->profileData.TutorialPrepRumbleLevelDone(level);
   UpdateIntroPlayed(std::string(ProfileData::KEY_TUTORIAL_MINI_GAME) + "_" + std::to_string(level), nullptr);
