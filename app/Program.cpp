@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Desktop.h"
+#include "app/FirstDayRestaurant.h"
 #include "engine/Assets.h"
 #include "engine/CrashReporter.h"
 #include "engine/Engine.h"
@@ -64,9 +65,11 @@
 #include "shops/AdsManager.h"
 #include "shops/MissionEventHandler.h"
 #include "shops/ShopViews.h"
+#include "tutorial/FirstDayTutorial.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/TutorialViews.h"
 #include "tutorial/StaffBearDialogController.h"
+#include "tutorial/StaffBearDialogView.h"
 #include "tutorial/ViewTutorialMappingController.h"
 #include "world/WorldScenes.h"
 #include "world/WorldViews.h"
@@ -216,12 +219,13 @@ void AddViewLayers(engine::GameObject& root, ViewManager& views) {
 
 }  // namespace
 
-void RegisterContent(const AdSettings& adSettings) {
+void RegisterContent(const AdSettings& adSettings, bool guidance) {
   Sound::StoredVolumes::Install();
   Internet::RegisterConnectionViews();
 
   // The service object: every long-lived service as a component of one object.
-  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings](engine::GameObject& root) {
+  InstallFirstDayRestaurant();
+  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings, guidance](engine::GameObject& root) {
     root.name = "DDOL";
     root.tag = GameTag::DDOL;
     auto* ddol = root.AddComponent<DDOL>();
@@ -269,6 +273,11 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterWorldViews(*views->viewAssets);
     PrepRumble::RegisterPrepRumbleViews(*views->viewAssets);
     RegisterTutorialViews(*views->viewAssets);
+    if (guidance) {
+      RegisterOpeningStoryView(*views->viewAssets);
+      RegisterFirstDayTutorialView(*views->viewAssets);
+      RegisterStaffHintView(*views->viewAssets);
+    }
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -378,7 +387,7 @@ int Run(const Options& options) {
   engine::Engine engine;
   AdSettings ads;
   ads.testMode = options.adTestMode;
-  RegisterContent(ads);
+  RegisterContent(ads, true);
   Launch();
 
   constexpr float kFrame = 1.0f / 60.0f;
