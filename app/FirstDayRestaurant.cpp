@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/ui/Selectable.h"
+#include "frame/Services.h"
 #include "frame/TutorialTargetRegistration.h"
 #include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerNormal.h"
@@ -15,6 +17,7 @@
 #include "restaurant/TutorialPurchases.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/floor/Trash.h"
+#include "server/APICaller.h"
 #include "tutorial/FirstDayTutorial.h"
 #include "tutorial/TutorialViewName.h"
 
@@ -45,6 +48,17 @@ TrashSystem::TrashItem* TutorialLitter(std::size_t index) {
 void ClearLitter(std::size_t index) {
   TrashSystem::TrashItem* item = TutorialLitter(index);
   if (item != nullptr && !item->removed()) item->DestroyTrash();
+}
+
+// The scripted customer ordered without asking the server; the server is
+// told of the order now, as it is of every order, so that it takes the
+// meal's serve report. Its answer changes nothing: the dish is cooked.
+engine::Routine Cook(engine::Ref<NormalCustomer> customer) {
+  if (APICaller* api = Api()) co_await api->CheckCanServeRecipe(customer ? customer->SelectedRecipeId() : -1);
+  CustomerControllerNormal* normal = Normal();
+  if (!customer || normal == nullptr) co_return;
+  customer->selectedStove = normal->GetAvailableStove();
+  customer->AskToCook();
 }
 
 class GameFirstDayRestaurant : public Intro::FirstDayRestaurant {
@@ -94,10 +108,8 @@ class GameFirstDayRestaurant : public Intro::FirstDayRestaurant {
     }
   }
   void CookForTutorialCustomer() override {
-    CustomerControllerNormal* normal = Normal();
-    if (!customer_ || normal == nullptr) return;
-    customer_->selectedStove = normal->GetAvailableStove();
-    customer_->AskToCook();
+    if (!customer_) return;
+    engine::Routines::Run(Cook(customer_), customer_.get());
   }
   void TutorialCustomerEats() override {
     if (customer_) customer_->Eat(-1);

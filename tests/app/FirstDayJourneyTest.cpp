@@ -62,8 +62,10 @@ class FirstDayJourneyTest : public JourneyTest {
   // The tutorial's step on screen (its routine has run), or -1 while it waits.
   int StepOnScreen() {
     TutorialBuyIngredientFurniture* t = Tutorial();
-    if (t == nullptr || t->stepIdx() <= t->currentStepIndex) return -1;
-    return t->currentStepIndex;
+    if (t == nullptr) return -1;
+    // A step of several pages stays on one index while its pages show.
+    const bool shown = t->stepIdx() > t->currentStepIndex || t->messageIdx > 0;
+    return shown ? t->currentStepIndex : -1;
   }
 
   // Plays one step as a player would: a tap on the highlighted target, the
@@ -89,10 +91,11 @@ class FirstDayJourneyTest : public JourneyTest {
         }
       }
     } else if (!s.Text.empty()) {
-      Tap(t->dialogViews[0]->btnNextDialog);
-      Frames(2);
-      // A tap while the text still types only completes it.
-      if (StepOnScreen() == step) Tap(t->dialogViews[0]->btnNextDialog);
+      // Page by page; a tap while a page still types only completes it.
+      for (int taps = 0; taps < 12 && StepOnScreen() == step; ++taps) {
+        Tap(t->dialogViews[0]->btnNextDialog);
+        eng().RunSeconds(0.3f);
+      }
     }
     Frames(2);
   }
@@ -115,7 +118,11 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
     if (step < 0 || (!played.empty() && played.back() == step)) {
       // A step waiting for the restaurant (the shop's unlock, the customer, its serve).
       PumpUntil([&] { return Tutorial() == nullptr || (StepOnScreen() >= 0 && StepOnScreen() != step); }, 60 * 30);
-      if (Tutorial() != nullptr && StepOnScreen() == step) FAIL() << "stuck at step " << step;
+      if (Tutorial() != nullptr && StepOnScreen() == step) {
+        TutorialBuyIngredientFurniture* t = Tutorial();
+        FAIL() << "stuck at step " << step << " (next " << t->stepIdx() << ", current " << t->currentStepIndex
+               << ", typing " << (t->messageStatus == Intro::MessageStatus::Showing) << ")";
+      }
       continue;
     }
     played.push_back(step);
