@@ -68,6 +68,12 @@ class FirstDayWindowTest : public desktoptest::GameWindowTest {
     Frames(frames);
   }
   static float Brightness(engine::desktop::Rgba p) { return (p.r + p.g + p.b) / 3.0f; }
+  // Points on the buttons' faces, clear of their captions and sprite names.
+  static Vector2 FacePoint(const char* name) {
+    return ScreenPointIn(static_cast<const engine::RectTransform*>(Named(name)->transform), 0.85f, 0.15f);
+  }
+  static Vector2 MenuPoint() { return FacePoint("BtnLeftMenu"); }
+  static Vector2 SettingsPoint() { return FacePoint("BtnSetting"); }
 
   // Plays the step on screen as a player would.
   void PlayStep(int step) {
@@ -146,10 +152,8 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
       // The dark overlay everywhere but the hole over the menu button.
       Frames(30);
       const Picture shot = Shot("first-day-hole");
-      const Vector2 menu = engine::InputDriver::ScreenPointOf(Target("[tutorial-view] [button] Open Left Menu"));
-      const Vector2 settings = engine::InputDriver::ScreenPointOf(Named("BtnSetting"));
-      menuInHole = Brightness(shot.AtScreen(menu.x + 40, menu.y + 40));
-      settingsShaded = Brightness(shot.AtScreen(settings.x + 30, settings.y + 30));
+      menuInHole = Brightness(shot.AtScreen(MenuPoint().x, MenuPoint().y));
+      settingsShaded = Brightness(shot.AtScreen(SettingsPoint().x, SettingsPoint().y));
     }
     if (step == 34) shellsBeforeTheShell = Ddol()->DataManager->shell;
     PlayStep(step);
@@ -167,10 +171,8 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
   // Without the overlay the same places are drawn in full light.
   Frames(60);
   const Picture shot = Shot("first-day-done");
-  const Vector2 menu = engine::InputDriver::ScreenPointOf(Named("BtnLeftMenu"));
-  const Vector2 settings = engine::InputDriver::ScreenPointOf(Named("BtnSetting"));
-  const float menuNow = Brightness(shot.AtScreen(menu.x + 40, menu.y + 40));
-  const float settingsNow = Brightness(shot.AtScreen(settings.x + 30, settings.y + 30));
+  const float menuNow = Brightness(shot.AtScreen(MenuPoint().x, MenuPoint().y));
+  const float settingsNow = Brightness(shot.AtScreen(SettingsPoint().x, SettingsPoint().y));
   EXPECT_LT(settingsShaded, settingsNow * 0.7f) << "the overlay darkened the settings button";
   EXPECT_NEAR(menuInHole, menuNow, 12) << "the hole showed the menu button in full light";
 }
