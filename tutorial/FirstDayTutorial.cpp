@@ -315,10 +315,13 @@ void BuildFirstDayTutorial(GameObject& root) {
 
   // The overlay: a dark texture with the hole cut in, and four shades around
   // the hole that draw the dark part on the desktop and catch taps outside it.
-  GameObject* overlay = Stretch("Overlay", root.transform);
+  // The hole maker sits on an object that stays active, so it has measured
+  // the screen before the first hole is cut; the overlay itself comes and goes.
+  GameObject* holes = Stretch("Holes", root.transform);
+  GameObject* overlay = Stretch("Overlay", holes->transform);
   engine::Image* dark = AddPicture(overlay, "tutorial_shade", false);
   dark->SetColor({0, 0, 0, 0});
-  auto* hole = overlay->AddComponent<HoleInImage>();
+  auto* hole = holes->AddComponent<HoleInImage>();
   hole->image = dark;
   hole->holeShape = HoleShape::Box;
   hole->padding = 10;

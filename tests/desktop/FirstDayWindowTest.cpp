@@ -128,11 +128,13 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
   // The entry loading, the restaurant and the first-day tutorial.
   ASSERT_TRUE(FramesUntil([] { return Tutorial() != nullptr && StepOnScreen() == 0; }, 3000));
   Frames(120);
+  // The first line in the speech box, over the restaurant in full light.
+  const Picture stepZero = Shot("first-day-step-0");
   {
-    const Picture shot = Shot("first-day-step-0");
     auto* box = Tutorial()->dialogViews[0].get();
     const Vector2 at = ScreenPointIn(static_cast<const engine::RectTransform*>(box->transform), 0.5f, 0.04f);
-    EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), StableColor("dialog_panel"), 12)) << Describe(shot.AtScreen(at.x, at.y));
+    EXPECT_TRUE(Near(stepZero.AtScreen(at.x, at.y), StableColor("dialog_panel"), 12))
+        << Describe(stepZero.AtScreen(at.x, at.y));
   }
 
   std::vector<int> played;
@@ -148,6 +150,18 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
       continue;
     }
     played.push_back(step);
+    if (step == 1) {
+      // The first hole: the litter to tap in full light, the floor beside it dark.
+      Frames(30);
+      const Picture shot = Shot("first-day-first-hole");
+      const Vector2 at = engine::InputDriver::ScreenPointOf(Target("[tutorial-view] Trash on floor"));
+      const Picture& before = stepZero;
+      EXPECT_NEAR(Brightness(shot.AtScreen(at.x, at.y)), Brightness(before.AtScreen(at.x, at.y)), 12)
+          << "the litter shows through the hole";
+      const Vector2 beside{at.x, at.y + 0.2f * static_cast<float>(shot.height())};
+      EXPECT_LT(Brightness(shot.AtScreen(beside.x, beside.y)), 0.7f * Brightness(before.AtScreen(beside.x, beside.y)))
+          << "the floor beside the hole is shaded";
+    }
     if (step == 6) {
       // The dark overlay everywhere but the hole over the menu button.
       Frames(30);
