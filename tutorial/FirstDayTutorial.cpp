@@ -5,6 +5,7 @@
 
 #include "engine/Assets.h"
 #include "engine/JsonRecord.h"
+#include "engine/ui/Input.h"
 #include "engine/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -209,6 +210,18 @@ void TutorialBuyIngredientFurniture::OnStartShowing() {
   // Recorded when it starts: a player who leaves midway is not walked through it again.
   if (APICaller* api = Api()) api->UpdateIntroPlayed(ProfileData::KEY_TUTORIAL_BUY_FURNITURE_INGREDIENT, nullptr);
   if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::InGame_TutorialLv1);
+}
+
+void TutorialBuyIngredientFurniture::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Space) && !engine::Input::GetKeyDown(engine::KeyCode::Return)) return;
+  if (popupSkip && popupSkip->gameObject->activeSelf()) return;
+  const StepTutorial* step = currentStep();
+  DialogView* dialog = step != nullptr ? DialogOf(*step) : nullptr;
+  if (dialog != nullptr && dialog->btnNextDialog && dialog->btnNextDialog->gameObject->activeInHierarchy()) {
+    dialog->btnNextDialog->onClick.Invoke();
+  } else if (btnNextTop && btnNextTop->gameObject->activeInHierarchy()) {
+    btnNextTop->onClick.Invoke();
+  }
 }
 
 void TutorialBuyIngredientFurniture::OnEndTutorial() {

@@ -81,6 +81,8 @@ class TutorialBuyIngredientFurniture : public TutorialView {
   void Initialize(const ViewParams& params) override;
   void OnStartShowing() override;
   void OnEndTutorial() override;
+  // Space or Return moves on where a next button is showing, as its click does.
+  void Update() override;
 
   // Finishes the owed purchases and reads the profile again; onDone runs
   // after that, also when the reading failed and the retries ran out (the

@@ -4,6 +4,7 @@
 // the dark overlay with its hole over the element to click, the first
 // customer served and its shell collected, the promote bar filled, and the
 // restaurant free of the overlay once the tutorial is over.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,8 +92,10 @@ class FirstDayWindowTest : public desktoptest::GameWindowTest {
         for (int presses = 0; presses < 200 && StepOnScreen() == step; ++presses) ClickWhere(Target(h.name), 3);
       }
     } else if (!s.Text.empty()) {
+      // Odd steps are read on with the keyboard, even ones with the mouse.
       for (int page = 0; page < 6 && StepOnScreen() == step; ++page) {
-        ClickOn(t->dialogViews[0]->btnNextDialog->gameObject, 10);
+        if (step % 2 == 1) Key(SDLK_SPACE);
+        else ClickOn(t->dialogViews[0]->btnNextDialog->gameObject, 10);
         Frames(60);
       }
     }
