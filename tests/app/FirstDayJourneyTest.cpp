@@ -148,6 +148,9 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
     return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
   };
   EXPECT_TRUE(has("PATCH v2/me/tutorial"));
+  // The shops bought the table and the stove; the end buys neither again.
+  for (const char* unlock : {"PATCH furniture/178/unlock", "PATCH furniture/201/unlock"})
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(unlock)), 1) << unlock;
   EXPECT_TRUE(has("PATCH v2/shop/53/serve") || has("PATCH v2/shop/")) << "the first customer's serve";
   EXPECT_TRUE(has("PATCH v2/shell/claim"));
   EXPECT_NE(data().profileData.tutorialsShowed.find("buying-furniture-ingredient"), std::string::npos);
