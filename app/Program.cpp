@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Desktop.h"
+#include "app/FirstDayRestaurant.h"
 #include "engine/Assets.h"
 #include "engine/CrashReporter.h"
 #include "engine/Engine.h"
@@ -66,6 +67,7 @@
 #include "shops/MissionEventHandler.h"
 #include "shops/ShopViews.h"
 #include "wiki/WikiViews.h"
+#include "tutorial/FirstDayTutorial.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/ChirashiTutorial.h"
 #include "devtools/DeveloperConsole.h"
@@ -79,6 +81,7 @@
 #include "minigames/FishRace/GameManager.h"
 #include "tutorial/TutorialViews.h"
 #include "tutorial/StaffBearDialogController.h"
+#include "tutorial/StaffBearDialogView.h"
 #include "tutorial/ViewTutorialMappingController.h"
 #include "tutorial/UnlockRecipeTutorial.h"
 #include "tutorial/scenes/CabinTutorial.h"
@@ -266,7 +269,7 @@ void InstallMiniGameTutorialHooks() {
   };
 }
 
-void RegisterContent(const AdSettings& adSettings) {
+void RegisterContent(const AdSettings& adSettings, bool guidance) {
   Sound::StoredVolumes::Install();
   InstallMiniGameTutorialHooks();
   Utilities::LogToken::RegisterCommands();
@@ -274,7 +277,8 @@ void RegisterContent(const AdSettings& adSettings) {
   Internet::RegisterConnectionViews();
 
   // The service object: every long-lived service as a component of one object.
-  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings](engine::GameObject& root) {
+  InstallFirstDayRestaurant();
+  engine::Assets::RegisterPrefab(kServiceObjectPrefab, [adSettings, guidance](engine::GameObject& root) {
     root.name = "DDOL";
     root.tag = GameTag::DDOL;
     auto* ddol = root.AddComponent<DDOL>();
@@ -330,6 +334,11 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterIslandTravelTutorialView(*views->viewAssets);
     RegisterUnlockRecipeTutorialView(*views->viewAssets);
     RegisterCabinTutorialView(*views->viewAssets);
+    if (guidance) {
+      RegisterOpeningStoryView(*views->viewAssets);
+      RegisterFirstDayTutorialView(*views->viewAssets);
+      RegisterStaffHintView(*views->viewAssets);
+    }
     views->viewAssets->views.push_back({ViewId::NotificationView_NoInternet, Internet::kNoInternetViewPrefab});
     ddol->ViewManager = views;
     ddol->IntroController = root.AddComponent<IntroController>();
@@ -442,7 +451,7 @@ int Run(const Options& options) {
   engine::Engine engine;
   AdSettings ads;
   ads.testMode = options.adTestMode;
-  RegisterContent(ads);
+  RegisterContent(ads, true);
   Launch();
 
   constexpr float kFrame = 1.0f / 60.0f;

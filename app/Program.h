@@ -52,7 +52,11 @@ int ParseOptions(int argc, const char* const* argv, Options& out);
 std::string DefaultDataDir();
 
 // Registers the service object's prefab and the scenes with the running engine.
-void RegisterContent(const AdSettings& ads = {});
+// With guidance, a first sign-up watches the opening story, a new player is
+// walked through the first-day tutorial in the restaurant and the staff bears
+// speak their hints. The program turns it on; fixtures that start from a
+// player already at work in the restaurant leave it off.
+void RegisterContent(const AdSettings& ads = {}, bool guidance = false);
 
 // What the mini-game tutorials ask of the mini-games and the HUD (their
 // hooks), set to the running game's. RegisterContent calls it.

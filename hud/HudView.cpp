@@ -14,6 +14,7 @@
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/StateView.h"
 #include "ui/Counters/ChangeListeners.h"
+#include "frame/TutorialTargetRegistration.h"
 #include "hud/PromoteButton.h"
 #include "hud/RightMenuCheckers.h"
 #include "hud/RightMenuItem.h"
@@ -64,6 +65,7 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
 
   GameObject* shell = Child("Shell", up->transform, {320, -kMargin}, {250, 110}, kTopLeft, kTopLeft);
   view->shellRect = RectOf(shell);
+  RegisterTutorialTarget(shell, "[tutorial-view] Shell counter");
   Picture("Background", shell->transform, {0, 0}, {250, 110}, "counter_background");
   Picture("Icon", shell->transform, {-80, 0}, {70, 70}, "shell_icon");
   Label("Amount", shell->transform, {35, 0}, {150, 80}, 34, std::string())
@@ -87,6 +89,7 @@ void BuildLeft(GameObject& root, ShipMenuView* view) {
   engine::Button* menu =
       MakeButton("BtnLeftMenu", left->transform, {kMargin, -170}, {140, 140}, "Menu", kHudButton, kTopLeft, kTopLeft);
   OnClick(menu, view, [view] { view->PressButton_LeftMenu(); });
+  RegisterTutorialTarget(menu->gameObject, "[tutorial-view] [button] Open Left Menu");
 
   // 6 slots of 100 with 12 between them.
   GameObject* group = Child("MenuGroup", left->transform, {kMargin, -340}, {260, 660}, kTopLeft, kTopLeft);
@@ -105,7 +108,10 @@ void BuildLeft(GameObject& root, ShipMenuView* view) {
   view->_gotoRestaurantFurnitureShopBtn = restaurantShop->gameObject;
   view->_gotoKitchenFurnitureShopBtn = kitchenShop->gameObject;
   kitchenShop->gameObject->SetActive(false);
-  entry("BtnRecipeShop", 1, "Recipes", &ShipMenuView::PressButton_RecipeShop);
+  RegisterTutorialTarget(restaurantShop->gameObject, "[tutorial-view] [button] Restaurant Shop View");
+  RegisterTutorialTarget(kitchenShop->gameObject, "[tutorial-view] [button] Kitchen Shop View");
+  RegisterTutorialTarget(entry("BtnRecipeShop", 1, "Recipes", &ShipMenuView::PressButton_RecipeShop)->gameObject,
+                         "[tutorial-view] [button] Recipe shop");
   entry("BtnMiniGames", 2, "Mini-games", &ShipMenuView::PressButton_MiniGames);
   entry("BtnGachapon", 3, "Gachapon", &ShipMenuView::PressButton_Gachapon);
   entry("BtnWiki", 4, "Wiki", &ShipMenuView::PressButton_Wiki);
@@ -177,6 +183,7 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
   engine::Button* press =
       MakeButton("BtnPromote", promote->transform, {0, 0}, {180, 110}, "Promote", kHudButton, kRight, kRight);
   promoteButton->_promoteBarBtn = press;
+  RegisterTutorialTarget(press->gameObject, "[tutorial-view] [button] Promote");
   OnPress(press, promoteButton, [promoteButton](RectTransform* rect) { promoteButton->Press_PromoteBtn(rect); });
   // The hearts start at the button (y -288 below the pool) and rise above the bar.
   auto pool = [promote](const char* name, const char* prefab) {

@@ -4,6 +4,7 @@
 // the left column of page and slot toggles, and beside it the grid, the
 // detail or the decoration slots in the same place; the info window over all.
 #include <string>
+#include <type_traits>
 
 #include "engine/Assets.h"
 #include "engine/Object.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/Views/ViewBuilder.h"
+#include "frame/TutorialTargetRegistration.h"
 #include "server/Internet/InternetChecker.h"
 #include "shops/FurnitureView.h"
 #include "shops/FurnitureShop.h"
@@ -291,6 +293,16 @@ void BuildShop(GameObject& root, const char* title) {
   OnClick(back, view, [v] { if (v) v->BackToShowFirstCate(); });
   back->gameObject->SetActive(false);
   BuildInfoWindow(root, view);
+  const bool kitchen = std::is_same_v<V, KitchenFurnitureView>;
+  RegisterTutorialTarget(view->allFurniturePanel->_showFurnitureDetailBtnList.front()->gameObject,
+                         kitchen ? "[tutorial-view] [button] Item Kitchen Furniture 1"
+                                 : "[tutorial-view] [button] Item Restaurant Furniture 1");
+  RegisterTutorialTarget(view->detailPanel->buyOrUpgradeButton->gameObject,
+                         kitchen ? "[tutorial-view] [button] Buy / Upgrade Furniture Kitchen"
+                                 : "[tutorial-view] [button] Buy / Upgrade Furniture Restaurant");
+  RegisterTutorialTarget(view->infoWindow->yesButton->gameObject,
+                         kitchen ? "[tutorial-view] [button] Confirm purchase Furniture Kitchen"
+                                 : "[tutorial-view] [button] Confirm purchase Furniture Restaurant");
 }
 
 }  // namespace

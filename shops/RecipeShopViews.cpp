@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
+#include "frame/TutorialTargetRegistration.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
@@ -369,6 +370,18 @@ void BuildRecipeShop(GameObject& root) {
   BuildIngredientPanel(root, view);
   BuildSaucePanel(root, view);
   BuildWindow(root, view);
+  // The first-day tutorial's targets: the first two cells, the ingredients tab,
+  // the recipe's needed ingredients, the ingredient's buy and the confirmation.
+  RegisterTutorialTarget(view->allShopItemPanel->showRecipeDetailButtons[0]->gameObject,
+                         "[tutorial-view] [button] Item Recipe Shop 1");
+  RegisterTutorialTarget(view->allShopItemPanel->showRecipeDetailButtons[1]->gameObject,
+                         "[tutorial-view] [button] Item Recipe Shop 2");
+  RegisterTutorialTarget(view->cateFilter->_category2Toggle->gameObject, "[tutorial-view] [toggle] Ingredient");
+  RegisterTutorialTarget(view->recipeDetailPanel->ingredientsScroller->gameObject, "[tutorial-view] [dummy] item 2");
+  RegisterTutorialTarget(view->ingredientDetailPanel->buyIngredientBtn->gameObject,
+                         "[tutorial-view] [button] Buy Ingredient");
+  RegisterTutorialTarget(view->shopWindowController->unlockUpgradeBtn->gameObject,
+                         "[tutorial-view] [button] Confirm Buy In Shop Recipe");
 }
 
 }  // namespace

@@ -153,6 +153,10 @@ std::string PrefabName(ViewId id) { return "TutorialView_" + std::to_string(stat
 
 }  // namespace
 
+DialogView* MakeSpeechBox(const char* name, engine::Transform* parent, engine::Vector2 position) {
+  return SpeechBox(name, parent, position, "dialog_panel");
+}
+
 const Story* FindStory(ViewId view) {
   auto it = Stories().find(static_cast<int>(view));
   return it == Stories().end() ? nullptr : &it->second;

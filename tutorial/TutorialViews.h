@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/JsonRecord.h"
+#include "engine/Math.h"
 #include "frame/ViewId.h"
 #include "frame/Views/ViewAssets.h"
 
@@ -34,6 +35,15 @@ struct Story {
     return std::tuple{Field("view", &Story::view), Field("beats", &Story::beats)};
   }
 };
+
+class DialogView;
+}  // namespace Intro
+namespace engine {
+class Transform;
+}
+namespace Intro {
+// The tutorials' speech box: its panel, the typed text and its next button over the whole box.
+DialogView* MakeSpeechBox(const char* name, engine::Transform* parent, engine::Vector2 position);
 
 // The authored story of a view; null for a view without one.
 const Story* FindStory(ViewId view);

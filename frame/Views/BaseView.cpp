@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "frame/DDOL.h"
+#include "frame/TutorialTargetRegistration.h"
 
 namespace Utilities::UI_Manager_System {
 
@@ -95,3 +96,9 @@ void BaseView::FindChildRecursive(engine::Transform* parent, const std::string& 
 }
 
 }  // namespace Utilities::UI_Manager_System
+
+void RegisterTutorialTarget(engine::GameObject* target, const std::string& name) {
+  DDOL* ddol = DDOL::Instance();
+  if (target != nullptr && ddol != nullptr && ddol->viewTutorialMappingController)
+    ddol->viewTutorialMappingController->AddMapper(target, name);
+}

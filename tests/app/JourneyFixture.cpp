@@ -43,7 +43,7 @@ JourneyTest::~JourneyTest() {
 std::string JourneyTest::serverDir() const { return (std::filesystem::path(dataDir()) / "server").string(); }
 
 void JourneyTest::Launch() {
-  app::RegisterContent();
+  app::RegisterContent({}, guidance_);
   app::Launch();
   Frames(1);
 }

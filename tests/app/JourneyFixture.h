@@ -68,6 +68,8 @@ class JourneyTest : public testsupport::EngineTest {
 
   std::string serverDir() const;
   localserver::Server server_;
+  // Launch with the opening story, the first-day tutorial and the staff hints, as the program has them.
+  bool guidance_ = false;
 };
 
 }  // namespace journey

@@ -39,7 +39,7 @@ void GameWindowTest::SetUp() {
   std::string why;
   window_ = OpenTestWindow("kavra test", why);
   ASSERT_TRUE(window_) << why;
-  app::RegisterContent();
+  app::RegisterContent({}, guidance_);
   app::Launch();
 }
 

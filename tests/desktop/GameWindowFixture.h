@@ -77,6 +77,8 @@ class GameWindowTest : public testsupport::EngineTest {
 
   localserver::Server server_;
   std::unique_ptr<engine::desktop::Window> window_;
+  // Launch with the opening story, the first-day tutorial and the staff hints, as the program has them.
+  bool guidance_ = false;
 };
 
 }  // namespace desktoptest

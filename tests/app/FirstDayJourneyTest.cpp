@@ -1,0 +1,171 @@
+// A brand-new player end to end, headless, against the local game server:
+// the first sign-up watches the opening story, enters the game and is walked
+// through the first-day tutorial in the real restaurant, with taps, to a
+// served customer, a collected shell and a full promote bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/ui/Selectable.h"
+#include "frame/DDOL.h"
+#include "frame/ViewManager.h"
+#include "frame/Views/BaseView.h"
+#include "restaurant/CustomerController.h"
+#include "restaurant/NormalCustomer.h"
+#include "restaurant/RestaurantSceneMaster.h"
+#include "server/DataManager.h"
+#include "tests/app/JourneyFixture.h"
+#include "tutorial/FirstDayTutorial.h"
+#include "tutorial/IntroController.h"
+#include "tutorial/ViewTutorialMappingController.h"
+
+namespace journey {
+namespace {
+
+using Intro::TutorialBuyIngredientFurniture;
+
+class FirstDayJourneyTest : public JourneyTest {
+ protected:
+  FirstDayJourneyTest() {
+    guidance_ = true;
+    TutorialBuyIngredientFurniture::importantApis = {TutorialBuyIngredientFurniture::API_UNLOCK_TABLE_1,
+                                                     TutorialBuyIngredientFurniture::API_UNLOCK_STOVE_1};
+  }
+
+  ViewTutorialMappingController& registry() {
+    return *dynamic_cast<ViewTutorialMappingController*>(
+        engine::Object::FindObjectOfType<DDOL>()->viewTutorialMappingController.get());
+  }
+  TutorialBuyIngredientFurniture* Tutorial() {
+    return dynamic_cast<TutorialBuyIngredientFurniture*>(ActiveView(ViewId::Tutorial_BuyFurnitureIngredient));
+  }
+
+  // Taps through the opening story until the entry loading takes over.
+  void WatchTheStory() {
+    for (int taps = 0; taps < 60 && IsActive(ViewId::StoryLineViewBeginning); ++taps) {
+      eng().RunSeconds(1.5f);
+      BaseView* story = ActiveView(ViewId::StoryLineViewBeginning);
+      if (story == nullptr) break;
+      for (auto* button : story->gameObject->GetComponentsInChildren<engine::Button>()) {
+        if (button->gameObject->name == "BtnTapToContinue") {
+          Tap(button->gameObject);
+          break;
+        }
+      }
+      Frames(2);
+    }
+  }
+
+  // The tutorial's step on screen (its routine has run), or -1 while it waits.
+  int StepOnScreen() {
+    TutorialBuyIngredientFurniture* t = Tutorial();
+    if (t == nullptr) return -1;
+    // A step of several pages stays on one index while its pages show.
+    const bool shown = t->stepIdx() > t->currentStepIndex || t->messageIdx > 0;
+    return shown ? t->currentStepIndex : -1;
+  }
+
+  // Plays one step as a player would: a tap on the highlighted target, the
+  // next button on top, the dialog's next, or promote presses until the bar is full.
+  void PlayStep(int step) {
+    TutorialBuyIngredientFurniture* t = Tutorial();
+    const Intro::StepTutorial& s = t->steps[static_cast<std::size_t>(step)];
+    eng().RunSeconds(0.5f);  // the page types, the shop slides open
+    if (s.HighlightViewighlightView) {
+      const Intro::HighlightView& h = *s.HighlightViewighlightView;
+      if (h.shouldAddClickEvent) {
+        engine::GameObject* target = registry().GetGameObjectByName(h.name);
+        ASSERT_NE(target, nullptr) << h.name;
+        Tap(target);
+      } else if (h.shouldTurnOnButtonNextOnTop) {
+        Tap(t->btnNextTop);
+      } else {
+        engine::GameObject* promote = registry().GetGameObjectByName(h.name);
+        ASSERT_NE(promote, nullptr);
+        for (int presses = 0; presses < 200 && StepOnScreen() == step; ++presses) {
+          Tap(promote);
+          Frames(3);
+        }
+      }
+    } else if (!s.Text.empty()) {
+      // Page by page; a tap while a page still types only completes it.
+      for (int taps = 0; taps < 12 && StepOnScreen() == step; ++taps) {
+        Tap(t->dialogViews[0]->btnNextDialog);
+        eng().RunSeconds(0.3f);
+      }
+    }
+    Frames(2);
+  }
+};
+
+TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstDayToAServedCustomer) {
+  Launch();
+  ASSERT_TRUE(ReachSignIn());
+  SignInByEmail("first-day@example.org");
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::StoryLineViewBeginning); }, 1200)) << "a first sign-up";
+  WatchTheStory();
+  ASSERT_FALSE(IsActive(ViewId::StoryLineViewBeginning));
+  ASSERT_TRUE(PumpUntil([&] { return Tutorial() != nullptr && ActiveSceneName() == "Restaurant"; }, 2400));
+  ASSERT_EQ(data().profileData.level, 1);
+
+  std::vector<int> played;
+  NormalCustomer* firstCustomer = nullptr;
+  for (int guard = 0; guard < 4000 && Tutorial() != nullptr; ++guard) {
+    const int step = StepOnScreen();
+    if (step < 0 || (!played.empty() && played.back() == step)) {
+      // A step waiting for the restaurant (the shop's unlock, the customer, its serve).
+      PumpUntil([&] { return Tutorial() == nullptr || (StepOnScreen() >= 0 && StepOnScreen() != step); }, 60 * 30);
+      if (Tutorial() != nullptr && StepOnScreen() == step) {
+        TutorialBuyIngredientFurniture* t = Tutorial();
+        FAIL() << "stuck at step " << step << " (next " << t->stepIdx() << ", current " << t->currentStepIndex
+               << ", typing " << (t->messageStatus == Intro::MessageStatus::Showing) << ")";
+      }
+      continue;
+    }
+    played.push_back(step);
+    if (step == 13) {
+      for (NormalCustomer* c : engine::Object::FindObjectsOfType<NormalCustomer>())
+        if (c->isForTutorial) firstCustomer = c;
+      EXPECT_NE(firstCustomer, nullptr) << "the scripted customer sits at the new table";
+    }
+    PlayStep(step);
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_EQ(Tutorial(), nullptr) << "the tutorial ended";
+  std::vector<int> all(38);
+  for (int i = 0; i < 38; ++i) all[static_cast<std::size_t>(i)] = i;
+  std::vector<int> shown = played;
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  EXPECT_EQ(shown, all);
+
+  // What the server was told: the tutorial's key at its start, the two
+  // purchases by the shops, a serve and the shell's claim, then the profile read again.
+  const auto calls = ReceivedCalls();
+  auto has = [&](const std::string& prefix) {
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_TRUE(has("PATCH v2/me/tutorial"));
+  // The shops bought the table and the stove; the end buys neither again.
+  for (const char* unlock : {"PATCH furniture/178/unlock", "PATCH furniture/201/unlock"})
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(unlock)), 1) << unlock;
+  EXPECT_TRUE(has("PATCH v2/shop/53/serve") || has("PATCH v2/shop/")) << "the first customer's serve";
+  EXPECT_TRUE(has("PATCH v2/shell/claim"));
+  EXPECT_NE(data().profileData.tutorialsShowed.find("buying-furniture-ingredient"), std::string::npos);
+  auto owns = [](const auto& items, int id) {
+    return std::any_of(items.begin(), items.end(), [id](const auto& i) { return i.id == id; });
+  };
+  EXPECT_TRUE(owns(data().profileData.restaurants, 178));
+  EXPECT_TRUE(owns(data().profileData.kitchens, 201));
+  // The restaurant works on its own now.
+  RestaurantSceneMaster* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
+  ASSERT_NE(master, nullptr);
+  EXPECT_TRUE(master->customerController->canSpawnCustomer);
+  EXPECT_FALSE(engine::Object::FindObjectOfType<DDOL>()->IntroController->currentIntroId() ==
+               ViewId::Tutorial_BuyFurnitureIngredient);
+}
+
+}  // namespace
+}  // namespace journey
