@@ -167,6 +167,12 @@ void TroubleMaker_CollideAndChaseOutCustomers::OnTriggerEnter2D(engine::Collider
   }
 }
 
+void TroubleMaker_CollideWithSweeper::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (other == nullptr || !other->CompareTag(SweeperTag)) return;
+  touching_.insert(other->GetInstanceID());
+  OnTriggerStay2D(other);
+}
+
 void TroubleMaker_CollideWithSweeper::OnTriggerStay2D(engine::Collider2D* other) {
   if (other == nullptr || !other->CompareTag(SweeperTag)) return;
   // The sweeper may touch with several triggers at once: one step's time counts once.
@@ -182,5 +188,11 @@ void TroubleMaker_CollideWithSweeper::OnTriggerStay2D(engine::Collider2D* other)
 }
 
 void TroubleMaker_CollideWithSweeper::OnTriggerExit2D(engine::Collider2D* other) {
-  if (other == nullptr || other->CompareTag(SweeperTag)) _stayTime = 0;
+  // The sweeper has let go once none of its triggers touches any part of this one.
+  if (other != nullptr && !other->CompareTag(SweeperTag)) return;
+  if (other != nullptr) touching_.erase(other->GetInstanceID());
+  if (other == nullptr || touching_.empty()) {
+    touching_.clear();
+    _stayTime = 0;
+  }
 }

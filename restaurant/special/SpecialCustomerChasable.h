@@ -5,6 +5,8 @@
 // normal customer to chase; and the components that let trouble-makers and
 // ink chase customers out, and the sweeper hit trouble-makers.
 #include <array>
+#include <cstdint>
+#include <set>
 
 #include "engine/Math.h"
 #include "engine/physics/Physics2D.h"
@@ -96,12 +98,17 @@ class TroubleMaker_CollideWithSweeper : public engine::Component,
   engine::Ref<SpecialCustomerChasable> greedyCrowley;
   float _stayTime = 0;
 
-  void OnEnable() override { _stayTime = 0; }
+  void OnEnable() override {
+    _stayTime = 0;
+    touching_.clear();
+  }
   // The step the touch begins counts too, so 2.5 s of touch is five hits.
-  void OnTriggerEnter2D(engine::Collider2D* other) override { OnTriggerStay2D(other); }
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
   void OnTriggerStay2D(engine::Collider2D* other) override;
   void OnTriggerExit2D(engine::Collider2D* other) override;
 
  private:
   float lastStep_ = -1;
+  // The sweeper's colliders touching it now (by instance id).
+  std::multiset<std::uint64_t> touching_;
 };

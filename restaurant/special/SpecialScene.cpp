@@ -62,6 +62,9 @@ Specials Read(const std::string& text, const std::string& file) {
   const json& bar = r.At(doc, "chase_bar");
   s.barOffset = r.Point(bar, "offset", "the chase bar's offset");
   s.barSize = r.Point(bar, "size", "the chase bar's size");
+  const json& hit = r.At(doc, "hit_box");
+  s.hitBoxOffset = r.Point(hit, "offset", "the hit box's offset");
+  s.hitBoxSize = r.Point(hit, "size", "the hit box's size");
   s.customerLayer = r.Int(doc, "customer_layer");
   if (s.customerLayer < 0 || s.customerLayer > 31) r.Fault("\"customer_layer\" is not a layer (0 to 31)");
   s.roomMin = r.Point(doc, "room_min", "the room's lower corner");
@@ -195,7 +198,14 @@ void DressChasable(SpecialCustomerChasable& c, GameObject& root, Transform* canv
   back->gameObject->SetActive(false);
   c.chaseOutBarGo = back->gameObject;
   c.chaseOutBarFillImg = fill;
-  auto* bySweeper = root.AddComponent<TroubleMaker_CollideWithSweeper>();
+  // A body of its own, so what the wide box touches reaches only the sweeper's
+  // part (the customer's depth sorting goes by its feet).
+  GameObject* hit = Local("HitBox", root.transform, all.hitBoxOffset);
+  hit->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  auto* box = hit->AddComponent<engine::BoxCollider2D>();
+  box->isTrigger = true;
+  box->size = all.hitBoxSize;
+  auto* bySweeper = hit->AddComponent<TroubleMaker_CollideWithSweeper>();
   switch (static_cast<Restaurant::CustomerID>(t.id)) {
     case Restaurant::CustomerID::BrutusTheBully: bySweeper->brutusTheBully = &c; break;
     case Restaurant::CustomerID::CrankyInky: bySweeper->crankyInky = &c; break;

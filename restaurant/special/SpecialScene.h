@@ -50,6 +50,9 @@ struct Specials {
   engine::Vector2 tapSize;
   engine::Vector2 starOffset, starSize;
   engine::Vector2 barOffset, barSize;
+  // Where the sweeper's touch reaches a trouble-maker: the chasing sweeper
+  // stops 2 away and the agents keep apart, so the feet alone never meet.
+  engine::Vector2 hitBoxOffset, hitBoxSize;
   int customerLayer = 0;
   engine::Vector2 roomMin, roomMax;
   Ink ink;

@@ -21,6 +21,7 @@
 #include "restaurant/special/InkOnGroundItem.h"
 #include "restaurant/special/SpecialCustomerChasable.h"
 #include "restaurant/special/TroubleMakers.h"
+#include "restaurant/staff/InkAndTrashController.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
 #include "tests/desktop/DesktopTestSupport.h"

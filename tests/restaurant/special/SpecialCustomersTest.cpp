@@ -16,6 +16,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "frame/Events.h"
+#include "frame/StaffID.h"
+#include "local_server/Database.h"
 #include "restaurant/SpecialCustomer.h"
 #include "restaurant/floor/FloorScene.h"
 #include "restaurant/floor/ShellOnGround.h"
@@ -25,6 +27,8 @@
 #include "restaurant/special/TroubleMakers.h"
 #include "restaurant/staff/InkAndTrashController.h"
 #include "restaurant/staff/RestaurantStaff.h"
+#include "restaurant/staff/StaffController.h"
+#include "restaurant/staff/Staff_Sweeper_Controller.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
 #include "tests/restaurant/RestaurantFixture.h"
@@ -350,6 +354,41 @@ TEST_F(SpecialTest, BrutusAndInkSendOtherSpecialsOutUnlessTheyMakeTroubleOrAreBu
       engine::Object::Destroy(go);
     }
   }
+}
+
+TEST_F(SpecialTest, AHiredSweeperChasesAHangingOutTroubleMakerAndItsTouchCountsAsTaps) {
+  SignInWithTableAndStove();
+  // The sweeper hired at four stars, on the server (stopped around the change).
+  const int port = server_.port();
+  server_.Stop();
+  {
+    localserver::Database db;
+    db.Open(folder_.File("server") + "/kavra.db");
+    db.Prepare(
+          "INSERT INTO player_staff (player_id, staff_id, star, unlocked_at) "
+          "SELECT id, ?, 4, '2026-01-01T00:00:00Z' FROM players")
+        .Bind(static_cast<int>(GameController::StaffController::StaffID::Sweeper))
+        .Run();
+  }
+  ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  ReadPlayer();
+  MarkSeen(CustomerID::BrutusTheBully);
+  OpenQuietRestaurant();
+  auto* roster = engine::Object::FindObjectOfType<Manager::StaffController>();
+  ASSERT_NE(roster, nullptr);
+  auto* sweeper = roster->sweeperController.get();
+  ASSERT_NE(sweeper, nullptr);
+  using GameController::StaffController::StaffState;
+  ASSERT_TRUE(RunUntil([&] { return sweeper->staffState == StaffState::Working; }, 5));
+
+  auto* brutus = HangingOut<BrutusTheBully>(CustomerID::BrutusTheBully);
+  ASSERT_TRUE(RunUntil([&] { return brutus->tapCount > 0; }, 30)) << "the sweeper reaches him";
+  EXPECT_EQ(sweeper->currentTroublemaker.get(), brutus);
+  // The player's taps do the rest; once he leaves the sweeper lets him go.
+  for (int tap = 0; tap < 5 && brutus->currentState == State::Hangout; ++tap) Tap(brutus);
+  ASSERT_EQ(brutus->currentState, State::LeaveRestaurant);
+  Frames(2);
+  EXPECT_EQ(sweeper->currentTroublemaker.get(), nullptr) << "and goes back to cleaning";
 }
 
 // ---------------------------------------------------------------- Brutus
