@@ -551,7 +551,7 @@ TEST_F(SpecialTest, GreedyStealsTheShellsHeTouchesTurnsToANearerNewOneAndLeavesA
   EXPECT_FLOAT_EQ(greedy->agent->speed, Customer::FastSpeed);
   // A shell that lands nearer becomes his target.
   const Vector3 at = greedy->transform->position();
-  ShellOnGroundItem* near = LyingShell(at + Vector3{1.5f, -0.5f, 0});
+  ShellOnGroundItem* near = LyingShell(at + Vector3{2.5f, -0.5f, 0});
   Run(0.4f);
   EXPECT_LT(Vector3::Distance(greedy->agent->destination(), near->transform->position()), 0.3f);
   engine::Ref<ShellOnGroundItem> nearRef(near), farRef(far);
