@@ -185,15 +185,15 @@ void SpecialCustomer::OnClick() {
   if (!isIntroDialogPlayed) intros->ShowIntroDialogByCustomerId(which);
 }
 
-void SpecialCustomer::Press(engine::GameObject* target, std::function<void()> action) {
+void SpecialCustomer::Press(engine::GameObject* target, std::function<void()> action, float scale, float seconds) {
   if (target == nullptr) return;
   engine::Ref<engine::Transform> t(target->transform);
-  const engine::Vector3 grown = target->transform->localScale() * PressScale;
-  engine::Tweens::Scale(target->transform, grown, ButtonAnimTime)
+  const engine::Vector3 grown = target->transform->localScale() * scale;
+  engine::Tweens::Scale(target->transform, grown, seconds)
       .SetLink(target)
-      .OnComplete([t, action = std::move(action)] {
+      .OnComplete([t, seconds, action = std::move(action)] {
         if (!t) return;
-        engine::Tweens::Scale(t.get(), engine::Vector3{1, 1, 1}, ButtonAnimTime)
+        engine::Tweens::Scale(t.get(), engine::Vector3{1, 1, 1}, seconds)
             .SetLink(t->gameObject)
             .OnComplete([action] {
               if (action) action();

@@ -106,8 +106,10 @@ class SpecialCustomer : public Customer {
 
   // The tap feedback of special customers: the object grows to 1.04 times
   // its size in 0.1 s and back to 1 in 0.1 s, then the action runs (not when
-  // the object went meanwhile).
-  static void Press(engine::GameObject* target, std::function<void()> action);
+  // the object went meanwhile). Ink on the floor presses the same way, by
+  // its own measure.
+  static void Press(engine::GameObject* target, std::function<void()> action, float scale = PressScale,
+                    float seconds = ButtonAnimTime);
 
   void Do_ChaseOut_Customer() { _clickChase = true; }
   void Shoo();

@@ -4,10 +4,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Services.h"
 #include "frame/Sound/SoundManager.h"
+#include "restaurant/SpecialCustomer.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/special/SpecialCustomerChasable.h"
 #include "restaurant/staff/InkAndTrashController.h"
@@ -92,18 +92,7 @@ void InkOnGroundItem::TapOnInk() {
 }
 
 void InkOnGroundItem::Press_(engine::GameObject* target, std::function<void()> action) {
-  if (target == nullptr) return;
-  engine::Ref<engine::Transform> t(target->transform);
-  engine::Tweens::Scale(target->transform, target->transform->localScale() * PressScale, ButtonAnimTime)
-      .SetLink(target)
-      .OnComplete([t, action = std::move(action)] {
-        if (!t) return;
-        engine::Tweens::Scale(t.get(), engine::Vector3{1, 1, 1}, ButtonAnimTime)
-            .SetLink(t->gameObject)
-            .OnComplete([action] {
-              if (action) action();
-            });
-      });
+  SpecialCustomer::Press(target, std::move(action), PressScale, ButtonAnimTime);
 }
 
 void InkOnGroundItem::SpawnShellByInk_AndDespawn() {
