@@ -9,6 +9,7 @@
 
 #include "engine/Scene.h"
 #include "engine/desktop/Palette.h"
+#include "engine/nav/Navigation.h"
 #include "engine/desktop/Picture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
@@ -63,6 +64,21 @@ class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
     }
     return false;
   }
+  // Whether a special customer's tap area lies over a world point (a click there is the customer's).
+  static bool Covers(const SpecialCustomer* c, Vector3 at) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(c->button->transform);
+    const auto k = rect->GetWorldCorners();
+    const float margin = 0.6f;
+    return at.x > k[0].x - margin && at.x < k[2].x + margin && at.y > k[0].y - margin && at.y < k[2].y + margin;
+  }
+  // A picture showing the sprite, taken once the customers walking about leave a corner of it clear.
+  bool DrawnSoon(const std::string& name, const engine::SpriteRenderer* sprite) {
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      if (DrawnAt(Shot(name), sprite, StableColor(sprite->sprite))) return true;
+      Frames(10);
+    }
+    return false;
+  }
   static CustomerControllerSpecial* Specials() {
     return engine::Object::FindObjectOfType<CustomerControllerSpecial>();
   }
@@ -87,25 +103,29 @@ class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
     EXPECT_TRUE(FramesUntil([c] { return c->currentState == State::Hangout; }, 1800));
     return c;
   }
-  // Clicks it with the mouse until it leaves; how many clicks it took.
-  int ChaseOut(SpecialCustomerChasable* c, const std::string& name) {
+  // Clicks it with the mouse until it leaves (a click may miss one walking fast).
+  void ChaseOut(SpecialCustomerChasable* c, const std::string& name) {
     const engine::Color barColour = c->chaseOutBarFillImg->color();
-    int clicks = 0;
-    while (c->currentState == State::Hangout && clicks < 12) {
+    bool barSeen = false;
+    for (int clicks = 0; c->currentState == State::Hangout && clicks < 30; ++clicks) {
       ClickWorld(c->button.get());
-      ++clicks;
-      if (clicks == 2) {
-        const Picture shot = Shot(name + "-bar");
-        const auto* fill = dynamic_cast<const engine::RectTransform*>(c->chaseOutBarFillImg->transform);
-        const auto corners = fill->GetWorldCorners();
-        // The bar's left part is filled; its right end is not yet.
-        const Vector3 left = ScreenOf({corners[0].x + 0.05f, (corners[0].y + corners[2].y) / 2, 0});
-        const Vector3 right = ScreenOf({corners[2].x - 0.05f, (corners[0].y + corners[2].y) / 2, 0});
-        EXPECT_TRUE(Near(shot.AtScreen(left.x, left.y), barColour, 12)) << Describe(shot.AtScreen(left.x, left.y));
-        EXPECT_FALSE(Near(shot.AtScreen(right.x, right.y), barColour, 12)) << Describe(shot.AtScreen(right.x, right.y));
+      if (c->tapCount == 2 && !barSeen) {
+        // The bar's left part is filled and its right end is not yet (a customer
+        // walking by may hide it for a moment).
+        for (int attempt = 0; attempt < 20 && !barSeen; ++attempt) {
+          const Picture shot = Shot(name + "-bar");
+          const auto* fill = dynamic_cast<const engine::RectTransform*>(c->chaseOutBarFillImg->transform);
+          const auto corners = fill->GetWorldCorners();
+          const float y = (corners[0].y + corners[2].y) / 2;
+          const Vector3 left = ScreenOf({corners[0].x + 0.05f, y, 0});
+          const Vector3 right = ScreenOf({corners[2].x - 0.05f, y, 0});
+          barSeen = Near(shot.AtScreen(left.x, left.y), barColour, 12) &&
+                    !Near(shot.AtScreen(right.x, right.y), barColour, 12);
+          if (!barSeen) Frames(5);
+        }
       }
     }
-    return clicks;
+    EXPECT_TRUE(barSeen) << "the chase-out bar shows two of its steps";
   }
 };
 
@@ -131,33 +151,39 @@ TEST_F(TroubleMakersWindowTest, EachTroubleMakerComesIsClickedOutAndCrankysInkPa
     SpecialCustomerChasable* c = Arrive(id);
     ASSERT_NE(c, nullptr);
     const engine::SpriteRenderer* look = Idle(c);
-    const engine::Color colour = StableColor(look->sprite);
-    EXPECT_TRUE(DrawnAt(Shot(name + "-in"), look, colour)) << name << " is drawn";
+    EXPECT_TRUE(DrawnSoon(name + "-in", look)) << name << " is drawn";
 
     if (id == CustomerID::CrankyInky) {
       // His first blot comes one interval ("interval_spew_trash", 6 s) after his hangout starts.
       auto* dirt = GameController::StaffController::InkAndTrashController::Instance();
       ASSERT_TRUE(FramesUntil([&] { return !dirt->inks.empty(); }, 60 * 8));
-      Frames(40);  // it lands
       auto* ink = dirt->inks.front()->GetComponent<InkOnGroundItem>();
+      // Once it has landed and he has walked on (his own tap area takes the clicks over him).
+      ASSERT_TRUE(FramesUntil([&] { return !Covers(c, ink->transform->position()); }, 900));
+      Frames(30);
       const engine::SpriteRenderer* blot = ink->inkSprites[static_cast<std::size_t>(ink->shownLook())].get();
-      EXPECT_TRUE(DrawnAt(Shot("ink"), blot, StableColor(blot->sprite))) << "the blot is drawn";
+      EXPECT_TRUE(DrawnSoon("ink", blot)) << "the blot is drawn";
       auto* floor = ShellOnGroundPoolManager::Instance();
       const std::size_t shells = floor->LiveShells().size();
+      ASSERT_TRUE(FramesUntil([&] { return !Covers(c, ink->transform->position()); }, 900));
       ClickWorld(ink->button.get());
       ASSERT_EQ(floor->LiveShells().size(), shells + 1) << "the click left a shell";
       ShellOnGroundItem* shell = floor->LiveShells().back();
       EXPECT_EQ(shell->customerID, 24);
       Frames(60);  // it lands
+      ASSERT_TRUE(FramesUntil([&] { return !Covers(c, shell->transform->position()); }, 900));
       const std::int64_t before = Ddol()->DataManager->shell;
       ClickWorld(shell->button.get());
       EXPECT_GE(Ddol()->DataManager->shell, before + ShellOnGroundItem::SpecialCustomerRewardShell);
     }
 
-    const int clicks = ChaseOut(c, name);
-    EXPECT_EQ(clicks, c->numberTapToChase > 0 ? c->numberTapToChase : 1);
+    ChaseOut(c, name);
     EXPECT_EQ(c->currentState, State::LeaveRestaurant);
-    ASSERT_TRUE(FramesUntil([&] { return Specials()->customers.empty(); }, 1800)) << name << " walks out";
+    EXPECT_EQ(c->tapCount, c->numberTapToChase) << "the bar was full";
+    ASSERT_TRUE(FramesUntil([&] { return Specials()->customers.empty(); }, 1800))
+        << name << " walks out; at " << c->transform->position().x << "," << c->transform->position().y << " to "
+        << c->agent->destination().x << "," << c->agent->destination().y << " remaining "
+        << c->agent->remainingDistance() << " on path " << c->isOnPath;
     EXPECT_FALSE(c->gameObject->activeSelf());
   }
 }
