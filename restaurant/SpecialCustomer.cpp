@@ -138,6 +138,14 @@ bool SpecialCustomer::IsShowingIntro() const {
 void SpecialCustomer::Update() {
   Customer::Update();
   if (!gameObject->activeInHierarchy()) return;  // despawned this frame
+  // Customers standing about its point may keep it from the exact spot: close
+  // enough, or held still near it, is there, or it could never be tapped.
+  if (currentState == State::MoveToWaitingPoint && isOnPath && agent && agent->isOnNavMesh() &&
+      !agent->pathPending()) {
+    const float left = agent->remainingDistance();
+    const bool held = left <= CrowdedArrivalDistance && agent->velocity().SqrMagnitude() < 0.01f;
+    if (left <= StopDistance || held) OnReachWaitingPoint();
+  }
   if (IsShowingIntro()) return;
   SpecialUpdate();
 }

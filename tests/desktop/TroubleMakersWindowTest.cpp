@@ -53,12 +53,13 @@ class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
     ASSERT_TRUE(desktoptest::ClickAt(*window_, {s.x, s.y}, why)) << why;
     Frames(20);  // the press feedback
   }
-  // Whether the colour is drawn near one of a sprite's corners (its middle
-  // carries its name; a customer walking by may hide a corner or two).
+  // Whether the colour is drawn near one of a sprite's corners or edges (its
+  // middle carries its name; a customer walking by may hide a part of it).
   static bool DrawnAt(const Picture& shot, const engine::SpriteRenderer* sprite, engine::Color colour) {
     const Vector3 c = sprite->transform->position();
     const Vector2 half = sprite->size * 0.5f;
-    for (Vector2 f : {Vector2{-0.8f, 0.8f}, Vector2{0.8f, 0.8f}, Vector2{-0.8f, -0.8f}, Vector2{0.8f, -0.8f}}) {
+    for (Vector2 f : {Vector2{-0.8f, 0.8f}, Vector2{0.8f, 0.8f}, Vector2{-0.8f, -0.8f}, Vector2{0.8f, -0.8f},
+                      Vector2{0, 0.8f}, Vector2{0, -0.8f}, Vector2{-0.8f, 0}, Vector2{0.8f, 0}}) {
       const Vector3 s = ScreenOf({c.x + f.x * half.x, c.y + f.y * half.y, 0});
       if (Near(shot.AtScreen(s.x, s.y), colour, 12)) return true;
     }

@@ -214,6 +214,16 @@ TEST_F(SpecialTest, ATroubleMakerWalksToItsPointShowsItsStarAndItsFirstTapShowsT
   }
 }
 
+TEST_F(SpecialTest, ACustomerStandingOnItsPointDoesNotKeepASpecialFromArriving) {
+  Open();
+  NormalCustomer* idler = Diner(WaitingPointOf(CustomerID::GreedyCrowley), State::Hangout);
+  auto* greedy = Bring<GreedyCrowley>(CustomerID::GreedyCrowley);
+  ASSERT_TRUE(Arrives(greedy)) << "close to its point is there";
+  EXPECT_EQ(greedy->currentState, State::WaitingForInteract);
+  EXPECT_TRUE(greedy->canClick);
+  idler->OnDeSpawn();
+}
+
 TEST_F(SpecialTest, TapsFillTheBarStepByStepAndTheLastSendsItOutReportingChaseAtTheDoorAndInteractOnLeaving) {
   Open({CustomerID::BrutusTheBully});
   const struct {
@@ -421,7 +431,7 @@ TEST_F(SpecialTest, BrutusRunsAtTheNearestDinerOnItsWayAndChasesOutWhomHeTouches
   far->OnDeSpawn();
 
   // He runs at a diner on its way to a table and chases it out on contact.
-  NormalCustomer* diner = Diner(at + Vector3{2.0f, 0, 0}, State::MovingToTable);
+  NormalCustomer* diner = Diner(brutus->transform->position() + Vector3{3.0f, 0, 0}, State::MovingToTable);
   Frames(2);
   EXPECT_FLOAT_EQ(brutus->agent->speed, Customer::FastSpeed);
   ASSERT_TRUE(RunUntil([&] { return diner->wasChasedOutByTroubleMaker; }, 5));
