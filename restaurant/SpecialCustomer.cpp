@@ -138,13 +138,17 @@ bool SpecialCustomer::IsShowingIntro() const {
 void SpecialCustomer::Update() {
   Customer::Update();
   if (!gameObject->activeInHierarchy()) return;  // despawned this frame
-  // Customers standing about its point may keep it from the exact spot: close
-  // enough, or held still near it, is there, or it could never be tapped.
-  if (currentState == State::MoveToWaitingPoint && isOnPath && agent && agent->isOnNavMesh() &&
-      !agent->pathPending()) {
+  // Customers standing about its point or the door may keep it from the exact
+  // spot: close enough, or held still near it, is there. Else it could never be
+  // tapped, or never leave, and no other special customer could come.
+  const bool arriving = currentState == State::MoveToWaitingPoint || currentState == State::LeaveRestaurant;
+  if (arriving && isOnPath && agent && agent->isOnNavMesh() && !agent->pathPending()) {
     const float left = agent->remainingDistance();
     const bool held = left <= CrowdedArrivalDistance && agent->velocity().SqrMagnitude() < 0.01f;
-    if (left <= StopDistance || held) OnReachWaitingPoint();
+    if (left <= StopDistance || held) {
+      OnReachedDestination();
+      if (!gameObject->activeInHierarchy()) return;
+    }
   }
   if (IsShowingIntro()) return;
   SpecialUpdate();

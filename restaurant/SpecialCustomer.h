@@ -26,7 +26,7 @@ class SpecialCustomer : public Customer {
  public:
   static constexpr float ButtonAnimTime = 0.1f;
   static constexpr float PressScale = 1.04f;
-  // Held still this near its waiting point (others stand on it), it is there.
+  // Held still this near its waiting point or door (others stand there), it is there.
   static constexpr float CrowdedArrivalDistance = 1.5f;
 
   // The server's attribute names.

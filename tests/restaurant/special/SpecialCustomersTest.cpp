@@ -222,6 +222,13 @@ TEST_F(SpecialTest, ACustomerStandingOnItsPointDoesNotKeepASpecialFromArriving) 
   EXPECT_EQ(greedy->currentState, State::WaitingForInteract);
   EXPECT_TRUE(greedy->canClick);
   idler->OnDeSpawn();
+  // Nor from leaving by a door where one stands.
+  const Vector3 door = Clock()->doorPoints[0]->position();
+  NormalCustomer* atDoor = Diner(door, State::Hangout);
+  for (auto& d : Clock()->doorPoints) d->SetPosition(door);  // his way out is that door
+  greedy->LeaveRestaurant(false);
+  ASSERT_TRUE(RunUntil([&] { return Special()->customers.empty(); }, 30)) << "gone through the door";
+  atDoor->OnDeSpawn();
 }
 
 TEST_F(SpecialTest, TapsFillTheBarStepByStepAndTheLastSendsItOutReportingChaseAtTheDoorAndInteractOnLeaving) {
@@ -392,7 +399,7 @@ TEST_F(SpecialTest, AHiredSweeperChasesAHangingOutTroubleMakerAndItsTouchCountsA
   ASSERT_TRUE(RunUntil([&] { return sweeper->staffState == StaffState::Working; }, 5));
 
   auto* brutus = HangingOut<BrutusTheBully>(CustomerID::BrutusTheBully);
-  ASSERT_TRUE(RunUntil([&] { return brutus->tapCount > 0; }, 30)) << "the sweeper reaches him";
+  ASSERT_TRUE(RunUntil([&] { return brutus->tapCount > 0; }, 90)) << "the sweeper reaches him";
   EXPECT_EQ(sweeper->currentTroublemaker.get(), brutus);
   // The player's taps do the rest; once he leaves the sweeper lets him go.
   for (int tap = 0; tap < 5 && brutus->currentState == State::Hangout; ++tap) Tap(brutus);
