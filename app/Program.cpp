@@ -46,6 +46,7 @@
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/staff/RestaurantStaff.h"
 #include "restaurant/floor/FloorScene.h"
+#include "restaurant/special/SpecialScene.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -370,6 +371,7 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
   RegisterEntryScenes();
   RegisterRestaurantStaff();
   RegisterRestaurantFloor();
+  RegisterRestaurantSpecials();
   RegisterWorldScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();
