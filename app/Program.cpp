@@ -44,6 +44,7 @@
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/staff/RestaurantStaff.h"
 #include "restaurant/floor/FloorScene.h"
+#include "restaurant/visitors/VisitorViews.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -262,6 +263,7 @@ void RegisterContent(const AdSettings& adSettings) {
     RegisterSignInViews(*views->viewAssets);
     RegisterHudView(*views->viewAssets);
     RegisterBarViews(*views->viewAssets);
+    RegisterVisitorViews(*views->viewAssets);
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);
