@@ -65,7 +65,10 @@ void AnswerBox::ShowWrong() {
   if (wrong) wrong->SetActive(true);
 }
 
-void AnswerBox::Hide() { gameObject->SetActive(false); }
+void AnswerBox::Hide() {
+  Lock();
+  gameObject->SetActive(false);
+}
 
 }  // namespace OwlbertQuiz
 

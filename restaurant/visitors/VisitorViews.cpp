@@ -22,6 +22,7 @@
 #include "restaurant/visitors/SkipperTheMusicianView.h"
 #include "shops/ShopViewParts.h"
 #include "shops/ShopViews.h"
+#include "shops/SkipAdWindowController.h"
 #include "tutorial/DialogView.h"
 
 using engine::GameObject;
