@@ -44,6 +44,7 @@
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/staff/RestaurantStaff.h"
 #include "restaurant/floor/FloorScene.h"
+#include "restaurant/special/SpecialScene.h"
 #include "restaurant/visitors/VisitorViews.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
@@ -302,6 +303,7 @@ void RegisterContent(const AdSettings& adSettings) {
   RegisterEntryScenes();
   RegisterRestaurantStaff();
   RegisterRestaurantFloor();
+  RegisterRestaurantSpecials();
   RegisterWorldScenes();
   RegisterSignInScene();
   FishRace::RegisterFishRaceScene();

@@ -78,6 +78,9 @@ void CustomerControllerSpecial::RespawnOldCustomers() {
     c->CopySpecial(record);
     if (record.currentState == State::WaitingForInteract) c->ShowStarAndCanClick();
     if (record.currentState == State::LeaveRestaurant) c->LeaveRestaurant(false);
+    // One left on its way in walks on to its point; else it would stand
+    // there for good and no other special customer could come.
+    if (record.currentState == State::MoveToWaitingPoint) c->GoIntoRestaurant();
     const CustomerID id = record.id;
     if (id == CustomerID::SkipperTheMusician && record.currentState == State::UsingEffect) c->Sing(false);
     const bool hangsOut = id == CustomerID::CrankyInky || id == CustomerID::GreedyCrowley ||

@@ -1,31 +1,272 @@
 #include "restaurant/SpecialCustomer.h"
 
-#include <charconv>
+#include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/nav/Navigation.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Selectable.h"
+#include "frame/BroadCastEvent.h"
+#include "frame/DDOL.h"
+#include "frame/Events.h"
+#include "frame/Services.h"
+#include "frame/Sound/AudioConstant.h"
+#include "frame/Sound/SoundManager.h"
 #include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "server/Saver.h"
+#include "shops/MissionEventHandler.h"
+#include "tutorial/IntroController.h"
 
-void SpecialCustomer::Init(const std::vector<CustomerAttribute>& customerAttributes) {
+using GameData::Saver;
+using Restaurant::State;
+
+namespace {
+
+// A number of an attribute's text; nothing when the text is not one.
+std::optional<double> NumberOf(const std::string& text) {
+  double value = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin < end && *begin == ' ') ++begin;
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+bool Seen(int id, Saver::Suffix suffix) { return Saver::Load(id, Saver::MAP_SUFFIX.at(suffix)); }
+
+}  // namespace
+
+IntroController* SpecialCustomer::Intros() {
+  DDOL* ddol = DDOL::Instance();
+  return ddol != nullptr ? dynamic_cast<IntroController*>(ddol->IntroController.get()) : nullptr;
+}
+
+CustomerControllerSpecial* SpecialCustomer::Controller() const {
+  return customerController ? customerController->customerControllerSpecial.get() : nullptr;
+}
+
+void SpecialCustomer::Awake() {
+  Customer::Awake();
+  if (button) button->onClick.AddListener(this, [this] { OnClick(); });
+}
+
+void SpecialCustomer::OnEnable() {
+  Customer::OnEnable();
+  if (listening_) return;
+  AddListeners();
+  listening_ = true;
+}
+
+void SpecialCustomer::OnDisable() {
+  if (!listening_) return;
+  RemoveListeners();
+  listening_ = false;
+}
+
+void SpecialCustomer::Init(const std::vector<CustomerAttribute>& attributes) {
   Customer::Init();
-  attributes = customerAttributes;
+  rawAttributesList = attributes;
+  CalculateAttributes();
+  UpdateIntroPlayed();
+}
+
+void SpecialCustomer::CalculateAttributes() {
+  activeTime = static_cast<float>(GetAttributeAsInt(active_time));
+  waitTime = static_cast<float>(GetAttributeAsInt(wait_time));
+}
+
+const CustomerAttribute* SpecialCustomer::GetAttribute(const std::string& name) const {
+  for (const CustomerAttribute& a : rawAttributesList) {
+    if (a.attributeName == name) return &a;
+  }
+  return nullptr;
+}
+
+float SpecialCustomer::GetAttributeAsFloat(const std::string& name) const {
+  const CustomerAttribute* a = GetAttribute(name);
+  if (a == nullptr) return -1.0f;
+  const std::optional<double> value = NumberOf(a->valueStr);
+  if (!value) {
+    engine::Log::Warning(fmt::format("{0}: the attribute {1} is not a number (\"{2}\"); it counts as missing.",
+                                     Restaurant::ToString(id), name, a->valueStr));
+    return -1.0f;
+  }
+  return static_cast<float>(*value);
+}
+
+int SpecialCustomer::GetAttributeAsInt(const std::string& name) const {
+  const float value = GetAttributeAsFloat(name);
+  // Whole numbers are what the server sends; a fraction is cut off.
+  if (value >= 2147483647.0f || value <= -2147483648.0f) return -1;
+  return static_cast<int>(value);
+}
+
+std::string SpecialCustomer::GetAttributeAsString(const std::string& name) const {
+  const CustomerAttribute* a = GetAttribute(name);
+  return a != nullptr ? a->valueStr : std::string{};
+}
+
+void SpecialCustomer::UpdateIntroPlayed() {
+  const int which = static_cast<int>(id);
+  isIntroDialogPlayed = Seen(which, Saver::Suffix::CustomerIntroDialog);
+  isIntroComicPlayed = Seen(which, Saver::Suffix::CustomerIntroComic);
+}
+
+void SpecialCustomer::ShowStar() {
+  if (starAnimObj) starAnimObj->SetActive(true);
+}
+
+void SpecialCustomer::HideStar() {
+  if (starAnimObj) starAnimObj->SetActive(false);
+}
+
+void SpecialCustomer::ShowStarAndCanClick() {
+  canClick = true;
+  ShowStar();
+}
+
+bool SpecialCustomer::IsShowingIntro() const {
+  const IntroController* intros = Intros();
+  return intros != nullptr && intros->IsShowingIntroOrComicOfSpecialCustomer(static_cast<int>(id));
+}
+
+void SpecialCustomer::Update() {
+  Customer::Update();
+  if (!gameObject->activeInHierarchy()) return;  // despawned this frame
+  if (IsShowingIntro()) return;
+  SpecialUpdate();
+}
+
+void SpecialCustomer::OnReachedDestination() {
+  if (currentState == State::LeaveRestaurant) {
+    OnDeSpawn();
+    return;
+  }
+  if (currentState == State::MoveToWaitingPoint) OnReachWaitingPoint();
+}
+
+void SpecialCustomer::GoIntoRestaurant() {
+  PlayAnimation(CustomerAnimType::IDLE);
+  ChangeState(State::MoveToWaitingPoint);
+  MoveToAPosition(WaitingPoint());
+}
+
+void SpecialCustomer::OnReachWaitingPoint() {
+  isOnPath = false;
+  canClick = true;
+  ShowStar();
+  ResetFlip();
+  ChangeState(State::WaitingForInteract);
+  if (isIntroDialogPlayed && isHangoutable) Hangout(true);
+}
+
+void SpecialCustomer::OnClick() {
+  if (!canClick) return;
+  _clickInteract = true;
+  UpdateIntroPlayed();
+  const int which = static_cast<int>(id);
+  IntroController* intros = Intros();
+  if (intros == nullptr) {
+    // Without the scheduler there is no intro to show: the customer goes on
+    // as if it had been seen.
+    if (!isIntroComicPlayed || !isIntroDialogPlayed) {
+      engine::Log::Info(fmt::format("{0}: no intro scheduler; its intro counts as seen.", Restaurant::ToString(id)));
+    }
+    isIntroComicPlayed = true;
+    isIntroDialogPlayed = true;
+    return;
+  }
+  if (!isIntroComicPlayed) intros->ShowIntroCommicByCustomerId(which, true);
+  if (!isIntroDialogPlayed) intros->ShowIntroDialogByCustomerId(which);
+}
+
+void SpecialCustomer::Press(engine::GameObject* target, std::function<void()> action) {
+  if (target == nullptr) return;
+  engine::Ref<engine::Transform> t(target->transform);
+  const engine::Vector3 grown = target->transform->localScale() * PressScale;
+  engine::Tweens::Scale(target->transform, grown, ButtonAnimTime)
+      .SetLink(target)
+      .OnComplete([t, action = std::move(action)] {
+        if (!t) return;
+        engine::Tweens::Scale(t.get(), engine::Vector3{1, 1, 1}, ButtonAnimTime)
+            .SetLink(t->gameObject)
+            .OnComplete([action] {
+              if (action) action();
+            });
+      });
+}
+
+void SpecialCustomer::Hangout(bool /*shouldUpdateStayAtRestaurantTime*/) {
+  if (agent) agent->Resume();
+  HideStar();
+  ChangeState(State::Hangout);
+  MoveToAPositionRandomly();
+  if (IsBadCustomer(id)) engine::Messenger::Broadcast(RestaurantEvent::BadCustomerHangout);
+}
+
+void SpecialCustomer::LeaveRestaurant(bool isAngry) {
+  Customer::LeaveRestaurant(isAngry);
+  canClick = false;
+  HideStar();
+  PlayAnimation(CustomerAnimType::IDLE);
+  Utilities::BroadCastEvent::Broadcast_GoodAlert(false);
+  Utilities::BroadCastEvent::Broadcast_BadAlert(false);
+  SubmitMissionProgress();
+  OnLeave();
+  if (IsBadCustomer(id)) {
+    if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::InGame_Restaurant_Island_Map_MiniGame);
+  }
+}
+
+void SpecialCustomer::SubmitMissionProgress() {
+  const std::string which = std::to_string(static_cast<int>(id));
+  if (_clickChase) {
+    _clickChase = false;
+    MissionEventHandler::SummitMission(MissionId::CHASE, {which});
+  }
+  if (_clickInteract) {
+    _clickInteract = false;
+    MissionEventHandler::SummitMission(MissionId::INTERACT, {which});
+  }
 }
 
 void SpecialCustomer::OnDeSpawn() {
-  if (customerController && customerController->customerControllerSpecial) {
-    customerController->customerControllerSpecial->Remove(this);
-  }
+  SubmitMissionProgress();
+  if (CustomerControllerSpecial* special = Controller()) special->Remove(this);
   Customer::OnDeSpawn();
+}
+
+void SpecialCustomer::Reset() {
+  if (agent && agent->isOnNavMesh()) agent->ResetPath();
+  Customer::Reset();  // off the path, normal speed, the kind's UI
+  isUsingEffect = false;
+  canClick = false;
+  _clickInteract = false;
+  _clickChase = false;
+  HideStar();
+}
+
+void SpecialCustomer::Shoo() {
+  Reset();
+  LeaveRestaurant(false);
+}
+
+void SpecialCustomer::OnBeChaseOutBySpecialCustomer() {
+  if (IsBadCustomer(id) || isUsingEffect || currentState == State::LeaveRestaurant) return;
+  LeaveRestaurant(false);
 }
 
 Restaurant::SavedSpecialCustomer SpecialCustomer::Clone() const {
   Restaurant::SavedSpecialCustomer saved;
   static_cast<Restaurant::SavedCustomer&>(saved) = CloneBase();
-  saved.isHangoutable = isHangoutable;
-  saved.isUsingEffect = false;
   saved.canClick = canClick;
-  saved.isIntroPlayed = isIntroPlayed;
+  saved.isIntroPlayed = isIntroDialogPlayed;
   saved.stayAtRestaurantTime = stayAtRestaurantTime;
-  saved.tapCount = tapCount;
   return saved;
 }
 
@@ -33,21 +274,7 @@ void SpecialCustomer::Copy(const Restaurant::SavedCustomer& record) { Customer::
 
 void SpecialCustomer::CopySpecial(const Restaurant::SavedSpecialCustomer& record) {
   Copy(record);
-  isHangoutable = record.isHangoutable;
   canClick = record.canClick;
-  isIntroPlayed = record.isIntroPlayed;
+  isIntroDialogPlayed = record.isIntroPlayed;
   stayAtRestaurantTime = record.stayAtRestaurantTime;
-  tapCount = record.tapCount;
-}
-
-float SpecialCustomer::GetAttributeAsFloat(const std::string& name) const {
-  for (const CustomerAttribute& a : attributes) {
-    if (a.attributeName != name) continue;
-    float value = 0;
-    const char* begin = a.valueStr.data();
-    const char* end = begin + a.valueStr.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() && ptr == end ? value : -1.0f;
-  }
-  return -1.0f;
 }
