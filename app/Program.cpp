@@ -46,6 +46,7 @@
 #include "restaurant/floor/FloorScene.h"
 #include "restaurant/special/SpecialScene.h"
 #include "restaurant/visitors/VisitorViews.h"
+#include "restaurant/visitors/Visitors.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -303,6 +304,7 @@ void RegisterContent(const AdSettings& adSettings) {
   RegisterEntryScenes();
   RegisterRestaurantStaff();
   RegisterRestaurantFloor();
+  RegisterVisitorKinds();
   RegisterRestaurantSpecials();
   RegisterWorldScenes();
   RegisterSignInScene();

@@ -35,6 +35,12 @@ class VisitorsTest : public BarsTest {
     return dynamic_cast<V*>(views_->GetView(id));
   }
 
+  // The view of that id is shown (or showing).
+  bool Active(ViewId id) const {
+    auto* view = views_->GetView(id);
+    return view != nullptr && view->gameObject->activeSelf();
+  }
+
   // The form field of the last request to the path; empty when it had none.
   std::string LastField(const std::string& path, const std::string& field) const {
     std::string value;
