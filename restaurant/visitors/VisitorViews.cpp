@@ -67,7 +67,7 @@ void BuildSkipperView(GameObject& root) {
   GameObject* panel = WindowPanel("MainWindow", root.transform, {900, 1000}, &window);
   view->window = window;
   Label("Title", panel->transform, {0, 400}, {760, 90}, 50, "Skipper the Musician");
-  Picture("Skipper", panel->transform, {0, 200}, {260, 260}, "customer_23_idle_0");
+  Picture("Skipper", panel->transform, {0, 200}, {260, 260}, "Skipper the Musician");
   Label("Offer", panel->transform, {0, 10}, {800, 110}, 36, "Let him play, and customers\ncome flocking!");
   GameObject* on = Child("CanWatchAdPanel", panel->transform, {0, -100}, {760, 70});
   Label("Text", on->transform, {0, 0}, {760, 70}, 36, "Watch a video for a song");
@@ -97,9 +97,8 @@ void BuildOwlbertView(GameObject& root) {
   // Owlbert in his three looks, with his speech bubble beside him.
   GameObject* looks = Child("Owlbert", content->transform, {-320, 700}, {320, 320});
   auto* states = looks->AddComponent<StateView>();
-  for (const char* look : {"Asking", "Right", "Wrong"}) {
-    Picture(look, looks->transform, {0, 0}, {320, 320}, std::string("owlbert_") + look);
-  }
+  const char* looksOf[][2] = {{"Asking", "Owlbert Brainwick"}, {"Right", "Owlbert pleased"}, {"Wrong", "Owlbert puzzled"}};
+  for (const auto& look : looksOf) Picture(look[0], looks->transform, {0, 0}, {320, 320}, look[1]);
   states->AutoReferenceChildren();
   view->svOwlbert = states;
   GameObject* bubble = Child("OwlbertDialog", content->transform, {170, 700}, {620, 320});
@@ -168,7 +167,7 @@ void BuildPostBirdView(GameObject& root) {
   StretchRect(RectOf(&root));
   AddPicture(&root, "", true)->SetColor({0, 0, 0, 0.45f});
   auto* view = AddView<GameView::PostBirdView>(root);
-  Picture("Gully", root.transform, {0, 300}, {360, 360}, "customer_30_idle_0");
+  Picture("Gully", root.transform, {0, 300}, {360, 360}, "Gully the Post Bird");
   GameObject* go = Child("Dialog", root.transform, {0, -200}, {1000, 440});
   AddPicture(go, "popup_background", false);
   auto* box = go->AddComponent<Intro::DialogView>();
