@@ -30,8 +30,19 @@ using Restaurant::State;
 
 namespace {
 
-engine::Vector3 PointOf(const engine::Ref<engine::Transform>& point) {
-  return point ? point->position() : engine::Vector3{};
+using PointRef = engine::Ref<engine::Transform>;
+using Points = std::vector<PointRef>;
+
+// The customer's waiting point in the special-customer controller.
+engine::Vector3 WaitingPointOf(const SpecialCustomer& c, PointRef CustomerControllerSpecial::*point) {
+  const CustomerControllerSpecial* controller = c.Controller();
+  const PointRef* p = controller != nullptr ? &(controller->*point) : nullptr;
+  return p != nullptr && *p ? (*p)->position() : engine::Vector3{};
+}
+
+const Points* HangoutPointsOf(const SpecialCustomer& c, Points CustomerControllerSpecial::*points) {
+  const CustomerControllerSpecial* controller = c.Controller();
+  return controller != nullptr ? &(controller->*points) : nullptr;
 }
 
 // A number for one visit, drawn when the customer walks in.
@@ -54,6 +65,17 @@ bool CountDown(SpecialCustomer& c) {
   return c.stayAtRestaurantTime <= 0;
 }
 
+// Wanders between the hangout points until the act's time is up, then leaves.
+void HangOutUntilTimeIsUp(SpecialCustomer& c) {
+  if (c.currentState != State::Hangout) return;
+  if (CountDown(c)) {
+    c.isUsingEffect = false;
+    c.LeaveRestaurant(false);
+    return;
+  }
+  c.ContinueHangout();
+}
+
 bool Usable(float rate, const char* who) {
   if (rate > 0) return true;
   engine::Log::Warning(fmt::format("{0}: no positive customer_flow_update_direct; the arrival interval stays.", who));
@@ -65,8 +87,7 @@ bool Usable(float rate, const char* who) {
 // ---------------------------------------------------------------- Skipper the Musician
 
 engine::Vector3 SkipperTheMusician::WaitingPoint() const {
-  const CustomerControllerSpecial* c = Controller();
-  return c != nullptr ? PointOf(c->waitingPoint_Skipper) : engine::Vector3{};
+  return WaitingPointOf(*this, &CustomerControllerSpecial::waitingPoint_Skipper);
 }
 
 void SkipperTheMusician::AddListeners() {
@@ -146,13 +167,11 @@ void SkipperTheMusician::ResetSpawnRate() {
 // ---------------------------------------------------------------- Diva Daisy
 
 engine::Vector3 DivaDaisy::WaitingPoint() const {
-  const CustomerControllerSpecial* c = Controller();
-  return c != nullptr ? PointOf(c->waitingPoint_DivaDaisy) : engine::Vector3{};
+  return WaitingPointOf(*this, &CustomerControllerSpecial::waitingPoint_DivaDaisy);
 }
 
 const std::vector<engine::Ref<engine::Transform>>* DivaDaisy::HangingOutPoints() const {
-  const CustomerControllerSpecial* c = Controller();
-  return c != nullptr ? &c->hangoutPoints_DivaDaisy : nullptr;
+  return HangoutPointsOf(*this, &CustomerControllerSpecial::hangoutPoints_DivaDaisy);
 }
 
 void DivaDaisy::AddListeners() {
@@ -185,15 +204,7 @@ void DivaDaisy::DivaDaisy_ChangeSpawnRate() {
   data->SpawnRateChangeBy_DivaDaisy(newCustomerSpawnRate);
 }
 
-void DivaDaisy::SpecialUpdate() {
-  if (currentState != State::Hangout) return;
-  if (CountDown(*this)) {
-    isUsingEffect = false;
-    LeaveRestaurant(false);
-    return;
-  }
-  ContinueHangout();
-}
+void DivaDaisy::SpecialUpdate() { HangOutUntilTimeIsUp(*this); }
 
 void DivaDaisy::OnLeave() {
   engine::Messenger::Broadcast(RestaurantEvent::DivaDaisyLeft);
@@ -210,13 +221,11 @@ void DivaDaisy::ResetSpawnRate() {
 // ---------------------------------------------------------------- Tom Dravsy
 
 engine::Vector3 TomDravsy::WaitingPoint() const {
-  const CustomerControllerSpecial* c = Controller();
-  return c != nullptr ? PointOf(c->waitingPoint_Dravsy) : engine::Vector3{};
+  return WaitingPointOf(*this, &CustomerControllerSpecial::waitingPoint_Dravsy);
 }
 
 const std::vector<engine::Ref<engine::Transform>>* TomDravsy::HangingOutPoints() const {
-  const CustomerControllerSpecial* c = Controller();
-  return c != nullptr ? &c->hangoutPoints_Dravsy : nullptr;
+  return HangoutPointsOf(*this, &CustomerControllerSpecial::hangoutPoints_Dravsy);
 }
 
 void TomDravsy::AddListeners() {
@@ -232,15 +241,7 @@ void TomDravsy::Hangout(bool shouldUpdateStayAtRestaurantTime) {
   SpecialCustomer::Hangout(shouldUpdateStayAtRestaurantTime);
 }
 
-void TomDravsy::SpecialUpdate() {
-  if (currentState != State::Hangout) return;
-  if (CountDown(*this)) {
-    isUsingEffect = false;
-    LeaveRestaurant(false);
-    return;
-  }
-  ContinueHangout();
-}
+void TomDravsy::SpecialUpdate() { HangOutUntilTimeIsUp(*this); }
 
 void TomDravsy::OnClick() {
   SpecialCustomer::OnClick();
@@ -280,8 +281,7 @@ void TomDravsy::SpawnShell() {
 // ---------------------------------------------------------------- Owlbert
 
 engine::Vector3 OwlbertBrainwick::WaitingPoint() const {
-  const CustomerControllerSpecial* c = Controller();
-  return c != nullptr ? PointOf(c->waitingPoint_OwlbertBrainwick) : engine::Vector3{};
+  return WaitingPointOf(*this, &CustomerControllerSpecial::waitingPoint_OwlbertBrainwick);
 }
 
 void OwlbertBrainwick::AddListeners() {
@@ -324,8 +324,7 @@ void OwlbertBrainwick::OnEndInteractOwlbert() {
 // ---------------------------------------------------------------- the post bird
 
 engine::Vector3 PostBird::WaitingPoint() const {
-  const CustomerControllerSpecial* c = Controller();
-  return c != nullptr ? PointOf(c->waitingPoint_Postbird) : engine::Vector3{};
+  return WaitingPointOf(*this, &CustomerControllerSpecial::waitingPoint_Postbird);
 }
 
 void PostBird::AddListeners() {
