@@ -301,7 +301,19 @@ void OwlbertBrainwick::OnReachWaitingPoint() {
   stayAtRestaurantTime = waitTime;
 }
 
+void OwlbertBrainwick::Reset() {
+  SpecialCustomer::Reset();
+  quiz_ = nullptr;
+  quizSeenOpen_ = false;
+}
+
 void OwlbertBrainwick::SpecialUpdate() {
+  if (currentState == State::UsingEffect) {
+    const bool open = quiz_ && quiz_->activeInHierarchy();
+    if (open) quizSeenOpen_ = true;
+    else if (!quiz_ || quizSeenOpen_) LeaveRestaurant(false);
+    return;
+  }
   if (OfferOrAdShowing(*this)) return;
   if (currentState == State::WaitingForInteract && CountDown(*this)) LeaveRestaurant(false);
 }
@@ -313,7 +325,12 @@ void OwlbertBrainwick::OnClick() {
   canClick = false;
   HideStar();
   ChangeState(State::UsingEffect);
-  if (ViewManager* views = Views()) views->Show(ViewId::OwlbertView, {{GameView::OwlbertView::kVisitParam, visitId_}});
+  quizSeenOpen_ = false;
+  quiz_ = nullptr;
+  if (ViewManager* views = Views()) {
+    views->Show(ViewId::OwlbertView, {{GameView::OwlbertView::kVisitParam, visitId_}});
+    if (auto* view = views->GetView(ViewId::OwlbertView)) quiz_ = view->gameObject;
+  }
 }
 
 void OwlbertBrainwick::OnEndInteractOwlbert() {

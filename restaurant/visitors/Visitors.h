@@ -86,12 +86,16 @@ class TomDravsy : public SpecialCustomer {
   void RemoveListeners() override;
 };
 
+// While his quiz is open he waits for it; a quiz that closed without its
+// own ending (the view hidden by another, or Owlbert restored in the middle
+// of one) sends him away as well, so he never stands there for good.
 class OwlbertBrainwick : public SpecialCustomer {
  public:
   engine::Vector3 WaitingPoint() const override;
   void Init(const std::vector<CustomerAttribute>& attributes) override;
   void OnClick() override;
   void OnReachWaitingPoint() override;
+  void Reset() override;
   void OnEndInteractOwlbert();
   std::int64_t visitId() const { return visitId_; }
 
@@ -102,6 +106,8 @@ class OwlbertBrainwick : public SpecialCustomer {
 
  private:
   std::int64_t visitId_ = 0;
+  engine::Ref<engine::GameObject> quiz_;
+  bool quizSeenOpen_ = false;
 };
 
 class PostBird : public SpecialCustomer {

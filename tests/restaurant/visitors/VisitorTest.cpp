@@ -311,6 +311,23 @@ TEST_F(VisitorTest, OwlbertWaitsForHisQuizToCloseOrLeavesUntapped) {
   ASSERT_TRUE(RunUntil([&] { return !quiz->gameObject->activeSelf(); }, 2));
 }
 
+TEST_F(VisitorTest, OwlbertNeverStaysForAQuizThatClosedWithoutItsEnding) {
+  Seen(CustomerID::OwlbertBrainwick);
+  auto* owlbert = Arrive<OwlbertBrainwick>(CustomerID::OwlbertBrainwick);
+  ASSERT_NE(owlbert, nullptr);
+  Tap(owlbert);
+  ASSERT_TRUE(Active(ViewId::OwlbertView));
+  views_->HideAll();  // another view took the screen
+  ASSERT_TRUE(RunUntil([&] { return Gone(owlbert); }, 3));
+  EXPECT_EQ(owlbertClosings_, 0) << "the quiz never reached its end";
+  ASSERT_TRUE(RunUntil([&] { return !owlbert->gameObject->activeInHierarchy(); }, 20));
+
+  // Back in the restaurant in the middle of a quiz that is no longer open.
+  auto* restored = Special()->SpawnCustomer(CustomerID::OwlbertBrainwick, std::nullopt, State::UsingEffect);
+  ASSERT_NE(restored, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Gone(restored); }, 1));
+}
+
 TEST_F(VisitorTest, ThePostBirdDrinksThenWaitsWithItsStarThenHandsOverItsParcelAndLeaves) {
   Seen(CustomerID::GullyThePostBird);
   Attributes(CustomerID::GullyThePostBird, {{"active_time", "8"}, {"wait_time", "5"}});
