@@ -47,6 +47,8 @@
 #include "restaurant/staff/RestaurantStaff.h"
 #include "restaurant/floor/FloorScene.h"
 #include "restaurant/special/SpecialScene.h"
+#include "restaurant/visitors/VisitorViews.h"
+#include "restaurant/visitors/Visitors.h"
 #include "minigames/Chirashi/ChirashiScene.h"
 #include "cabin/CabinScene.h"
 #include "minigames/FishRace/FishRaceScene.h"
@@ -322,6 +324,7 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
     RegisterSignInViews(*views->viewAssets);
     RegisterHudView(*views->viewAssets);
     RegisterBarViews(*views->viewAssets);
+    RegisterVisitorViews(*views->viewAssets);
     RegisterEntryViews(*views->viewAssets);
     RegisterSettingsViews(*views->viewAssets);
     RegisterShopViews(*views->viewAssets);
@@ -371,6 +374,7 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
   RegisterEntryScenes();
   RegisterRestaurantStaff();
   RegisterRestaurantFloor();
+  RegisterVisitorKinds();
   RegisterRestaurantSpecials();
   RegisterWorldScenes();
   RegisterSignInScene();

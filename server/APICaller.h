@@ -258,9 +258,12 @@ class APICaller : public engine::Component {
   void ClaimGoldenShells(Action success, OnError error);
   // The quiz customer: shells gets the reward, then the local total rises by
   // it (Earning). The answer always counts as correct; only watchAd varies.
-  void ServeOwlbert(bool watchAd, OnSuccess<int> shells);
-  // The parcel customer's ingredients.
-  void ServeGully(OnSuccess<std::vector<RewardItemData>> OnSuccess);
+  // visitId (when not 0) names the customer's visit, which the server pays
+  // once; error (when given) runs after the default handler on a failure.
+  void ServeOwlbert(bool watchAd, OnSuccess<int> shells, OnError error = nullptr, std::int64_t visitId = 0);
+  // The parcel customer's ingredients; visitId and error as for the quiz.
+  void ServeGully(OnSuccess<std::vector<RewardItemData>> OnSuccess, OnError error = nullptr,
+                  std::int64_t visitId = 0);
   void GetCustomers(OnSuccess<CustomerWiki::CustomerWikiData> success, OnError error);
   // The stove's first current attribute (its value and star only). An answer
   // without one is logged as an error and OnSuccess is not called.

@@ -16,8 +16,10 @@ void AddConfigRoutes(Router& router);
 // world-map/islands.
 void AddIslandRoutes(Router& router);
 void AddDocumentRoutes(Router& router);  // docs/kavra_staging/data[/users/{userID}], read-only
-// Serving, shell claims, offline earnings, the golden bag, customer rewards, customer.
+// Serving, shell claims, offline earnings, the golden bag, customer.
 void AddRestaurantRoutes(Router& router);
+// customer/{customerId}/reward: the quiz and parcel customers, one reward per visit.
+void AddVisitorRoutes(Router& router);
 // v2/shop, shop/{itemId} (detail, unlock, upgrade, buy).
 void AddShopRoutes(Router& router);
 // v2/furniture, furniture/{furnitureId} (detail, unlock, upgrade, styles).
@@ -49,6 +51,7 @@ inline void AddAllRoutes(Router& router) {
   AddConfigRoutes(router);
   AddIslandRoutes(router);
   AddRestaurantRoutes(router);
+  AddVisitorRoutes(router);
   AddShopRoutes(router);
   AddFurnitureRoutes(router);
   AddStaffRoutes(router);

@@ -1,16 +1,14 @@
 // The restaurant's traffic: whether a recipe can be served, serves and the
 // shells they drop, shell claims, offline earnings, the daily golden shell
-// bag, the rewards of the quiz and parcel customers, and the customer wiki.
+// bag and the customer wiki (the visiting customers' rewards are in
+// Visitors.cpp).
 //
 // A serve takes the recipe's ingredients and records the dish's price
 // (catalogue price at the recipe's star) under a serve id issued to the
 // player; a claim pays only such ids, each once, and no more of the other
 // floor shells than the game could have made by then (see ClaimShells). A
 // serve needs a seated customer: an order for that recipe the prep-serve
-// check accepted and no serve has used yet. The quiz customer's answer is
-// chosen on the device, so "correct_answer" cannot be checked: a wrong answer
-// without an ad earns nothing, and the customer hands out a fixed number of
-// rewards per day whatever the client says.
+// check accepted and no serve has used yet.
 #include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
@@ -338,50 +336,6 @@ Reply ClaimGoldenBag(RequestContext& ctx) {
   return Ok({{"shell", shells}});
 }
 
-std::int64_t AttributeInt(const Customer& customer, std::string_view name) {
-  auto value = ParseInteger(customer.AttributeValue(name), 0, kIntMax);
-  if (!value) throw std::runtime_error(fmt::format("customer {} has no whole {}", customer.id, name));
-  return *value;
-}
-
-Reply QuizReward(RequestContext& ctx, const Customer& customer) {
-  const bool watchedAd = ctx.form.Flag("watched_ad");
-  const bool correct = ctx.form.Flag("correct_answer");
-  if (!watchedAd && !correct) return Fail(400, "A wrong answer earns no reward.");
-  const Player player = RequirePlayer(ctx);
-  const std::int64_t shells = AttributeInt(customer, watchedAd ? "reward_shell_sub" : "reward_shell");
-  Database::Transaction transaction(ctx.db());
-  UseDaily(ctx.db(), player.id, fmt::format("customer_reward_{}", customer.id), customer.rewardsPerDay, ctx.Now(),
-           fmt::format("{} has no more rewards today.", customer.name));
-  Earn(ctx.db(), player.id, Currency::Shell, shells);
-  transaction.Commit();
-  return Ok({{"shell", shells}});
-}
-
-Reply ParcelReward(RequestContext& ctx, const Customer& customer) {
-  const GameContent& content = ctx.catalogue().content();
-  const Player player = RequirePlayer(ctx);
-  Database::Transaction transaction(ctx.db());
-  UseDaily(ctx.db(), player.id, fmt::format("customer_reward_{}", customer.id), customer.rewardsPerDay, ctx.Now(),
-           fmt::format("{} has no more parcels today.", customer.name));
-  GrantAll(ctx.db(), content, player.id, customer.parcel, ctx.Now());
-  transaction.Commit();
-  json ingredients = json::array();
-  for (const ItemAmount& item : customer.parcel) ingredients.push_back(RewardItemJson(content, item));
-  return Ok({{"ingredients", std::move(ingredients)}});
-}
-
-Reply CustomerReward(RequestContext& ctx) {
-  const std::int64_t id = ctx.PathInt("customerId");
-  const Customer* customer = ctx.catalogue().content().FindCustomer(static_cast<int>(id));
-  if (customer == nullptr) return Fail(404, "Customer not found.");
-  if (customer->rewardsPerDay > 0 && !customer->parcel.empty()) return ParcelReward(ctx, *customer);
-  if (customer->rewardsPerDay > 0 && !customer->AttributeValue("reward_shell").empty()) {
-    return QuizReward(ctx, *customer);
-  }
-  return Fail(400, fmt::format("{} has no reward to hand out.", customer->name));
-}
-
 // The wiki lists customers in the staff record's shape.
 json WikiEntry(const Customer& customer) {
   json attributes = json::array();
@@ -422,7 +376,6 @@ void AddRestaurantRoutes(Router& router) {
   router.Add("PATCH", "offline-earnings/claim", [](RequestContext& ctx) { return ClaimOfflineEarnings(ctx, 1); });
   router.Add("PATCH", "offline-earnings/double", [](RequestContext& ctx) { return ClaimOfflineEarnings(ctx, 2); });
   router.Add("PATCH", "shell/bag/claim", ClaimGoldenBag);
-  router.Add("PATCH", "customer/{customerId}/reward", CustomerReward);
   router.Add("GET", "customer", GetCustomers);
 }
 

@@ -119,12 +119,13 @@ void APICaller::ClaimGoldenShells(Action success, OnError error) {
       DefaultThen(std::move(error)));
 }
 
-void APICaller::ServeOwlbert(bool watchAd, OnSuccess<int> shells) {
+void APICaller::ServeOwlbert(bool watchAd, OnSuccess<int> shells, OnError error, std::int64_t visitId) {
   Request request = GetRequest(
       HttpVerb::Patch, ConstAPI::UrlSpecialCustomer_ClaimRewards(static_cast<int>(CustomerID::OwlbertBrainwick)));
   request->AddField("watched_ad", watchAd ? "1" : "0");
   // The quiz view only rewards a right answer or an ad watched for a second try.
   request->AddField("correct_answer", "1");
+  if (visitId != 0) request->AddField("visit_id", std::to_string(visitId));
   SendRequest<GameData::OwlbertRewardData>(
       request,
       [this, shells = std::move(shells)](const GameData::OwlbertRewardData& answer) {
@@ -133,18 +134,19 @@ void APICaller::ServeOwlbert(bool watchAd, OnSuccess<int> shells) {
           data->UpdateShell(data->shell + answer.shells, -1, Listener::ShellChangeAction::Earning);
         }
       },
-      OnErrorResponse);
+      DefaultThen(std::move(error)));
 }
 
-void APICaller::ServeGully(OnSuccess<std::vector<RewardItemData>> OnSuccess) {
+void APICaller::ServeGully(OnSuccess<std::vector<RewardItemData>> OnSuccess, OnError error, std::int64_t visitId) {
   Request request = GetRequest(
       HttpVerb::Patch, ConstAPI::UrlSpecialCustomer_ClaimRewards(static_cast<int>(CustomerID::GullyThePostBird)));
+  if (visitId != 0) request->AddField("visit_id", std::to_string(visitId));
   SendRequest<GameData::GullyRewardData>(
       request,
       [OnSuccess = std::move(OnSuccess)](GameData::GullyRewardData answer) {
         if (OnSuccess) OnSuccess(std::move(answer.ingredients));
       },
-      OnErrorResponse);
+      DefaultThen(std::move(error)));
 }
 
 void APICaller::GetCustomers(OnSuccess<CustomerWiki::CustomerWikiData> success, OnError error) {

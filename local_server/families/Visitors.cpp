@@ -1,0 +1,105 @@
+// The rewards of the visiting customers that pay the player directly: the
+// quiz customer's shells and the parcel customer's ingredients
+// (customer/{customerId}/reward).
+//
+// Each such customer hands out a fixed number of rewards per day whatever
+// the client says. The quiz answer is chosen on the device, so
+// "correct_answer" cannot be checked: a wrong answer without an ad earns
+// nothing. A client names the visit it asks for ("visit_id", a number it
+// draws when the customer walks in); one visit earns one reward, so a
+// request sent again for the same visit is refused and pays nothing. A
+// request without a visit is bounded by the daily allowance alone.
+#include "local_server/Catalogue.h"
+#include "local_server/Database.h"
+#include "local_server/families/Families.h"
+#include "local_server/families/GameState.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <optional>
+
+namespace localserver {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kVisitMax = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t AttributeInt(const Customer& customer, std::string_view name) {
+  auto value = ParseInteger(customer.AttributeValue(name), 0, kIntMax);
+  if (!value) throw std::runtime_error(fmt::format("customer {} has no whole {}", customer.id, name));
+  return *value;
+}
+
+std::string VisitCounter(const Customer& customer) { return fmt::format("customer_visit_{}", customer.id); }
+
+// The visit the request names, when it names one.
+std::optional<std::int64_t> VisitOf(const RequestContext& ctx) {
+  if (!ctx.form.Has("visit_id")) return std::nullopt;
+  return ctx.form.Int("visit_id", 1, kVisitMax);
+}
+
+// Refuses a second reward for the visit last rewarded, then records this
+// one; inside the reward's transaction, so a refused reward records nothing.
+void UseVisit(RequestContext& ctx, std::int64_t playerId, const Customer& customer,
+              std::optional<std::int64_t> visit, const std::string& message) {
+  if (!visit) return;
+  const std::string counter = VisitCounter(customer);
+  const std::int64_t last = CounterValue(ctx.db(), playerId, counter);
+  if (last == *visit) throw RequestError(400, message);
+  AddToCounter(ctx.db(), playerId, counter, *visit - last);
+}
+
+// The daily allowance, then the visit: a request refused for either pays nothing.
+void UseReward(RequestContext& ctx, std::int64_t playerId, const Customer& customer, std::optional<std::int64_t> visit,
+               const char* plural, const char* singular) {
+  UseDaily(ctx.db(), playerId, fmt::format("customer_reward_{}", customer.id), customer.rewardsPerDay, ctx.Now(),
+           fmt::format("{} has no more {} today.", customer.name, plural));
+  UseVisit(ctx, playerId, customer, visit, fmt::format("{} already handed out this visit's {}.", customer.name, singular));
+}
+
+Reply QuizReward(RequestContext& ctx, const Customer& customer) {
+  const bool watchedAd = ctx.form.Flag("watched_ad");
+  const bool correct = ctx.form.Flag("correct_answer");
+  const std::optional<std::int64_t> visit = VisitOf(ctx);
+  if (!watchedAd && !correct) return Fail(400, "A wrong answer earns no reward.");
+  const Player player = RequirePlayer(ctx);
+  const std::int64_t shells = AttributeInt(customer, watchedAd ? "reward_shell_sub" : "reward_shell");
+  Database::Transaction transaction(ctx.db());
+  UseReward(ctx, player.id, customer, visit, "rewards", "reward");
+  Earn(ctx.db(), player.id, Currency::Shell, shells);
+  transaction.Commit();
+  return Ok({{"shell", shells}});
+}
+
+Reply ParcelReward(RequestContext& ctx, const Customer& customer) {
+  const GameContent& content = ctx.catalogue().content();
+  const std::optional<std::int64_t> visit = VisitOf(ctx);
+  const Player player = RequirePlayer(ctx);
+  Database::Transaction transaction(ctx.db());
+  UseReward(ctx, player.id, customer, visit, "parcels", "parcel");
+  GrantAll(ctx.db(), content, player.id, customer.parcel, ctx.Now());
+  transaction.Commit();
+  json ingredients = json::array();
+  for (const ItemAmount& item : customer.parcel) ingredients.push_back(RewardItemJson(content, item));
+  return Ok({{"ingredients", std::move(ingredients)}});
+}
+
+Reply CustomerReward(RequestContext& ctx) {
+  const std::int64_t id = ctx.PathInt("customerId");
+  const Customer* customer = ctx.catalogue().content().FindCustomer(static_cast<int>(id));
+  if (customer == nullptr) return Fail(404, "Customer not found.");
+  if (customer->rewardsPerDay > 0 && !customer->parcel.empty()) return ParcelReward(ctx, *customer);
+  if (customer->rewardsPerDay > 0 && !customer->AttributeValue("reward_shell").empty()) {
+    return QuizReward(ctx, *customer);
+  }
+  return Fail(400, fmt::format("{} has no reward to hand out.", customer->name));
+}
+
+}  // namespace
+
+void AddVisitorRoutes(Router& router) { router.Add("PATCH", "customer/{customerId}/reward", CustomerReward); }
+
+}  // namespace localserver
