@@ -18,6 +18,8 @@ EngineBound<NavWorld> gWorld;
 
 constexpr int kMaxNodes = 2048;
 constexpr float kMaxAgentRadius = 2.5f;
+// Others within this many seconds of walking, body to body, push an agent away.
+constexpr float kSeparateSeconds = 1.0f;
 // How near an agent must come to its stopping point to have arrived.
 constexpr float kArrive = 1e-3f;
 constexpr int kMaxStraightPath = 256;
@@ -228,15 +230,16 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   // it plans no avoiding either.
   const dtCrowdAgent* ag = CrowdAgent(s);
   const bool avoid = ag != nullptr && ag->nneis > 0 && !s.arrived;
-  // Walking agents also keep a distance from others within a radius of
-  // them. Only then: the crowd's separation pushes an agent away from a lone
-  // neighbour anywhere in its query range (a dozen radii, through walls) at
-  // a full unit a second, so an agent with someone standing in the next
-  // room drifts off its way into the furniture and stalls there. On the
-  // last stretch the push would outweigh the slow final steps and leave an
-  // agent standing short of its stop, so it is off there.
+  // Walking agents also keep a distance from others within a second's walk
+  // of them. Only then: the crowd's separation pushes an agent away from a
+  // lone neighbour anywhere in its query range (a dozen radii, through
+  // walls) at a full unit a second, so an agent with someone standing in the
+  // next room drifts off its way into the furniture and stalls there. On
+  // the last stretch the push would outweigh the slow final steps and leave
+  // an agent standing short of its stop, so it is off there.
   const float gap = ag != nullptr ? NearestGap(*ag) : std::numeric_limits<float>::infinity();
-  const bool separate = gap < std::max(0.01f, a->radius) && !s.finalApproach;
+  const float reach = std::max(std::max(0.01f, a->radius), std::max(0.0f, a->speed) * kSeparateSeconds);
+  const bool separate = gap < reach && !s.finalApproach;
   if (!force && a->speed == s.pushedSpeed && a->acceleration == s.pushedAcceleration && a->radius == s.pushedRadius &&
       a->height == s.pushedHeight && avoid == s.pushedAvoidance && separate == s.pushedSeparation)
     return;
