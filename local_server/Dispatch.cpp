@@ -1,10 +1,12 @@
 #include "local_server/Dispatch.h"
 
+#include "local_server/Catalogue.h"
 #include "local_server/Crypto.h"
 #include "local_server/Database.h"
 #include "local_server/Players.h"
 #include "local_server/ServerLog.h"
 #include "local_server/families/Families.h"
+#include "local_server/families/OfflineEarnings.h"
 
 #include <fmt/format.h>
 
@@ -60,6 +62,7 @@ Reply Dispatcher::Dispatch(Services& services, const ApiRequest& request, std::i
       if (!owner) return Fail(401, "Unauthenticated.");
       context.playerId = *owner;
       playerId = *owner;
+      NotePlayerSeen(services.db, services.catalogue.content(), *owner, services.Now());
     }
     Reply reply = found.route->handler(context);
     if (playerId == 0) playerId = context.playerId;

@@ -18,6 +18,8 @@ EngineBound<NavWorld> gWorld;
 
 constexpr int kMaxNodes = 2048;
 constexpr float kMaxAgentRadius = 2.5f;
+// Others within this many seconds of walking, body to body, push an agent away.
+constexpr float kSeparateSeconds = 1.0f;
 // How near an agent must come to its stopping point to have arrived.
 constexpr float kArrive = 1e-3f;
 constexpr int kMaxStraightPath = 256;
@@ -209,6 +211,17 @@ void NavWorld::RemoveAgent(NavMeshAgent* a) {
                 agents_.end());
 }
 
+float NavWorld::NearestGap(const dtCrowdAgent& ag) const {
+  float gap = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < ag.nneis; ++i) {
+    const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+    if (other == nullptr) continue;
+    // The crowd keeps squared distances.
+    gap = std::min(gap, std::sqrt(ag.neis[i].dist) - ag.params.radius - other->params.radius);
+  }
+  return gap;
+}
+
 void NavWorld::PushParams(AgentState& s, bool force) {
   NavMeshAgent* a = s.agent;
   // The mesh already keeps agents their radius away from walls, so steering
@@ -217,10 +230,16 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   // it plans no avoiding either.
   const dtCrowdAgent* ag = CrowdAgent(s);
   const bool avoid = ag != nullptr && ag->nneis > 0 && !s.arrived;
-  // Walking agents also keep a distance from each other; on the last
-  // stretch that push would outweigh the slow final steps and leave an agent
-  // standing short of its stop, so it is off there.
-  const bool separate = !s.finalApproach;
+  // Walking agents also keep a distance from others within a second's walk
+  // of them. Only then: the crowd's separation pushes an agent away from a
+  // lone neighbour anywhere in its query range (a dozen radii, through
+  // walls) at a full unit a second, so an agent with someone standing in the
+  // next room drifts off its way into the furniture and stalls there. On
+  // the last stretch the push would outweigh the slow final steps and leave
+  // an agent standing short of its stop, so it is off there.
+  const float gap = ag != nullptr ? NearestGap(*ag) : std::numeric_limits<float>::infinity();
+  const float reach = std::max(std::max(0.01f, a->radius), std::max(0.0f, a->speed) * kSeparateSeconds);
+  const bool separate = gap < reach && !s.finalApproach;
   if (!force && a->speed == s.pushedSpeed && a->acceleration == s.pushedAcceleration && a->radius == s.pushedRadius &&
       a->height == s.pushedHeight && avoid == s.pushedAvoidance && separate == s.pushedSeparation)
     return;

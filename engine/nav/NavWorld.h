@@ -65,6 +65,8 @@ class NavWorld {
   void Unplace(AgentState& s);
   bool Request(AgentState& s);
   void PushParams(AgentState& s, bool force);
+  // From the agent's body to its nearest neighbour's (infinity without one).
+  float NearestGap(const dtCrowdAgent& ag) const;
   void Arrive(AgentState& s);
   float SampleReach() const;
   static float FinalStretch(const NavMeshAgent& a);

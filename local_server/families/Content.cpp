@@ -257,6 +257,21 @@ void ReadShellClaims(const json& doc, GameContent& content) {
   }
 }
 
+void ReadOfflineEarnings(const json& doc, GameContent& content) {
+  OfflineEarningRules& rules = content.offlineEarnings;
+  rules.awaySeconds = doc.at("away_seconds").get<std::int64_t>();
+  rules.shellsPerHour = doc.at("shells_per_hour").get<std::int64_t>();
+  rules.shellsPerHourPerLevel = doc.at("shells_per_hour_per_level").get<std::int64_t>();
+  rules.mostHours = doc.at("most_hours").get<std::int64_t>();
+  if (rules.awaySeconds < 0 || rules.shellsPerHour < 0 || rules.shellsPerHourPerLevel < 0 || rules.mostHours < 0) {
+    Fault("the offline earnings' times and rates cannot be negative");
+  }
+  if (rules.mostHours > 24 * 365) Fault("offline earnings count at most a year");
+  if (rules.shellsPerHour > 1'000'000'000 || rules.shellsPerHourPerLevel > 1'000'000) {
+    Fault("the offline earnings' hourly rate is out of range");
+  }
+}
+
 void ReadCustomers(const json& doc, GameContent& content) {
   if (!doc.is_array()) Fault("the customers must be an array");
   for (const json& j : doc) {
@@ -704,6 +719,7 @@ GameContent ReadGameContent(const Documents& documents) {
   step("cabin.json", [&](const json& doc) { ReadCabin(doc, content, cabin); });
   step("cabin_items.json", [&](const json& doc) { ReadCabinItems(doc, content, cabin); });
   step("shell_claims.json", [&](const json& doc) { ReadShellClaims(doc, content); });
+  step("offline_earnings.json", [&](const json& doc) { ReadOfflineEarnings(doc, content); });
   CheckCrossReferences(documents, content);
   return content;
 }

@@ -330,6 +330,17 @@ struct ShellClaimRules {
   double kitchenFirstDropSeconds = 5;
 };
 
+// What a restaurant earns while its player is away (offline_earnings.json).
+struct OfflineEarningRules {
+  // An absence shorter than this earns nothing.
+  std::int64_t awaySeconds = 600;
+  // The hourly rate: a base and a step for each level above the first.
+  std::int64_t shellsPerHour = 300;
+  std::int64_t shellsPerHourPerLevel = 60;
+  // The longest absence that counts, and so the most the pile can hold.
+  std::int64_t mostHours = 8;
+};
+
 struct GameContent {
   std::vector<NamedCategory> shopCategories;
   std::vector<ShopItem> shopItems;
@@ -355,6 +366,7 @@ struct GameContent {
   std::vector<NamedCategory> cabinCategories;
   std::vector<CabinItem> cabinItems;
   ShellClaimRules shellClaims;
+  OfflineEarningRules offlineEarnings;
 
   const ShopItem* FindShopItem(int id) const;
   const FurniturePiece* FindFurniture(int id) const;

@@ -19,6 +19,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
 #include "local_server/Database.h"
+#include "restaurant/Customer.h"
 #include "restaurant/CustomerController.h"
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/staff/StaffController.h"
@@ -128,12 +129,7 @@ class StaffWindowTest : public desktoptest::GameWindowTest {
   }
 };
 
-// Off until a fault is mended: in the slower sanitised builds the server
-// bear sometimes stops against something on its way across the dining room
-// (around x 6.4, y -11; moving at a fifth of its speed, its path still set)
-// and stays there for the rest of its shift, even with no customer in the
-// room. Run it with --gtest_also_run_disabled_tests.
-TEST_F(StaffWindowTest, DISABLED_TheServerWalksWhileItWorksAndStandsWhileItRests) {
+TEST_F(StaffWindowTest, TheServerWalksWhileItWorksAndStandsWhileItRests) {
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name == "Restaurant"; }, 1200));
   ASSERT_TRUE(FramesUntil([] { return Server() != nullptr && Server()->staffWasStarted; }, 600))
       << "the hired server is shown and reads its attributes";
@@ -141,11 +137,19 @@ TEST_F(StaffWindowTest, DISABLED_TheServerWalksWhileItWorksAndStandsWhileItRests
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
   // The bear alone in the room: how customers crowd its way depends on when
   // the server's answers arrive, and a crowd can hold it for a whole shift.
+  // The customers present go back to their pools (emptying the controller's
+  // lists alone would leave them standing about the room, untended).
   auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
   ASSERT_TRUE(master != nullptr && master->customerController);
   master->customerController->DisableSpawningCustomer();
-  master->customerController->ClearCustomers();
-  Frames(90);
+  // The first crowd of a freshly opened restaurant comes in a second apart
+  // (six at most): each goes back as it comes.
+  for (int i = 0; i < 60 * 8; ++i) {
+    for (Customer* customer : engine::Object::FindObjectsOfType<Customer>()) customer->OnDeSpawn();
+    Frames(1);
+  }
+  Frames(60);
+  ASSERT_TRUE(engine::Object::FindObjectsOfType<Customer>().empty()) << "no customer in the room";
   ASSERT_EQ(Server()->staffState, StaffState::Working);
 
   const auto working = [] { return Server()->staffState == StaffState::Working; };

@@ -20,7 +20,7 @@ const char* const kFiles[] = {"configs.json",      "islands.json",    "starting_
                               "customers.json",    "attendance.json", "gift_codes.json",
                               "premium_shop.json", "missions.json",   "mini_games.json",
                               "fish.json",         "gachapon.json",   "cabin.json",
-                              "cabin_items.json",  "shell_claims.json"};
+                              "cabin_items.json",  "shell_claims.json", "offline_earnings.json"};
 
 Texts AllTexts() {
   const auto catalogue = localserver::Catalogue::LoadEmbedded();
@@ -102,6 +102,8 @@ TEST(GameContent, FaultsNameTheFileAndTheEntry) {
       {"fish.json", [](json& d) { d["tutorial_fish"] = 225; }, "tutorial fish"},
       {"cabin_items.json", [](json& d) { d["itemAll"][0]["type"] = 9; }, "unknown theme"},
       {"cabin_items.json", [](json& d) { d["itemAll"].push_back(d["itemAll"][0]); }, "cabin item 317 is listed twice"},
+      {"offline_earnings.json", [](json& d) { d["most_hours"] = -1; }, "cannot be negative"},
+      {"offline_earnings.json", [](json& d) { d.erase("shells_per_hour"); }, "shells_per_hour"},
   };
   for (const Case& c : cases) {
     Texts texts = AllTexts();

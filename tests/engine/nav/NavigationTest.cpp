@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -161,6 +163,67 @@ TEST_F(NavigationTest, AnAgentWithOthersNearStillStopsAtItsPoint) {
   ASSERT_GT(WalkUntilArrived({first, second}, 600), 0);
   EXPECT_LE(Vector2::Distance(At(first), {0, 1.15f}), first->stoppingDistance + 1e-3f);
   EXPECT_LE(Vector2::Distance(At(second), {5.2f, 1.15f}), second->stoppingDistance + 1e-3f);
+}
+
+// A waiter walking the aisle between two rows of tables while a cook works
+// in the kitchen behind a wall, several units away, and perhaps diners sit
+// behind the tables: no one is in the waiter's way, so it gets to the end
+// of its aisle at its own pace, whatever the frame lengths. The cook does
+// not push it aside (the crowd's reach goes through walls), at most it
+// sways a little as it steers; diners near the aisle may push it, but never
+// so far that one of them holds it.
+TEST_F(NavigationTest, AnAgentWithNoOneInItsWayWalksItsAisleAtFullSpeed) {
+  const struct {
+    const char* name;
+    std::vector<float> steps;
+  } frames[] = {
+      {"60 Hz", {kFrame}},
+      {"20 Hz", {1 / 20.0f}},
+      {"uneven", {kFrame, 1 / 15.0f, 1 / 40.0f, 1 / 8.0f}},
+  };
+  for (const bool diners : {false, true}) {
+    for (const auto& c : frames) {
+      SCOPED_TRACE(std::string(c.name) + (diners ? ", diners seated" : ", the cook alone"));
+      auto* floor = Surface({Rectangle(2, -19, 12.4f, -3.4f), Rectangle(13.4f, -19, 23.6f, -3.4f)}, 0.45f);
+      for (float y : {-7.9f, -10.5f, -13.1f, -15.7f}) {
+        Obstacle({4.6f, y}, {2.6f, 1.1f});
+        Obstacle({9.8f, y}, {2.6f, 1.1f});
+      }
+      ASSERT_TRUE(floor->BuildNavMesh()) << floor->lastError();
+      std::vector<GameObject*> made{floor->gameObject};
+      NavMeshAgent* waiter = Agent("waiter", {7.2f, -8}, 3.5f, 1.4f);
+      NavMeshAgent* cook = Agent("cook", {15.4f, -11}, 3.5f, 1.4f);
+      for (NavMeshAgent* a : {waiter, cook}) {
+        a->acceleration = 8;
+        made.push_back(a->gameObject);
+      }
+      for (float y : {-10.5f, -13.1f}) {
+        for (float x : {4.6f, 9.8f}) {
+          if (diners) made.push_back(Agent("diner", {x, y + 1.15f}, 3.5f, 0.5f)->gameObject);
+        }
+      }
+      eng().Step(kFrame);
+      ASSERT_TRUE(waiter->isOnNavMesh() && cook->isOnNavMesh());
+      ASSERT_TRUE(waiter->SetDestination({7.2f, -17.2f, 0}));
+      float clock = 0, widest = 0;
+      bool arrived = false;
+      for (std::size_t i = 0; clock < 5 && !arrived; ++i) {
+        const float dt = c.steps[i % c.steps.size()];
+        eng().Step(dt);
+        clock += dt;
+        widest = std::max(widest, std::fabs(At(waiter).x - 7.2f));
+        arrived = Arrived(waiter);
+      }
+      // 9.2 units at 3.5 a second, with its start and its stop.
+      EXPECT_TRUE(arrived && clock < 9.2f / 3.5f + 1.5f)
+          << "still on its way at " << At(waiter).x << ", " << At(waiter).y << " after " << clock << " s, moving at "
+          << waiter->velocity().Magnitude();
+      EXPECT_LT(widest, diners ? 0.5f : 0.25f) << "pushed aside";
+      for (GameObject* go : made) engine::Object::Destroy(go);
+      for (auto* o : engine::Object::FindObjectsOfType<NavMeshObstacle2D>()) engine::Object::Destroy(o->gameObject);
+      eng().Step(kFrame);
+    }
+  }
 }
 
 TEST_F(NavigationTest, ARebuiltMeshRepathsAnAgentWhoseWayWasBlocked) {

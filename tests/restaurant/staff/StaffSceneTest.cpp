@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -222,6 +223,57 @@ TEST(StaffContentTest, AFaultyStaffFileNamesWhatIsWrong) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("content/restaurant/staff.json"), std::string::npos) << e.what();
     }
+  }
+}
+
+// ---------------------------------------------------------------- server
+
+// The server walks its aisle from point to point at its own pace, however
+// long or uneven the frames are (slow machines give long ones): it keeps to
+// the aisle and never stands still with a way ahead of it while it works.
+TEST_F(StaffSceneTest, TheServerKeepsWalkingItsAisleWhateverTheFrameLengths) {
+  SignInWithTableAndStove();
+  Hire(StaffID::Server, 2);  // 40 s of work, 5 s of rest
+  OpenQuietRestaurant();
+  Staff_Server_Controller* server = Roster()->serverController.get();
+  ASSERT_TRUE(RunUntil([&] { return server->staffWasStarted; }, 5));
+
+  const struct {
+    const char* name;
+    std::vector<float> steps;
+  } cases[] = {
+      {"even 60 Hz", {1 / 60.0f}},
+      {"even 20 Hz", {1 / 20.0f}},
+      {"uneven", {1 / 60.0f, 1 / 15.0f, 1 / 40.0f, 1 / 8.0f, 1 / 30.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    float clock = 0, still = 0, widest = 0;
+    int legs = 0;
+    engine::Vector3 last = server->transform->position();
+    engine::Vector3 heading = server->agent->destination();
+    for (std::size_t i = 0; clock < 60; ++i) {
+      const float dt = c.steps[i % c.steps.size()];
+      engine::HttpClient::WaitForActivity(10);
+      eng().Step(dt);
+      clock += dt;
+      const engine::Vector3 now = server->transform->position();
+      const bool underway = server->staffState == StaffState::Working && !server->CheckAgentPath_Reached();
+      still = underway && engine::Vector3::Distance(now, last) < 0.2f * dt * server->agent->speed ? still + dt : 0;
+      ASSERT_LT(still, 1.0f) << "stands still on its way at " << now.x << ", " << now.y << " heading for "
+                             << heading.x << ", " << heading.y << ", moving at " << server->agent->velocity().Magnitude();
+      if (engine::Vector3::Distance(server->agent->destination(), heading) > 0.5f) {
+        heading = server->agent->destination();
+        ++legs;
+      }
+      last = now;
+      widest = std::max(widest, std::fabs(now.x - 7.2f));
+    }
+    EXPECT_GE(legs, 4) << "it goes from point to point";
+    // Its points lie along the middle of the aisle, and the chef in the
+    // kitchen behind the wall is no reason to leave it (steering around him,
+    // whom the crowd counts as near, may sway it a little).
+    EXPECT_LT(widest, 0.25f) << "pushed off the aisle towards the tables";
   }
 }
 
