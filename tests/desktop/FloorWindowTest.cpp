@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/Scene.h"
@@ -22,7 +23,6 @@
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
 
-using desktoptest::Describe;
 using desktoptest::Near;
 using engine::Vector2;
 using engine::Vector3;
@@ -56,6 +56,15 @@ class FloorWindowTest : public desktoptest::GameWindowTest {
     }
     return false;
   }
+  // Whether a picture taken within a few seconds shows it: customers and bears
+  // walking about may stand in front of what is looked at for a while.
+  bool SeenSoon(const std::string& name, const std::function<bool(const Picture&)>& shows) {
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      if (shows(Shot(name))) return true;
+      Frames(10);
+    }
+    return false;
+  }
   static engine::Text* ShellCounter() {
     engine::GameObject* counter = Named("Shell");
     engine::GameObject* amount = counter != nullptr ? Part(counter, "Amount") : nullptr;
@@ -68,24 +77,35 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
   ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveScene().name == "Restaurant"; }, 1200));
   auto* spawner = engine::Object::FindObjectOfType<TrashSystem::TrashSpawner>();
   ASSERT_NE(spawner, nullptr);
-  // Litter as the periodic spawn brings it.
-  TrashSystem::TrashItem* item = spawner->spawnedTrash.empty() ? spawner->Spawn() : spawner->spawnedTrash[0].get();
-  ASSERT_NE(item, nullptr);
-  Frames(30);
-  const std::string litter = item->GetPrefabName();
-  const Vector3 at = item->transform->position();
-  const engine::Color litterColour = engine::desktop::StableColor(litter);
-  const Vector3 litterScreen = ScreenOf({at.x + 0.2f, at.y - 0.2f, 0});
-  {
-    const Picture shot = Shot("floor-litter");
-    EXPECT_TRUE(Near(shot.AtScreen(litterScreen.x, litterScreen.y), litterColour, 12))
-        << litter << ": " << Describe(shot.AtScreen(litterScreen.x, litterScreen.y));
-  }
+  // Litter as the periodic spawn brings it; the sweeper may take a piece
+  // before it is seen, and then another one is laid.
+  engine::Ref<TrashSystem::TrashItem> item;
+  auto litter = [&]() -> TrashSystem::TrashItem* {
+    if (!item || !item->gameObject->activeInHierarchy()) {
+      std::erase_if(spawner->spawnedTrash, [](const auto& t) { return !t || !t->gameObject->activeInHierarchy(); });
+      item = spawner->spawnedTrash.empty() ? spawner->Spawn() : spawner->spawnedTrash[0].get();
+      Frames(30);
+    }
+    return item.get();
+  };
+  // A point on the litter's picture beside its name.
+  auto litterPoint = [&] {
+    const Vector3 at = litter()->transform->position();
+    return ScreenOf({at.x + 0.2f, at.y - 0.2f, 0});
+  };
+  auto litterColour = [&] { return engine::desktop::StableColor(litter()->GetPrefabName()); };
+  ASSERT_NE(litter(), nullptr);
+  ASSERT_TRUE(SeenSoon("floor-litter", [&](const Picture& shot) {
+    const Vector3 p = litterPoint();
+    return Near(shot.AtScreen(p.x, p.y), litterColour(), 12);
+  })) << litter()->GetPrefabName() << " is never drawn at its place";
+  const Vector3 litterScreen = litterPoint();
+  const engine::Color litterSeen = litterColour();
   engine::Text* counter = ShellCounter();
   ASSERT_NE(counter, nullptr);
   const std::int64_t before = Ddol()->DataManager->shell;
 
-  ClickWorld(item->tapButton->gameObject);
+  ClickWorld(litter()->tapButton->gameObject);
   auto* floor = ShellOnGroundPoolManager::Instance();
   ASSERT_NE(floor, nullptr);
   ASSERT_EQ(floor->LiveShells().size(), 1u) << "the click left a shell";
@@ -94,12 +114,11 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
   const Vector3 shellAt = shell->transform->position();
   const engine::Color shellColour = engine::desktop::StableColor(shell->shellSprite->sprite);
   {
-    const Picture shot = Shot("floor-shell");
-    EXPECT_FALSE(Near(shot.AtScreen(litterScreen.x, litterScreen.y), litterColour, 12)) << "the litter is gone";
-    const Vector3 s = ScreenOf(shellAt);
-    EXPECT_TRUE(DrawnAround(shot, s, shellColour))
-        << Describe(shot.AtScreen(s.x, s.y));
+    const Picture shot = Shot("floor-litter-gone");
+    EXPECT_FALSE(Near(shot.AtScreen(litterScreen.x, litterScreen.y), litterSeen, 12)) << "the litter is gone";
   }
+  EXPECT_TRUE(SeenSoon("floor-shell", [&](const Picture& shot) { return DrawnAround(shot, ScreenOf(shellAt), shellColour); }))
+      << "the shell lies on the floor";
   const std::string shown = counter->text();
 
   ClickWorld(shell->button->gameObject);
