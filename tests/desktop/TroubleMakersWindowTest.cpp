@@ -17,7 +17,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "frame/DDOL.h"
+#include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "restaurant/NormalCustomer.h"
+#include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/special/InkOnGroundItem.h"
 #include "restaurant/special/SpecialCustomerChasable.h"
@@ -146,6 +149,18 @@ TEST_F(TroubleMakersWindowTest, EachTroubleMakerComesIsClickedOutAndCrankysInkPa
     if (present) present->LeaveRestaurant(false);
   }
   ASSERT_TRUE(FramesUntil([] { return Specials()->customers.empty(); }, 1800));
+  // No diners: where they walk, and the shells they leave, depend on when the
+  // server's answers arrive, and they stood in front of the ink and the shell
+  // or took the click. The first crowd comes in a second apart; each goes back
+  // to its pool as it comes.
+  auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
+  ASSERT_TRUE(master != nullptr && master->customerController);
+  master->customerController->DisableSpawningCustomer();
+  for (int i = 0; i < 60 * 8; ++i) {
+    for (NormalCustomer* customer : engine::Object::FindObjectsOfType<NormalCustomer>()) customer->OnDeSpawn();
+    Frames(1);
+  }
+  ASSERT_TRUE(engine::Object::FindObjectsOfType<NormalCustomer>().empty()) << "no diner in the room";
   for (CustomerID id : {CustomerID::BrutusTheBully, CustomerID::GreedyCrowley, CustomerID::CrankyInky}) {
     const std::string name = Restaurant::ToString(id);
     SCOPED_TRACE(name);
@@ -175,7 +190,11 @@ TEST_F(TroubleMakersWindowTest, EachTroubleMakerComesIsClickedOutAndCrankysInkPa
       ASSERT_TRUE(FramesUntil([&] { return !Covers(c, shell->transform->position()); }, 900));
       const std::int64_t before = Ddol()->DataManager->shell;
       ClickWorld(shell->button.get());
-      EXPECT_GE(Ddol()->DataManager->shell, before + ShellOnGroundItem::SpecialCustomerRewardShell);
+      EXPECT_EQ(floor->LiveShells().size(), shells) << "the click collected the shell";
+      // Credited once the server confirms the claim.
+      EXPECT_TRUE(FramesUntil(
+          [&] { return Ddol()->DataManager->shell >= before + ShellOnGroundItem::SpecialCustomerRewardShell; }, 600))
+          << Ddol()->DataManager->shell << " shells, " << before << " before the click";
     }
 
     ChaseOut(c, name);
