@@ -325,7 +325,8 @@ class LogTail : public engine::Component {
   std::string prefix;
   void Awake() override {
     id_ = engine::Log::Subscribe([this](const std::string& text, const std::string&, engine::LogType) {
-      if (text.rfind("Test scene: ", 0) == 0) return;
+      // A line said every frame ("Doing task 2") shows once, so the steps around it stay on screen.
+      if (text.rfind("Test scene: ", 0) == 0 || (!lines_.empty() && lines_.back() == text)) return;
       lines_.push_back(text);
       if (lines_.size() > 6) lines_.pop_front();
       std::string shown = prefix;
