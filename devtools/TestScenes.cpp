@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "devtools/DeveloperConsole.h"
+#include "devtools/TestScripts.h"
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/tween/Tween.h"
 #include "frame/Pictures/Picture.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Services.h"
@@ -315,6 +317,47 @@ TestSceneStatus* Screen(const std::string& title) {
   return status;
 }
 
+// The last lines of the log on a test scene's status line, for the scripts
+// that only tell what they do in the log.
+class LogTail : public engine::Component {
+ public:
+  engine::Ref<engine::Text> label;
+  std::string prefix;
+  void Awake() override {
+    id_ = engine::Log::Subscribe([this](const std::string& text, const std::string&, engine::LogType) {
+      // A line said every frame ("Doing task 2") shows once, so the steps around it stay on screen.
+      if (text.rfind("Test scene: ", 0) == 0 || (!lines_.empty() && lines_.back() == text)) return;
+      lines_.push_back(text);
+      if (lines_.size() > 6) lines_.pop_front();
+      std::string shown = prefix;
+      for (const std::string& line : lines_) shown += (shown.empty() ? "" : "\n") + line;
+      if (label) label->SetText(shown);
+    });
+  }
+  void OnDestroy() override { engine::Log::Unsubscribe(id_); }
+
+ private:
+  int id_ = 0;
+  std::deque<std::string> lines_;
+};
+
+// A dot on a test scene's canvas, at a place in canvas units from its centre.
+engine::Transform* Dot(TestSceneStatus* status, const char* name, Vector2 at, float size, engine::Color color) {
+  engine::Image* dot = Picture(name, status->transform, at, {size, size});
+  dot->SetColor(color);
+  return dot->transform;
+}
+
+// The flyer starts from the left and flies through three marks.
+void FlyThroughTheMarks(engine::GameObject* flyer, const std::vector<engine::Ref<engine::Transform>>& marks,
+                        engine::Vector3 home) {
+  if (auto* old = flyer->GetComponent<Test::TestFlyingInPath>()) engine::Object::Destroy(old);
+  engine::Tweens::Kill(flyer->transform);
+  flyer->transform->SetPosition(home);
+  auto* fly = flyer->AddComponent<Test::TestFlyingInPath>();
+  fly->pointsList = marks;
+}
+
 struct SceneEntry {
   std::string name;
   std::function<void()> build;
@@ -348,6 +391,71 @@ const std::vector<SceneEntry>& Scenes() {
                          "and this build has no websocket client: it cannot run here. Nothing was sent."
                        : "This build has no websocket client: the websocket test cannot run here. Nothing was sent.",
                    true);
+       }},
+      {"TaskLoop",
+       [] {
+         TestSceneStatus* status = Screen("Task loop");
+         auto* tail = status->gameObject->AddComponent<LogTail>();
+         tail->label = status->label;
+         auto* script = status->gameObject->AddComponent<Test::MyScript>();
+         engine::Ref<Test::MyScript> kept(script);
+         OnClick(MakeButton("BtnAdjust", status->transform, {0, -500}, {520, 130}, "Run the loop"), status,
+                 [kept] {
+                   if (kept) kept->Adjust();
+                 });
+         status->Say("Runs one task a second for -1, -1, -1, 2 and stops after the first non-negative result.", false);
+       }},
+      {"FlyingPath",
+       [] {
+         TestSceneStatus* status = Screen("Flying path");
+         std::vector<engine::Ref<engine::Transform>> marks;
+         for (Vector2 at : {Vector2{200, -100}, Vector2{300, 200}, Vector2{-300, 150}})
+           marks.emplace_back(Dot(status, "Mark", at, 40, {0.9f, 0.8f, 0.2f, 1}));
+         engine::Transform* flyer = Dot(status, "Flyer", {-400, -200}, 70, {0.3f, 0.8f, 1, 1});
+         const engine::Vector3 home = flyer->position();
+         FlyThroughTheMarks(flyer->gameObject, marks, home);
+         engine::Ref<engine::GameObject> kept(flyer->gameObject);
+         OnClick(MakeButton("BtnFly", status->transform, {0, -500}, {420, 130}, "Fly again"), status,
+                 [kept, marks, home] {
+                   if (kept) FlyThroughTheMarks(kept.get(), marks, home);
+                 });
+         status->Say("Flies through the three yellow marks in two seconds.", false);
+       }},
+      {"SplineJunction",
+       [] {
+         TestSceneStatus* status = Screen("Spline junction");
+         auto line = [status](const char* name, Vector2 from, Vector2 step, engine::Color color) {
+           auto* path = engine::GameObject::CreateWith<engine::RectTransform>(name, status->transform)
+                            ->AddComponent<engine::SplinePath>();
+           for (int i = 0; i < 9; ++i) {
+             const Vector2 at = from + step * static_cast<float>(i);
+             Dot(status, "Point", at, 24, color);
+             path->points.push_back(engine::Vector3{at.x, at.y, 0});
+           }
+           return path;
+         };
+         engine::SplinePath* main = line("Main", {-400, -200}, {100, 0}, {0.8f, 0.8f, 0.8f, 1});
+         engine::SplinePath* red = line("Red", {0, -200}, {0, 60}, {0.9f, 0.2f, 0.2f, 1});
+         engine::SplinePath* green = line("Green", {0, -200}, {50, -30}, {0.2f, 0.8f, 0.3f, 1});
+         auto* node = status->gameObject->AddComponent<SplineNode>();
+         node->connections = {{main, 4}, {red, 0}, {green, 0}};
+         engine::Transform* ship = Dot(status, "Ship", {-400, -200}, 60, {0.3f, 0.8f, 1, 1});
+         auto* follower = ship->gameObject->AddComponent<engine::SplineFollower>();
+         follower->followDuration = 6;
+         follower->spline = main;
+         auto* junction = ship->gameObject->AddComponent<Test::ShipJunctionTest>();
+         junction->splineFollower = follower;
+         junction->splineToRed = red;
+         junction->splineToGreen = green;
+         junction->nodes = {node};
+         engine::Ref<engine::SplineFollower> kept(follower);
+         OnClick(MakeButton("BtnAgain", status->transform, {0, -500}, {420, 130}, "Sail again"), status,
+                 [kept, main] {
+                   if (!kept) return;
+                   kept->spline = main;
+                   kept->SetPercent(0);
+                 });
+         status->Say("The ship sails right and turns onto the red line at the junction.", false);
        }},
       {"FirestoreListener",
        [] {
