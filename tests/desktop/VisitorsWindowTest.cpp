@@ -22,6 +22,7 @@
 #include "frame/Widgets/RewardWindow.h"
 #include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "restaurant/NormalCustomer.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/visitors/OwlbertView.h"
 #include "restaurant/visitors/PostBirdView.h"
@@ -72,6 +73,14 @@ class VisitorsWindowTest : public desktoptest::GameWindowTest {
     ASSERT_NE(clock, nullptr);
     ASSERT_TRUE(FramesUntil([clock] { return clock->canSpawnCustomer; }));
     clock->DisableSpawningCustomer();
+    // The diners already in go back to their pools: where they stand depends
+    // on when the server's answers arrive, and a crowd held a visitor on its
+    // way to its point. The first crowd comes in a second apart.
+    for (int i = 0; i < 60 * 8; ++i) {
+      for (NormalCustomer* diner : engine::Object::FindObjectsOfType<NormalCustomer>()) diner->OnDeSpawn();
+      Frames(1);
+    }
+    ASSERT_TRUE(engine::Object::FindObjectsOfType<NormalCustomer>().empty()) << "no diner in the room";
   }
   // The player has seen the customer's intro, and its record has these attributes.
   void Prepare(CustomerID id, const std::map<std::string, std::string>& values) {
