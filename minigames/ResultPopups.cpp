@@ -1,4 +1,5 @@
 #include "minigames/ResultPopups.h"
+#include "shops/RewardedAd.h"
 
 #include <utility>
 
@@ -105,24 +106,8 @@ void UIPopupBuyTicket::PanelsBack() {
 void UIPopupBuyTicket::WatchAd() {
   if (canNotWatchAdPanel) canNotWatchAdPanel->SetActive(true);
   if (canWatchAdPanel) canWatchAdPanel->SetActive(false);
-  AdsManager* ads = Ads();
-  if (ads == nullptr) {
-    FailedToShowAd();
-    return;
-  }
-  engine::Ref<UIPopupBuyTicket> self(this);
-  ads->ShowAd_WithCallBack(
-      [self](bool watched) {
-        if (!self) return;
-        if (watched) {
-          self->GrantReward();
-        } else {
-          self->FailedToShowAd();
-        }
-      },
-      [self] {
-        if (self) self->FailedToShowAd();
-      });
+  ShowRewardedAdFor(this, &UIPopupBuyTicket::GrantReward, &UIPopupBuyTicket::FailedToShowAd,
+                    &UIPopupBuyTicket::FailedToShowAd);
 }
 
 void UIPopupBuyTicket::FailedToShowAd() {

@@ -1,4 +1,5 @@
 #include "shops/MoreFreePearlWatchingAd.h"
+#include "shops/RewardedAd.h"
 
 #include <algorithm>
 #include <string>
@@ -92,25 +93,8 @@ void MoreFreePearlWatchingAd::ShowWaitingPanel() {
 
 void MoreFreePearlWatchingAd::ShowAd() {
   ShowWaitingPanel();
-  AdsManager* ads = Ads();
-  if (ads == nullptr) {
-    FailedToShowAd();
-    return;
-  }
-  engine::Ref<MoreFreePearlWatchingAd> self(this);
-  ads->ShowAd_WithCallBack(
-      [self](bool watched) {
-        if (!self) return;
-        if (watched) {
-          self->GrantReward();
-        } else {
-          engine::Log::Info("Free pearls: no ad to show");
-          self->FailedToShowAd();
-        }
-      },
-      [self] {
-        if (self) self->SkipAd();
-      });
+  ShowRewardedAdFor(this, &MoreFreePearlWatchingAd::GrantReward, &MoreFreePearlWatchingAd::FailedToShowAd,
+                    &MoreFreePearlWatchingAd::SkipAd);
 }
 
 void MoreFreePearlWatchingAd::UseTicket() {

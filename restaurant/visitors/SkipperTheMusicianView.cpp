@@ -1,4 +1,5 @@
 #include "restaurant/visitors/SkipperTheMusicianView.h"
+#include "shops/RewardedAd.h"
 
 #include "engine/platform/Toast.h"
 #include "frame/Buttons/Button_.h"
@@ -96,25 +97,8 @@ void SkipperTheMusicianView::WatchAd() {
 
 void SkipperTheMusicianView::ShowAd() {
   ShowPanels(false);
-  AdsManager* ads = Ads();
-  if (ads == nullptr) {
-    FailedToShowAd();
-    return;
-  }
-  engine::Ref<SkipperTheMusicianView> self(this);
-  ads->ShowAd_WithCallBack(
-      [self](bool watched) {
-        if (!self) return;
-        if (watched) {
-          self->GrantReward();
-        } else {
-          Utilities::DebugUtil::Log("Ad... ShowRewardedAdWithCallBack NO result ...");
-          self->FailedToShowAd();
-        }
-      },
-      [self] {
-        if (self) self->OnSkipAd();
-      });
+  ShowRewardedAdFor(this, &SkipperTheMusicianView::GrantReward, &SkipperTheMusicianView::FailedToShowAd,
+                    &SkipperTheMusicianView::OnSkipAd);
 }
 
 void SkipperTheMusicianView::UseTicket() {
