@@ -19,35 +19,6 @@
 
 namespace PrepRumble {
 
-// ---------------------------------------------------------------- typewriter
-
-void TypeWriter::ShowText(std::string text) {
-  text_ = std::move(text);
-  shown_ = 0;
-  typing_ = true;
-  if (label) label->SetText("");
-  if (text_.empty()) Finish();
-}
-
-void TypeWriter::SkipTypewriter() {
-  if (typing_) Finish();
-}
-
-void TypeWriter::Update() {
-  if (!typing_) return;
-  shown_ += charactersPerSecond * engine::Time::unscaledDeltaTime();
-  const std::size_t count = std::min(text_.size(), static_cast<std::size_t>(shown_));
-  if (label) label->SetText(text_.substr(0, count));
-  if (count >= text_.size()) Finish();
-}
-
-void TypeWriter::Finish() {
-  typing_ = false;
-  shown_ = static_cast<float>(text_.size());
-  if (label) label->SetText(text_);
-  if (onTextShowed) onTextShowed();
-}
-
 // ---------------------------------------------------------------- step 6
 
 void RumbleTutorialStep::WindowOnSetup() {
@@ -116,9 +87,9 @@ void TutorialUIManager::Awake() {
                              dialog51TypeWriter, dialog61TypeWriter}) {
     if (!writer) continue;
     engine::Ref<TutorialUIManager> self(this);
-    writer->onTextShowed = [self] {
+    writer->onTextShowed.AddListener(this, [self] {
       if (self) self->StopPlayTypingSound();
-    };
+    });
   }
 }
 

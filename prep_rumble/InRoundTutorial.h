@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/window/ToggleWindow.h"
+#include "frame/Widgets/TextTypewriter.h"
 
 namespace engine {
 class Animator;
@@ -22,25 +23,9 @@ namespace PrepRumble {
 
 class RumbleGameManager;
 
-// Types a text a few characters at a time; a tap can finish it at once.
-class TypeWriter : public engine::Component {
- public:
-  float charactersPerSecond = 60.0f;
-  engine::Ref<engine::Text> label;
-  std::function<void()> onTextShowed;  // each time a text has been typed to its end
-
-  void ShowText(std::string text);
-  void SkipTypewriter();
-  bool isTyping() const { return typing_; }
-  const std::string& fullText() const { return text_; }
-  void Update() override;
-
- private:
-  void Finish();
-  std::string text_;
-  float shown_ = 0;
-  bool typing_ = false;
-};
+// The in-round dialogs type a little faster than the tutorials' speech boxes.
+using TypeWriter = Intro::TextTypewriter;
+inline constexpr float kTypingSpeed = 60.0f;
 
 class TutorialUIManager;
 

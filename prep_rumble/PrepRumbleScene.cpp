@@ -546,6 +546,7 @@ engine::ToggleWindow* Dialog(const char* name, engine::Transform* parent, Tutori
   engine::Text* text = Label("Text", tap->transform, {0, 45}, {920, 250}, 40);
   text->SetWordWrap(true);
   *writer = tap->gameObject->AddComponent<TypeWriter>();
+  (*writer)->charactersPerSecond = kTypingSpeed;
   (*writer)->label = text;
   Label("TapHint", tap->transform, {-120, -140}, {560, 60}, 30, "Tap to continue");
   if (skippable) {
@@ -599,11 +600,12 @@ TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
   engine::Text* text = Label("Text", tap->transform, {80, 45}, {800, 250}, 40);
   text->SetWordWrap(true);
   step6->typeWriter = tap->gameObject->AddComponent<TypeWriter>();
+  step6->typeWriter->charactersPerSecond = kTypingSpeed;
   step6->typeWriter->label = text;
   engine::Ref<RumbleTutorialStep> stepRef(step6);
-  step6->typeWriter->onTextShowed = [stepRef] {
+  step6->typeWriter->onTextShowed.AddListener(step6, [stepRef] {
     if (stepRef) stepRef->SetComplete_ForDialog6();
-  };
+  });
   engine::Image* bear = Picture("Bear", tap->transform, {-410, 45}, {140, 180}, "rumble_bear_play_0");
   step6->bearAnim = UiAnimator(bear, Controller({{"play", Clip("rumble_bear_play", 2, 0.2f, true)},
                                                 {"idle", Clip("rumble_bear_idle", 1, 0.2f, true)}}));

@@ -11,6 +11,7 @@
 
 #include "engine/Object.h"
 #include "engine/ui/UIEvent.h"
+#include "frame/Widgets/TextTypewriter.h"
 
 namespace engine {
 class Button;
@@ -20,29 +21,6 @@ class Text;
 namespace Intro {
 
 enum class MessageStatus { Idle = 0, Showing = 1 };
-
-// Types a text into a label; raises its events when typing starts and when
-// the whole text shows. Runs on real time, so a paused game still types.
-class TextTypewriter : public engine::Component {
- public:
-  float charactersPerSecond = 50.0f;
-  engine::Ref<engine::Text> label;
-  engine::UIEvent<> onTypingStarted;
-  engine::UIEvent<> onTextShowed;
-
-  void ShowText(std::string text);
-  // Shows the whole text at once (and raises onTextShowed) when typing.
-  void SkipTypewriter();
-  bool isTyping() const { return typing_; }
-  const std::string& fullText() const { return text_; }
-  void Update() override;
-
- private:
-  void Finish();
-  std::string text_;
-  float shown_ = 0;
-  bool typing_ = false;
-};
 
 class DialogView : public engine::Component {
  public:
