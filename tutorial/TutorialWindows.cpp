@@ -1,5 +1,7 @@
 #include "tutorial/TutorialWindows.h"
 
+#include <initializer_list>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -142,17 +144,6 @@ engine::GameObject* TouchBlocker(engine::Transform* parent) {
   return go;
 }
 
-void ShowPointerBySide(std::initializer_list<engine::GameObject*> all, engine::GameObject* restaurant,
-                       engine::GameObject* kitchen) {
-  for (engine::GameObject* p : all) {
-    if (p != nullptr) p->SetActive(false);
-  }
-  const DataManager* data = Data();
-  const bool atKitchen = data != nullptr && data->isAtKitchen;
-  if (restaurant != nullptr) restaurant->SetActive(!atKitchen);
-  if (kitchen != nullptr) kitchen->SetActive(atKitchen);
-}
-
 bool CompleteTyping(TextTypewriter* writer) {
   if (writer == nullptr || !writer->isTyping()) return false;
   writer->SkipTypewriter();
@@ -167,6 +158,40 @@ engine::GameObject* Pointer(const char* name, engine::Transform* parent, engine:
   engine::GameObject* go = Picture(name, parent, at, {140, 140}, "tutorial_pointer")->gameObject;
   go->SetActive(false);
   return go;
+}
+
+engine::ToggleWindow* StepWindowSet::DialogOf(int step) const {
+  auto it = dialogs.find(step);
+  return it != dialogs.end() ? it->second.get() : nullptr;
+}
+
+TextTypewriter* StepWindowSet::WriterOf(int step) const {
+  auto it = writers.find(step);
+  return it != writers.end() ? it->second.get() : nullptr;
+}
+
+void MapButtonPointers::Build(engine::Transform* parent, const TutorialLayout& layout, int firstStep) {
+  auto name = [](const char* side, int step) { return std::string("Pointer") + side + std::to_string(step); };
+  restaurantFirst = Pointer(name("Restaurant", firstStep).c_str(), parent, layout.pointerRestaurant);
+  kitchenFirst = Pointer(name("Kitchen", firstStep).c_str(), parent, layout.pointerKitchen);
+  restaurantSecond = Pointer(name("Restaurant", firstStep + 1).c_str(), parent, layout.pointerRestaurant);
+  kitchenSecond = Pointer(name("Kitchen", firstStep + 1).c_str(), parent, layout.pointerKitchen);
+}
+
+void MapButtonPointers::Hide() {
+  for (auto* p : {restaurantFirst.get(), kitchenFirst.get(), restaurantSecond.get(), kitchenSecond.get()}) {
+    if (p != nullptr) p->SetActive(false);
+  }
+}
+
+void MapButtonPointers::Show(bool second) {
+  Hide();
+  const DataManager* data = Data();
+  const bool atKitchen = data != nullptr && data->isAtKitchen;
+  engine::GameObject* restaurant = second ? restaurantSecond.get() : restaurantFirst.get();
+  engine::GameObject* kitchen = second ? kitchenSecond.get() : kitchenFirst.get();
+  if (restaurant != nullptr) restaurant->SetActive(!atKitchen);
+  if (kitchen != nullptr) kitchen->SetActive(atKitchen);
 }
 
 }  // namespace Intro

@@ -4,7 +4,7 @@
 // canvas group, some typing their text, and the skip question. Where each
 // window sits and the texts that are not typed come from
 // content/tutorial/windows.json.
-#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,10 +101,34 @@ engine::Button* SkipButton(engine::Transform* parent);
 engine::GameObject* TouchBlocker(engine::Transform* parent);
 // A pointer arrow at `at`. Starts hidden.
 engine::GameObject* Pointer(const char* name, engine::Transform* parent, engine::Vector2 at);
-// Hides every pointer of `all`, then shows the restaurant's or the kitchen's
-// one, by the side the camera is on.
-void ShowPointerBySide(std::initializer_list<engine::GameObject*> all, engine::GameObject* restaurant,
-                       engine::GameObject* kitchen);
+
+// The windows of a hand-built tutorial view: one per step by its number, the
+// typewriters of the typed ones, the skip button and the skip question. The
+// view derives it; its builder fills it (BuildSkip the last two).
+struct StepWindowSet {
+  std::map<int, engine::Ref<engine::ToggleWindow>> dialogs;
+  std::map<int, engine::Ref<TextTypewriter>> writers;
+  engine::Ref<engine::ToggleWindow> skipWindow;
+  engine::Ref<engine::Button> skipButton;
+
+  // The step's window or typewriter; null when it has none.
+  engine::ToggleWindow* DialogOf(int step) const;
+  TextTypewriter* WriterOf(int step) const;
+};
+
+// The pointers at the map button for the two steps that send the player to
+// it, one for each side of the ship.
+struct MapButtonPointers {
+  engine::Ref<engine::GameObject> restaurantFirst, kitchenFirst, restaurantSecond, kitchenSecond;
+
+  // "PointerRestaurant<step>" and "PointerKitchen<step>" for `firstStep` and
+  // the step after it, at the layout's places; all hidden.
+  void Build(engine::Transform* parent, const TutorialLayout& layout, int firstStep);
+  // Shows the first or the second step's pointer on the side the camera is
+  // on, hiding the others.
+  void Show(bool second);
+  void Hide();
+};
 
 // True, with the text completed, when the writer is still typing.
 bool CompleteTyping(TextTypewriter* writer);

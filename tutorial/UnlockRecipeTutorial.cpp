@@ -31,9 +31,9 @@ void TutorialView_UnlockingRecipe::Initialize(const ViewParams& params) {
 }
 
 void TutorialView_UnlockingRecipe::HideAll() {
-  for (auto* window : {skipWindow.get(), dialog44.get(), dialog45.get(), dialog46.get(), dialog47.get(),
-                       dialog48.get()}) {
-    if (window != nullptr) HideStepWindow(window, nullptr);
+  if (skipWindow) HideStepWindow(skipWindow.get(), nullptr);
+  for (auto& [step, window] : dialogs) {
+    if (window) HideStepWindow(window.get(), nullptr);
   }
 }
 
@@ -44,31 +44,31 @@ void TutorialView_UnlockingRecipe::Show(engine::ToggleWindow* window) {
 
 void TutorialView_UnlockingRecipe::ShowStep44() {
   stepIndex = 44;
-  Show(dialog44.get());
-  if (dialog44TypeWriter) dialog44TypeWriter->ShowText(Dialog44Text);
+  Show(DialogOf(44));
+  TypeInto(WriterOf(44), Dialog44Text);
 }
 void TutorialView_UnlockingRecipe::ShowStep45() {
   stepIndex = 45;
-  Show(dialog45.get());
+  Show(DialogOf(45));
 }
 void TutorialView_UnlockingRecipe::ShowStep46() {
   stepIndex = 46;
-  Show(dialog46.get());
+  Show(DialogOf(46));
 }
 void TutorialView_UnlockingRecipe::ShowStep47() {
   stepIndex = 47;
-  Show(dialog47.get());
+  Show(DialogOf(47));
 }
 void TutorialView_UnlockingRecipe::ShowStep48() {
   stepIndex = 48;
   _dialog48APlayed = false;
   _dialog48BPlayed = false;
-  Show(dialog48.get());
-  if (dialog48TypeWriter) dialog48TypeWriter->ShowText(Dialog48AText);
+  Show(DialogOf(48));
+  TypeInto(WriterOf(48), Dialog48AText);
 }
 
 void TutorialView_UnlockingRecipe::Press_CloseDialog44() {
-  if (CompleteTyping(dialog44TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(44))) return;
   ShowStep45();
 }
 
@@ -90,8 +90,9 @@ void TutorialView_UnlockingRecipe::SetComplete_ForDialog48() {
 }
 
 void TutorialView_UnlockingRecipe::Press_CloseDialog48() {
-  if (dialog48TypeWriter && dialog48TypeWriter->isTyping()) {
-    if (!(_dialog48APlayed && _dialog48BPlayed)) dialog48TypeWriter->SkipTypewriter();
+  TextTypewriter* writer = WriterOf(48);
+  if (writer != nullptr && writer->isTyping()) {
+    if (!(_dialog48APlayed && _dialog48BPlayed)) writer->SkipTypewriter();
     return;
   }
   if (!_dialog48APlayed) return;
@@ -99,7 +100,7 @@ void TutorialView_UnlockingRecipe::Press_CloseDialog48() {
     Finish();
     return;
   }
-  if (dialog48TypeWriter) dialog48TypeWriter->ShowText(Dialog48BText);
+  TypeInto(WriterOf(48), Dialog48BText);
 }
 
 void TutorialView_UnlockingRecipe::Press_SkipButton(engine::RectTransform* button) {
@@ -127,7 +128,7 @@ void TutorialView_UnlockingRecipe::Press_CancelSkip(engine::RectTransform* butto
       default: {
         // Step 48 shows its current page again without starting over.
         v.HideAll();
-        ShowStepWindow(v.dialog48.get(), v.gameObject);
+        ShowStepWindow(v.DialogOf(48), v.gameObject);
         break;
       }
     }

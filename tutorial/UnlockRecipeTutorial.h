@@ -5,18 +5,17 @@
 // It sends no "StartIntro" or "EndAnIntro".
 #include "engine/Object.h"
 #include "frame/Views/BaseView.h"
+#include "tutorial/TutorialWindows.h"
 
 namespace engine {
-class Button;
 class RectTransform;
 class ToggleWindow;
 }  // namespace engine
 
 namespace Intro {
 
-class TextTypewriter;
-
-class TutorialView_UnlockingRecipe : public Utilities::UI_Manager_System::BaseView {
+// Its windows (StepWindowSet) are those of steps 44 to 48.
+class TutorialView_UnlockingRecipe : public Utilities::UI_Manager_System::BaseView, public StepWindowSet {
  public:
   static constexpr const char* Dialog44Text = "You just got an idea on how to craft a new dish!";
   static constexpr const char* Dialog48AText =
@@ -25,10 +24,6 @@ class TutorialView_UnlockingRecipe : public Utilities::UI_Manager_System::BaseVi
   static constexpr const char* Dialog48BText =
       "you do! Feel free to check out the various unlock requirements for each recipe when you tap on them.";
 
-  engine::Ref<engine::ToggleWindow> skipWindow;
-  engine::Ref<engine::ToggleWindow> dialog44, dialog45, dialog46, dialog47, dialog48;
-  engine::Ref<TextTypewriter> dialog44TypeWriter, dialog48TypeWriter;
-  engine::Ref<engine::Button> skipButton;
   int stepIndex = 44;
   bool _dialog48APlayed = false;
   bool _dialog48BPlayed = false;

@@ -25,27 +25,14 @@ void BuildUnlockRecipeTutorial(GameObject& root) {
   for (const StepWindowText& text : StepWindowsOf(ViewId::TutorialUnlockingRecipe)) {
     const bool typed = text.step == 44 || text.step == 48;
     BuiltStepWindow built = BuildStepWindow(root.transform, text, typed);
+    view->dialogs[text.step] = built.window;
+    if (typed) view->writers[text.step] = built.writer;
     switch (text.step) {
-      case 44:
-        view->dialog44 = built.window;
-        view->dialog44TypeWriter = built.writer;
-        BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog44);
-        break;
-      case 45:
-        view->dialog45 = built.window;
-        BindPress(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog45);
-        break;
-      case 46:
-        view->dialog46 = built.window;
-        BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog46);
-        break;
-      case 47:
-        view->dialog47 = built.window;
-        BindPress(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog47);
-        break;
+      case 44: BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog44); break;
+      case 45: BindPress(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog45); break;
+      case 46: BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog46); break;
+      case 47: BindPress(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog47); break;
       case 48:
-        view->dialog48 = built.window;
-        view->dialog48TypeWriter = built.writer;
         built.writer->onTextShowed.AddListener(view, [view] { view->SetComplete_ForDialog48(); });
         BindClick(built.button, view, &TutorialView_UnlockingRecipe::Press_CloseDialog48);
         break;

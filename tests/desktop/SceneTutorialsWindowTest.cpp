@@ -169,15 +169,15 @@ TEST_F(SceneTutorialsWindowTest, TheUnlockRecipeWindowsAreClickedThroughToTheEnd
   TutorialView_UnlockingRecipe* view = nullptr;
   ASSERT_TRUE(FramesUntil([&] {
     view = dynamic_cast<TutorialView_UnlockingRecipe*>(View(ViewId::TutorialUnlockingRecipe));
-    return view != nullptr && On(view->dialog44.get());
+    return view != nullptr && On(view->DialogOf(44));
   }));
   const auto at = [&view](int step) { return view->stepIndex == step; };
-  CloseWindow(view->dialog44.get(), "unlock-44", [&] { return at(45); });
-  CloseWindow(view->dialog45.get(), "unlock-45", [&] { return at(46); });
-  CloseWindow(view->dialog46.get(), "unlock-46", [&] { return at(47); });
-  CloseWindow(view->dialog47.get(), "unlock-47", [&] { return at(48); });
+  CloseWindow(view->DialogOf(44), "unlock-44", [&] { return at(45); });
+  CloseWindow(view->DialogOf(45), "unlock-45", [&] { return at(46); });
+  CloseWindow(view->DialogOf(46), "unlock-46", [&] { return at(47); });
+  CloseWindow(view->DialogOf(47), "unlock-47", [&] { return at(48); });
   DataManager* data = Ddol()->DataManager.get();
-  CloseWindow(view->dialog48.get(), "unlock-48", [&] { return !data->playingTutorialUnlockRecipeAtLv3; });
+  CloseWindow(view->DialogOf(48), "unlock-48", [&] { return !data->playingTutorialUnlockRecipeAtLv3; });
   ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::TutorialUnlockingRecipe); }, 300));
   EXPECT_TRUE(data->profileData.IsShowedTutorial("unlock-recipe"));
 }

@@ -20,9 +20,7 @@ class UnlockRecipeTutorialTest : public SceneTutorialTest {
   }
   std::string OnNow() {
     TutorialView_UnlockingRecipe* v = View();
-    std::map<int, engine::Ref<engine::ToggleWindow>> windows{
-        {44, v->dialog44}, {45, v->dialog45}, {46, v->dialog46}, {47, v->dialog47}, {48, v->dialog48}};
-    return OnWindows(windows, v->skipWindow.get());
+    return OnWindows(v->dialogs, v->skipWindow.get());
   }
   std::size_t KeysSent(const std::string& key) {
     std::size_t n = 0;
@@ -34,19 +32,19 @@ class UnlockRecipeTutorialTest : public SceneTutorialTest {
 TEST_F(UnlockRecipeTutorialTest, TheWindowsRunInTurnAndTheLastHasTwoPages) {
   EXPECT_TRUE(data_->playingTutorialUnlockRecipeAtLv3);
   EXPECT_EQ(OnNow(), "44");
-  ASSERT_TRUE(Typing(View()->dialog44.get()));
-  Press(View()->dialog44.get());
+  ASSERT_TRUE(Typing(View()->DialogOf(44)));
+  Press(View()->DialogOf(44));
   EXPECT_EQ(OnNow(), "44") << "a press while typing completes the text";
-  EXPECT_EQ(TextOf(View()->dialog44.get()), TutorialView_UnlockingRecipe::Dialog44Text);
-  Press(View()->dialog44.get());
+  EXPECT_EQ(TextOf(View()->DialogOf(44)), TutorialView_UnlockingRecipe::Dialog44Text);
+  Press(View()->DialogOf(44));
   for (const char* step : {"45", "46", "47"}) {
     EXPECT_EQ(OnNow(), step);
-    Press(step == std::string("45")   ? View()->dialog45.get()
-          : step == std::string("46") ? View()->dialog46.get()
-                                      : View()->dialog47.get());
+    Press(step == std::string("45")   ? View()->DialogOf(45)
+          : step == std::string("46") ? View()->DialogOf(46)
+                                      : View()->DialogOf(47));
   }
   EXPECT_EQ(OnNow(), "48");
-  engine::ToggleWindow* last = View()->dialog48.get();
+  engine::ToggleWindow* last = View()->DialogOf(48);
   Press(last);  // completes page A
   EXPECT_EQ(TextOf(last), TutorialView_UnlockingRecipe::Dialog48AText);
   Press(last);  // types page B
@@ -68,7 +66,7 @@ TEST_F(UnlockRecipeTutorialTest, CancellingTheSkipClosesTheQuestionAndConfirming
   EXPECT_EQ(OnNow(), "skip");
   PressIn(View()->skipWindow->gameObject, "BtnCancelSkip");
   EXPECT_EQ(OnNow(), "45") << "from 44 a cancel moves on";
-  Press(View()->dialog45.get());
+  Press(View()->DialogOf(45));
   EXPECT_EQ(OnNow(), "46");
   View()->skipButton->gameObject->SetActive(true);
   PressIn(View()->gameObject, "BtnSkip");

@@ -153,7 +153,7 @@ void TutorialView_Harvesting::SetCoolDownTimeSpan_ThenPlayCountdown(float waitTi
 // ---------------------------------------------------------------- windows
 
 void TutorialView_Harvesting::HideAll() {
-  HidePointers();
+  pointers.Hide();
   if (skipWindow) HideStepWindow(skipWindow.get(), skipWindow->gameObject);
   for (auto& [step, window] : dialogs) {
     if (window) HideStepWindow(window.get(), window->gameObject);
@@ -162,14 +162,7 @@ void TutorialView_Harvesting::HideAll() {
 }
 
 void TutorialView_Harvesting::ShowDialog(int step) {
-  auto it = dialogs.find(step);
-  if (it != dialogs.end() && it->second) ShowStepWindow(it->second.get(), it->second->gameObject);
-}
-
-void TutorialView_Harvesting::HidePointers() { ShowPointerBySide({furnitureShopRestaurantDialog32.get(), furnitureShopKitchenDialog32.get(), furnitureShopRestaurantDialog33.get(), furnitureShopKitchenDialog33.get()}, nullptr, nullptr); }
-
-void TutorialView_Harvesting::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
-  ShowPointerBySide({furnitureShopRestaurantDialog32.get(), furnitureShopKitchenDialog32.get(), furnitureShopRestaurantDialog33.get(), furnitureShopKitchenDialog33.get()}, restaurant, kitchen);
+  if (engine::ToggleWindow* window = DialogOf(step)) ShowStepWindow(window, window->gameObject);
 }
 
 // ---------------------------------------------------------------- steps
@@ -183,21 +176,21 @@ void TutorialView_Harvesting::ShowStep31() {
   HideAll();
   stepIndex = 31;
   ShowDialog(31);
-  TypeInto(dialog31TypeWriter.get(), Dialog31Text);
+  TypeInto(WriterOf(31), Dialog31Text);
 }
 
 void TutorialView_Harvesting::ShowStep32() {
   HideAll();
   stepIndex = 32;
   ShowDialog(32);
-  ShowPointers(furnitureShopRestaurantDialog32.get(), furnitureShopKitchenDialog32.get());
+  pointers.Show(false);
 }
 
 void TutorialView_Harvesting::ShowStep33() {
   HideAll();
   stepIndex = 33;
   ShowDialog(33);
-  ShowPointers(furnitureShopRestaurantDialog33.get(), furnitureShopKitchenDialog33.get());
+  pointers.Show(true);
 }
 
 void TutorialView_Harvesting::ShowStep34() {
@@ -214,7 +207,7 @@ void TutorialView_Harvesting::ShowStep35() {
   if (HarvestManager* manager = IslandHarvest()) manager->Tutorial_SetupBearToPositionAndNotMove();
   ShowDialog(35);
   if (touchBlocker) touchBlocker->SetActive(true);
-  TypeInto(dialog35TypeWriter.get(), Dialog35Text);
+  TypeInto(WriterOf(35), Dialog35Text);
 }
 
 void TutorialView_Harvesting::ShowStep36() {
@@ -242,7 +235,7 @@ void TutorialView_Harvesting::ShowStep38() {
   HideAll();
   if (touchBlocker) touchBlocker->SetActive(true);
   ShowDialog(38);
-  TypeInto(dialog38TypeWriter.get(), Dialog38Text);
+  TypeInto(WriterOf(38), Dialog38Text);
 }
 
 void TutorialView_Harvesting::ShowStep39() {
@@ -263,7 +256,7 @@ void TutorialView_Harvesting::ShowStep41() {
   HideAll();
   ShowDialog(41);
   if (touchBlocker) touchBlocker->SetActive(true);
-  TypeInto(dialog41TypeWriter.get(), Dialog41Text);
+  TypeInto(WriterOf(41), Dialog41Text);
 }
 
 void TutorialView_Harvesting::ShowStep42() {
@@ -282,7 +275,7 @@ void TutorialView_Harvesting::ShowStep43() {
       [self] {
         if (!self) return;
         self->ShowDialog(43);
-        TypeInto(self->dialog43TypeWriter.get(), Dialog44AText);
+        TypeInto(self->WriterOf(43), Dialog44AText);
       },
       this);
 }
@@ -290,7 +283,7 @@ void TutorialView_Harvesting::ShowStep43() {
 // ---------------------------------------------------------------- buttons
 
 void TutorialView_Harvesting::Press_CloseDialog31() {
-  if (CompleteTyping(dialog31TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(31))) return;
   ShowStep32();
 }
 
@@ -308,12 +301,12 @@ void TutorialView_Harvesting::Press_CloseDialog33(engine::RectTransform* rect) {
 }
 
 void TutorialView_Harvesting::Press_CloseDialog35() {
-  if (CompleteTyping(dialog35TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(35))) return;
   ShowStep36();
 }
 
 void TutorialView_Harvesting::Press_CloseDialog38() {
-  if (CompleteTyping(dialog38TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(38))) return;
   if (goShouldHideAtDialog38) goShouldHideAtDialog38->SetActive(false);
   StartPearlFlight();
   if (touchBlocker) touchBlocker->SetActive(false);
@@ -389,7 +382,7 @@ void TutorialView_Harvesting::Press_CloseDialog39(engine::RectTransform* rect) {
 }
 
 void TutorialView_Harvesting::Press_CloseDialog41() {
-  if (CompleteTyping(dialog41TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(41))) return;
   HideAll();
   ShowStep42();
   if (touchBlocker) touchBlocker->SetActive(false);
@@ -412,7 +405,7 @@ void TutorialView_Harvesting::SetComplete_ForDialog44() {
 }
 
 void TutorialView_Harvesting::Press_CloseDialog43() {
-  TextTypewriter* writer = dialog43TypeWriter.get();
+  TextTypewriter* writer = WriterOf(43);
   if (writer != nullptr && writer->isTyping()) {
     if (!(_dialog43APlayed && _dialog43BPlayed)) writer->SkipTypewriter();
     return;

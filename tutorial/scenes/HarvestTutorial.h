@@ -7,24 +7,22 @@
 // unlock-recipe tutorial. One window per step, 31 to 43; the step to resume
 // in the next scene travels in DataManager::tutorialStepID and the view
 // parameter "StepID".
-#include <map>
-
 #include "engine/Object.h"
 #include "frame/Views/BaseView.h"
+#include "tutorial/TutorialWindows.h"
 #include "world/IslandTutorials.h"
 
 namespace engine {
-class Button;
 class RectTransform;
 class Text;
-class ToggleWindow;
 }  // namespace engine
 
 namespace Intro {
 
-class TextTypewriter;
-
-class TutorialView_Harvesting : public Utilities::UI_Manager_System::BaseView, public HarvestTutorialSteps {
+// Its windows (StepWindowSet) are those of steps 31 to 43.
+class TutorialView_Harvesting : public Utilities::UI_Manager_System::BaseView,
+                                public HarvestTutorialSteps,
+                                public StepWindowSet {
  public:
   static constexpr const char* StepID = "StepID";
   static constexpr int IslandID = 1;
@@ -44,17 +42,11 @@ class TutorialView_Harvesting : public Utilities::UI_Manager_System::BaseView, p
       "However, uncommon and rare ingredients are only available for purchase once we have access to that "
       "particular island they are native to.";
 
-  engine::Ref<engine::ToggleWindow> skipWindow;
-  std::map<int, engine::Ref<engine::ToggleWindow>> dialogs;  // 31 to 43
   engine::Ref<engine::Text> harvestRefreshInTxt;
-  engine::Ref<TextTypewriter> dialog31TypeWriter, dialog35TypeWriter, dialog38TypeWriter, dialog41TypeWriter,
-      dialog43TypeWriter;
   engine::Ref<engine::RectTransform> flyingPearl, pearlStartPosition, pearlEndPosition;
   engine::Ref<engine::GameObject> goShouldHideAtDialog38;
   engine::Ref<engine::GameObject> touchBlocker;
-  engine::Ref<engine::GameObject> furnitureShopRestaurantDialog32, furnitureShopKitchenDialog32,
-      furnitureShopRestaurantDialog33, furnitureShopKitchenDialog33;
-  engine::Ref<engine::Button> skipButton;
+  MapButtonPointers pointers;  // steps 32 and 33
 
   int stepIndex = 0;
   double timeRemainingInSecond = 0;
@@ -114,8 +106,6 @@ class TutorialView_Harvesting : public Utilities::UI_Manager_System::BaseView, p
  private:
   void HideAll();
   void ShowDialog(int step);
-  void ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen);
-  void HidePointers();
   void StartPearlFlight();
   void OnPearlArrived();
   static void PrepareRestaurant();

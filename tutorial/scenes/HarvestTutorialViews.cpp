@@ -31,35 +31,31 @@ void BuildHarvestTutorial(GameObject& root) {
     const bool typed = step == 31 || step == 35 || step == 38 || step == 41 || step == 43;
     BuiltStepWindow built = BuildStepWindow(root.transform, text, typed);
     view->dialogs[step] = built.window;
+    if (typed) view->writers[step] = built.writer;
     auto click = [&built, view](void (V::*handler)()) { BindClick(built.button, view, handler); };
     auto press = [&built, view](void (V::*handler)(engine::RectTransform*)) { BindPress(built.button, view, handler); };
     switch (step) {
-      case 31: view->dialog31TypeWriter = built.writer; click(&V::Press_CloseDialog31); break;
+      case 31: click(&V::Press_CloseDialog31); break;
       case 32: click(&V::Press_CloseDialog32); break;
       case 33: press(&V::Press_CloseDialog33); break;
-      case 35: view->dialog35TypeWriter = built.writer; click(&V::Press_CloseDialog35); break;
+      case 35: click(&V::Press_CloseDialog35); break;
       case 38:
-        view->dialog38TypeWriter = built.writer;
         click(&V::Press_CloseDialog38);
         view->goShouldHideAtDialog38 =
             Picture("GiftPearls", built.window->transform, {0, 260}, {160, 160}, "pearl_icon")->gameObject;
         view->goShouldHideAtDialog38->SetActive(false);
         break;
       case 39: press(&V::Press_CloseDialog39); break;
-      case 41: view->dialog41TypeWriter = built.writer; click(&V::Press_CloseDialog41); break;
+      case 41: click(&V::Press_CloseDialog41); break;
       case 42: click(&V::Press_CloseDialog42); break;
       case 43:
-        view->dialog43TypeWriter = built.writer;
         built.writer->onTextShowed.AddListener(view, [view] { view->SetComplete_ForDialog44(); });
         click(&V::Press_CloseDialog43);
         break;
       default: break;
     }
   }
-  view->furnitureShopRestaurantDialog32 = Pointer("PointerRestaurant32", root.transform, layout.pointerRestaurant);
-  view->furnitureShopKitchenDialog32 = Pointer("PointerKitchen32", root.transform, layout.pointerKitchen);
-  view->furnitureShopRestaurantDialog33 = Pointer("PointerRestaurant33", root.transform, layout.pointerRestaurant);
-  view->furnitureShopKitchenDialog33 = Pointer("PointerKitchen33", root.transform, layout.pointerKitchen);
+  view->pointers.Build(root.transform, layout, 32);
   view->harvestRefreshInTxt = Label("RefreshIn", root.transform, layout.countdown, {420, 130}, 40, "");
   view->pearlStartPosition = RectOf(Child("PearlStart", root.transform, layout.pearlFrom, {10, 10}));
   view->pearlEndPosition = RectOf(Child("PearlEnd", root.transform, layout.pearlTo, {10, 10}));

@@ -62,7 +62,7 @@ void TutorialView_IslandTraveling::Initialize(const ViewParams& params) {
 // ---------------------------------------------------------------- windows
 
 void TutorialView_IslandTraveling::HideAll() {
-  HidePointers();
+  pointers.Hide();
   // Window 55 stays: it closes only with its own button.
   if (skipWindow) HideStepWindow(skipWindow.get(), nullptr);
   for (auto& [step, window] : dialogs) {
@@ -71,14 +71,7 @@ void TutorialView_IslandTraveling::HideAll() {
 }
 
 void TutorialView_IslandTraveling::ShowDialog(int step) {
-  auto it = dialogs.find(step);
-  if (it != dialogs.end() && it->second) ShowStepWindow(it->second.get(), gameObject);
-}
-
-void TutorialView_IslandTraveling::HidePointers() { ShowPointerBySide({furnitureShopRestaurantDialog46.get(), furnitureShopKitchenDialog46.get(), furnitureShopRestaurantDialog47.get(), furnitureShopKitchenDialog47.get()}, nullptr, nullptr); }
-
-void TutorialView_IslandTraveling::ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen) {
-  ShowPointerBySide({furnitureShopRestaurantDialog46.get(), furnitureShopKitchenDialog46.get(), furnitureShopRestaurantDialog47.get(), furnitureShopKitchenDialog47.get()}, restaurant, kitchen);
+  if (engine::ToggleWindow* window = DialogOf(step)) ShowStepWindow(window, gameObject);
 }
 
 // ---------------------------------------------------------------- steps
@@ -87,21 +80,21 @@ void TutorialView_IslandTraveling::ShowStep45() {
   HideAll();
   stepIndex = 45;
   ShowDialog(45);
-  TypeInto(dialog45TypeWriter.get(), Dialog45Text);
+  TypeInto(WriterOf(45), Dialog45Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep46() {
   HideAll();
   stepIndex = 46;
   ShowDialog(46);
-  ShowPointers(furnitureShopRestaurantDialog46.get(), furnitureShopKitchenDialog46.get());
+  pointers.Show(false);
 }
 
 void TutorialView_IslandTraveling::ShowStep47() {
   HideAll();
   stepIndex = 47;
   ShowDialog(47);
-  ShowPointers(furnitureShopRestaurantDialog47.get(), furnitureShopKitchenDialog47.get());
+  pointers.Show(true);
 }
 
 void TutorialView_IslandTraveling::ShowStep48() {
@@ -117,7 +110,7 @@ void TutorialView_IslandTraveling::ShowStep49() {
   stepIndex = 49;
   if (HarvestManager* manager = IslandHarvest()) manager->Tutorial_SetupBearToPositionAndNotMove();
   ShowDialog(49);
-  TypeInto(dialog49TypeWriter.get(), Dialog49Text);
+  TypeInto(WriterOf(49), Dialog49Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep50() {
@@ -143,14 +136,14 @@ void TutorialView_IslandTraveling::ShowStep52() {
   HideAll();
   stepIndex = 52;
   ShowDialog(52);
-  TypeInto(dialog52TypeWriter.get(), Dialog52Text);
+  TypeInto(WriterOf(52), Dialog52Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep53() {
   HideAll();
   stepIndex = 53;
   ShowDialog(53);
-  TypeInto(dialog53TypeWriter.get(), Dialog53Text);
+  TypeInto(WriterOf(53), Dialog53Text);
 }
 
 void TutorialView_IslandTraveling::ShowStep54() {
@@ -164,13 +157,13 @@ void TutorialView_IslandTraveling::ShowStep55() {
   HideAll();
   stepIndex = 55;
   ShowDialog(55);
-  TypeInto(dialog55TypeWriter.get(), Dialog55Text);
+  TypeInto(WriterOf(55), Dialog55Text);
 }
 
 // ---------------------------------------------------------------- buttons
 
 void TutorialView_IslandTraveling::Press_CloseDialog45() {
-  if (CompleteTyping(dialog45TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(45))) return;
   ShowStep46();
 }
 
@@ -188,12 +181,12 @@ void TutorialView_IslandTraveling::Press_CloseDialog47(engine::RectTransform* re
 }
 
 void TutorialView_IslandTraveling::Press_CloseDialog49() {
-  if (CompleteTyping(dialog49TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(49))) return;
   ShowStep50();
 }
 
 void TutorialView_IslandTraveling::Press_CloseDialog52() {
-  if (CompleteTyping(dialog52TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(52))) return;
   ShowStep53();
 }
 
@@ -209,14 +202,13 @@ void TutorialView_IslandTraveling::Press_CloseDialog54(engine::RectTransform* re
 }
 
 void TutorialView_IslandTraveling::Press_CloseDialog56() {
-  if (CompleteTyping(dialog55TypeWriter.get())) return;
+  if (CompleteTyping(WriterOf(55))) return;
   DoNext_();
 }
 
 void TutorialView_IslandTraveling::DoNext_() {
   HideAll();
-  auto it = dialogs.find(55);
-  if (it != dialogs.end() && it->second) HideStepWindow(it->second.get(), nullptr);
+  if (engine::ToggleWindow* last = DialogOf(55)) HideStepWindow(last, nullptr);
   ShipMenuView::HideAll_AndShowThisView();
   FinallyDoneTutorial();
 }

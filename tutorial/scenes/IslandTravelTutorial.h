@@ -6,23 +6,21 @@
 // recorded. One window per step, 45 to 55; the step travels between scenes in
 // DataManager::tutorialStepID, and DataManager::playingTutorialIslandTraveling
 // tells the map and the islands to run their tutorial branches.
-#include <map>
-
 #include "engine/Object.h"
 #include "frame/Views/BaseView.h"
+#include "tutorial/TutorialWindows.h"
 #include "world/IslandTutorials.h"
 
 namespace engine {
-class Button;
 class RectTransform;
-class ToggleWindow;
 }  // namespace engine
 
 namespace Intro {
 
-class TextTypewriter;
-
-class TutorialView_IslandTraveling : public Utilities::UI_Manager_System::BaseView, public IslandTravelTutorialSteps {
+// Its windows (StepWindowSet) are those of steps 45 to 55.
+class TutorialView_IslandTraveling : public Utilities::UI_Manager_System::BaseView,
+                                     public IslandTravelTutorialSteps,
+                                     public StepWindowSet {
  public:
   static constexpr int IslandID = 2;
   static constexpr const char* Dialog45Text =
@@ -37,13 +35,7 @@ class TutorialView_IslandTraveling : public Utilities::UI_Manager_System::BaseVi
       "On our way back, we saw that Explorer’s Cavern was also open for exploration! You can head there anytime via "
       "the travel menu.";
 
-  engine::Ref<engine::ToggleWindow> skipWindow;
-  std::map<int, engine::Ref<engine::ToggleWindow>> dialogs;  // 45 to 55
-  engine::Ref<TextTypewriter> dialog45TypeWriter, dialog49TypeWriter, dialog52TypeWriter, dialog53TypeWriter,
-      dialog55TypeWriter;
-  engine::Ref<engine::GameObject> furnitureShopRestaurantDialog46, furnitureShopKitchenDialog46,
-      furnitureShopRestaurantDialog47, furnitureShopKitchenDialog47;
-  engine::Ref<engine::Button> skipButton;
+  MapButtonPointers pointers;  // steps 46 and 47
   // The current step, shared by every instance.
   static inline int stepIndex = 0;
 
@@ -83,8 +75,6 @@ class TutorialView_IslandTraveling : public Utilities::UI_Manager_System::BaseVi
  private:
   void HideAll();
   void ShowDialog(int step);
-  void ShowPointers(engine::GameObject* restaurant, engine::GameObject* kitchen);
-  void HidePointers();
   void FinallyDoneTutorial();
 };
 

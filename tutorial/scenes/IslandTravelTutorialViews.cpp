@@ -28,24 +28,22 @@ void BuildIslandTravelTutorial(GameObject& root) {
     const bool typed = step == 45 || step == 49 || step == 52 || step == 53 || step == 55;
     BuiltStepWindow built = BuildStepWindow(root.transform, text, typed);
     view->dialogs[step] = built.window;
+    if (typed) view->writers[step] = built.writer;
     auto click = [&built, view](void (V::*handler)()) { BindClick(built.button, view, handler); };
     auto press = [&built, view](void (V::*handler)(engine::RectTransform*)) { BindPress(built.button, view, handler); };
     switch (step) {
-      case 45: view->dialog45TypeWriter = built.writer; click(&V::Press_CloseDialog45); break;
+      case 45: click(&V::Press_CloseDialog45); break;
       case 46: press(&V::Press_CloseDialog46); break;
       case 47: press(&V::Press_CloseDialog47); break;
-      case 49: view->dialog49TypeWriter = built.writer; click(&V::Press_CloseDialog49); break;
-      case 52: view->dialog52TypeWriter = built.writer; click(&V::Press_CloseDialog52); break;
-      case 53: view->dialog53TypeWriter = built.writer; click(&V::Press_CloseDialog53); break;
+      case 49: click(&V::Press_CloseDialog49); break;
+      case 52: click(&V::Press_CloseDialog52); break;
+      case 53: click(&V::Press_CloseDialog53); break;
       case 54: press(&V::Press_CloseDialog54); break;
-      case 55: view->dialog55TypeWriter = built.writer; click(&V::Press_CloseDialog56); break;
+      case 55: click(&V::Press_CloseDialog56); break;
       default: break;
     }
   }
-  view->furnitureShopRestaurantDialog46 = Pointer("PointerRestaurant46", root.transform, layout.pointerRestaurant);
-  view->furnitureShopKitchenDialog46 = Pointer("PointerKitchen46", root.transform, layout.pointerKitchen);
-  view->furnitureShopRestaurantDialog47 = Pointer("PointerRestaurant47", root.transform, layout.pointerRestaurant);
-  view->furnitureShopKitchenDialog47 = Pointer("PointerKitchen47", root.transform, layout.pointerKitchen);
+  view->pointers.Build(root.transform, layout, 46);
   BuildSkip(root.transform, view);
 }
 
