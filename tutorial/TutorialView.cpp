@@ -253,6 +253,12 @@ engine::Routine TutorialView::Highlight(HighlightView view) {
   }
   engine::Log::Info("CO_Highlight FOUND view: " + view.name);
   engine::Ref<engine::GameObject> kept = target;
+  // A tap reaches only a target on screen: one to be tapped that is still
+  // hidden (a shop's cell before its list has arrived) gets its hole once it
+  // shows, and the blocker stays up until then.
+  if (view.shouldAddClickEvent) {
+    while (kept && !kept->activeInHierarchy()) co_await engine::NextFrame{};
+  }
   if (view.delay > 0) co_await engine::WaitForSecondsRealtime{view.delay};
   if (!kept) co_return;
   if (holeInImage)

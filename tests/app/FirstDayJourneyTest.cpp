@@ -113,20 +113,11 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
 
   std::vector<int> played;
   NormalCustomer* firstCustomer = nullptr;
-  int retries = 0;
   for (int guard = 0; guard < 4000 && Tutorial() != nullptr; ++guard) {
     const int step = StepOnScreen();
     if (step < 0 || (!played.empty() && played.back() == step)) {
       // A step waiting for the restaurant (the shop's unlock, the customer, its serve).
       PumpUntil([&] { return Tutorial() == nullptr || (StepOnScreen() >= 0 && StepOnScreen() != step); }, 60 * 30);
-      if (Tutorial() != nullptr && StepOnScreen() == step && step >= 0 && retries < 3) {
-        // The highlighted target can be rebuilt under the tap (the shop's list
-        // arrived just then); a player taps the highlighted one again.
-        ++retries;
-        PlayStep(step);
-        if (HasFatalFailure()) return;
-        continue;
-      }
       if (Tutorial() != nullptr && StepOnScreen() == step) {
         TutorialBuyIngredientFurniture* t = Tutorial();
         FAIL() << "stuck at step " << step << " (next " << t->stepIdx() << ", current " << t->currentStepIndex
@@ -135,7 +126,6 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
       continue;
     }
     played.push_back(step);
-    retries = 0;
     if (step == 13) {
       for (NormalCustomer* c : engine::Object::FindObjectsOfType<NormalCustomer>())
         if (c->isForTutorial) firstCustomer = c;

@@ -209,6 +209,28 @@ TEST_F(TutorialViewTest, AHookedTargetMovesTheTutorialOnAfterItsOwnActionAndIsUn
   EXPECT_EQ(ended, 1);
 }
 
+TEST_F(TutorialViewTest, AHookedTargetStillHiddenIsHighlightedOnceItShowsAndOneTapMovesOn) {
+  // A shop registers its first cell when it is built; the cell shows once the
+  // shop's list has arrived.
+  auto* cell = MakeRect("[tutorial-view] [button] Cell 1", canvas, 300, 300, 100, 100)->gameObject;
+  auto* button = cell->AddComponent<engine::Button>();
+  cell->SetActive(false);
+  registry->AddMapper(cell);
+  HighlightView highlight{.name = "[tutorial-view] [button] Cell 1", .shouldAddClickEvent = true};
+  Run({Builder(Step(1)).WithHighlightView(highlight), Step(2)});
+  EXPECT_EQ(view->stepIdx(), 0) << "no highlight over a hidden cell";
+  EXPECT_EQ(view->lastHighlightedTarget.get(), nullptr);
+  EXPECT_TRUE(view->blocker->activeSelf());
+  cell->SetActive(true);
+  Settle();
+  EXPECT_EQ(view->stepIdx(), 1);
+  EXPECT_EQ(view->lastHighlightedTarget.get(), cell);
+  EXPECT_FALSE(view->blocker->activeSelf());
+  button->onClick.Invoke();
+  Settle();
+  EXPECT_EQ(label->text(), "Step 2") << "one tap on the shown cell";
+}
+
 TEST_F(TutorialViewTest, LeavingAStepStillWaitingForItsTargetAdvancesItOnce) {
   HighlightView highlight{.name = "never registered"};
   StepTutorial waiting = Builder(Step(1)).WithHighlightView(highlight);
