@@ -5,7 +5,6 @@
 #include "engine/Object.h"
 
 namespace engine {
-class GameObject;
 class ToggleWindow;
 class Transform;
 }  // namespace engine
