@@ -131,7 +131,7 @@ void Cabin_BearNavigation::Update() {
   }
   // The bear stands in front of what is behind it on the floor.
   if (skin) {
-    if (auto* sprite = skin->GetAutoAnim() ? skin->GetAutoAnim()->renderer.get() : nullptr) {
+    if (auto* sprite = skin->GetAutoAnim() ? skin->GetAutoAnim()->spriteRenderer.get() : nullptr) {
       sprite->sortingOrder = 400 + static_cast<int>(-transform->position().y * 10.0f);
     }
   }

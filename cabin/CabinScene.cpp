@@ -62,6 +62,8 @@ constexpr ButtonStyle kButton{.fontSize = 40.0f};
 constexpr ButtonStyle kSmall{.fontSize = 30.0f, .inset = {14.0f, 14.0f}};
 constexpr engine::Color kGold{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr const char* kThemes[] = {"basic", "scifi", "fruits", "spooky"};
+// How long each frame of the roaming bear's walk and idle cycles shows.
+constexpr float kBearFrameSeconds = 0.2f;
 
 using MiniGame::FinishStates;
 using MiniGame::StateObject;
@@ -174,9 +176,11 @@ AccessoriesSkin* BuildSkin(const char* role, engine::Transform* bear) {
   GameObject* go = GameObject::Create(fmt::format("Skin {}", role), bear);
   auto* skin = go->AddComponent<AccessoriesSkin>();
   auto* anim = go->AddComponent<Staff_AutoAnim>();
-  anim->renderer = Sprite("Look", go->transform, {0, 0.7f, 0}, {1.0f, 1.4f}, fmt::format("bear_{}_idle_0", role), 400);
-  for (int i = 0; i < 2; ++i) anim->idleSprites.push_back(fmt::format("bear_{}_idle_{}", role, i));
-  for (int i = 0; i < 4; ++i) anim->walkingSprites.push_back(fmt::format("bear_{}_walk_{}", role, i));
+  anim->spriteRenderer =
+      Sprite("Look", go->transform, {0, 0.7f, 0}, {1.0f, 1.4f}, fmt::format("bear_{}_idle_0", role), 400);
+  anim->frameTime = kBearFrameSeconds;
+  for (int i = 0; i < 2; ++i) anim->idleSpriteList.push_back(fmt::format("bear_{}_idle_{}", role, i));
+  for (int i = 0; i < 4; ++i) anim->walkingSpriteList.push_back(fmt::format("bear_{}_walk_{}", role, i));
   skin->anim = anim;
   go->SetActive(false);
   return skin;

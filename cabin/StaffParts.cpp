@@ -32,24 +32,6 @@ void AutoAnimation::Update() {
   }
 }
 
-void Staff_AutoAnim::Play(const std::vector<std::string>& sprites, bool walking) {
-  walking_ = walking;
-  current_ = &sprites;
-  index_ = 0;
-  timer_ = 0;
-  if (renderer && !sprites.empty()) renderer->sprite = sprites.front();
-}
-
-void Staff_AutoAnim::Update() {
-  if (current_ == nullptr || current_->empty() || secondsPerFrame <= 0) return;
-  timer_ += engine::Time::deltaTime();
-  while (timer_ >= secondsPerFrame) {
-    timer_ -= secondsPerFrame;
-    index_ = (index_ + 1) % static_cast<int>(current_->size());
-    if (renderer) renderer->sprite = (*current_)[static_cast<std::size_t>(index_)];
-  }
-}
-
 void AccessoriesSkin::ApplyAccessoryByIds(const std::vector<int>& ids) {
   applied.clear();
   for (int id : ids) {

@@ -1,12 +1,13 @@
 #pragma once
 // Parts of the restaurant and the world map that the cabin stands on, built
 // here as far as the cabin uses them: a looping sprite-frame animator, a
-// staff bear's skin with its walk and idle frames and equipped accessories,
-// and the base of pausable movers.
+// staff bear's skin with its frame animator (the staff bears' own) and
+// equipped accessories, and the base of pausable movers.
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "frame/Animation/Staff_AutoAnim.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -38,27 +39,8 @@ class AutoAnimation : public engine::Component {
   float timer_ = 0;
 };
 
-// A staff bear's frame animator: an idle and a walking cycle.
-class Staff_AutoAnim : public engine::Component {
- public:
-  engine::Ref<engine::SpriteRenderer> renderer;
-  std::vector<std::string> idleSprites;
-  std::vector<std::string> walkingSprites;
-  float secondsPerFrame = 0.2f;
-
-  void Idle() { Play(idleSprites, false); }
-  void Walking() { Play(walkingSprites, true); }
-  bool isWalking() const { return walking_; }
-
-  void Update() override;
-
- private:
-  void Play(const std::vector<std::string>& sprites, bool walking);
-  const std::vector<std::string>* current_ = nullptr;
-  bool walking_ = false;
-  int index_ = 0;
-  float timer_ = 0;
-};
+// The bear walks with the staff bears' animator, on its idle and walking lists.
+using GameController::StaffController::Staff_AutoAnim;
 
 // One staff member's look: its animator, and the accessories it wears.
 class AccessoriesSkin : public engine::Component {

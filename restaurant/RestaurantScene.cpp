@@ -34,6 +34,7 @@
 #include "restaurant/RestaurantController.h"
 #include "restaurant/RestaurantNodes.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/SceneParts.h"
 #include "restaurant/StoveController.h"
 #include "restaurant/TableController.h"
 #include "restaurant/bars/BarViews.h"
@@ -49,6 +50,7 @@ using RestaurantContent::Layout;
 using RestaurantContent::Piece;
 
 using FurnitureId = GameData::Furniture::AllFurnitureId;
+using sceneparts::Sprite;
 
 // Drawing orders on the back layer: floors, then walls, then what hangs on
 // them or lies on the floor.
@@ -72,17 +74,6 @@ GameObject* LocalNode(const std::string& name, Transform* parent, Vector2 local)
   GameObject* go = GameObject::Create(name, parent);
   go->transform->SetLocalPosition(local);
   return go;
-}
-
-engine::SpriteRenderer* Sprite(GameObject* go, const std::string& sprite, Vector2 size, const char* layer, int order,
-                               engine::Color tint = {1, 1, 1, 1}) {
-  auto* r = go->AddComponent<engine::SpriteRenderer>();
-  r->sprite = sprite;
-  r->size = size;
-  r->sortingLayerName = layer;
-  r->sortingOrder = order;
-  r->color = tint;
-  return r;
 }
 
 // ---------------------------------------------------------------- rooms

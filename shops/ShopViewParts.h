@@ -26,7 +26,13 @@ engine::GameObject* WindowPanel(const char* name, engine::Transform* parent, eng
                                 engine::ToggleWindow** window);
 engine::Text* RichLabel(const char* name, engine::Transform* parent, engine::Vector2 position, engine::Vector2 size,
                         float fontSize, std::string text = {}, const ViewBuilder::TextStyle& style = {});
+// A short message with an OK button that turns the window off, in a window
+// of its own (WindowPanel, kMessageWindowSize).
 engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent, const char* message);
+// The same message and OK button in a window made elsewhere: panel holds
+// them (kMessageWindowSize fits them) and window is what OK turns off.
+engine::ToggleWindow* MessageWindow(engine::GameObject* panel, engine::ToggleWindow* window, const char* message);
+inline constexpr engine::Vector2 kMessageWindowSize{760, 420};
 // A dim cover over the whole of its parent that takes no taps (an unselected tab, a locked cell).
 engine::GameObject* Dim(const char* name, engine::Transform* parent);
 // Five star pictures in a row from first, step apart.

@@ -84,13 +84,16 @@ engine::Text* RichLabel(const char* name, engine::Transform* parent, Vector2 pos
   return label;
 }
 
-// A short message with an OK button that turns the window off.
 engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent, const char* message) {
   engine::ToggleWindow* window = nullptr;
-  GameObject* go = WindowPanel(name, parent, {760, 420}, &window);
-  engine::Text* text = Label("Message", go->transform, {0, 70}, {680, 160}, 40, message);
+  GameObject* panel = WindowPanel(name, parent, kMessageWindowSize, &window);
+  return MessageWindow(panel, window, message);
+}
+
+engine::ToggleWindow* MessageWindow(GameObject* panel, engine::ToggleWindow* window, const char* message) {
+  engine::Text* text = Label("Message", panel->transform, {0, 70}, {680, 160}, 40, message);
   text->SetWordWrap(true);
-  engine::Button* ok = MakeButton("BtnOk", go->transform, {0, -120}, {300, 110}, "OK", kButton);
+  engine::Button* ok = MakeButton("BtnOk", panel->transform, {0, -120}, {300, 110}, "OK", kButton);
   engine::Ref<engine::ToggleWindow> w(window);
   OnClick(ok, window, [w] {
     if (w) w->TurnOff();

@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/Views/ViewBuilder.h"
+#include "shops/ShopViewParts.h"
 #include "shops/ShopViews.h"
 #include "shops/SkipAdWindowController.h"
 #include "world/HarvestRefreshView.h"
@@ -23,6 +24,7 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 using namespace ViewBuilder;
+using shopparts::CloseButton;
 
 namespace {
 
@@ -47,11 +49,6 @@ engine::Image* Dim(GameObject& root) {
   return dim;
 }
 
-engine::Button* CloseButton(engine::Transform* parent, Vector2 parentSize) {
-  return MakeButton("BtnClose", parent, {parentSize.x / 2 - 70, parentSize.y / 2 - 70}, {100, 100}, "X",
-                    {.fontSize = 48.0f});
-}
-
 engine::Text* RichLabel(const char* name, engine::Transform* parent, Vector2 position, Vector2 size, float fontSize,
                         std::string text = {}, const TextStyle& style = {}) {
   engine::Text* label = Label(name, parent, position, size, fontSize, std::move(text), style);
@@ -70,18 +67,11 @@ GameObject* WindowPanel(const char* name, engine::Transform* parent, Vector2 siz
   return go;
 }
 
-// A short message with an OK button that turns the window off.
+// The shops' message window on this folder's panel, which has no dim cover of its own.
 engine::ToggleWindow* MessageWindow(const char* name, engine::Transform* parent, const char* message) {
   engine::ToggleWindow* window = nullptr;
-  GameObject* go = WindowPanel(name, parent, {760, 420}, &window);
-  Label("Message", go->transform, {0, 70}, {680, 160}, 40, message)->SetWordWrap(true);
-  engine::Button* ok = MakeButton("BtnOk", go->transform, {0, -120}, {300, 110}, "OK", kButton);
-  engine::Ref<engine::ToggleWindow> w(window);
-  OnClick(ok, window, [w] {
-    if (w) w->TurnOff();
-  });
-  window->SetOnInstantly(false);
-  return window;
+  GameObject* go = WindowPanel(name, parent, shopparts::kMessageWindowSize, &window);
+  return shopparts::MessageWindow(go, window, message);
 }
 
 // The refresh confirmation both island views use.

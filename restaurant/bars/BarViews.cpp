@@ -21,6 +21,7 @@
 #include "frame/Widgets/RewardWindow.h"
 #include "restaurant/bars/GoldenShells.h"
 #include "restaurant/bars/LevelViews.h"
+#include "restaurant/bars/OfferViewParts.h"
 #include "restaurant/bars/OfflineEarningsView.h"
 #include "shops/ShopViewParts.h"
 #include "shops/ShopViews.h"
@@ -31,6 +32,8 @@ using engine::RectTransform;
 using engine::Vector2;
 using namespace ViewBuilder;
 using namespace shopparts;
+using offerparts::AdPanels;
+using offerparts::MainWindow;
 
 namespace {
 
@@ -38,37 +41,23 @@ constexpr ButtonStyle kButton{.fontSize = 40.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr engine::Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
 
-// The two alternative decorations of an ad offer: ready, or waiting for the video.
-void AdPanels(engine::Transform* parent, Vector2 at, const char* ready, engine::Ref<GameObject>& canWatch,
-              engine::Ref<GameObject>& canNotWatch) {
-  GameObject* on = Child("CanWatchAdPanel", parent, at, {700, 70});
-  Label("Text", on->transform, {0, 0}, {700, 70}, 36, ready);
-  GameObject* off = Child("CanNotWatchAdPanel", parent, at, {700, 70});
-  Label("Text", off->transform, {0, 0}, {700, 70}, 36, "Waiting for the video...");
-  off->SetActive(false);
-  canWatch = on;
-  canNotWatch = off;
-}
-
 // ---------------------------------------------------------------- golden shells (40011)
 
 void BuildGoldenShellsView(GameObject& root) {
   StretchRect(RectOf(&root));
   auto* view = AddView<GameView::GoldenShellsView>(root);
-  engine::ToggleWindow* window = nullptr;
-  GameObject* panel = WindowPanel("MainWindow", root.transform, {860, 940}, &window);
-  view->mainWindow = window;
+  GameObject* panel = MainWindow(root, {860, 940}, view->mainWindow);
   Label("Title", panel->transform, {0, 390}, {760, 90}, 52, "Golden shells");
   Picture("Bag", panel->transform, {0, 210}, {220, 220}, "Golden shell bag")->SetColor(kGold);
   view->shellsText = RichLabel("Shells", panel->transform, {0, 40}, {600, 90}, 56, "+100<sprite name=\"shell\">", {});
-  AdPanels(panel->transform, {0, -70}, "Watch a video to take them all", view->canWatchAdPanel,
+  AdPanels(panel->transform, {0, -70}, 700, "Watch a video to take them all", view->canWatchAdPanel,
            view->canNotWatchAdPanel);
   engine::Button* claim = MakeButton("BtnClaim", panel->transform, {0, -220}, {560, 130}, "Watch and claim", kButton);
   view->watchAdButton = claim;
   OnPress(claim, view, [view](RectTransform* rect) { view->Press_ClaimByUnSkippableAd(rect); });
   engine::Button* leave = MakeButton("BtnLeaveIt", panel->transform, {0, -370}, {560, 110}, "Leave it", kButton);
   OnPress(leave, view, [view](RectTransform* rect) { view->PressButton_LeaveIt(rect); });
-  window->SetOnInstantly(false);
+  view->mainWindow->SetOnInstantly(false);
   view->rewardWindow = BuildRewardWindow(root.transform);
 }
 
@@ -77,18 +66,17 @@ void BuildGoldenShellsView(GameObject& root) {
 void BuildOfflineEarningsView(GameObject& root) {
   StretchRect(RectOf(&root));
   auto* view = AddView<GameView::OfflineEarningsView>(root);
-  engine::ToggleWindow* window = nullptr;
-  GameObject* panel = WindowPanel("MainWindow", root.transform, {900, 1000}, &window);
-  view->mainWindow = window;
+  GameObject* panel = MainWindow(root, {900, 1000}, view->mainWindow);
   engine::Button* close = CloseButton(panel->transform, {900, 1000});
   OnClick(close, view, [view] { view->Press_CloseWithoutClaim(); });
   Label("Title", panel->transform, {0, 400}, {640, 90}, 50, "While you were away");
   Label("Subtitle", panel->transform, {0, 290}, {760, 70}, 36, "Your restaurant earned tips");
   view->shellTxt = RichLabel("Amount", panel->transform, {0, 160}, {640, 110}, 64, "+0<sprite name=\"shell\">", {});
-  AdPanels(panel->transform, {0, 30}, "Watch a video to double them", view->canWatchAdPanel, view->canNotWatchAdPanel);
+  AdPanels(panel->transform, {0, 30}, 700, "Watch a video to double them", view->canWatchAdPanel,
+           view->canNotWatchAdPanel);
   view->claimX2Btn = MakeButton("BtnClaimX2", panel->transform, {0, -150}, {560, 130}, "Double them", kButton);
   view->claimBtn = MakeButton("BtnClaim", panel->transform, {0, -320}, {560, 130}, "Claim", kButton);
-  window->SetOnInstantly(false);
+  view->mainWindow->SetOnInstantly(false);
   view->skipAdWindowController = BuildSkipAdWindow(root.transform);
   view->rewardWindow = BuildRewardWindow(root.transform);
 }
@@ -176,6 +164,28 @@ GameObject* MakeBag(engine::Transform* parent, const GoldenBagsLayout& layout) {
 }
 
 }  // namespace
+
+namespace offerparts {
+
+GameObject* MainWindow(GameObject& root, Vector2 size, engine::Ref<engine::ToggleWindow>& window) {
+  engine::ToggleWindow* made = nullptr;
+  GameObject* panel = WindowPanel("MainWindow", root.transform, size, &made);
+  window = made;
+  return panel;
+}
+
+void AdPanels(engine::Transform* parent, Vector2 at, float width, const char* ready, engine::Ref<GameObject>& canWatch,
+              engine::Ref<GameObject>& canNotWatch) {
+  GameObject* on = Child("CanWatchAdPanel", parent, at, {width, 70});
+  Label("Text", on->transform, {0, 0}, {width, 70}, 36, ready);
+  GameObject* off = Child("CanNotWatchAdPanel", parent, at, {width, 70});
+  Label("Text", off->transform, {0, 0}, {width, 70}, 36, "Waiting for the video...");
+  off->SetActive(false);
+  canWatch = on;
+  canNotWatch = off;
+}
+
+}  // namespace offerparts
 
 GoldenBagsLayout ReadGoldenBags(const std::string& text) {
   nlohmann::json j;

@@ -26,6 +26,7 @@
 #include "restaurant/KitchenController.h"
 #include "restaurant/RestaurantCameraManager.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/SceneParts.h"
 #include "restaurant/floor/IncentiveKitchenManager.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/floor/Trash.h"
@@ -98,7 +99,8 @@ const Floor& DefaultFloor() {
 
 namespace {
 
-constexpr float kCanvasScale = 0.01f;  // canvas units per world unit: 100
+using namespace sceneparts;
+
 // Floor shells touch nothing (they only take part in the collection's query)
 // and litter only meets the sweeper: without these pairs the many shells and
 // pieces lying together cost the physics nothing each step.
@@ -111,28 +113,14 @@ void SeparateFloorLayers() {
 }
 constexpr int kTapCanvasOrder = 10;
 
-engine::SpriteRenderer* Sprite(GameObject* go, const std::string& sprite, Vector2 size, const char* layer, int order) {
-  auto* r = go->AddComponent<engine::SpriteRenderer>();
-  r->sprite = sprite;
-  r->size = size;
-  r->sortingLayerName = layer;
-  r->sortingOrder = order;
-  return r;
-}
-
 // The floor's one world-space canvas for taps: every shell and piece of litter
 // has an invisible button on it that follows its object. One canvas for all
 // of them, as a canvas costs every frame and the floor holds many objects.
 GameObject* TapCanvas(engine::Camera* camera) {
   GameObject* go = GameObject::CreateWith<engine::RectTransform>("FloorTapCanvas");
-  auto* canvas = go->AddComponent<engine::Canvas>();
-  canvas->renderMode = engine::RenderMode::WorldSpace;
-  canvas->worldCamera = camera;
-  canvas->sortingOrder = kTapCanvasOrder;
-  go->AddComponent<engine::GraphicRaycaster>();
+  WorldCanvas(go, kTapCanvasOrder)->worldCamera = camera;
   auto* rect = ViewBuilder::RectOf(go);
   rect->SetSizeDelta({1, 1});
-  rect->SetLocalScale({kCanvasScale, kCanvasScale, 1});
   rect->SetPosition({0, 0, 0});
   return go;
 }
@@ -142,10 +130,7 @@ engine::Button* TapArea(engine::Transform* tapCanvas, Vector2 worldSize) {
   GameObject* area = GameObject::CreateWith<engine::RectTransform>("TapArea", tapCanvas);
   auto* rect = ViewBuilder::RectOf(area);
   rect->SetSizeDelta({worldSize.x / kCanvasScale, worldSize.y / kCanvasScale});
-  auto* image = area->AddComponent<engine::Image>();
-  image->SetColor({0, 0, 0, 0});
-  auto* button = area->AddComponent<engine::Button>();
-  button->targetGraphic = image;
+  engine::Button* button = ClearButton(area);
   area->SetActive(false);
   return button;
 }

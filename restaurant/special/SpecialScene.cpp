@@ -28,6 +28,7 @@
 #include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantContent.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/SceneParts.h"
 #include "restaurant/special/InkOnGroundItem.h"
 #include "restaurant/special/SpecialCustomerChasable.h"
 #include "restaurant/special/TroubleMakers.h"
@@ -127,7 +128,8 @@ const Specials& DefaultSpecials() {
 
 namespace {
 
-constexpr float kCanvasScale = 0.01f;  // canvas units per world unit: 100
+using namespace sceneparts;
+
 // Above the floor's tap canvas, so a tap on a customer standing on a shell is the customer's.
 constexpr int kTapCanvasOrder = 20;
 constexpr int kEffectOrder = 30000;
@@ -145,15 +147,6 @@ CustomerAnimType ActOf(const std::string& act) {
   return CustomerAnimType::IDLE;
 }
 
-engine::SpriteRenderer* Sprite(GameObject* go, const std::string& sprite, Vector2 size, const char* layer, int order) {
-  auto* r = go->AddComponent<engine::SpriteRenderer>();
-  r->sprite = sprite;
-  r->size = size;
-  r->sortingLayerName = layer;
-  r->sortingOrder = order;
-  return r;
-}
-
 GameObject* Local(const std::string& name, Transform* parent, Vector2 at) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform->SetLocalPosition(at);
@@ -163,21 +156,12 @@ GameObject* Local(const std::string& name, Transform* parent, Vector2 at) {
 // A world-space canvas over an object, with an invisible button the size of `size`.
 engine::Button* TapCanvas(GameObject* owner, Vector2 centre, Vector2 size, engine::Canvas** canvasOut) {
   GameObject* go = GameObject::CreateWith<engine::RectTransform>("Tap", owner->transform);
-  auto* canvas = go->AddComponent<engine::Canvas>();
-  canvas->renderMode = engine::RenderMode::WorldSpace;
-  canvas->sortingOrder = kTapCanvasOrder;
-  go->AddComponent<engine::GraphicRaycaster>();
+  engine::Canvas* canvas = WorldCanvas(go, kTapCanvasOrder);
   auto* rect = ViewBuilder::RectOf(go);
   rect->SetSizeDelta({size.x / kCanvasScale, size.y / kCanvasScale});
-  rect->SetLocalScale({kCanvasScale, kCanvasScale, 1});
   rect->SetLocalPosition({centre.x, centre.y, 0});
-  GameObject* area = ViewBuilder::Stretch("TapArea", go->transform);
-  auto* image = area->AddComponent<engine::Image>();
-  image->SetColor({0, 0, 0, 0});
-  auto* button = area->AddComponent<engine::Button>();
-  button->targetGraphic = image;
   *canvasOut = canvas;
-  return button;
+  return ClearButton(ViewBuilder::Stretch("TapArea", go->transform));
 }
 
 void DressChasable(SpecialCustomerChasable& c, GameObject& root, Transform* canvas, Vector2 canvasCentre,

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "restaurant/staff/Staff_AutoAnim.h"
+#include "frame/Animation/Staff_AutoAnim.h"
 
 namespace GameController::StaffController {
 

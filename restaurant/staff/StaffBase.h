@@ -16,8 +16,8 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/physics/Physics2D.h"
+#include "frame/Animation/Staff_AutoAnim.h"
 #include "frame/StaffID.h"
-#include "restaurant/staff/Staff_AutoAnim.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -17,6 +17,7 @@
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/RewardWindow.h"
 #include "frame/Widgets/StateView.h"
+#include "restaurant/bars/OfferViewParts.h"
 #include "restaurant/visitors/OwlbertView.h"
 #include "restaurant/visitors/PostBirdView.h"
 #include "restaurant/visitors/SkipperTheMusicianView.h"
@@ -63,26 +64,19 @@ Intro::TextTypewriter* Typewriter(engine::Text* label) {
 void BuildSkipperView(GameObject& root) {
   StretchRect(RectOf(&root));
   auto* view = AddView<GameView::SkipperTheMusicianView>(root);
-  engine::ToggleWindow* window = nullptr;
-  GameObject* panel = WindowPanel("MainWindow", root.transform, {900, 1000}, &window);
-  view->window = window;
+  GameObject* panel = offerparts::MainWindow(root, {900, 1000}, view->window);
   Label("Title", panel->transform, {0, 400}, {760, 90}, 50, "Skipper the Musician");
   Picture("Skipper", panel->transform, {0, 200}, {260, 260}, "Skipper the Musician");
   Label("Offer", panel->transform, {0, 10}, {800, 110}, 36, "Let him play, and customers\ncome flocking!");
-  GameObject* on = Child("CanWatchAdPanel", panel->transform, {0, -100}, {760, 70});
-  Label("Text", on->transform, {0, 0}, {760, 70}, 36, "Watch a video for a song");
-  GameObject* off = Child("CanNotWatchAdPanel", panel->transform, {0, -100}, {760, 70});
-  Label("Text", off->transform, {0, 0}, {760, 70}, 36, "Waiting for the video...");
-  off->SetActive(false);
-  view->canWatchAdPanel = on;
-  view->canNotWatchAdPanel = off;
+  offerparts::AdPanels(panel->transform, {0, -100}, 760, "Watch a video for a song", view->canWatchAdPanel,
+                       view->canNotWatchAdPanel);
   engine::Button* watch = MakeButton("BtnWatchAd", panel->transform, {0, -240}, {560, 130}, "Play a song", kButton);
   view->watchAdBtn = watch;
   OnPress(watch, view, [view](RectTransform* rect) { view->Press_WatchAd(rect); });
   engine::Button* no = MakeButton("BtnNoThanks", panel->transform, {0, -390}, {560, 110}, "No thanks", kButton);
   view->noThanksBtn = no;
   OnPress(no, view, [view](RectTransform* rect) { view->CloseSkipperView(rect); });
-  window->SetOnInstantly(false);
+  view->window->SetOnInstantly(false);
   view->skipAdWindowController = BuildSkipAdWindow(root.transform);
 }
 

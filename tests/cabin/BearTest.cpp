@@ -6,6 +6,7 @@
 #include "cabin/Bear.h"
 #include "engine/MessageBus.h"
 #include "engine/nav/Navigation.h"
+#include "engine/render/SpriteRenderer.h"
 #include "frame/Events.h"
 #include "frame/IntroState.h"
 #include "server/Records/StaffRecords.h"
@@ -123,6 +124,32 @@ TEST_F(Bear, TheSkinIsARandomStaffMembersAndTheChefsForOthers) {
   bear()->_serverSkin->accessoryIds = {8, 9};
   bear()->ApplySkin("server");
   EXPECT_EQ(bear()->skin->applied, std::vector<int>{8}) << "the equipped accessories this member has";
+}
+
+TEST_F(Bear, ItsSkinCyclesTheWalkFramesWhileItWalksAndTheIdleFramesWhileItStands) {
+  Staff({"cashier"});
+  BuildScene();
+  director()->StopRoamingCoroutine();
+  ASSERT_TRUE(bear()->skin);
+  engine::SpriteRenderer* look = bear()->skin->GetAutoAnim()->spriteRenderer.get();
+  ASSERT_NE(look, nullptr);
+  // A second of each, a frame at a time: every look shown is one of the
+  // cycle's, and the cycle moves on.
+  const auto shown = [&](const std::string& prefix) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      EXPECT_EQ(look->sprite.rfind(prefix, 0), 0u) << look->sprite;
+      seen.insert(look->sprite);
+    }
+    return seen.size();
+  };
+  bear()->ChangeAnimationState(Cabin_BearNavigation::Walking);
+  Frames(13);  // past the first frame time: the walk cycle has taken over
+  EXPECT_GE(shown("bear_cashier_walk_"), 3u);
+  bear()->PlayIdle();
+  Frames(13);
+  EXPECT_EQ(shown("bear_cashier_idle_"), 2u);
 }
 
 TEST_F(Bear, DuringTheCabinTutorialTheSailorWaitsHiddenUntilAskedToMove) {

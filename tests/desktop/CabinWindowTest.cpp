@@ -209,7 +209,7 @@ TEST_F(CabinWindowTest, DecoratingTheCabinWithTheMouseFromTheHudToTheSecondRoom)
   shot = Shot("bear");
   {
     const Vector3 feet = bear->transform->position();
-    const std::string look = bear->skin->GetAutoAnim()->renderer->sprite;
+    const std::string look = bear->skin->GetAutoAnim()->spriteRenderer->sprite;
     EXPECT_TRUE(Shows(shot, feet + Vector3{-0.4f, 0.2f, 0}, look, 40)) << look;
   }
 

@@ -14,10 +14,10 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "frame/Animation/Staff_AutoAnim.h"
 #include "frame/Events.h"
 #include "restaurant/staff/AccessoriesSkin.h"
 #include "restaurant/staff/StaffRoles.h"
-#include "restaurant/staff/Staff_AutoAnim.h"
 #include "tests/support/server/ServerFixture.h"
 
 namespace {

@@ -2,7 +2,9 @@
 // A staff bear's sprite-frame animator: one frame list per state, stepped
 // every `frameTime` seconds of game time. Accessories swap the lists
 // (AccessoriesSkin). The frame counter runs on across state changes, so a
-// bear switching state picks up its new list where the count stands.
+// bear switching state picks up its new list where the count stands. The
+// restaurant's bears and the cabin's bear both walk with it, so it sits
+// below both.
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "restaurant/staff/Staff_AutoAnim.h"
+#include "frame/Animation/Staff_AutoAnim.h"
 
 #include <utility>
 
