@@ -198,9 +198,9 @@ void LoadSpriteFromUrl::Start() {
     return;
   }
   if (!IsFetchable(_url)) {
-    status->Say("Error loading image: " + _url +
-                    " is not fetched. Use an https address, or plain http only to the game server's own host. "
-                    "Nothing was fetched.",
+    // The address itself is not repeated: it may carry a user name or a key.
+    status->Say("Error loading image: imageUrl is not an address this scene fetches. Use an https address, or plain "
+                "http only to the game server's own host. Nothing was fetched.",
                 true);
     return;
   }
