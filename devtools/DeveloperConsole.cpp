@@ -27,15 +27,24 @@ std::vector<ConsoleCommand>& ConsoleCommands::Table() {
   return table;
 }
 
-void ConsoleCommands::Register(std::string name, std::string description, std::function<void()> run) {
+void ConsoleCommands::Put(ConsoleCommand command) {
   auto& table = Table();
-  auto it = std::find_if(table.begin(), table.end(), [&name](const ConsoleCommand& c) { return c.name == name; });
-  ConsoleCommand command{std::move(name), std::move(description), std::move(run)};
+  auto it =
+      std::find_if(table.begin(), table.end(), [&command](const ConsoleCommand& c) { return c.name == command.name; });
   if (it != table.end()) {
     *it = std::move(command);
   } else {
     table.push_back(std::move(command));
   }
+}
+
+void ConsoleCommands::Register(std::string name, std::string description, std::function<void()> run) {
+  Put({std::move(name), std::move(description), std::move(run), nullptr});
+}
+
+void ConsoleCommands::RegisterWithReply(std::string name, std::string description,
+                                        std::function<std::string()> reply) {
+  Put({std::move(name), std::move(description), nullptr, std::move(reply)});
 }
 
 const ConsoleCommand* ConsoleCommands::Find(const std::string& name) {
@@ -104,8 +113,10 @@ bool DeveloperConsole::Run(const std::string& line) {
     return false;
   }
   engine::Log::Info("Developer console: " + name);
+  std::string answer;
   if (command->run) command->run();
-  say("Ran " + name + ".");
+  if (command->reply) answer = command->reply();
+  say(answer.empty() ? "Ran " + name + "." : answer);
   return true;
 }
 

@@ -23,6 +23,9 @@ struct ConsoleCommand {
   std::string name;
   std::string description;  // empty for a command that has none
   std::function<void()> run;
+  // For a command that tells what it did: its answer replaces "Ran <name>."
+  // on the console (an empty answer keeps it).
+  std::function<std::string()> reply;
 };
 
 // The commands the console knows, by name (registered once, at start-up).
@@ -30,6 +33,7 @@ class ConsoleCommands {
  public:
   // A second registration of a name replaces the first.
   static void Register(std::string name, std::string description, std::function<void()> run);
+  static void RegisterWithReply(std::string name, std::string description, std::function<std::string()> reply);
   static const ConsoleCommand* Find(const std::string& name);
   static const std::vector<ConsoleCommand>& All();
   // "name - description" per line, in registration order.
@@ -37,6 +41,7 @@ class ConsoleCommands {
 
  private:
   static std::vector<ConsoleCommand>& Table();
+  static void Put(ConsoleCommand command);
 };
 
 class DeveloperConsole : public engine::Component {

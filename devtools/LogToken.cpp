@@ -11,6 +11,7 @@
 #include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerSpecial.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/SpecialCustomer.h"
 #include "restaurant/bars/GoldenShells.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -43,16 +44,48 @@ void LogToken::ClaimFreePearls() {
   if (APICaller* api = Api()) api->ClaimMoreFreePearlsAtPremiumShop();
 }
 
-bool LogToken::SpawnCustomerById(Restaurant::CustomerID id) {
+bool LogToken::SpawnCustomerById(Restaurant::CustomerID id, std::string* said) {
+  const std::string name = fmt::format("{0} ({1})", Restaurant::ToString(id), static_cast<int>(id));
+  auto tell = [said](std::string text) {
+    if (said != nullptr) *said = std::move(text);
+  };
   DataManager* data = Data();
-  if (data == nullptr) return false;
+  if (data == nullptr) {
+    tell("Nothing spawned: there is no player data; sign in first.");
+    return false;
+  }
   const auto& customers = data->profileData.customers;
   const bool unlocked = std::any_of(customers.begin(), customers.end(),
                                     [id](const CustomerData& c) { return c.id == static_cast<int>(id); });
-  if (!unlocked) return false;
+  if (!unlocked) {
+    tell("Nothing spawned: " + name + " is not among this player's customers.");
+    return false;
+  }
   CustomerControllerSpecial* controller = SpecialController();
-  if (controller == nullptr) return false;
-  return controller->SpawnCustomer(id) != nullptr;
+  if (controller == nullptr) {
+    tell("Nothing spawned: special customers come only in the restaurant; open it first.");
+    return false;
+  }
+  // The restaurant has one special customer at a time; a second would stand
+  // in a room that the game never lets hold two.
+  for (const auto& present : controller->customers) {
+    if (!present) continue;
+    tell(fmt::format("Nothing spawned: {0} is in the restaurant; one special customer comes at a time.",
+                     Restaurant::ToString(present->id)));
+    return false;
+  }
+  if (controller->SpawnCustomer(id) == nullptr) {
+    tell("Nothing spawned: " + name + " has no free place in the restaurant's pools (see the log).");
+    return false;
+  }
+  tell("Spawned " + name + ": it comes in at a door.");
+  return true;
+}
+
+std::string LogToken::SpawnAndSay(Restaurant::CustomerID id) {
+  std::string said;
+  SpawnCustomerById(id, &said);
+  return said;
 }
 
 void LogToken::Tom_Dravsy() { SpawnCustomerById(Restaurant::CustomerID::TomDravsy); }
@@ -82,14 +115,24 @@ void LogToken::RegisterCommands() {
   using DevTools::ConsoleCommands;
   ConsoleCommands::Register("LogMyToken", "LogMyToken", LogMyToken);
   ConsoleCommands::Register("ClaimFreePearls", "", ClaimFreePearls);
-  ConsoleCommands::Register("Tom_Dravsy", "SpecialCustomer - Dravsy", Tom_Dravsy);
-  ConsoleCommands::Register("Cranky", "SpecialCustomer - Cranky", Cranky);
-  ConsoleCommands::Register("Brutus", "SpecialCustomer - BrutusTheBully", Brutus);
-  ConsoleCommands::Register("Diva_Daisy", "SpecialCustomer - Daisy", Diva_Daisy);
-  ConsoleCommands::Register("Skipper", "SpecialCustomer - Skipper", Skipper);
-  ConsoleCommands::Register("Greedy", "SpecialCustomer - Greedy", Greedy);
-  ConsoleCommands::Register("PostBird", "SpecialCustomer - PostBird", PostBird);
-  ConsoleCommands::Register("Owlbert", "SpecialCustomer - Owlbert", Owlbert);
+  // The spawns tell on the console what happened.
+  using Restaurant::CustomerID;
+  struct Spawn {
+    const char* name;
+    const char* description;
+    CustomerID id;
+  };
+  for (const Spawn& spawn : {Spawn{"Tom_Dravsy", "SpecialCustomer - Dravsy", CustomerID::TomDravsy},
+                             Spawn{"Cranky", "SpecialCustomer - Cranky", CustomerID::CrankyInky},
+                             Spawn{"Brutus", "SpecialCustomer - BrutusTheBully", CustomerID::BrutusTheBully},
+                             Spawn{"Diva_Daisy", "SpecialCustomer - Daisy", CustomerID::xXDivaDaisyXx},
+                             Spawn{"Skipper", "SpecialCustomer - Skipper", CustomerID::SkipperTheMusician},
+                             Spawn{"Greedy", "SpecialCustomer - Greedy", CustomerID::GreedyCrowley},
+                             Spawn{"PostBird", "SpecialCustomer - PostBird", CustomerID::GullyThePostBird},
+                             Spawn{"Owlbert", "SpecialCustomer - Owlbert", CustomerID::OwlbertBrainwick}}) {
+    const CustomerID id = spawn.id;
+    ConsoleCommands::RegisterWithReply(spawn.name, spawn.description, [id] { return SpawnAndSay(id); });
+  }
   ConsoleCommands::Register("Spawn a Golden Shells bag", "", Spawn_GoldBag);
   ConsoleCommands::Register("Toggle Can Claim Gold Bag", "", ToggleCanClaimGoldBag);
   ConsoleCommands::Register("Toogle Gus Server Working Status", "", ToggleGusServerWorking);

@@ -29,9 +29,12 @@ class LogToken {
   static void ToggleCanClaimGoldBag();
   static void ToggleGusServerWorking();
 
-  // A special customer the player has unlocked, in the restaurant scene;
-  // false when nothing was spawned.
-  static bool SpawnCustomerById(Restaurant::CustomerID id);
+  // A special customer the player has unlocked, in the restaurant scene,
+  // while no other special customer is in; false when nothing was spawned.
+  // `said`, when given, gets what happened, for the console.
+  static bool SpawnCustomerById(Restaurant::CustomerID id, std::string* said = nullptr);
+  // SpawnCustomerById's account of what happened.
+  static std::string SpawnAndSay(Restaurant::CustomerID id);
   // What the log shows of a token: its length only, never a character of it.
   static std::string Redacted(const std::string& token);
 

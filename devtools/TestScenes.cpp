@@ -1,5 +1,7 @@
 #include "devtools/TestScenes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,8 @@
 #include "engine/Scene.h"
 #include "engine/Engine.h"
 #include "engine/net/Http.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -137,6 +141,53 @@ void TestClaimShellBunch::Start() {
 
 // ---------------------------------------------------------------- image download
 
+namespace {
+// "scheme://authority" split off an address, lower-cased; empty parts when it has none.
+struct Origin {
+  std::string scheme, authority;
+};
+Origin OriginOf(const std::string& url) {
+  Origin o;
+  const std::size_t colon = url.find("://");
+  if (colon == std::string::npos) return o;
+  const std::size_t end = url.find_first_of("/?#", colon + 3);
+  o.scheme = url.substr(0, colon);
+  o.authority = url.substr(colon + 3, end == std::string::npos ? std::string::npos : end - colon - 3);
+  for (std::string* part : {&o.scheme, &o.authority})
+    for (char& ch : *part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return o;
+}
+// The host of an authority without a port; empty when it carries a user part
+// (an address like "http://game-host@elsewhere/" goes elsewhere).
+std::string HostOf(const std::string& authority) {
+  if (authority.find('@') != std::string::npos) return {};
+  if (!authority.empty() && authority.front() == '[') return authority.substr(0, authority.find(']') + 1);
+  return authority.substr(0, authority.find(':'));
+}
+bool Successful(const engine::HttpRequest& r) { return r.statusCode() >= 200 && r.statusCode() < 300; }
+}  // namespace
+
+void PictureFrame::LateUpdate() {
+  if (!camera || !picture || picture->sprite.empty()) return;
+  // The picture fills at most 40% of the height and 90% of the width, centred
+  // between the status line and the Back button (13% of the height below the middle).
+  const engine::Vector2 size = picture->size;
+  const float half = std::max({size.y / 0.8f, size.x / (1.8f * std::max(0.1f, camera->aspect())), 0.01f});
+  camera->orthographicSize = half;
+  camera->transform->SetPosition({0, 0.26f * half, -10});
+}
+
+bool LoadSpriteFromUrl::IsFetchable(const std::string& url) {
+  if (url.find_first_of(" \t\r\n") != std::string::npos) return false;
+  const Origin to = OriginOf(url);
+  const std::string host = HostOf(to.authority);
+  if (host.empty()) return false;
+  if (to.scheme == "https") return true;
+  if (to.scheme != "http") return false;
+  const Origin game = OriginOf(ConstAPI::URL());
+  return game.scheme == "http" && HostOf(game.authority) == host;
+}
+
 void LoadSpriteFromUrl::Start() {
   if (_url.empty()) _url = DevTools::TestSceneSettings::Current().imageUrl;
   DevTools::TestSceneStatus* status = StatusOf(gameObject);
@@ -146,19 +197,49 @@ void LoadSpriteFromUrl::Start() {
                 true);
     return;
   }
+  if (!IsFetchable(_url)) {
+    // The address itself is not repeated: it may carry a user name or a key.
+    status->Say("Error loading image: imageUrl is not an address this scene fetches. Use an https address, or plain "
+                "http only to the game server's own host. Nothing was fetched.",
+                true);
+    return;
+  }
   auto request = engine::HttpRequest::Create(engine::HttpVerb::Get, _url);
+  request->settings().maxResponseBytes = kMaxImageBytes;
   engine::Ref<DevTools::TestSceneStatus> said(status);
-  request->SetOnComplete([said](engine::HttpRequest& answer) {
+  engine::Ref<LoadSpriteFromUrl> self(this);
+  request->SetOnComplete([said, self](engine::HttpRequest& answer) {
     std::string why;
-    if (answer.statusCode() != 200) {
-      why = answer.error().empty() ? fmt::format("status {0}", answer.statusCode()) : answer.error();
-    } else if (auto texture = Utilities::Texture2D::Decode(answer.responseText(), &why)) {
+    std::shared_ptr<Utilities::Texture2D> texture;
+    if (answer.state() != engine::HttpRequestState::Finished) {
+      why = answer.error() == engine::kAnswerTooLarge
+                ? fmt::format("the image is larger than {0} MB", kMaxImageBytes / (1024 * 1024))
+                : fmt::format("the download ended {0}{1}", engine::ToString(answer.state()),
+                              answer.error().empty() ? std::string() : " (" + answer.error() + ")");
+    } else if (!Successful(answer)) {
+      why = fmt::format("the server answered {0}", answer.statusCode());
+    } else if (texture = Utilities::Texture2D::Decode(answer.responseText(), &why); !texture) {
+      why = "the answer is not an image (" + why + ")";
+    } else if (texture->width > kMaxImageSide || texture->height > kMaxImageSide) {
+      why = fmt::format("the image is {0} x {1} pixels, larger than {2} x {2}", texture->width, texture->height,
+                        kMaxImageSide);
+    } else if (self && self->_spriteRenderer) {
+      Utilities::Sprite sprite;
+      sprite.rect = engine::Rect(0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height));
+      sprite.pivot = {0.5f, 0.5f};
+      sprite.texture = texture;
+      const engine::Vector2 size = sprite.worldSize();
+      self->_spriteRenderer->sprite = Utilities::Pictures::Add(std::move(sprite), "download");
+      self->_spriteRenderer->size = size;
       if (said) said->Say(fmt::format("Loaded a {0} x {1} image.", texture->width, texture->height), false);
       return;
+    } else {
+      why = "the scene has no sprite to show it on";
     }
     engine::Log::Error("Error loading image: " + why);
-    if (said) said->Say("Error loading image: " + why, true);
+    if (said) said->Say("Error loading image: " + why + ".", true);
   });
+  status->Say("Downloading the image...", false);
   request->Send();
 }
 
@@ -381,7 +462,18 @@ const std::vector<SceneEntry>& Scenes() {
       {"ClaimShellBunch",
        [] { Screen("Raw shell claim")->gameObject->AddComponent<Test::TestClaimShellBunch>(); }},
       {"LoadSpriteFromUrl",
-       [] { Screen("Image download")->gameObject->AddComponent<Test::LoadSpriteFromUrl>(); }},
+       [] {
+         TestSceneStatus* status = Screen("Image download");
+         // The picture is drawn in the world, below the canvas: the canvas lets it show through.
+         if (auto* backdrop = status->GetComponent<engine::Image>()) backdrop->SetEnabled(false);
+         auto* camera = engine::GameObject::Create("Main Camera");
+         camera->tag = "MainCamera";
+         auto* frame = camera->AddComponent<Test::PictureFrame>();
+         frame->camera = camera->AddComponent<engine::Camera>();
+         frame->picture = engine::GameObject::Create("Picture")->AddComponent<engine::SpriteRenderer>();
+         auto* load = status->gameObject->AddComponent<Test::LoadSpriteFromUrl>();
+         load->_spriteRenderer = frame->picture;
+       }},
       {"WebsocketConnect",
        [] {
          const TestSceneSettings& s = TestSceneSettings::Current();

@@ -45,6 +45,11 @@ class TestSceneStatus : public engine::Component {
 
 }  // namespace DevTools
 
+namespace engine {
+class Camera;  // the image download's
+class SpriteRenderer;
+}
+
 namespace Test {
 
 // A countdown of `givenDay` days shown as HH:MM:SS, the hours of the day only.
@@ -74,11 +79,31 @@ class TestClaimShellBunch : public engine::Component {
   void Start() override;
 };
 
-// Downloads the image of the address setting and shows it.
+// Downloads the image of the address setting and shows it on its sprite
+// renderer: a sprite over the whole picture, its pivot at the centre. Only
+// https addresses and plain http to the game server's own host are fetched;
+// a refused address, a failed download, an answer that is not a picture or
+// one too large shows why and leaves the sprite as it was.
 class LoadSpriteFromUrl : public engine::Component {
  public:
+  static constexpr std::size_t kMaxImageBytes = 4 * 1024 * 1024;
+  static constexpr int kMaxImageSide = 4096;
+
   std::string _url;
+  engine::Ref<engine::SpriteRenderer> _spriteRenderer;
   void Start() override;
+
+  // Whether the address may be fetched: https with a host, or http to the
+  // host of the game server's base URL (ConstAPI::URL()), whatever its port.
+  static bool IsFetchable(const std::string& url);
+};
+
+// The image download scene's camera: keeps the downloaded picture in view.
+class PictureFrame : public engine::Component {
+ public:
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::SpriteRenderer> picture;
+  void LateUpdate() override;
 };
 
 // ---- the queue, table and stove prototype

@@ -17,6 +17,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/SpritePixels.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -179,6 +180,9 @@ struct Renderer::Impl {
       if (t.tex != nullptr) SDL_DestroyTexture(t.tex);
     }
     for (auto& [key, t] : spriteTextures) {
+      if (t.tex != nullptr) SDL_DestroyTexture(t.tex);
+    }
+    for (auto& [key, t] : pictureTextures) {
       if (t.tex != nullptr) SDL_DestroyTexture(t.tex);
     }
     for (auto& [key, t] : texts) {
@@ -717,6 +721,12 @@ struct Renderer::Impl {
     const float wpx = 2.0f * std::sqrt(ax * ax + ay * ay) * view.kx;
     const float hpx = 2.0f * std::sqrt(bx * bx + by * by) * view.ky;
     const int w = static_cast<int>(std::lround(wpx)), h = static_cast<int>(std::lround(hpx));
+    if (const SpritePixels* pixels = SpritePictures::Find(s.sprite)) {
+      if (DrawPicture(s, *pixels, c, upright ? 0.0 : -std::atan2(ay, ax) * 180.0 / 3.14159265358979, wpx, hpx)) {
+        ++stats.sprites;
+        return;
+      }
+    }
     const SpriteTexture* tex = PlaceholderTexture(s.sprite, {fill.r, fill.g, fill.b, 1}, w, h);
     ++stats.sprites;
     if (tex == nullptr) {
@@ -783,6 +793,68 @@ struct Renderer::Impl {
     SDL_RenderGeometry(r, tex, particleVerts.data(), static_cast<int>(particleVerts.size()), particleIdx.data(),
                        static_cast<int>(particleIdx.size()));
     stats.particles += static_cast<int>(particleVerts.size() / 4);
+  }
+
+  // Sprites with pixels of their own (SpritePictures): one texture per name,
+  // made again when the name's pixels change and dropped once the name has
+  // none or goes undrawn for a while.
+  struct PictureTexture {
+    SDL_Texture* tex = nullptr;
+    const std::uint8_t* from = nullptr;
+    std::uint64_t used = 0;
+  };
+  std::unordered_map<std::string, PictureTexture> pictureTextures;
+
+  SDL_Texture* PictureTex(const std::string& name, const SpritePixels& p) {
+    PictureTexture& entry = pictureTextures[name];
+    entry.used = frame;
+    if (entry.from == p.rgba.get()) return entry.tex;
+    if (entry.tex != nullptr) SDL_DestroyTexture(entry.tex);
+    entry.tex = nullptr;
+    entry.from = p.rgba.get();
+    if (p.width > kMaxSpriteTexture || p.height > kMaxSpriteTexture) return nullptr;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.rgba.get()), p.width, p.height, 32,
+                                                           p.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surf == nullptr) return nullptr;
+    entry.tex = SDL_CreateTextureFromSurface(r, surf);
+    SDL_FreeSurface(surf);
+    if (entry.tex != nullptr) SDL_SetTextureBlendMode(entry.tex, SDL_BLENDMODE_BLEND);
+    return entry.tex;
+  }
+
+  // The sprite's part of its picture over its shape (centred on c, turned by
+  // angle degrees clockwise on the screen), tinted by the sprite's colour;
+  // false when the picture cannot be made into a texture.
+  bool DrawPicture(const SpriteRenderer& s, const SpritePixels& p, SDL_FPoint c, double angle, float wpx, float hpx) {
+    SDL_Texture* tex = PictureTex(s.sprite, p);
+    if (tex == nullptr) return false;
+    const SDL_Color tint = ToSdl(s.color);
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, tint.a);
+    // SDL counts the picture's rows from the top.
+    const SDL_Rect part{static_cast<int>(std::lround(p.rect.x)),
+                        static_cast<int>(std::lround(static_cast<float>(p.height) - p.rect.yMax())),
+                        static_cast<int>(std::lround(p.rect.width)), static_cast<int>(std::lround(p.rect.height))};
+    const SDL_FRect dst{c.x - wpx * 0.5f, c.y - hpx * 0.5f, wpx, hpx};
+    const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (angle == 0.0 && flip == 0) {
+      SDL_RenderCopyF(r, tex, &part, &dst);
+    } else {
+      SDL_RenderCopyExF(r, tex, &part, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    return true;
+  }
+
+  void EvictPictures() {
+    for (auto it = pictureTextures.begin(); it != pictureTextures.end();) {
+      const SpritePixels* now = SpritePictures::Find(it->first);
+      if (now == nullptr || now->rgba.get() != it->second.from || it->second.used + 240 < frame) {
+        if (it->second.tex != nullptr) SDL_DestroyTexture(it->second.tex);
+        it = pictureTextures.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 
   void EvictSprites() {
@@ -1228,6 +1300,7 @@ void Renderer::Draw() {
   d.DrawCanvases();
   d.EvictTexts();
   d.EvictSprites();
+  d.EvictPictures();
   d.EvictTurned();
 }
 

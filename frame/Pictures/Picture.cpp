@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/render/SpritePixels.h"
 #include "engine/ui/Graphic.h"
 
 namespace Utilities {
@@ -55,6 +56,12 @@ std::string Pictures::Add(Sprite sprite, std::string_view hint) {
   auto& reg = Reg();
   std::string name = std::string(hint) + "#" + std::to_string(reg.next++);
   engine::Sprites::RegisterSize(name, {sprite.rect.width, sprite.rect.height});
+  // The window draws the picture's own pixels under this name.
+  const auto& t = sprite.texture;
+  if (t && t->pixels.size() == static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4) {
+    engine::SpritePictures::Set(
+        name, {t->width, t->height, std::shared_ptr<const std::uint8_t>(t, t->pixels.data()), sprite.rect});
+  }
   reg.sprites.emplace(name, std::move(sprite));
   return name;
 }
@@ -67,6 +74,9 @@ const Sprite* Pictures::Find(std::string_view name) {
 
 std::size_t Pictures::Count() { return Reg().sprites.size(); }
 
-void Pictures::Clear() { Reg().sprites.clear(); }
+void Pictures::Clear() {
+  for (const auto& entry : Reg().sprites) engine::SpritePictures::Remove(entry.first);
+  Reg().sprites.clear();
+}
 
 }  // namespace Utilities

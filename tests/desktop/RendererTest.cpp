@@ -3,8 +3,11 @@
 // fills, fades, clipping, text, and world sprites in sorting order.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
@@ -12,6 +15,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpritePixels.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
@@ -455,6 +459,40 @@ TEST_F(WorldRenderTest, PlaceholderPicturesAreMadeOnceAndParticlesDrawnInOneBatc
   sparks->Stop(true);
   p = Draw();
   EXPECT_TRUE(Near(PixelAt(p, OnScreen({0.1f, 3.1f})), background()));
+}
+
+// A sprite whose name has pixels of its own (a downloaded picture) is drawn
+// with them, the part its rectangle names, instead of its placeholder shape.
+TEST_F(WorldRenderTest, ASpriteWithPixelsOfItsOwnDrawsThem) {
+  // Two pixels across, two down: the top row red, the bottom row blue.
+  auto rgba = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
+      255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255});
+  const std::shared_ptr<const std::uint8_t> data(rgba, rgba->data());
+  engine::SpritePictures::Set("download#1", {2, 2, data, engine::Rect(0, 0, 2, 2)});
+  engine::SpritePictures::Set("download#2", {2, 2, data, engine::Rect(0, 0, 2, 1)});  // the bottom row
+  auto* whole = Sprite("download#1", {-2, 0}, "Default", 0);
+  Sprite("download#2", {2, 0}, "Default", 0);
+  eng().Step(1.0f / 60);
+  Picture p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({-2, 0.5f})), {1, 0, 0, 1})) << Describe(PixelAt(p, OnScreen({-2, 0.5f})));
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({-2, -0.5f})), {0, 0, 1, 1})) << Describe(PixelAt(p, OnScreen({-2, -0.5f})));
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({2, 0.5f})), {0, 0, 1, 1})) << Describe(PixelAt(p, OnScreen({2, 0.5f})));
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({2, -0.5f})), {0, 0, 1, 1})) << Describe(PixelAt(p, OnScreen({2, -0.5f})));
+  EXPECT_EQ(target.renderer().lastFrame().sprites, 2);
+  // Mirrored upside down and tinted by the sprite's colour.
+  whole->flipY = true;
+  whole->color = {0.5f, 0.5f, 0.5f, 1};
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({-2, 0.5f})), {0, 0, 0.5f, 1})) << Describe(PixelAt(p, OnScreen({-2, 0.5f})));
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({-2, -0.5f})), {0.5f, 0, 0, 1})) << Describe(PixelAt(p, OnScreen({-2, -0.5f})));
+  // A name without pixels is the placeholder again.
+  engine::SpritePictures::Remove("download#1");
+  engine::SpritePictures::Remove("download#2");
+  whole->flipY = false;
+  whole->color = {1, 1, 1, 1};
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, OnScreen({-2.8f, 0.8f})), engine::desktop::StableColor("download#1")))
+      << Describe(PixelAt(p, OnScreen({-2.8f, 0.8f})));
 }
 
 // Turned sprites are turned once and their turned picture copied from then
