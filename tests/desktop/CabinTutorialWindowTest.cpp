@@ -51,17 +51,9 @@ class CabinTutorialWindowTest : public desktoptest::GameWindowTest {
                ? dynamic_cast<Cabin::UIShopView*>(Frame()->GetPopupBase(MiniGame::PopupType::POPUP_SHOP_CABIN))
                : nullptr;
   }
-  static Vector2 OnScreen(Vector3 world) {
-    const Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
   void Click(const engine::Component* part) {
     ASSERT_NE(part, nullptr);
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(part->transform);
-    ASSERT_NE(rect, nullptr) << part->gameObject->name;
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
-    Frames(20);
+    ClickOn(part->gameObject, 20);
   }
   // A click on the target of a tap step, once its highlight is in place; then the next step.
   void TapTarget(const engine::Component* target, int next) {

@@ -61,10 +61,6 @@ class CabinWindowTest : public desktoptest::GameWindowTest {
     return Frame() != nullptr ? dynamic_cast<Cabin::UIGameView*>(Frame()->GetViewBase(MiniGame::ViewType::GamePlay))
                               : nullptr;
   }
-  static Vector2 OnScreen(Vector3 world) {
-    const Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
   // The centre of a cell of room 1's floor.
   static Vector3 Cell(int x, int y) {
     const Vector3 o = Cabin()->_rooms.rooms[0].groupFloorLv->transform->position();
@@ -73,11 +69,7 @@ class CabinWindowTest : public desktoptest::GameWindowTest {
 
   void Click(const engine::Component* part) {
     ASSERT_NE(part, nullptr);
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(part->transform);
-    ASSERT_NE(rect, nullptr) << part->gameObject->name;
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
-    Frames(20);
+    ClickOn(part->gameObject, 20);
   }
   void ClickWorld(Vector3 world) {
     std::string why;

@@ -12,7 +12,6 @@
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -32,30 +31,6 @@ namespace {
 
 class FloorWindowTest : public desktoptest::GameWindowTest {
  protected:
-  // Clicks the middle of a world object's tap area.
-  void ClickWorld(engine::GameObject* tapArea) {
-    ASSERT_NE(tapArea, nullptr);
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(tapArea->transform);
-    ASSERT_NE(rect, nullptr);
-    const auto c = rect->GetWorldCorners();
-    const engine::Camera* camera = engine::Camera::main();
-    ASSERT_NE(camera, nullptr);
-    const Vector3 screen = camera->WorldToScreenPoint({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0});
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, {screen.x, screen.y}, why)) << why;
-    Frames(10);
-  }
-  static Vector3 ScreenOf(Vector3 world) { return engine::Camera::main()->WorldToScreenPoint(world); }
-  // Whether the colour is drawn within 5 pixels of the point: a small
-  // placeholder carries its name in its middle, and a shell lands turned.
-  static bool DrawnAround(const Picture& shot, Vector3 at, engine::Color colour) {
-    for (int dy = -5; dy <= 5; ++dy) {
-      for (int dx = -5; dx <= 5; ++dx) {
-        if (Near(shot.AtScreen(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)), colour, 12)) return true;
-      }
-    }
-    return false;
-  }
   // Whether a picture taken within a few seconds shows it: customers and bears
   // walking about may stand in front of what is looked at for a while.
   bool SeenSoon(const std::string& name, const std::function<bool(const Picture&)>& shows) {
@@ -91,21 +66,21 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
   // A point on the litter's picture beside its name.
   auto litterPoint = [&] {
     const Vector3 at = litter()->transform->position();
-    return ScreenOf({at.x + 0.2f, at.y - 0.2f, 0});
+    return OnScreen({at.x + 0.2f, at.y - 0.2f, 0});
   };
   auto litterColour = [&] { return engine::desktop::StableColor(litter()->GetPrefabName()); };
   ASSERT_NE(litter(), nullptr);
   ASSERT_TRUE(SeenSoon("floor-litter", [&](const Picture& shot) {
-    const Vector3 p = litterPoint();
+    const Vector2 p = litterPoint();
     return Near(shot.AtScreen(p.x, p.y), litterColour(), 12);
   })) << litter()->GetPrefabName() << " is never drawn at its place";
-  const Vector3 litterScreen = litterPoint();
+  const Vector2 litterScreen = litterPoint();
   const engine::Color litterSeen = litterColour();
   engine::Text* counter = ShellCounter();
   ASSERT_NE(counter, nullptr);
   const std::int64_t before = Ddol()->DataManager->shell;
 
-  ClickWorld(litter()->tapButton->gameObject);
+  ClickWorld(litter()->tapButton.get(), 10);
   auto* floor = ShellOnGroundPoolManager::Instance();
   ASSERT_NE(floor, nullptr);
   ASSERT_EQ(floor->LiveShells().size(), 1u) << "the click left a shell";
@@ -117,18 +92,17 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
     const Picture shot = Shot("floor-litter-gone");
     EXPECT_FALSE(Near(shot.AtScreen(litterScreen.x, litterScreen.y), litterSeen, 12)) << "the litter is gone";
   }
-  EXPECT_TRUE(SeenSoon("floor-shell", [&](const Picture& shot) { return DrawnAround(shot, ScreenOf(shellAt), shellColour); }))
+  EXPECT_TRUE(SeenSoon("floor-shell", [&](const Picture& shot) { return DrawnNear(shot, OnScreen(shellAt), shellColour, 5); }))
       << "the shell lies on the floor";
   const std::string shown = counter->text();
 
-  ClickWorld(shell->button->gameObject);
+  ClickWorld(shell->button.get(), 10);
   EXPECT_TRUE(floor->LiveShells().empty());
   EXPECT_EQ(Ddol()->DataManager->shell, before + 1);
   // The counter counts up to the new sum.
   ASSERT_TRUE(FramesUntil([&] { return counter->text() != shown; }, 300)) << counter->text();
   const Picture shot = Shot("floor-collected");
-  const Vector3 s = ScreenOf(shellAt);
-  EXPECT_FALSE(DrawnAround(shot, s, shellColour))
+  EXPECT_FALSE(DrawnNear(shot, OnScreen(shellAt), shellColour, 5))
       << "the shell is collected";
 }
 

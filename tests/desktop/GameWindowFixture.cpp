@@ -9,10 +9,12 @@
 
 #include "app/Program.h"
 #include "engine/Scene.h"
+#include "engine/ads/AdService.h"
 #include "engine/desktop/Palette.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/signin/Identity.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/Singleton.h"
@@ -21,8 +23,7 @@
 #include "local_server/Outbox.h"
 #include "minigames/ListMiniGameView.h"
 #include "server/ConstAPI.h"
-
-#include <httplib.h>
+#include "shops/MissionEventHandler.h"
 
 namespace desktoptest {
 
@@ -34,6 +35,10 @@ void GameWindowTest::SetUp() {
   ConstAPI::SetBaseUrl(server_.baseUrl());
   // The social sign-in stand-ins speak to the server's identity service with its key, as the program's do.
   engine::signin::IdentityService::SetKey(server_.identityKey());
+  if (freshAds_) {
+    engine::ads::AdService::Reset();
+    MissionEventHandler::Reset();
+  }
   BeforeLaunch();
 
   std::string why;
@@ -51,6 +56,10 @@ void GameWindowTest::TearDown() {
   engine::signin::IdentityService::SetKey({});
   engine::Reachability::ClearForce();
   Singleton<>::Quitting = false;
+  if (freshAds_) {
+    engine::ads::AdService::Reset();
+    MissionEventHandler::Reset();
+  }
 }
 
 bool GameWindowTest::FramesUntil(const std::function<bool()>& done, int maxFrames) {
@@ -220,6 +229,44 @@ void GameWindowTest::ExpectPictureDrawn(const engine::desktop::Picture& shot, co
     EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12))
         << rect->gameObject->name << " (" << sprite << ") " << Describe(shot.AtScreen(at.x, at.y));
   }
+}
+
+engine::Vector2 GameWindowTest::OnScreen(engine::Vector3 world) {
+  const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+engine::Vector2 GameWindowTest::OnScreenIn(const engine::RectTransform* worldRect, float fx, float fy) {
+  const engine::Vector2 world = ScreenPointIn(worldRect, fx, fy);
+  return OnScreen({world.x, world.y, 0});
+}
+
+void GameWindowTest::ClickWorld(const engine::Component* tapArea, int frames, float fy) {
+  ASSERT_NE(tapArea, nullptr);
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(tapArea->transform);
+  ASSERT_NE(rect, nullptr) << tapArea->gameObject->name;
+  ASSERT_NE(engine::Camera::main(), nullptr);
+  std::string why;
+  ASSERT_TRUE(ClickAt(*window_, OnScreenIn(rect, 0.5f, fy), why)) << why;
+  Frames(frames);
+}
+
+bool GameWindowTest::DrawnNear(const engine::desktop::Picture& shot, engine::Vector2 at, engine::Color colour,
+                               int reach) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      if (Near(shot.AtScreen(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)), colour, 12)) return true;
+    }
+  }
+  return false;
+}
+
+void GameWindowTest::WaitForTheRestaurant() {
+  ASSERT_TRUE(FramesUntil([] {
+    return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
+           !Active(ViewId::EnterGameVideo) && !Active(ViewId::OfflineEarningsView);
+  }));
+  Frames(30);
 }
 
 DDOL* GameWindowTest::Ddol() { return engine::Object::FindObjectOfType<DDOL>(); }

@@ -16,6 +16,7 @@
 #include "frame/ViewId.h"
 #include "local_server/Database.h"
 #include "local_server/Server.h"
+#include "restaurant/CustomerController.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
@@ -69,6 +70,35 @@ class GameWindowTest : public testsupport::EngineTest {
   // A named picture drawn near the corners of its rectangle (its middle carries the name).
   void ExpectPictureDrawn(const engine::desktop::Picture& shot, const engine::RectTransform* rect, const std::string& sprite);
 
+  // A world point as the main camera puts it on the screen, in pixels.
+  static engine::Vector2 OnScreen(engine::Vector3 world);
+  // A point of a rectangle on a world canvas (its corners are world points),
+  // by fractions of the rectangle (0, 0 the lower left), on the screen.
+  static engine::Vector2 OnScreenIn(const engine::RectTransform* worldRect, float fx, float fy);
+  // A real mouse click on a world object's tap area where it is now, at
+  // the height fy of it, then frames for its press feedback.
+  void ClickWorld(const engine::Component* tapArea, int frames, float fy = 0.5f);
+  // Whether the colour is drawn within `reach` pixels of a screen point: a
+  // small placeholder carries its name in its middle, and a sprite may be turned.
+  static bool DrawnNear(const engine::desktop::Picture& shot, engine::Vector2 at, engine::Color colour, int reach);
+
+  // Waits for the restaurant with its HUD up, the entry video and the
+  // offline earnings' offer gone, then lets it settle.
+  void WaitForTheRestaurant();
+  // Empties the room of customers of type C: the clock brings no more, and
+  // for eight seconds each one present goes back to its pool as it comes (the
+  // first crowd of a freshly opened restaurant comes in a second apart, six
+  // at most). Going back to the pools matters: emptying the controller's
+  // lists alone would leave them standing about the room, untended.
+  template <class C>
+  void EmptyTheRoomOf(CustomerController& clock) {
+    clock.DisableSpawningCustomer();
+    for (int i = 0; i < 60 * 8; ++i) {
+      for (C* customer : engine::Object::FindObjectsOfType<C>()) customer->OnDeSpawn();
+      Frames(1);
+    }
+  }
+
   static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }
   static DDOL* Ddol();
   static Utilities::UI_Manager_System::BaseView* View(ViewId id);
@@ -79,6 +109,8 @@ class GameWindowTest : public testsupport::EngineTest {
   std::unique_ptr<engine::desktop::Window> window_;
   // Launch with the opening story, the first-day tutorial and the staff hints, as the program has them.
   bool guidance_ = false;
+  // The ad network and the missions' counts start afresh before the launch and are reset after the test.
+  bool freshAds_ = false;
 };
 
 }  // namespace desktoptest

@@ -42,23 +42,8 @@ namespace {
 
 class RestaurantBarsWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void BeforeLaunch() override {
-    engine::ads::AdService::Reset();
-    MissionEventHandler::Reset();
-    GameData::Saver::SaveToken(SignInDirect("bars@example.org"));
-  }
-  void TearDown() override {
-    GameWindowTest::TearDown();
-    engine::ads::AdService::Reset();
-    MissionEventHandler::Reset();
-  }
-  void EnterTheRestaurant() {
-    ASSERT_TRUE(FramesUntil([] {
-      return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
-             !Active(ViewId::EnterGameVideo) && !Active(ViewId::OfflineEarningsView);
-    }));
-    Frames(30);
-  }
+  RestaurantBarsWindowTest() { freshAds_ = true; }
+  void BeforeLaunch() override { GameData::Saver::SaveToken(SignInDirect("bars@example.org")); }
   static RestaurantSceneMaster* Master() { return engine::Object::FindObjectOfType<RestaurantSceneMaster>(); }
   static void ExpectColourAt(const Picture& shot, Vector2 at, engine::Color colour, const std::string& what) {
     EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), colour, 12)) << what << " " << Describe(shot.AtScreen(at.x, at.y));
@@ -66,7 +51,7 @@ class RestaurantBarsWindowTest : public desktoptest::GameWindowTest {
 };
 
 TEST_F(RestaurantBarsWindowTest, AGoldenBagTappedWithTheMousePaysAfterTheAdPanel) {
-  EnterTheRestaurant();
+  WaitForTheRestaurant();
   GoldenShellsManager* bags = Master()->goldenShellsManager.get();
   ASSERT_NE(bags, nullptr);
   // The manager has its settings 3 s in; a bag comes on its interval, here now.
@@ -79,11 +64,7 @@ TEST_F(RestaurantBarsWindowTest, AGoldenBagTappedWithTheMousePaysAfterTheAdPanel
   auto* look = static_cast<engine::RectTransform*>(Part(bag->gameObject, "Bag")->transform);
   const engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
-  auto onScreen = [&](float fx, float fy) {
-    const Vector2 world = ScreenPointIn(look, fx, fy);
-    const engine::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
-    return Vector2{screen.x, screen.y};
-  };
+  auto onScreen = [&](float fx, float fy) { return OnScreenIn(look, fx, fy); };
   const Picture floor = Shot("golden-bag");
   for (Vector2 f : {Vector2{0.12f, 0.15f}, Vector2{0.88f, 0.85f}}) {
     ExpectColourAt(floor, onScreen(f.x, f.y), engine::desktop::StableColor("Golden shell bag"), "the bag");
@@ -127,7 +108,7 @@ TEST_F(RestaurantBarsWindowTest, AGoldenBagTappedWithTheMousePaysAfterTheAdPanel
 }
 
 TEST_F(RestaurantBarsWindowTest, ThePromoteBarFillsWithTheClockAndAPressBringsTheNextCustomerCloser) {
-  EnterTheRestaurant();
+  WaitForTheRestaurant();
   auto* hud = dynamic_cast<ShipMenuView*>(View(ViewId::ShipMenuView));
   GameView::PromoteBar::PromoteButton* bar = hud->promoteButton.get();
   CustomerController* clock = Master()->customerController.get();

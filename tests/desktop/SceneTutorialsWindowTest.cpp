@@ -51,10 +51,6 @@ class SceneTutorialsWindowTest : public desktoptest::GameWindowTest {
     ASSERT_TRUE(desktoptest::ClickAt(*window_, at, why)) << why;
     Frames(3);
   }
-  static engine::Vector2 OnScreen(engine::Vector3 world) {
-    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
   static bool In(const char* scene) { return engine::SceneManager::GetActiveScene().name == scene; }
   static Map::IslandController* Card(Map::IslandId id) {
     for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {

@@ -137,17 +137,9 @@ TEST_F(StaffWindowTest, TheServerWalksWhileItWorksAndStandsWhileItRests) {
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
   // The bear alone in the room: how customers crowd its way depends on when
   // the server's answers arrive, and a crowd can hold it for a whole shift.
-  // The customers present go back to their pools (emptying the controller's
-  // lists alone would leave them standing about the room, untended).
   auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
   ASSERT_TRUE(master != nullptr && master->customerController);
-  master->customerController->DisableSpawningCustomer();
-  // The first crowd of a freshly opened restaurant comes in a second apart
-  // (six at most): each goes back as it comes.
-  for (int i = 0; i < 60 * 8; ++i) {
-    for (Customer* customer : engine::Object::FindObjectsOfType<Customer>()) customer->OnDeSpawn();
-    Frames(1);
-  }
+  EmptyTheRoomOf<Customer>(*master->customerController);
   Frames(60);
   ASSERT_TRUE(engine::Object::FindObjectsOfType<Customer>().empty()) << "no customer in the room";
   ASSERT_EQ(Server()->staffState, StaffState::Working);

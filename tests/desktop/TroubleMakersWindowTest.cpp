@@ -44,18 +44,6 @@ namespace {
 
 class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
  protected:
-  static Vector3 ScreenOf(Vector3 world) { return engine::Camera::main()->WorldToScreenPoint(world); }
-  // A mouse click in the middle of a world object's tap area, where it is now.
-  void ClickWorld(const engine::Button* button) {
-    ASSERT_NE(button, nullptr);
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(button->transform);
-    ASSERT_NE(rect, nullptr);
-    const auto c = rect->GetWorldCorners();
-    const Vector3 s = ScreenOf({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0});
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, {s.x, s.y}, why)) << why;
-    Frames(20);  // the press feedback
-  }
   // Whether the colour is drawn near one of a sprite's corners or edges (its
   // middle carries its name; a customer walking by may hide a part of it).
   static bool DrawnAt(const Picture& shot, const engine::SpriteRenderer* sprite, engine::Color colour) {
@@ -63,7 +51,7 @@ class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
     const Vector2 half = sprite->size * 0.5f;
     for (Vector2 f : {Vector2{-0.8f, 0.8f}, Vector2{0.8f, 0.8f}, Vector2{-0.8f, -0.8f}, Vector2{0.8f, -0.8f},
                       Vector2{0, 0.8f}, Vector2{0, -0.8f}, Vector2{-0.8f, 0}, Vector2{0.8f, 0}}) {
-      const Vector3 s = ScreenOf({c.x + f.x * half.x, c.y + f.y * half.y, 0});
+      const Vector2 s = OnScreen({c.x + f.x * half.x, c.y + f.y * half.y, 0});
       if (Near(shot.AtScreen(s.x, s.y), colour, 12)) return true;
     }
     return false;
@@ -112,7 +100,7 @@ class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
     const engine::Color barColour = c->chaseOutBarFillImg->color();
     bool barSeen = false;
     for (int clicks = 0; c->currentState == State::Hangout && clicks < 30; ++clicks) {
-      ClickWorld(c->button.get());
+      ClickWorld(c->button.get(), 20);
       if (c->tapCount == 2 && !barSeen) {
         // The bar's left part is filled and its right end is not yet (a customer
         // walking by may hide it for a moment).
@@ -121,8 +109,8 @@ class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
           const auto* fill = dynamic_cast<const engine::RectTransform*>(c->chaseOutBarFillImg->transform);
           const auto corners = fill->GetWorldCorners();
           const float y = (corners[0].y + corners[2].y) / 2;
-          const Vector3 left = ScreenOf({corners[0].x + 0.05f, y, 0});
-          const Vector3 right = ScreenOf({corners[2].x - 0.05f, y, 0});
+          const Vector2 left = OnScreen({corners[0].x + 0.05f, y, 0});
+          const Vector2 right = OnScreen({corners[2].x - 0.05f, y, 0});
           barSeen = Near(shot.AtScreen(left.x, left.y), barColour, 12) &&
                     !Near(shot.AtScreen(right.x, right.y), barColour, 12);
           if (!barSeen) Frames(5);
@@ -151,15 +139,10 @@ TEST_F(TroubleMakersWindowTest, EachTroubleMakerComesIsClickedOutAndCrankysInkPa
   ASSERT_TRUE(FramesUntil([] { return Specials()->customers.empty(); }, 1800));
   // No diners: where they walk, and the shells they leave, depend on when the
   // server's answers arrive, and they stood in front of the ink and the shell
-  // or took the click. The first crowd comes in a second apart; each goes back
-  // to its pool as it comes.
+  // or took the click.
   auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
   ASSERT_TRUE(master != nullptr && master->customerController);
-  master->customerController->DisableSpawningCustomer();
-  for (int i = 0; i < 60 * 8; ++i) {
-    for (NormalCustomer* customer : engine::Object::FindObjectsOfType<NormalCustomer>()) customer->OnDeSpawn();
-    Frames(1);
-  }
+  EmptyTheRoomOf<NormalCustomer>(*master->customerController);
   ASSERT_TRUE(engine::Object::FindObjectsOfType<NormalCustomer>().empty()) << "no diner in the room";
   for (CustomerID id : {CustomerID::BrutusTheBully, CustomerID::GreedyCrowley, CustomerID::CrankyInky}) {
     const std::string name = Restaurant::ToString(id);
@@ -182,14 +165,14 @@ TEST_F(TroubleMakersWindowTest, EachTroubleMakerComesIsClickedOutAndCrankysInkPa
       auto* floor = ShellOnGroundPoolManager::Instance();
       const std::size_t shells = floor->LiveShells().size();
       ASSERT_TRUE(FramesUntil([&] { return !Covers(c, ink->transform->position()); }, 900));
-      ClickWorld(ink->button.get());
+      ClickWorld(ink->button.get(), 20);
       ASSERT_EQ(floor->LiveShells().size(), shells + 1) << "the click left a shell";
       ShellOnGroundItem* shell = floor->LiveShells().back();
       EXPECT_EQ(shell->customerID, 24);
       Frames(60);  // it lands
       ASSERT_TRUE(FramesUntil([&] { return !Covers(c, shell->transform->position()); }, 900));
       const std::int64_t before = Ddol()->DataManager->shell;
-      ClickWorld(shell->button.get());
+      ClickWorld(shell->button.get(), 20);
       EXPECT_EQ(floor->LiveShells().size(), shells) << "the click collected the shell";
       // Credited once the server confirms the claim.
       EXPECT_TRUE(FramesUntil(

@@ -49,22 +49,10 @@ namespace {
 
 class VisitorsWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void BeforeLaunch() override {
-    engine::ads::AdService::Reset();
-    MissionEventHandler::Reset();
-    GameData::Saver::SaveToken(SignInDirect("visitors@example.org"));
-  }
-  void TearDown() override {
-    GameWindowTest::TearDown();
-    engine::ads::AdService::Reset();
-    MissionEventHandler::Reset();
-  }
+  VisitorsWindowTest() { freshAds_ = true; }
+  void BeforeLaunch() override { GameData::Saver::SaveToken(SignInDirect("visitors@example.org")); }
   void EnterTheRestaurant() {
-    ASSERT_TRUE(FramesUntil([] {
-      return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
-             !Active(ViewId::EnterGameVideo) && !Active(ViewId::OfflineEarningsView);
-    }));
-    Frames(30);
+    WaitForTheRestaurant();
     special_ = engine::Object::FindObjectOfType<CustomerControllerSpecial>();
     ASSERT_NE(special_, nullptr);
     // The visitors come one by one as the test brings them, through a dining
@@ -72,14 +60,10 @@ class VisitorsWindowTest : public desktoptest::GameWindowTest {
     CustomerController* clock = special_->customerController.get();
     ASSERT_NE(clock, nullptr);
     ASSERT_TRUE(FramesUntil([clock] { return clock->canSpawnCustomer; }));
-    clock->DisableSpawningCustomer();
     // The diners already in go back to their pools: where they stand depends
     // on when the server's answers arrive, and a crowd held a visitor on its
-    // way to its point. The first crowd comes in a second apart.
-    for (int i = 0; i < 60 * 8; ++i) {
-      for (NormalCustomer* diner : engine::Object::FindObjectsOfType<NormalCustomer>()) diner->OnDeSpawn();
-      Frames(1);
-    }
+    // way to its point.
+    EmptyTheRoomOf<NormalCustomer>(*clock);
     ASSERT_TRUE(engine::Object::FindObjectsOfType<NormalCustomer>().empty()) << "no diner in the room";
   }
   // The player has seen the customer's intro, and its record has these attributes.
@@ -107,10 +91,6 @@ class VisitorsWindowTest : public desktoptest::GameWindowTest {
     Frames(10);
     return c;
   }
-  static Vector2 OnScreen(engine::Vector3 world) {
-    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
   // The middle of the customer's body, where its sprite is drawn.
   static Vector2 BodyOf(const SpecialCustomer* c) {
     const engine::Vector3 at = c->transform->position();
@@ -118,23 +98,11 @@ class VisitorsWindowTest : public desktoptest::GameWindowTest {
   }
   void ExpectDrawn(const Picture& shot, const SpecialCustomer* c, const std::string& sprite) {
     const Vector2 at = BodyOf(c);
-    bool found = false;
-    for (int dy = -6; dy <= 6 && !found; ++dy) {
-      for (int dx = -6; dx <= 6 && !found; ++dx) {
-        found = Near(shot.AtScreen(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)),
-                     engine::desktop::StableColor(sprite), 12);
-      }
-    }
-    EXPECT_TRUE(found) << sprite << " " << Describe(shot.AtScreen(at.x, at.y));
+    EXPECT_TRUE(DrawnNear(shot, at, engine::desktop::StableColor(sprite), 6))
+        << sprite << " " << Describe(shot.AtScreen(at.x, at.y));
   }
   // A real click on the customer's tap area, then its press feedback.
-  void ClickCustomer(const SpecialCustomer* c) {
-    const auto* rect = static_cast<const engine::RectTransform*>(c->button->transform);
-    const Vector2 world = ScreenPointIn(rect, 0.5f, 0.45f);
-    std::string why;
-    ASSERT_TRUE(ClickAt(*window_, OnScreen({world.x, world.y, 0}), why)) << why;
-    Frames(20);
-  }
+  void ClickCustomer(const SpecialCustomer* c) { ClickWorld(c->button.get(), 20, 0.45f); }
   // It sets off for the door; the walk out is the frame's, so it is sent
   // back to its pool from there, out of the next visitor's way.
   void WaitGone(SpecialCustomer* c) {

@@ -98,10 +98,6 @@ class WorldPathWindowTest : public desktoptest::GameWindowTest {
     }
     return nullptr;
   }
-  static Vector2 OnScreen(engine::Vector3 world) {
-    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
   static engine::RectTransform* Rect(engine::GameObject* go) {
     return static_cast<engine::RectTransform*>(go->transform);
   }

@@ -8,14 +8,33 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assets.h"
+#include "engine/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/Widgets/RewardWindow.h"
 
 namespace testsupport {
+
+// The portrait screen with a canvas of its own and one layer stretched over
+// it, where the views under test open; the layer.
+inline engine::Transform* PortraitViewLayer() {
+  engine::Screen::SetSize(1080, 1920);
+  engine::BuildBatch batch;
+  auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  auto* layer = engine::GameObject::CreateWith<engine::RectTransform>("Views", canvas->transform);
+  auto* rt = static_cast<engine::RectTransform*>(layer->transform);
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetSizeDelta({0, 0});
+  return layer->transform;
+}
 
 struct ScreenBox {
   float minX, minY, maxX, maxY;

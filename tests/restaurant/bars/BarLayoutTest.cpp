@@ -21,16 +21,7 @@ using testsupport::ExpectTextsFit;
 class BarLayoutTest : public BarsTest {
  protected:
   BarLayoutTest() {
-    engine::Screen::SetSize(1080, 1920);
-    engine::BuildBatch batch;
-    auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    auto* layer = engine::GameObject::CreateWith<engine::RectTransform>("Views", canvas->transform);
-    auto* rt = static_cast<engine::RectTransform*>(layer->transform);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    views_->parentViewUnknown = layer->transform;
+    views_->parentViewUnknown = testsupport::PortraitViewLayer();
   }
   template <class V>
   V* Open(ViewId id) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/Engine.h"
 #include "engine/ads/AdService.h"
 #include "frame/Events.h"
 #include "frame/Widgets/RewardWindow.h"
@@ -21,12 +22,17 @@ using engine::ads::ShowOutcome;
 
 class GoldenShellsTest : public BarsTest {
  protected:
-  // Signed in, the bags configured (minutes), the quiet restaurant open.
-  void Open(int intervalMinutes, int maxBags, int expiryMinutes) {
+  // Signed in, the bags configured (minutes), the quiet restaurant open
+  // (from the given frame on when one is given).
+  void Open(int intervalMinutes, int maxBags, int expiryMinutes, int openAtFrame = 0) {
     SignInWithTableAndStove();
     data_->GoldBagSpawnIntervalMinute = intervalMinutes;
     data_->MaxGoldBag = maxBags;
     data_->GoldBagExpiredMinute = expiryMinutes;
+    if (openAtFrame > 0 && engine::Time::frameCount() > openAtFrame) {
+      GTEST_SKIP() << "the sign-in took " << engine::Time::frameCount() << " frames, past frame " << openAtFrame;
+    }
+    while (engine::Time::frameCount() < openAtFrame) Frames(1);
     OpenQuietRestaurant();
   }
   static GoldenShellsManager* Bags() { return Master()->goldenShellsManager.get(); }
@@ -44,10 +50,20 @@ class GoldenShellsTest : public BarsTest {
   int Claims() const { return Received("shell/bag/claim"); }
 };
 
-TEST_F(GoldenShellsTest, TheFirstBagComesTenMinutesAndThreeSecondsInAndAtMostTwoLieOnTheFloor) {
-  Open(10, 2, 15);
+// The restaurant opens as many frames in as the sign-in's answers took. A
+// long wait runs in quarter-second steps on a float clock: opened on some
+// frames (frame 26 among those below), the step that should end the
+// manager's 3 s start delay falls a hair short of it, the delay ends a step
+// later and the first bag comes after the checks. The start delay runs frame
+// by frame, and the restaurant opens on each of the frames a sign-in takes.
+class GoldenShellsScheduleTest : public GoldenShellsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GoldenShellsScheduleTest, TheFirstBagComesTenMinutesAndThreeSecondsInAndAtMostTwoLieOnTheFloor) {
+  Open(10, 2, 15, GetParam());
+  if (IsSkipped()) return;
   EXPECT_EQ(GameData::Saver::GoldenShell_LoadLastSpawnTime(), 0) << "a fresh player has no recorded spawn";
-  Skip(602.5f);
+  Run(3.5f);
+  Skip(599.0f);
   Run(0.4f);
   EXPECT_EQ(OnFloor(), 0) << "not before 10 min 3 s";
   Run(0.3f);
@@ -64,6 +80,8 @@ TEST_F(GoldenShellsTest, TheFirstBagComesTenMinutesAndThreeSecondsInAndAtMostTwo
   Skip(300.0f);
   EXPECT_EQ(OnFloor(), 2) << "with room again the next one comes on time";
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenedAtFrame, GoldenShellsScheduleTest, ::testing::Range(18, 41));
 
 TEST_F(GoldenShellsTest, PointsAreUsedWithoutRepetitionUntilEachWasUsedOnce) {
   Open(10, 6, 15);

@@ -22,17 +22,9 @@ using testsupport::ExpectTextsFit;
 class VisitorLayoutTest : public VisitorsTest {
  protected:
   VisitorLayoutTest() {
-    engine::Screen::SetSize(1080, 1920);
-    engine::BuildBatch batch;
-    auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    auto* layer = engine::GameObject::CreateWith<engine::RectTransform>("Views", canvas->transform);
-    auto* rt = static_cast<engine::RectTransform*>(layer->transform);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    views_->parentViewUnknown = layer->transform;
-    views_->parentViewMenu = layer->transform;
+    engine::Transform* layer = testsupport::PortraitViewLayer();
+    views_->parentViewUnknown = layer;
+    views_->parentViewMenu = layer;
   }
 };
 
