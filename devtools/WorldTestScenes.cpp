@@ -20,6 +20,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Input.h"
+#include "frame/Services.h"
+#include "frame/ViewManager.h"
 
 namespace DevTools {
 
@@ -64,6 +66,7 @@ auto PlatformerLayout::Fields() {
   using L = PlatformerLayout;
   return std::tuple{Field("cameraSize", &L::cameraSize), Field("groundLayer", &L::groundLayer),
                     Field("body", &L::body),             Field("bodyMass", &L::bodyMass),
+                    Field("friction", &L::friction),
                     Field("groundCheckBelow", &L::groundCheckBelow), Field("floor", &L::floor),
                     Field("platform", &L::platform)};
 }
@@ -224,6 +227,13 @@ engine::Camera* WorldCamera(float orthographicSize) {
   return camera;
 }
 
+// The screen over a world: the game's views (the HUD, a pop-up) would cover
+// it, so they go; Back brings the game back through its loading view.
+TestSceneStatus* WorldScreen(const std::string& title) {
+  if (ViewManager* views = Views()) views->HideAll();
+  return TestSceneScreen(title, true);
+}
+
 // The character the keys move and the camera that follows it.
 engine::Transform* FollowedWalker(engine::Camera* camera, const SpriteSpec& character, float speed, float smoothing) {
   engine::Transform* walker = SpriteOf("Character", nullptr, character, 10)->transform;
@@ -246,7 +256,7 @@ void BuildFollowCameraScene() {
     SpriteOf("Post", nullptr, {row.sprite, row.from + row.step * static_cast<float>(i), row.size, row.tint}, -5);
   }
   FollowedWalker(camera, layout.character, layout.speed, layout.smoothing);
-  TestSceneScreen("Follow camera", true)
+  WorldScreen("Follow camera")
       ->Say("Walk with the arrow keys or WASD: the camera follows the character, smoothly.", false);
 }
 
@@ -267,18 +277,22 @@ void BuildScrollingBackdropScene() {
   scroll->scrollSpeed = layout.scrollSpeed;
   scroll->isHorizontalScroll = layout.horizontal;
   scroll->isVerticalScroll = layout.vertical;
-  TestSceneScreen("Scrolling backdrop", true)
+  WorldScreen("Scrolling backdrop")
       ->Say("Walk with the arrow keys or WASD: the backdrop scrolls as the camera moves.", false);
 }
 
 void BuildPlatformerScene() {
   const PlatformerLayout& layout = WorldTestLayouts::Shipped().platformer;
   engine::LayerMask::SetLayerName(layout.groundLayer, "Ground");
+  // Another scene may have left the layer out of every contact.
+  engine::Physics2D::IgnoreLayerCollision(layout.groundLayer, 0, false);
   WorldCamera(layout.cameraSize);
   for (const auto& [name, spec] : {std::pair{"Floor", &layout.floor}, std::pair{"Platform", &layout.platform}}) {
     engine::SpriteRenderer* ground = SpriteOf(name, nullptr, *spec, 0);
     ground->gameObject->layer = layout.groundLayer;
-    ground->gameObject->AddComponent<engine::BoxCollider2D>()->size = spec->size;
+    auto* collider = ground->gameObject->AddComponent<engine::BoxCollider2D>();
+    collider->size = spec->size;
+    collider->friction = layout.friction;
   }
   GameObject* body = SpriteOf("Body", nullptr, layout.body, 10)->gameObject;
   auto* check = GameObject::Create("groundCheck", body->transform);
@@ -286,9 +300,11 @@ void BuildPlatformerScene() {
   auto* rigidbody = body->AddComponent<engine::Rigidbody2D>();
   rigidbody->SetFreezeRotation(true);
   rigidbody->SetMass(layout.bodyMass);
-  body->AddComponent<engine::BoxCollider2D>()->size = layout.body.size;
+  auto* collider = body->AddComponent<engine::BoxCollider2D>();
+  collider->size = layout.body.size;
+  collider->friction = layout.friction;
   body->AddComponent<::Test::TestMovement>();
-  TestSceneScreen("Platformer", true)
+  WorldScreen("Platformer")
       ->Say("The arrow keys or A and D run; Space jumps, only from the floor or the platform.", false);
 }
 
@@ -312,7 +328,7 @@ void BuildNavigationScene() {
   auto* test = walker->AddComponent<::Test::TestNewCustomerNavigation>();
   test->agent = agent;
   test->target = target;
-  TestSceneStatus* status = TestSceneScreen("Navigation", true);
+  TestSceneStatus* status = WorldScreen("Navigation");
   auto* clicks = status->gameObject->AddComponent<ClickToWalk>();
   clicks->camera = camera;
   clicks->agent = agent;

@@ -84,9 +84,10 @@ struct ScrollingBackdropLayout {
 
 struct PlatformerLayout {
   float cameraSize = 5;
-  int groundLayer = 20;  // named "Ground" while the scene is up
+  int groundLayer = 28;  // named "Ground"; the body stands on the Default layer
   SpriteSpec body;
   float bodyMass = 3;
+  float friction = 1;  // of the body, the floor and the platform: it stops soon after the keys
   float groundCheckBelow = 0.5f;
   SpriteSpec floor;
   SpriteSpec platform;

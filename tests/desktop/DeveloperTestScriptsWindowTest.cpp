@@ -54,6 +54,13 @@ class DeveloperTestScriptsWindowTest : public desktoptest::GameWindowTest {
     Key(SDLK_RETURN);
     ASSERT_TRUE(FramesUntil([&] { return engine::SceneManager::GetActiveScene().name == "Test_" + scene; }));
   }
+  // The same, then F12 again: the console closes and the scene is in view.
+  void PlayTestScene(const std::string& scene) {
+    ASSERT_NO_FATAL_FAILURE(OpenTestScene(scene));
+    Key(SDLK_F12);
+    Frames(5);
+    ASSERT_FALSE(Console()->isOpen());
+  }
 
   // A key held down for some frames, then let go.
   void Hold(SDL_Keycode key, int frames) {
@@ -114,7 +121,7 @@ TEST_F(DeveloperTestScriptsWindowTest, TheJunctionSceneTurnsTheShipOntoTheRedLin
 }
 
 TEST_F(DeveloperTestScriptsWindowTest, TheFollowCameraKeepsTheWalkingCharacterInTheMiddle) {
-  ASSERT_NO_FATAL_FAILURE(OpenTestScene("FollowCamera"));
+  ASSERT_NO_FATAL_FAILURE(PlayTestScene("FollowCamera"));
   const DevTools::FollowCameraLayout& layout = DevTools::WorldTestLayouts::Shipped().followCamera;
   engine::Transform* character = Named("Character")->transform;
   engine::Transform* camera = engine::Camera::main()->transform;
@@ -156,7 +163,7 @@ TEST_F(DeveloperTestScriptsWindowTest, TheFollowCameraKeepsTheWalkingCharacterIn
 }
 
 TEST_F(DeveloperTestScriptsWindowTest, TheBackdropScrollsItsPictureAsTheCameraMoves) {
-  ASSERT_NO_FATAL_FAILURE(OpenTestScene("ScrollingBackdrop"));
+  ASSERT_NO_FATAL_FAILURE(PlayTestScene("ScrollingBackdrop"));
   const DevTools::ScrollingBackdropLayout& layout = DevTools::WorldTestLayouts::Shipped().scrollingBackdrop;
   auto* backdrop = Named("Backdrop");
   auto* drawn = backdrop->GetComponent<DevTools::BackdropRenderer>();
@@ -219,17 +226,18 @@ TEST_F(DeveloperTestScriptsWindowTest, TheBackdropScrollsItsPictureAsTheCameraMo
 }
 
 TEST_F(DeveloperTestScriptsWindowTest, ThePlatformerRunsAndJumpsOnlyFromTheGround) {
-  ASSERT_NO_FATAL_FAILURE(OpenTestScene("Platformer"));
+  ASSERT_NO_FATAL_FAILURE(PlayTestScene("Platformer"));
   const DevTools::PlatformerLayout& layout = DevTools::WorldTestLayouts::Shipped().platformer;
   auto* body = Named("Body");
   auto* rigidbody = body->GetComponent<engine::Rigidbody2D>();
   auto* movement = body->GetComponent<::Test::TestMovement>();
-  ASSERT_TRUE(FramesUntil([&] { return movement->grounded && std::fabs(rigidbody->velocity().y) < 0.01f; }, 300));
+  ASSERT_TRUE(FramesUntil([&] { return movement->grounded && std::fabs(rigidbody->velocity().y) < 0.01f; }, 300))
+      << body->transform->position().y << " " << rigidbody->velocity().y << " " << movement->grounded;
   const Vector3 rest = body->transform->position();
   const Vector3 up{0, layout.body.size.y * 0.3f, 0};
   EXPECT_TRUE(Shows(Shot("platformer-start"), rest + up, layout.body));
 
-  ASSERT_NO_FATAL_FAILURE(Hold(SDLK_LEFT, 12));
+  ASSERT_NO_FATAL_FAILURE(Hold(SDLK_LEFT, 6));
   EXPECT_LT(body->transform->position().x, rest.x - 0.3f) << "ran left";
   ASSERT_TRUE(FramesUntil([&] { return std::fabs(rigidbody->velocity().x) < 0.01f; }, 300));
 
@@ -257,7 +265,7 @@ TEST_F(DeveloperTestScriptsWindowTest, ThePlatformerRunsAndJumpsOnlyFromTheGroun
 }
 
 TEST_F(DeveloperTestScriptsWindowTest, TheNavigationAgentWalksRoundTheBlocksToTheTargetAndToAClick) {
-  ASSERT_NO_FATAL_FAILURE(OpenTestScene("Navigation"));
+  ASSERT_NO_FATAL_FAILURE(PlayTestScene("Navigation"));
   const DevTools::NavigationLayout& layout = DevTools::WorldTestLayouts::Shipped().navigation;
   engine::Transform* agent = Named("Agent")->transform;
   const Vector3 up{0, layout.agent.size.y * 0.3f, 0};

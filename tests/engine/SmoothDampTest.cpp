@@ -49,7 +49,9 @@ TEST(SmoothDampTest, KeepsUnderItsMaxSpeed) {
   }
   EXPECT_LE(fastest, 2.0f + 1e-3f);
   EXPECT_GT(fastest, 1.5f);  // it does go that fast
-  EXPECT_NEAR(at, 2.0f * 500 * kStep, 0.5f);
+  // Ten seconds at most at 2 a second, less the time it took to speed up.
+  EXPECT_LE(at, 2.0f * 500 * kStep);
+  EXPECT_GT(at, 2.0f * 500 * kStep - 1.5f);
 }
 
 TEST(SmoothDampTest, AStepOfNoTimeStaysWhereItIs) {
