@@ -21,6 +21,8 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Input.h"
 #include "frame/Services.h"
+#include "frame/Views/BaseView.h"
+#include "server/DataManager.h"
 #include "frame/ViewManager.h"
 
 namespace DevTools {
@@ -227,11 +229,29 @@ engine::Camera* WorldCamera(float orthographicSize) {
   return camera;
 }
 
+// Shows again, when the world test scene goes, the view a player who is not
+// signed in came from (a signed-in player goes back through the loading view).
+class ViewShownAgain : public engine::Component {
+ public:
+  ViewId view = ViewId::None;
+  void OnDestroy() override {
+    DataManager* data = Data();
+    ViewManager* views = Views();
+    if (view != ViewId::None && views != nullptr && (data == nullptr || data->userID == 0)) views->Show(view);
+  }
+};
+
 // The screen over a world: the game's views (the HUD, a pop-up) would cover
-// it, so they go; Back brings the game back through its loading view.
+// it, so they go while it is up.
 TestSceneStatus* WorldScreen(const std::string& title) {
-  if (ViewManager* views = Views()) views->HideAll();
-  return TestSceneScreen(title, true);
+  ViewId was = ViewId::None;
+  if (ViewManager* views = Views()) {
+    if (views->currentView) was = views->currentView->Id();
+    views->HideAll();
+  }
+  TestSceneStatus* status = TestSceneScreen(title, true);
+  status->gameObject->AddComponent<ViewShownAgain>()->view = was;
+  return status;
 }
 
 // The character the keys move and the camera that follows it.
