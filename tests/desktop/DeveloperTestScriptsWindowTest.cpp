@@ -1,11 +1,16 @@
-// A developer test scene in a real window: loaded from the console, the ship
-// sails along its line, turns onto the red line at the junction, and Back
-// leads to the game again.
+// The developer test scenes in a real window, each loaded from the console:
+// the ship sails along its line and turns onto the red line at the junction;
+// the follow camera keeps a walking character in the middle; the backdrop's
+// picture scrolls with the camera; the platformer runs and jumps only from
+// the ground; the navigation agent walks round the blocks to its target and
+// to a click. Back leads to the game again.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "devtools/DeveloperConsole.h"
 #include "devtools/TestScenes.h"
@@ -43,6 +48,9 @@ class DeveloperTestScriptsWindowTest : public desktoptest::GameWindowTest {
   // loads a test scene by typing its command.
   void OpenTestScene(const std::string& scene) {
     ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
+    ASSERT_NO_FATAL_FAILURE(LoadFromConsole(scene));
+  }
+  void LoadFromConsole(const std::string& scene) {
     DeveloperSettings::enabled = true;
     Key(SDLK_F12);
     Frames(5);
@@ -292,6 +300,19 @@ TEST_F(DeveloperTestScriptsWindowTest, TheNavigationAgentWalksRoundTheBlocksToTh
   EXPECT_TRUE(Shows(clicked, click + up, layout.agent));
   EXPECT_TRUE(Shows(clicked, target + up, layout.floor)) << "the agent left the first target";
   LeaveBy("Navigation");
+}
+
+TEST_F(DeveloperTestScriptsWindowTest, AWorldSceneOpenedBeforeSigningInLeavesForTheSignInViewAgain) {
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView); }));
+  ASSERT_NO_FATAL_FAILURE(LoadFromConsole("FollowCamera"));
+  Key(SDLK_F12);
+  Frames(30);
+  EXPECT_FALSE(Active(ViewId::LoginSignUpView)) << "the sign-in view would cover the world";
+  const DevTools::FollowCameraLayout& layout = DevTools::WorldTestLayouts::Shipped().followCamera;
+  EXPECT_TRUE(Shows(Shot("follow-signed-out"), Named("Character")->transform->position() + Vector3{0, 0.25f, 0},
+                    layout.character));
+  LeaveBy("FollowCamera");
+  EXPECT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView); }, 300));
 }
 
 }  // namespace
