@@ -10,6 +10,7 @@
 
 #include "devtools/DeveloperConsole.h"
 #include "devtools/TestScripts.h"
+#include "devtools/WorldTestScenes.h"
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
@@ -381,8 +382,9 @@ void LeaveTestScene() {
   if (!SceneBefore().empty()) engine::SceneManager::LoadScene(SceneBefore());
 }
 
-// A test scene's screen: a canvas with its title, the status line and the way back.
-TestSceneStatus* Screen(const std::string& title) {
+}  // namespace
+
+TestSceneStatus* TestSceneScreen(const std::string& title, bool overWorld) {
   auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("TestCanvas");
   canvas->AddComponent<engine::Canvas>();
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
@@ -390,13 +392,17 @@ TestSceneStatus* Screen(const std::string& title) {
   scaler->referenceResolution = {1080.0f, 1920.0f};
   scaler->matchWidthOrHeight = 0.5f;
   canvas->AddComponent<engine::GraphicRaycaster>();
-  AddPicture(canvas, "", false)->SetColor({0.1f, 0.12f, 0.16f, 1});
+  if (!overWorld) AddPicture(canvas, "", false)->SetColor({0.1f, 0.12f, 0.16f, 1});
   Label("Title", canvas->transform, {0, 800}, {1000, 100}, 56, title);
   auto* status = canvas->AddComponent<TestSceneStatus>();
   status->label = Label("Status", canvas->transform, {0, 400}, {1000, 400}, 40, "");
   OnClick(MakeButton("BtnBack", canvas->transform, {0, -800}, {360, 130}, "Back"), status, LeaveTestScene);
   return status;
 }
+
+namespace {
+
+TestSceneStatus* Screen(const std::string& title) { return TestSceneScreen(title, false); }
 
 // The last lines of the log on a test scene's status line, for the scripts
 // that only tell what they do in the log.
@@ -549,6 +555,10 @@ const std::vector<SceneEntry>& Scenes() {
                  });
          status->Say("The ship sails right and turns onto the red line at the junction.", false);
        }},
+      {"FollowCamera", BuildFollowCameraScene},
+      {"ScrollingBackdrop", BuildScrollingBackdropScene},
+      {"Platformer", BuildPlatformerScene},
+      {"Navigation", BuildNavigationScene},
       {"FirestoreListener",
        [] {
          Screen("Document listener")

@@ -188,6 +188,9 @@ namespace DevTools {
 // Registers the test scenes ("Test_Timer", ...) and a console command that
 // loads each ("Test scene: Timer", ...).
 void RegisterTestScenes();
+// A test scene's screen: a canvas with its title, the status line and the
+// way back; over a world it leaves out its backdrop so the world shows.
+TestSceneStatus* TestSceneScreen(const std::string& title, bool overWorld);
 // The scene names, in the console's order.
 const std::vector<std::string>& TestSceneNames();
 }  // namespace DevTools

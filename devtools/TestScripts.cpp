@@ -209,23 +209,6 @@ engine::Routine MyScript::WaitForTaskWithResult(engine::Task<int> task, int i) {
 
 // ---------------------------------------------------------------- follow camera
 
-float Camera_FollowChar::SmoothDamp(float from, float to, float& speed, float smoothTime, float deltaTime) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = from - to;
-  const float temp = (speed + omega * change) * deltaTime;
-  speed = (speed - omega * temp) * decay;
-  float result = to + (change + temp) * decay;
-  // Never past the target.
-  if ((to - from > 0) == (result > to)) {
-    result = to;
-    speed = deltaTime > 0 ? (result - to) / deltaTime : 0;
-  }
-  return result;
-}
-
 void Camera_FollowChar::Awake() { thisTrans = transform; }
 
 void Camera_FollowChar::FixedUpdate() {
@@ -233,8 +216,8 @@ void Camera_FollowChar::FixedUpdate() {
   const engine::Vector3 at = thisTrans->position();
   const engine::Vector3 to = target->position();
   const float dt = engine::Time::fixedDeltaTime();
-  thisTrans->SetPosition({SmoothDamp(at.x, to.x, velocity.x, smoothing, dt),
-                          SmoothDamp(at.y, to.y, velocity.y, smoothing, dt), at.z});
+  thisTrans->SetPosition({engine::math::SmoothDamp(at.x, to.x, velocity.x, smoothing, dt),
+                          engine::math::SmoothDamp(at.y, to.y, velocity.y, smoothing, dt), at.z});
 }
 
 // ---------------------------------------------------------------- scrolling backdrop

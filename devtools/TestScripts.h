@@ -114,8 +114,6 @@ class Camera_FollowChar : public engine::Component {
 
   void Awake() override;
   void FixedUpdate() override;
-  // One step of a critically damped spring towards `to` (velocity kept by the caller).
-  static float SmoothDamp(float from, float to, float& speed, float smoothTime, float deltaTime);
 };
 
 // Scrolls its backdrop's texture with the camera.

@@ -72,6 +72,13 @@ constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 // Round half to even, as the game's numbers expect (2.5 -> 2, 3.5 -> 4).
 int RoundToInt(float v);
 bool Approximately(float a, float b);
+// One step of a critically damped spring from `current` towards `target`,
+// arriving in about `smoothTime` seconds; `velocity` is the caller's, kept
+// between steps. The step never passes the target (it stops there with the
+// velocity zero), never moves faster than `maxSpeed`, and a step of dt 0
+// stays where it is.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
+                 float maxSpeed = 3.40282347e+38f);
 }  // namespace math
 
 }  // namespace engine

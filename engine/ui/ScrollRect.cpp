@@ -15,24 +15,6 @@ namespace {
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-// A critically damped spring towards target, reaching it in about smoothTime.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float out = target + (change + temp) * decay;
-  // Never overshoot the target.
-  if ((target - current > 0) == (out > target)) {
-    out = target;
-    velocity = 0;
-  }
-  return out;
-}
-
 // How far an elastic edge gives when pulled `over` past it.
 float RubberDelta(float over, float viewSize) {
   if (viewSize <= 0) return 0;
@@ -191,7 +173,7 @@ void ScrollRect::LateUpdate() {
       for (int axis = 0; axis < 2; ++axis) {
         float& v = Axis(velocity_, axis);
         if (movementType == MovementType::Elastic && Axis(offset, axis) != 0) {
-          Axis(pos, axis) = SmoothDamp(Axis(pos, axis), Axis(pos, axis) + Axis(offset, axis), v, elasticity, dt);
+          Axis(pos, axis) = math::SmoothDamp(Axis(pos, axis), Axis(pos, axis) + Axis(offset, axis), v, elasticity, dt);
           if (std::fabs(v) < 1) v = 0;
         } else if (inertia) {
           v *= std::pow(decelerationRate, dt);
