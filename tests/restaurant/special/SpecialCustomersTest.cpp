@@ -120,8 +120,8 @@ class SpecialTest : public RestaurantTest {
   }
 
   // A normal customer standing at a point in a state.
-  NormalCustomer* Diner(Vector3 at, State state) {
-    NormalCustomer* c = Normal()->SpawnCustomer(CustomerID::Chuckles, at, state);
+  NormalCustomer* Diner(Vector3 at, State state, CustomerID who = CustomerID::Chuckles) {
+    NormalCustomer* c = Normal()->SpawnCustomer(who, at, state);
     EXPECT_NE(c, nullptr);
     c->ChangeState(state);  // one just come in has already gone on its way
     return c;
@@ -229,6 +229,65 @@ TEST_F(SpecialTest, ACustomerStandingOnItsPointDoesNotKeepASpecialFromArriving) 
   greedy->LeaveRestaurant(false);
   ASSERT_TRUE(RunUntil([&] { return Special()->customers.empty(); }, 30)) << "gone through the door";
   atDoor->OnDeSpawn();
+}
+
+// Diners standing still never step aside, and the crowd steers round them
+// only where there is room. A special held on its way squeezes past them;
+// where not even that gets it through, it waits where it stands.
+TEST_F(SpecialTest, DinersStandingInTheWayHoldASpecialOnlyAWhile) {
+  Open();
+  const Vector3 leftDoor = Clock()->doorPoints[0]->position();
+  for (auto& d : Clock()->doorPoints) d->SetPosition(leftDoor);  // it comes in by the left door
+  // The queue as the game lines it up: from its front in the room up the
+  // passage and across the deck, a wall between the left door and the room.
+  std::vector<NormalCustomer*> diners;
+  for (int i = 0; i < 6; ++i) {
+    diners.push_back(Diner(Normal()->QueueSlot(i), State::WaitingInLine, Customer::normalCustomerIds()[i]));
+  }
+  Run(0.5f);  // they settle on the mesh
+  auto* greedy = Bring(CustomerID::GreedyCrowley);
+  ASSERT_NE(greedy, nullptr);
+  const float radius = greedy->agent->radius;
+  bool squeezed = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        squeezed = squeezed || greedy->isSqueezing();
+        return greedy->currentState != State::MoveToWaitingPoint;
+      },
+      20))
+      << "held at " << greedy->transform->position().x << "," << greedy->transform->position().y;
+  EXPECT_TRUE(squeezed);
+  EXPECT_EQ(greedy->currentState, State::WaitingForInteract);
+  EXPECT_LT(Vector3::Distance(greedy->transform->position(), WaitingPointOf(CustomerID::GreedyCrowley)), 1.5f)
+      << "through the queue to its point";
+  EXPECT_FLOAT_EQ(greedy->agent->radius, radius) << "its own body back";
+  EXPECT_TRUE(greedy->canClick);
+  greedy->LeaveRestaurant(false);
+  ASSERT_TRUE(RunUntil([&] { return Special()->customers.empty(); }, 30)) << "out again, through the queue";
+  for (NormalCustomer* d : diners) d->OnDeSpawn();
+
+  // However it is held for good (here its walk is stopped half way), it
+  // waits where it stands, and leaving, it goes from there.
+  auto* cranky = Bring(CustomerID::CrankyInky);
+  ASSERT_NE(cranky, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return cranky->transform->position().y < -5.0f; }, 10));
+  cranky->agent->Stop();
+  Run(0.8f);  // it slows to a halt
+  const Vector3 heldAt = cranky->transform->position();
+  Run(SpecialCustomer::HeldSeconds + SpecialCustomer::SettleSeconds - 1.5f);
+  EXPECT_EQ(cranky->currentState, State::MoveToWaitingPoint) << "not before it is held a while";
+  ASSERT_TRUE(RunUntil([&] { return cranky->currentState != State::MoveToWaitingPoint; }, 2.5f));
+  EXPECT_EQ(cranky->currentState, State::WaitingForInteract);
+  EXPECT_LT(Vector3::Distance(cranky->transform->position(), heldAt), 0.5f) << "where it was held";
+  EXPECT_TRUE(cranky->canClick);
+  EXPECT_TRUE(cranky->starAnimObj->activeSelf());
+  EXPECT_FLOAT_EQ(cranky->agent->radius, radius);
+  cranky->agent->Resume();
+  cranky->LeaveRestaurant(false);
+  ASSERT_TRUE(RunUntil([&] { return cranky->transform->position().y > -5.0f; }, 10));
+  cranky->agent->Stop();
+  ASSERT_TRUE(RunUntil([&] { return Special()->customers.empty(); }, SpecialCustomer::HeldSeconds + SpecialCustomer::SettleSeconds + 1.0f))
+      << "gone from where it was held";
 }
 
 TEST_F(SpecialTest, TapsFillTheBarStepByStepAndTheLastSendsItOutReportingChaseAtTheDoorAndInteractOnLeaving) {
