@@ -70,7 +70,7 @@ auto PlatformerLayout::Fields() {
                     Field("body", &L::body),             Field("bodyMass", &L::bodyMass),
                     Field("friction", &L::friction),
                     Field("groundCheckBelow", &L::groundCheckBelow), Field("floor", &L::floor),
-                    Field("platform", &L::platform)};
+                    Field("platform", &L::platform), Field("walls", &L::walls)};
 }
 
 auto NavigationLayout::Fields() {
@@ -313,6 +313,13 @@ void BuildPlatformerScene() {
     auto* collider = ground->gameObject->AddComponent<engine::BoxCollider2D>();
     collider->size = spec->size;
     collider->friction = layout.friction;
+  }
+  // The walls stay on the Default layer: standing against one is not standing on the ground.
+  for (const SpriteSpec& spec : layout.walls) {
+    engine::SpriteRenderer* wall = SpriteOf("Wall", nullptr, spec, 0);
+    auto* collider = wall->gameObject->AddComponent<engine::BoxCollider2D>();
+    collider->size = spec.size;
+    collider->friction = 0;
   }
   GameObject* body = SpriteOf("Body", nullptr, layout.body, 10)->gameObject;
   auto* check = GameObject::Create("groundCheck", body->transform);

@@ -91,6 +91,7 @@ struct PlatformerLayout {
   float groundCheckBelow = 0.5f;
   SpriteSpec floor;
   SpriteSpec platform;
+  std::vector<SpriteSpec> walls;  // at the screen's sides, so a run never leaves the view
   static auto Fields();
 };
 

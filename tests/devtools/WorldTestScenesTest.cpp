@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "devtools/TestScenes.h"
 #include "devtools/WorldTestScenes.h"
 #include "engine/Log.h"
+#include "devtools/TestScripts.h"
 #include "engine/nav/Navigation.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "tests/support/UiTestSupport.h"
 
@@ -110,6 +113,26 @@ TEST_F(WorldTestScenesTest, TheNavigationSceneSaysItReachedTheTargetOnceEachTrip
   // Off the floor: no way there, said so.
   clicks->SendTo({30, 30, 0});
   EXPECT_EQ(status->label->text(), "No way there: click the floor.");
+}
+
+TEST_F(WorldTestScenesTest, ThePlatformerBodyRunsUpToAWallAndStaysInView) {
+  DevTools::BuildPlatformerScene();
+  auto* movement = engine::Object::FindObjectOfType<::Test::TestMovement>();
+  ASSERT_NE(movement, nullptr);
+  engine::Transform* body = movement->transform;
+  const DevTools::PlatformerLayout& layout = DevTools::WorldTestLayouts::Shipped().platformer;
+  const float floorTop = layout.floor.at.y + layout.floor.size.y / 2;
+  auto& keys = engine::Input::next();
+  for (const auto key : {engine::KeyCode::RightArrow, engine::KeyCode::LeftArrow}) {
+    keys.SetKey(key, true);
+    eng().RunFrames(60 * 5);
+    keys.SetKey(key, false);
+    const float x = body->position().x;
+    // The camera shows 5 * 9 / 16 units either side of the middle.
+    EXPECT_LT(std::fabs(x), 2.8125f - layout.body.size.x / 2) << "ran out of view to " << x;
+    EXPECT_GT(std::fabs(x), 1.5f) << "ran to the wall";
+    EXPECT_GT(body->position().y, floorTop) << "still on the floor";
+  }
 }
 
 }  // namespace
