@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -72,6 +73,9 @@ void DeveloperConsole::Start() {
       if (!isOpen()) return;
       Run(line);
       input->SetTextWithoutNotify(std::string());
+      // Return hands the field back at once for the next command; a click
+      // elsewhere still takes the focus away.
+      if (isOpen() && engine::Input::GetKeyDown(engine::KeyCode::Return)) input->ActivateInputField();
     });
   }
 }

@@ -84,6 +84,22 @@ TEST_F(DeveloperConsoleTest, TheKeyOpensItAndCommandsRunByNameAndAreListedWithTh
   EXPECT_FALSE(console->isOpen());
 }
 
+TEST_F(DeveloperConsoleTest, AfterReturnTheFieldTakesTheNextCommandStraightAway) {
+  DeveloperSettings::enabled = true;
+  PressF12();
+  ASSERT_TRUE(console->isOpen());
+  engine::InputDriver keys(eng());
+  for (int i = 1; i <= 2; ++i) {
+    keys.TypeText("CountRuns");
+    eng().RunFrames(1);
+    keys.PressKey(engine::KeyCode::Return);
+    eng().RunFrames(2);
+    EXPECT_EQ(runs, i) << "typed without clicking the field again";
+    EXPECT_TRUE(console->input->isFocused());
+    EXPECT_EQ(console->input->text(), "");
+  }
+}
+
 TEST_F(DeveloperConsoleTest, TurningTheSettingOffClosesAnOpenConsole) {
   DeveloperSettings::enabled = true;
   console->Open();
