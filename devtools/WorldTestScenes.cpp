@@ -220,15 +220,6 @@ void ClickToWalk::Update() {
 
 namespace {
 
-engine::Camera* WorldCamera(float orthographicSize) {
-  auto* go = GameObject::Create("Main Camera");
-  go->tag = "MainCamera";
-  go->transform->SetPosition({0, 0, -10});
-  auto* camera = go->AddComponent<engine::Camera>();
-  camera->orthographicSize = orthographicSize;
-  return camera;
-}
-
 // Shows again, when the world test scene goes, the view a player who is not
 // signed in came from (a signed-in player goes back through the loading view).
 class ViewShownAgain : public engine::Component {
@@ -269,7 +260,7 @@ engine::Transform* FollowedWalker(engine::Camera* camera, const SpriteSpec& char
 
 void BuildFollowCameraScene() {
   const FollowCameraLayout& layout = WorldTestLayouts::Shipped().followCamera;
-  engine::Camera* camera = WorldCamera(layout.cameraSize);
+  engine::Camera* camera = engine::Camera::CreateMain(layout.cameraSize);
   SpriteOf("Ground", nullptr, layout.ground, -10);
   for (int i = 0; i < layout.posts.count; ++i) {
     const SpriteRow& row = layout.posts;
@@ -282,7 +273,7 @@ void BuildFollowCameraScene() {
 
 void BuildScrollingBackdropScene() {
   const ScrollingBackdropLayout& layout = WorldTestLayouts::Shipped().scrollingBackdrop;
-  engine::Camera* camera = WorldCamera(layout.cameraSize);
+  engine::Camera* camera = engine::Camera::CreateMain(layout.cameraSize);
   FollowedWalker(camera, layout.character, layout.speed, layout.smoothing);
   // The backdrop goes with the camera; only its texture moves, by the camera's place.
   auto* backdrop = GameObject::Create("Backdrop", camera->transform);
@@ -306,7 +297,7 @@ void BuildPlatformerScene() {
   engine::LayerMask::SetLayerName(layout.groundLayer, "Ground");
   // Another scene may have left the layer out of every contact.
   engine::Physics2D::IgnoreLayerCollision(layout.groundLayer, 0, false);
-  WorldCamera(layout.cameraSize);
+  engine::Camera::CreateMain(layout.cameraSize);
   for (const auto& [name, spec] : {std::pair{"Floor", &layout.floor}, std::pair{"Platform", &layout.platform}}) {
     engine::SpriteRenderer* ground = SpriteOf(name, nullptr, *spec, 0);
     ground->gameObject->layer = layout.groundLayer;
@@ -337,7 +328,7 @@ void BuildPlatformerScene() {
 
 void BuildNavigationScene() {
   const NavigationLayout& layout = WorldTestLayouts::Shipped().navigation;
-  engine::Camera* camera = WorldCamera(layout.cameraSize);
+  engine::Camera* camera = engine::Camera::CreateMain(layout.cameraSize);
   engine::SpriteRenderer* floor = SpriteOf("NavFloor", nullptr, layout.floor, -10);
   auto* surface = floor->gameObject->AddComponent<engine::NavMeshSurface2D>();
   const Vector2 half = layout.floor.size * 0.5f;

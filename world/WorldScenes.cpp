@@ -56,15 +56,6 @@ constexpr float kIslandCameraSize = 9.6f;
 // A world-space canvas unit in world units on the islands.
 constexpr float kWorldCanvasScale = 0.01f;
 
-engine::Camera* MainCamera(float orthographicSize) {
-  auto* go = GameObject::Create("Main Camera");
-  go->tag = "MainCamera";
-  go->transform->SetPosition({0, 0, -10});
-  auto* camera = go->AddComponent<engine::Camera>();
-  camera->orthographicSize = orthographicSize;
-  return camera;
-}
-
 engine::SpriteRenderer* Sprite(const char* name, engine::Transform* parent, Vector2 position, Vector2 size,
                                std::string sprite, int order) {
   auto* go = GameObject::Create(name, parent);
@@ -119,7 +110,7 @@ std::vector<std::string> Frames(const std::string& prefix, int count) {
 // ---------------------------------------------------------------- the world map
 
 void BuildWorldMap(engine::Scene&) {
-  MainCamera(5.0f);
+  engine::Camera::CreateMain(5.0f);
   const Map::MapLayout& layout = Map::WorldMapLayout();
   auto* root = GameObject::Create("WorldMap");
   auto* manager = root->AddComponent<Manager::MapManager>();
@@ -440,7 +431,7 @@ void BuildStoreSpot(engine::Transform* root, const Island::IslandLayout& layout,
 }
 
 void BuildIsland(engine::Scene& scene, const Island::IslandLayout& layout) {
-  engine::Camera* camera = MainCamera(kIslandCameraSize);
+  engine::Camera* camera = engine::Camera::CreateMain(kIslandCameraSize);
   camera->gameObject->AddComponent<engine::PhysicsRaycaster2D>();
 
   auto* root = GameObject::Create(scene.name);

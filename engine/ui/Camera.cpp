@@ -59,6 +59,15 @@ Rect Camera::worldRect() const {
   return Rect::MinMax(p.x - halfW, p.y - halfH, p.x + halfW, p.y + halfH);
 }
 
+Camera* Camera::CreateMain(float orthographicSize) {
+  auto* go = GameObject::Create("Main Camera");
+  go->tag = "MainCamera";
+  go->transform->SetPosition({0, 0, -10});
+  auto* camera = go->AddComponent<Camera>();
+  camera->orthographicSize = orthographicSize;
+  return camera;
+}
+
 Camera* Camera::main() {
   auto* ui = detail::UIIfPresent();
   if (ui == nullptr) return nullptr;

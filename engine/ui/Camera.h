@@ -51,6 +51,9 @@ class Camera : public Component {
   static Camera* main();
   // Every enabled camera, lowest depth first.
   static std::vector<Camera*> allCameras();
+  // A new object "Main Camera", tagged "MainCamera", at (0, 0, -10), with an
+  // orthographic camera of this half-height: what a 2D scene starts from.
+  static Camera* CreateMain(float orthographicSize);
 
   // Overrides call these: they make the camera known to Camera::main and the pointer.
   void OnEnable() override;

@@ -153,6 +153,13 @@ TEST_F(InputTest, CameraConvertsBetweenScreenAndWorld) {
   EXPECT_EQ(engine::Camera::main(), tagged);
   other->SetActive(false);
   EXPECT_EQ(engine::Camera::main(), cam);
+
+  // A scene's own main camera wins over an untagged one, looking down z from -10.
+  engine::Camera* made = engine::Camera::CreateMain(7.5f);
+  EXPECT_EQ(engine::Camera::main(), made);
+  EXPECT_EQ(made->orthographicSize, 7.5f);
+  EXPECT_EQ(made->transform->position().z, -10.0f);
+  EXPECT_NEAR(made->ScreenToWorldPoint({0, 0, 0}).y, -7.5f, 1e-4f);
 }
 
 }  // namespace
