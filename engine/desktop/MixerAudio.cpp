@@ -135,10 +135,7 @@ struct MixerAudioBackend::Impl {
 
   // The chunk a source's clip plays: its rendered sound, else its file.
   Mix_Chunk* ChunkOf(const AudioClip& clip) {
-    if (clip.synth) {
-      Mix_Chunk* chunk = Render(clip.synth, clip.name)->chunk;
-      return chunk;
-    }
+    if (clip.synth) return Render(clip.synth, clip.name)->chunk;
     if (clip.filePath.empty()) return nullptr;
     return Load(clip.filePath);
   }
