@@ -99,6 +99,16 @@ void Saver::Delete_PlayerPref(std::string_view key) {
 
 void Saver::DeleteAll() { PlayerPrefs::DeleteAll(); }
 
+void Saver::DeleteAllButVolumes() {
+  const bool hasBgm = PlayerPrefs::HasKey(VolumeBGM);
+  const bool hasSfx = PlayerPrefs::HasKey(VolumeSfx);
+  const float bgm = LoadVol_BGM();
+  const float sfx = LoadVol_SFX();
+  PlayerPrefs::DeleteAll();
+  if (hasBgm) PlayerPrefs::SetFloat(VolumeBGM, bgm);
+  if (hasSfx) PlayerPrefs::SetFloat(VolumeSfx, sfx);
+}
+
 // ---------------------------------------------------------------- volumes
 
 void Saver::SaveVol_BGM(float vol) {

@@ -84,6 +84,9 @@ class Saver {
 
   // Wipes the whole local key-value store (the protected store is untouched).
   static void DeleteAll();
+  // The same wipe, but the two volumes stay as the player set them: they are
+  // this device's settings, not the account's.
+  static void DeleteAllButVolumes();
 
   // ---- volumes
   static void SaveVol_BGM(float vol);
