@@ -233,12 +233,17 @@ void BM_CrowdFrameAgainstBareDetourCrowd(benchmark::State& state) {
   for (int i = 0; i < kAgents; ++i) agents[static_cast<std::size_t>(i)]->SetDestination(Goal(i));
 
   // The bare crowd on a mesh of its own, baked from the same floor and tables.
-  std::vector<engine::Outline> tables;
-  for (auto* o : engine::Object::FindObjectsOfType<engine::NavMeshObstacle2D>()) tables.push_back(o->WorldOutline());
+  std::vector<engine::detail::NavObstacle> tables;
+  for (auto* o : engine::Object::FindObjectsOfType<engine::NavMeshObstacle2D>()) {
+    tables.push_back(engine::detail::MakeNavObstacle(o->WorldOutline()));
+  }
   std::string error;
-  engine::detail::BakedMesh baked = engine::detail::BakeNavMesh({Floor()}, tables, 0.5f, 0.1f, error);
-  dtNavMesh* mesh = dtAllocNavMesh();
-  mesh->init(baked.data, baked.size, DT_TILE_FREE_DATA);
+  engine::detail::FullBake baked;
+  if (!engine::detail::BakeNavMesh({Floor()}, tables, 0.5f, 0.1f, surface->tileSize, baked, error)) {
+    state.SkipWithError("the bare mesh could not be built");
+    return;
+  }
+  dtNavMesh* mesh = baked.mesh.get();
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   query->init(mesh, 2048);
   dtCrowd* crowd = dtAllocCrowd();
@@ -299,7 +304,6 @@ void BM_CrowdFrameAgainstBareDetourCrowd(benchmark::State& state) {
       });
   dtFreeCrowd(crowd);
   dtFreeNavMeshQuery(query);
-  dtFreeNavMesh(mesh);
   state.counters["agents"] = kAgents;
 }
 BENCHMARK(BM_CrowdFrameAgainstBareDetourCrowd)->UseManualTime()->Unit(benchmark::kMicrosecond);
