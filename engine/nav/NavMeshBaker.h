@@ -1,8 +1,9 @@
 #pragma once
-// Internal: bakes navigation meshes in tiles from outlines in the game's x/y
-// plane (Recast's x/z plane, game y is Recast z, at height 0).
+// Internal: bakes navigation meshes from outlines in the game's x/y plane
+// (Recast's x/z plane, game y is Recast z, at height 0), in one piece or in
+// tiles.
 //
-// The surface's floor (inside its outlines, outside their holes) is
+// In tiles, the surface's floor (inside its outlines, outside their holes) is
 // rasterised once into a grid of cells. The grid is cut into square tiles,
 // each baked on its own from the floor and the obstacles within its reach
 // (the tile and a border of the agent radius and three cells): obstacles
@@ -20,6 +21,16 @@
 #include "engine/nav/Navigation.h"
 
 namespace engine::detail {
+
+// One piece: the Detour data of the areas minus the obstacles; null with
+// the reason when nothing walkable is left.
+struct BakedMesh {
+  unsigned char* data = nullptr;
+  int size = 0;
+  int polygons = 0;
+};
+BakedMesh BakeNavMesh(const std::vector<NavArea>& areas, const std::vector<Outline>& obstacles, float agentRadius,
+                      float cellSize, std::string& error);
 
 // An obstacle as a bake carves it: its outline in the world and its bounds.
 struct NavObstacle {
@@ -40,8 +51,8 @@ struct NavGrid {
   int Reach() const { return radiusCells + 3; }  // what a tile's bake reads beyond its edges
 };
 
-// The tile size a grid is baked with for the size asked (16 to 240 cells:
-// the layer builder counts cells in bytes).
+// The tile size a grid is baked with for the size asked: 0 (one piece) for
+// 0 or less, else 16 to 240 cells (the layer builder counts cells in bytes).
 int TileCells(int requested);
 
 // Rasterises the areas' floor; false with the reason when there is none or
@@ -83,7 +94,7 @@ struct FullBake {
   std::vector<int> tilePolygons;  // tilesX * tilesY
   int polygons = 0;
 };
-bool BakeNavMesh(const std::vector<NavArea>& areas, const std::vector<NavObstacle>& obstacles, float agentRadius,
-                 float cellSize, int tileCells, FullBake& out, std::string& error);
+bool BakeTiledNavMesh(const std::vector<NavArea>& areas, const std::vector<NavObstacle>& obstacles, float agentRadius,
+                      float cellSize, int tileCells, FullBake& out, std::string& error);
 
 }  // namespace engine::detail

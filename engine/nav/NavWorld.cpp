@@ -83,19 +83,39 @@ std::vector<NavWorld::BakedObstacle> NavWorld::CurrentObstacles() {
 }
 
 bool NavWorld::SameSettings(const NavMeshSurface2D& surface, const std::vector<NavArea>& areas) const {
-  return areas == bakedAreas_ && std::max(0.0f, surface.agentRadius) == grid_.agentRadius &&
-         surface.cellSize == grid_.cellSize && TileCells(surface.tileSize) == grid_.tileCells;
+  return areas == bakedAreas_ && surface.agentRadius == agentRadius_ && surface.cellSize == grid_.cellSize &&
+         TileCells(surface.tileSize) == grid_.tileCells;
 }
 
 bool NavWorld::Build(NavMeshSurface2D& surface, std::string& error) {
   std::vector<NavArea> areas = WorldAreas(surface);
   std::vector<BakedObstacle> obstacles = CurrentObstacles();
-  std::vector<NavObstacle> shapes;
-  shapes.reserve(obstacles.size());
-  for (const BakedObstacle& o : obstacles) shapes.push_back(o.shape);
-
   FullBake baked;
-  if (!BakeNavMesh(areas, shapes, surface.agentRadius, surface.cellSize, surface.tileSize, baked, error)) return false;
+  if (TileCells(surface.tileSize) == 0) {
+    std::vector<Outline> outlines;
+    outlines.reserve(obstacles.size());
+    for (const BakedObstacle& o : obstacles) outlines.push_back(o.shape.outline);
+    BakedMesh whole = BakeNavMesh(areas, outlines, surface.agentRadius, surface.cellSize, error);
+    if (whole.data == nullptr) return false;
+    baked.mesh.reset(dtAllocNavMesh());
+    if (!baked.mesh || dtStatusFailed(baked.mesh->init(whole.data, whole.size, DT_TILE_FREE_DATA))) {
+      dtFree(whole.data);
+      error = "the Detour mesh could not be loaded";
+      return false;
+    }
+    baked.grid.cellSize = surface.cellSize;
+    baked.grid.tileCells = 0;
+    baked.grid.tilesX = baked.grid.tilesY = 1;
+    baked.tilePolygons = {whole.polygons};
+    baked.polygons = whole.polygons;
+  } else {
+    std::vector<NavObstacle> shapes;
+    shapes.reserve(obstacles.size());
+    for (const BakedObstacle& o : obstacles) shapes.push_back(o.shape);
+    if (!BakeTiledNavMesh(areas, shapes, surface.agentRadius, surface.cellSize, surface.tileSize, baked, error)) {
+      return false;
+    }
+  }
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   if (query == nullptr || dtStatusFailed(query->init(baked.mesh.get(), kMaxNodes))) {
     dtFreeNavMeshQuery(query);
@@ -123,7 +143,7 @@ bool NavWorld::Build(NavMeshSurface2D& surface, std::string& error) {
 }
 
 bool NavWorld::BuildChanged(NavMeshSurface2D& surface, std::string& error) {
-  if (!mesh_ || surface_.get() != &surface) return Build(surface, error);
+  if (!mesh_ || surface_.get() != &surface || grid_.tileCells == 0) return Build(surface, error);
   std::vector<NavArea> areas = WorldAreas(surface);
   if (!SameSettings(surface, areas)) return Build(surface, error);
 

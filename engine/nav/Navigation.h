@@ -55,9 +55,10 @@ class NavMeshSurface2D : public Component {
   float agentRadius = 0.5f;
   // The grid the area is baked on: finer is truer and slower.
   float cellSize = 0.1f;
-  // The mesh is baked in square tiles of this many cells a side (16 to
-  // 240); an update re-bakes only the tiles a change reaches.
-  int tileSize = 64;
+  // 0 bakes the mesh in one piece. Above 0 it is baked in square tiles of
+  // this many cells a side (16 to 240), and an update re-bakes only the
+  // tiles a change reaches: for surfaces whose obstacles move in play.
+  int tileSize = 0;
   // Builds at its first frame and whenever it becomes active again (when it has areas).
   bool buildOnEnable = true;
 
@@ -69,9 +70,9 @@ class NavMeshSurface2D : public Component {
   // obstacles that were added, moved, turned, resized or taken away since
   // the last build or update, at their old and their new places (nothing
   // when none changed). Builds in full when this surface's mesh is not the
-  // one in use or its areas, place, radius, cell or tile size changed.
-  // Agents are put back on the mesh as after a build. False as for
-  // BuildNavMesh, the mesh then as it was.
+  // one in use, it is baked in one piece, or its areas, place, radius, cell
+  // or tile size changed. Agents are put back on the mesh as after a build.
+  // False as for BuildNavMesh, the mesh then as it was.
   bool UpdateNavMesh();
   bool hasNavMesh() const;
   const std::string& lastError() const { return lastError_; }
