@@ -27,11 +27,22 @@ constexpr float kMaxSimplificationError = 1.1f;
 constexpr int kMinRegionCells = 4;
 constexpr unsigned short kWalkFlag = 1;
 constexpr long long kMaxCells = 16'000'000LL;
+constexpr int kMaxRadiusCells = 120;
 // Detour's polygon references hold 22 bits of tile and polygon numbers.
 constexpr int kRefBits = 22;
 constexpr int kMaxTileBits = 14;
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The cell a coordinate falls in, held within a million cells of the grid
+// (an outline farther off, or not a number, is as far off as that).
+int CellOf(float coordinate, float origin, float cellSize) {
+  constexpr float kFar = 1e6f;
+  float c = std::floor((coordinate - origin) / cellSize);
+  if (!(c > -kFar)) c = -kFar;
+  if (!(c < kFar)) c = kFar;
+  return static_cast<int>(c);
+}
 
 int TileBits(int tiles) {
   int bits = 0;
@@ -54,10 +65,10 @@ bool Inside(const Outline& o, float x, float y) {
 template <class F>
 void ForCellsInside(const NavGrid& g, const NavObstacle& o, int i0, int j0, int i1, int j1, F&& f) {
   if (o.outline.size() < 3) return;
-  const int a0 = std::max(i0, static_cast<int>(std::floor((o.minX - g.originX) / g.cellSize)) - 1);
-  const int a1 = std::min(i1, static_cast<int>(std::floor((o.maxX - g.originX) / g.cellSize)) + 2);
-  const int b0 = std::max(j0, static_cast<int>(std::floor((o.minY - g.originY) / g.cellSize)) - 1);
-  const int b1 = std::min(j1, static_cast<int>(std::floor((o.maxY - g.originY) / g.cellSize)) + 2);
+  const int a0 = std::max(i0, CellOf(o.minX, g.originX, g.cellSize) - 1);
+  const int a1 = std::min(i1, CellOf(o.maxX, g.originX, g.cellSize) + 2);
+  const int b0 = std::max(j0, CellOf(o.minY, g.originY, g.cellSize) - 1);
+  const int b1 = std::min(j1, CellOf(o.maxY, g.originY, g.cellSize) + 2);
   for (int j = b0; j < b1; ++j) {
     const float y = g.originY + (static_cast<float>(j) + 0.5f) * g.cellSize;
     for (int i = a0; i < a1; ++i) {
@@ -290,6 +301,10 @@ bool MakeNavGrid(const std::vector<NavArea>& areas, float agentRadius, float cel
   NavGrid g;
   g.cellSize = cellSize;
   g.agentRadius = std::max(0.0f, agentRadius);
+  if (g.agentRadius / cellSize > static_cast<float>(kMaxRadiusCells)) {
+    error = "the agent radius is too large for the cell size; use a larger cell size";
+    return false;
+  }
   g.radiusCells = static_cast<int>(std::ceil(g.agentRadius / cellSize));
   g.tileCells = std::max(16, TileCells(tileCells));
   const float pad = cellSize * 2.0f;
@@ -340,10 +355,10 @@ bool MakeNavGrid(const std::vector<NavArea>& areas, float agentRadius, float cel
 }
 
 TileRange TilesReached(const NavGrid& g, float minX, float minY, float maxX, float maxY) {
-  const int i0 = static_cast<int>(std::floor((minX - g.originX) / g.cellSize)) - 1;
-  const int i1 = static_cast<int>(std::floor((maxX - g.originX) / g.cellSize)) + 1;
-  const int j0 = static_cast<int>(std::floor((minY - g.originY) / g.cellSize)) - 1;
-  const int j1 = static_cast<int>(std::floor((maxY - g.originY) / g.cellSize)) + 1;
+  const int i0 = CellOf(minX, g.originX, g.cellSize) - 1;
+  const int i1 = CellOf(maxX, g.originX, g.cellSize) + 1;
+  const int j0 = CellOf(minY, g.originY, g.cellSize) - 1;
+  const int j1 = CellOf(maxY, g.originY, g.cellSize) + 1;
   const int m = g.Reach(), t = g.tileCells;
   TileRange r;
   r.x0 = std::max(0, FloorDiv(i0 - m, t));

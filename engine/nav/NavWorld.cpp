@@ -207,8 +207,10 @@ bool NavWorld::BuildChanged(NavMeshSurface2D& surface, std::string& error) {
   for (std::size_t f = 0; f < fresh.size(); ++f) {
     const Fresh& piece = fresh[f];
     if (!PutTile(*mesh_, piece.tx, piece.ty, piece.tile, error)) {
-      // The mesh is part old and part new: it is baked again whole.
+      // The mesh is part old and part new: it is baked again whole (and,
+      // should that fail too, by the next update).
       for (std::size_t rest = f + 1; rest < fresh.size(); ++rest) dtFree(fresh[rest].tile.data);
+      bakedAreas_.clear();
       return Build(surface, error);
     }
     tilePolygons_[static_cast<std::size_t>(piece.ty * grid_.tilesX + piece.tx)] = piece.tile.polygons;

@@ -39,7 +39,7 @@ class NavWorld {
   NavWorld();
   ~NavWorld();
 
-  // Bakes every tile into a new mesh.
+  // Bakes the surface into a new mesh (in one piece or every tile).
   bool Build(NavMeshSurface2D& surface, std::string& error);
   // Re-bakes the tiles the obstacles' changes reach (a full build when the
   // surface or its settings changed).

@@ -4,9 +4,10 @@
 // A NavMeshSurface2D holds the walkable area of a scene: outlines with
 // holes, in its object's local units. BuildNavMesh bakes it at run time,
 // carving out every active NavMeshObstacle2D and keeping `agentRadius`
-// clear of every edge; after obstacles change (furniture moved)
-// UpdateNavMesh re-bakes only the tiles of the mesh they reach. One surface
-// is in use at a time: the one built last, until it is disabled.
+// clear of every edge. After obstacles change (furniture moved),
+// UpdateNavMesh bakes the same mesh again, and on a surface baked in tiles
+// re-bakes only the tiles the changes reach. One surface is in use at a
+// time: the one built last, until it is disabled.
 //
 // A NavMeshAgent walks its object over that mesh: each frame, after Update
 // and the routines, the crowd steers every agent along its path, keeps

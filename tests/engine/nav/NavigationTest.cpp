@@ -411,36 +411,37 @@ TEST_F(NavigationTest, AnUpdateBakesOnlyTheTilesAChangeReaches) {
   const struct {
     const char* name;
     std::function<void()> change;
-    bool ok;
-    int tiles;  // -1: not asked
+    const char* refused;  // the reason, or null where the update goes through
+    int tiles;            // -1: not asked
     Vector2 probe;
     bool probeWalkable;
   } steps[] = {
-      {"nothing changed", [] {}, true, 0, {4.6f, 1.4f}, false},
-      {"the chair moved within the middle of its tile", [&] { chair->transform->SetPosition({4.7f, 1.5f, 0}); }, true, 1,
+      {"nothing changed", [] {}, nullptr, 0, {4.6f, 1.4f}, false},
+      {"the chair moved within the middle of its tile", [&] { chair->transform->SetPosition({4.7f, 1.5f, 0}); }, nullptr, 1,
        {4.7f, 1.5f}, false},
-      {"the chair moved onto the corner of four tiles", [&] { chair->transform->SetPosition({6.2f, 3.0f, 0}); }, true, 4,
+      {"the chair moved onto the corner of four tiles", [&] { chair->transform->SetPosition({6.2f, 3.0f, 0}); }, nullptr, 4,
        {4.7f, 1.5f}, true},
-      {"a lamp put down off the floor", [&] { Obstacle({30, 30}, {1, 1}); }, true, 0, {6.2f, 3.0f}, false},
-      {"the chair taken away", [&] { engine::Object::Destroy(chair->gameObject); }, true, 4, {6.2f, 3.0f}, true},
-      {"a wardrobe over the whole floor", [&] { wardrobe = Obstacle({6, 3}, {14, 8}); }, false, -1, {6.2f, 3.0f}, true},
-      {"the wardrobe gone again, the mesh never had it", [&] { engine::Object::Destroy(wardrobe->gameObject); }, true, 0,
+      {"a lamp put down off the floor", [&] { Obstacle({30, 30}, {1, 1}); }, nullptr, 0, {6.2f, 3.0f}, false},
+      {"the chair taken away", [&] { engine::Object::Destroy(chair->gameObject); }, nullptr, 4, {6.2f, 3.0f}, true},
+      {"a wardrobe over the whole floor", [&] { wardrobe = Obstacle({6, 3}, {14, 8}); }, "nothing walkable", -1, {6.2f, 3.0f}, true},
+      {"the wardrobe gone again, the mesh never had it", [&] { engine::Object::Destroy(wardrobe->gameObject); }, nullptr, 0,
        {6.2f, 3.0f}, true},
-      {"the agent radius changed", [&] { floor->agentRadius = 0.4f; }, true, 8, {0.45f, 3.0f}, true},
-      {"a chair put down on the cat", [&] { chair = Obstacle({1.5f, 4.5f}, {0.6f, 0.6f}); }, true, 1, {1.5f, 4.5f}, false},
-      {"baked in one piece from now on", [&] { floor->tileSize = 0; }, true, 1, {1.5f, 4.5f}, false},
-      {"the chair moved in the one piece", [&] { chair->transform->SetPosition({10, 1, 0}); }, true, 1, {1.5f, 4.5f}, true},
+      {"an agent radius of 130 cells", [&] { floor->agentRadius = 13; }, "too large", -1, {6.2f, 3.0f}, true},
+      {"the agent radius changed", [&] { floor->agentRadius = 0.4f; }, nullptr, 8, {0.45f, 3.0f}, true},
+      {"a chair put down on the cat", [&] { chair = Obstacle({1.5f, 4.5f}, {0.6f, 0.6f}); }, nullptr, 1, {1.5f, 4.5f}, false},
+      {"baked in one piece from now on", [&] { floor->tileSize = 0; }, nullptr, 1, {1.5f, 4.5f}, false},
+      {"the chair moved in the one piece", [&] { chair->transform->SetPosition({10, 1, 0}); }, nullptr, 1, {1.5f, 4.5f}, true},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
     const int polygons = floor->polygonCount();
     step.change();
     eng().Step(kFrame);
-    EXPECT_EQ(floor->UpdateNavMesh(), step.ok) << floor->lastError();
+    EXPECT_EQ(floor->UpdateNavMesh(), step.refused == nullptr) << floor->lastError();
     if (step.tiles >= 0) EXPECT_EQ(floor->lastBakedTiles(), step.tiles);
     EXPECT_EQ(walkable(step.probe), step.probeWalkable);
-    if (!step.ok) {
-      EXPECT_NE(floor->lastError().find("nothing walkable"), std::string::npos);
+    if (step.refused != nullptr) {
+      EXPECT_NE(floor->lastError().find(step.refused), std::string::npos) << floor->lastError();
       EXPECT_TRUE(Logged("could not be built"));
       EXPECT_EQ(floor->polygonCount(), polygons) << "the mesh as it was";
       EXPECT_TRUE(floor->hasNavMesh());
