@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kCellHeight = 0.1f;
 constexpr int kWalkableHeight = 3;  // cells
-constexpr int kWalkableClimb = 1;   // cells
+constexpr int kWalkableClimb = 1;  // cells
 constexpr float kMaxSimplificationError = 1.1f;
 // Walkable specks smaller than this many cells are dropped.
 constexpr int kMinRegionCells = 4;
@@ -530,8 +530,8 @@ bool BakeTile(const NavGrid& g, int tx, int ty, const std::vector<NavObstacle>& 
     return false;
   }
   parts.contours = dtAllocTileCacheContourSet(&alloc);
-  if (parts.contours == nullptr ||
-      dtStatusFailed(dtBuildTileCacheContours(&alloc, layer, kWalkableClimb, kMaxSimplificationError, *parts.contours))) {
+  if (parts.contours == nullptr || dtStatusFailed(dtBuildTileCacheContours(&alloc, layer, kWalkableClimb,
+                                                                           kMaxSimplificationError, *parts.contours))) {
     error = "the outlines of the walkable regions could not be traced";
     return false;
   }

@@ -44,9 +44,9 @@ struct NavGrid {
   float cellSize = 0.1f;
   float agentRadius = 0.5f;
   int width = 0, height = 0;  // cells
-  int tileCells = 64;         // cells per side of a tile
+  int tileCells = 64;  // cells per side of a tile
   int tilesX = 0, tilesY = 0;
-  int radiusCells = 0;              // how far the walkable area shrinks, in cells
+  int radiusCells = 0;  // how far the walkable area shrinks, in cells
   std::vector<unsigned char> floor;  // width * height; 1 where there is floor
   int Reach() const { return radiusCells + 3; }  // what a tile's bake reads beyond its edges
 };

@@ -43,6 +43,8 @@ class NavigationTest : public testsupport::EngineTest {
     o->size = size;
     return o;
   }
+  NavMeshObstacle2D* Obstacle(float x, float y, float w, float h) { return Obstacle({x, y}, {w, h}); }
+  static void Put(NavMeshObstacle2D* o, float x, float y) { o->transform->SetPosition({x, y, 0}); }
   NavMeshAgent* Agent(const char* name, Vector2 at, float speed = 3.5f, float radius = 0.5f) {
     auto* go = GameObject::Create(name);
     go->transform->SetPosition({at.x, at.y, 2.0f});
@@ -240,8 +242,9 @@ TEST_F(NavigationTest, ARebuiltMeshRepathsAnAgentWhoseWayWasBlocked) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     // Two rooms joined by a door at x = 0; a wardrobe stands in the door.
-    auto* floor = Surface({{{{-10, -5}, {10, -5}, {10, 5}, {-10, 5}}, {{{-0.5f, -5.5f}, {0.5f, -5.5f}, {0.5f, -1}, {-0.5f, -1}},
-                                                                       {{-0.5f, 1}, {0.5f, 1}, {0.5f, 5.5f}, {-0.5f, 5.5f}}}}});
+    auto* floor = Surface({{{{-10, -5}, {10, -5}, {10, 5}, {-10, 5}},
+                            {{{-0.5f, -5.5f}, {0.5f, -5.5f}, {0.5f, -1}, {-0.5f, -1}},
+                             {{-0.5f, 1}, {0.5f, 1}, {0.5f, 5.5f}, {-0.5f, 5.5f}}}}});
     floor->tileSize = way.tileSize;
     NavMeshObstacle2D* wardrobe = Obstacle({0, 0}, {1.5f, 2.5f});
     ASSERT_TRUE(floor->BuildNavMesh());
@@ -288,7 +291,8 @@ struct MeshView {
   std::vector<std::pair<NavMeshPathStatus, std::vector<Vector3>>> ways;
 };
 
-MeshView Look(const NavMeshSurface2D& surface, Vector2 from, Vector2 to, const std::vector<std::pair<Vector2, Vector2>>& ways) {
+MeshView Look(const NavMeshSurface2D& surface, Vector2 from, Vector2 to,
+              const std::vector<std::pair<Vector2, Vector2>>& ways) {
   MeshView v;
   v.polygons = surface.polygonCount();
   // Off the cell grid, so no point lies on a polygon's edge.
@@ -333,26 +337,30 @@ TEST_F(NavigationTest, AnUpdatedMeshIsTheMeshAFullBakeGivesAfterEveryChange) {
     std::function<void(Room&)> change;
   } steps[] = {
       {"nothing moved", [](Room&) {}},
-      {"the bed moved within its tile", [](Room& r) { r.bed->transform->SetPosition({2.6f, 2.4f, 0}); }},
-      {"the bed moved over a tile corner", [](Room& r) { r.bed->transform->SetPosition({4.6f, 4.4f, 0}); }},
+      {"the bed moved within its tile", [](Room& r) { Put(r.bed, 2.6f, 2.4f); }},
+      {"the bed moved over a tile corner", [](Room& r) { Put(r.bed, 4.6f, 4.4f); }},
       {"the bed turned", [](Room& r) { r.bed->transform->SetLocalEulerZ(37); }},
-      {"the bed made longer", [](Room& r) { r.bed->size = {2.4f, 0.8f}; }},
-      {"the stool put down beside it", [](Room& r) { r.stool->transform->SetPosition({6.3f, 4.4f, 0}); }},
-      {"the rug put down against the closet", [](Room& r) { r.rug->transform->SetPosition({8.2f, 6.5f, 0}); }},
-      {"the bed and the rug swapped", [](Room& r) {
-         r.bed->transform->SetPosition({8.2f, 6.5f, 0});
-         r.rug->transform->SetPosition({4.6f, 4.4f, 0});
+      {"the bed made longer", [](Room& r) { r.bed->size.x = 2.4f; }},
+      {"the stool put down beside it", [](Room& r) { Put(r.stool, 6.3f, 4.4f); }},
+      {"the rug put down against the closet", [](Room& r) { Put(r.rug, 8.2f, 6.5f); }},
+      {"the bed and the rug swapped",
+       [](Room& r) {
+         Put(r.bed, 8.2f, 6.5f);
+         Put(r.rug, 4.6f, 4.4f);
        }},
       {"the stool's object put away", [](Room& r) { r.stool->gameObject->SetActive(false); }},
-      {"the stool back and the rug's mark switched off", [](Room& r) {
+      {"the stool back and the rug's mark switched off",
+       [](Room& r) {
          r.stool->gameObject->SetActive(true);
          r.rug->SetEnabled(false);
        }},
-      {"the bed moved off the floor", [](Room& r) { r.bed->transform->SetPosition({30, 4, 0}); }},
+      {"the bed moved off the floor", [](Room& r) { Put(r.bed, 30, 4); }},
       {"the stool destroyed", [](Room& r) { engine::Object::Destroy(r.stool->gameObject); }},
   };
-  const std::vector<std::pair<Vector2, Vector2>> ways = {
-      {{0.6f, 0.6f}, {11.4f, 5.4f}}, {{0.6f, 8.4f}, {8.4f, 0.6f}}, {{5.5f, 0.6f}, {5.5f, 8.4f}}, {{0.6f, 4.4f}, {11.4f, 4.4f}}};
+  const std::vector<std::pair<Vector2, Vector2>> ways = {{{0.6f, 0.6f}, {11.4f, 5.4f}},
+                                                         {{0.6f, 8.4f}, {8.4f, 0.6f}},
+                                                         {{5.5f, 0.6f}, {5.5f, 8.4f}},
+                                                         {{0.6f, 4.4f}, {11.4f, 4.4f}}};
   const auto look = [&](const Room& r) { return Look(*r.floor, {-0.5f, -0.5f}, {12.5f, 9.5f}, ways); };
 
   // Once updated step after step, once baked in full at every step, from the same start.
@@ -410,27 +418,25 @@ TEST_F(NavigationTest, AnUpdateBakesOnlyTheTilesAChangeReaches) {
   };
   const struct {
     const char* name;
-    std::function<void()> change;
     const char* refused;  // the reason, or null where the update goes through
-    int tiles;            // -1: not asked
+    int tiles;  // -1: not asked
     Vector2 probe;
     bool probeWalkable;
+    std::function<void()> change;
   } steps[] = {
-      {"nothing changed", [] {}, nullptr, 0, {4.6f, 1.4f}, false},
-      {"the chair moved within the middle of its tile", [&] { chair->transform->SetPosition({4.7f, 1.5f, 0}); }, nullptr, 1,
-       {4.7f, 1.5f}, false},
-      {"the chair moved onto the corner of four tiles", [&] { chair->transform->SetPosition({6.2f, 3.0f, 0}); }, nullptr, 4,
-       {4.7f, 1.5f}, true},
-      {"a lamp put down off the floor", [&] { Obstacle({30, 30}, {1, 1}); }, nullptr, 0, {6.2f, 3.0f}, false},
-      {"the chair taken away", [&] { engine::Object::Destroy(chair->gameObject); }, nullptr, 4, {6.2f, 3.0f}, true},
-      {"a wardrobe over the whole floor", [&] { wardrobe = Obstacle({6, 3}, {14, 8}); }, "nothing walkable", -1, {6.2f, 3.0f}, true},
-      {"the wardrobe gone again, the mesh never had it", [&] { engine::Object::Destroy(wardrobe->gameObject); }, nullptr, 0,
-       {6.2f, 3.0f}, true},
-      {"an agent radius of 130 cells", [&] { floor->agentRadius = 13; }, "too large", -1, {6.2f, 3.0f}, true},
-      {"the agent radius changed", [&] { floor->agentRadius = 0.4f; }, nullptr, 8, {0.45f, 3.0f}, true},
-      {"a chair put down on the cat", [&] { chair = Obstacle({1.5f, 4.5f}, {0.6f, 0.6f}); }, nullptr, 1, {1.5f, 4.5f}, false},
-      {"baked in one piece from now on", [&] { floor->tileSize = 0; }, nullptr, 1, {1.5f, 4.5f}, false},
-      {"the chair moved in the one piece", [&] { chair->transform->SetPosition({10, 1, 0}); }, nullptr, 1, {1.5f, 4.5f}, true},
+      {"nothing changed", nullptr, 0, {4.6f, 1.4f}, false, [] {}},
+      {"the chair moved within its tile", nullptr, 1, {4.7f, 1.5f}, false, [&] { Put(chair, 4.7f, 1.5f); }},
+      {"onto the corner of four tiles", nullptr, 4, {4.7f, 1.5f}, true, [&] { Put(chair, 6.2f, 3.0f); }},
+      {"a lamp put down off the floor", nullptr, 0, {6.2f, 3.0f}, false, [&] { Obstacle(30, 30, 1, 1); }},
+      {"the chair taken away", nullptr, 4, {6.2f, 3.0f}, true, [&] { engine::Object::Destroy(chair->gameObject); }},
+      {"a wardrobe over it all", "nothing walkable", -1, {6.2f, 3.0f}, true, [&] { wardrobe = Obstacle(6, 3, 14, 9); }},
+      // The mesh never had the wardrobe: nothing to bake.
+      {"the wardrobe gone", nullptr, 0, {6.2f, 3.0f}, true, [&] { engine::Object::Destroy(wardrobe->gameObject); }},
+      {"an agent radius of 130 cells", "too large", -1, {6.2f, 3.0f}, true, [&] { floor->agentRadius = 13; }},
+      {"the agent radius changed", nullptr, 8, {0.45f, 3.0f}, true, [&] { floor->agentRadius = 0.4f; }},
+      {"a chair put on the cat", nullptr, 1, {1.5f, 4.5f}, false, [&] { chair = Obstacle(1.5f, 4.5f, 0.6f, 0.6f); }},
+      {"baked in one piece from now on", nullptr, 1, {1.5f, 4.5f}, false, [&] { floor->tileSize = 0; }},
+      {"the chair moved in the one piece", nullptr, 1, {1.5f, 4.5f}, true, [&] { Put(chair, 10, 1); }},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
@@ -446,7 +452,7 @@ TEST_F(NavigationTest, AnUpdateBakesOnlyTheTilesAChangeReaches) {
       EXPECT_EQ(floor->polygonCount(), polygons) << "the mesh as it was";
       EXPECT_TRUE(floor->hasNavMesh());
     }
-    if (std::string(step.name) == "a chair put down on the cat") {
+    if (std::string(step.name) == "a chair put on the cat") {
       // It is put beside the chair (half its width and the radius from its
       // middle), on the mesh, and stays there.
       eng().RunFrames(10, kFrame);
@@ -466,10 +472,9 @@ TEST_F(NavigationTest, TheMeshKeepsTheAgentRadiusFromEdgesWholeOrInTiles) {
     Vector2 at;
     bool walkable;
   } probes[] = {
-      {{0.3f, 1.5f}, false}, {{0.75f, 1.5f}, true},  {{9.7f, 4.5f}, false}, {{9.25f, 4.5f}, true},
-      {{3.0f, 0.3f}, false}, {{3.0f, 0.75f}, true},  {{6.2f, 5.7f}, false}, {{6.2f, 5.25f}, true},
-      {{5, 3.8f}, false},    {{5, 4.25f}, true},     {{3.7f, 3.0f}, false}, {{3.25f, 3.0f}, true},
-      {{6.2f, 3.0f}, false}, {{6.2f, 4.25f}, true},
+      {{0.3f, 1.5f}, false}, {{0.75f, 1.5f}, true}, {{9.7f, 4.5f}, false}, {{9.25f, 4.5f}, true}, {{3.0f, 0.3f}, false},
+      {{3.0f, 0.75f}, true}, {{6.2f, 5.7f}, false}, {{6.2f, 5.25f}, true}, {{5, 3.8f}, false},    {{5, 4.25f}, true},
+      {{3.7f, 3.0f}, false}, {{3.25f, 3.0f}, true}, {{6.2f, 3.0f}, false}, {{6.2f, 4.25f}, true},
   };
   for (const int tileSize : {0, 32}) {
     SCOPED_TRACE(tileSize == 0 ? "whole" : "in tiles");
@@ -479,7 +484,8 @@ TEST_F(NavigationTest, TheMeshKeepsTheAgentRadiusFromEdgesWholeOrInTiles) {
     ASSERT_TRUE(floor->BuildNavMesh());
     for (const auto& p : probes) {
       engine::NavMeshHit hit;
-      EXPECT_EQ(engine::NavMesh::SamplePosition({p.at.x, p.at.y, 0}, hit, 0.001f), p.walkable) << p.at.x << ", " << p.at.y;
+      EXPECT_EQ(engine::NavMesh::SamplePosition({p.at.x, p.at.y, 0}, hit, 0.001f), p.walkable)
+          << p.at.x << ", " << p.at.y;
     }
     for (GameObject* go : {floor->gameObject, table->gameObject}) engine::Object::Destroy(go);
     eng().Step(kFrame);
@@ -492,9 +498,9 @@ TEST_F(NavigationTest, TheMeshKeepsTheAgentRadiusFromEdgesWholeOrInTiles) {
 TEST_F(NavigationTest, SpecksOfFloorUnderFourCellsAreDropped) {
   for (const int tileSize : {0, 16}) {
     SCOPED_TRACE(tileSize == 0 ? "whole" : "in tiles");
-    auto* floor = Surface({Rectangle(0, 0, 0.5f, 0.5f), Rectangle(1.85f, 1.85f, 2.15f, 2.05f),
-                           Rectangle(1.85f, 2.12f, 1.95f, 2.18f)},
-                          0.1f);
+    auto* floor = Surface(
+        {Rectangle(0, 0, 0.5f, 0.5f), Rectangle(1.85f, 1.85f, 2.15f, 2.05f), Rectangle(1.85f, 2.12f, 1.95f, 2.18f)},
+        0.1f);
     floor->tileSize = tileSize;
     ASSERT_TRUE(floor->BuildNavMesh()) << floor->lastError();
     engine::NavMeshHit hit;
