@@ -88,6 +88,41 @@ struct Freer {
 template <class T>
 using Owned = std::unique_ptr<T, Freer>;
 
+// The areas' outlines as Recast's triangles (x, 0, y) and their bounds.
+struct FloorTriangles {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+};
+
+// False, with the reason, for a cell size of 0 or less and for outlines
+// that enclose nothing.
+bool Triangles(const std::vector<NavArea>& areas, float cellSize, FloorTriangles& out, std::string& error) {
+  if (!(cellSize > 0)) {
+    error = "the cell size must be above 0";
+    return false;
+  }
+  for (const NavArea& a : areas) {
+    for (const Vector2& p : a.outline) {
+      out.minX = std::min(out.minX, p.x);
+      out.minY = std::min(out.minY, p.y);
+      out.maxX = std::max(out.maxX, p.x);
+      out.maxY = std::max(out.maxY, p.y);
+    }
+    for (const auto& tri : geometry::Triangulate(a.outline)) {
+      for (const Vector2& p : tri) {
+        out.tris.push_back(static_cast<int>(out.verts.size() / 3));
+        out.verts.insert(out.verts.end(), {p.x, 0.0f, p.y});
+      }
+    }
+  }
+  if (out.tris.empty()) {
+    error = "the surface has no walkable outline with an area";
+    return false;
+  }
+  return true;
+}
+
 struct LayerParts {
   dtTileCacheAlloc* alloc;
   dtTileCacheContourSet* contours = nullptr;
@@ -123,31 +158,11 @@ NavObstacle MakeNavObstacle(Outline outline) {
 BakedMesh BakeNavMesh(const std::vector<NavArea>& areas, const std::vector<Outline>& obstacles, float agentRadius,
                       float cellSize, std::string& error) {
   BakedMesh out;
-  if (!(cellSize > 0)) {
-    error = "the cell size must be above 0";
-    return out;
-  }
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  std::vector<float> verts;
-  std::vector<int> tris;
-  for (const NavArea& a : areas) {
-    for (const Vector2& p : a.outline) {
-      minX = std::min(minX, p.x);
-      minY = std::min(minY, p.y);
-      maxX = std::max(maxX, p.x);
-      maxY = std::max(maxY, p.y);
-    }
-    for (const auto& tri : geometry::Triangulate(a.outline)) {
-      for (const Vector2& p : tri) {
-        tris.push_back(static_cast<int>(verts.size() / 3));
-        verts.insert(verts.end(), {p.x, 0.0f, p.y});
-      }
-    }
-  }
-  if (tris.empty()) {
-    error = "the surface has no walkable outline with an area";
-    return out;
-  }
+  FloorTriangles floor;
+  if (!Triangles(areas, cellSize, floor, error)) return out;
+  const std::vector<float>& verts = floor.verts;
+  const std::vector<int>& tris = floor.tris;
+  const float minX = floor.minX, minY = floor.minY, maxX = floor.maxX, maxY = floor.maxY;
 
   rcConfig cfg{};
   cfg.cs = cellSize;
@@ -272,31 +287,11 @@ void MeshFreer::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
 bool MakeNavGrid(const std::vector<NavArea>& areas, float agentRadius, float cellSize, int tileCells, NavGrid& grid,
                  std::string& error) {
-  if (!(cellSize > 0)) {
-    error = "the cell size must be above 0";
-    return false;
-  }
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  std::vector<float> verts;
-  std::vector<int> tris;
-  for (const NavArea& a : areas) {
-    for (const Vector2& p : a.outline) {
-      minX = std::min(minX, p.x);
-      minY = std::min(minY, p.y);
-      maxX = std::max(maxX, p.x);
-      maxY = std::max(maxY, p.y);
-    }
-    for (const auto& tri : geometry::Triangulate(a.outline)) {
-      for (const Vector2& p : tri) {
-        tris.push_back(static_cast<int>(verts.size() / 3));
-        verts.insert(verts.end(), {p.x, 0.0f, p.y});
-      }
-    }
-  }
-  if (tris.empty()) {
-    error = "the surface has no walkable outline with an area";
-    return false;
-  }
+  FloorTriangles floor;
+  if (!Triangles(areas, cellSize, floor, error)) return false;
+  const std::vector<float>& verts = floor.verts;
+  const std::vector<int>& tris = floor.tris;
+  const float minX = floor.minX, minY = floor.minY, maxX = floor.maxX, maxY = floor.maxY;
 
   NavGrid g;
   g.cellSize = cellSize;
