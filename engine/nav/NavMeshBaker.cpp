@@ -342,7 +342,7 @@ bool MakeNavGrid(const std::vector<NavArea>& areas, float agentRadius, float cel
   for (const NavArea& a : areas) {
     for (const Outline& hole : a.holes) {
       ForCellsInside(g, MakeNavObstacle(hole), 0, 0, g.width, g.height,
-                     [&](int i, int j) { g.floor[static_cast<std::size_t>(j * g.width + i)] = 0; });
+                     [&](int i, int j) { g.floor[CellIndex(i, j, g.width)] = 0; });
     }
   }
   grid = std::move(g);
@@ -369,7 +369,7 @@ bool BakeTile(const NavGrid& g, int tx, int ty, const std::vector<NavObstacle>& 
   out = {};
   const int t = g.tileCells, m = g.Reach(), n = t + 2 * m;
   const int x0 = tx * t - m, y0 = ty * t - m;  // the window's first cell in the grid
-  const auto at = [n](int x, int y) { return static_cast<std::size_t>(y * n + x); };
+  const auto at = [n](int x, int y) { return CellIndex(x, y, n); };
 
   // The floor under the window, obstacles carved out.
   std::vector<unsigned char> walk(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
@@ -380,7 +380,7 @@ bool BakeTile(const NavGrid& g, int tx, int ty, const std::vector<NavObstacle>& 
     for (int x = 0; x < n; ++x) {
       const int gx = x0 + x;
       if (gx < 0 || gx >= g.width) continue;
-      const unsigned char f = g.floor[static_cast<std::size_t>(gy * g.width + gx)];
+      const unsigned char f = g.floor[CellIndex(gx, gy, g.width)];
       walk[at(x, y)] = f;
       any = any || f != 0;
     }
@@ -400,11 +400,9 @@ bool BakeTile(const NavGrid& g, int tx, int ty, const std::vector<NavObstacle>& 
     std::vector<std::uint16_t> dist(walk.size(), kFar);
     for (int y = 0; y < n; ++y) {
       for (int x = 0; x < n; ++x) {
-        if (walk[at(x, y)] == 0) {
-          dist[at(x, y)] = 0;
-        } else if (x > 0 && y > 0 && x < n - 1 && y < n - 1 &&
-                   (walk[at(x - 1, y)] == 0 || walk[at(x + 1, y)] == 0 || walk[at(x, y - 1)] == 0 ||
-                    walk[at(x, y + 1)] == 0)) {
+        const bool inside = x > 0 && y > 0 && x < n - 1 && y < n - 1;
+        if (walk[at(x, y)] == 0 || (inside && (walk[at(x - 1, y)] == 0 || walk[at(x + 1, y)] == 0 ||
+                                               walk[at(x, y - 1)] == 0 || walk[at(x, y + 1)] == 0))) {
           dist[at(x, y)] = 0;
         }
       }
@@ -479,7 +477,7 @@ bool BakeTile(const NavGrid& g, int tx, int ty, const std::vector<NavObstacle>& 
     for (int x = 0; x < t; ++x) {
       if (walk[at(m + x, m + y)] == 0) continue;
       any = true;
-      const std::size_t i = static_cast<std::size_t>(y * t + x);
+      const std::size_t i = CellIndex(x, y, t);
       areas[i] = DT_TILECACHE_WALKABLE_AREA;
       unsigned char con = 0, portal = 0;
       for (int d = 0; d < 4; ++d) {
@@ -607,14 +605,14 @@ bool BakeTiledNavMesh(const std::vector<NavArea>& areas, const std::vector<NavOb
   bake.mesh = MakeTiledMesh(bake.grid, error);
   if (!bake.mesh) return false;
   const NavGrid& g = bake.grid;
-  bake.tilePolygons.assign(static_cast<std::size_t>(g.tilesX * g.tilesY), 0);
+  bake.tilePolygons.assign(CellIndex(0, g.tilesY, g.tilesX), 0);
   for (int ty = 0; ty < g.tilesY; ++ty) {
     for (int tx = 0; tx < g.tilesX; ++tx) {
       BakedTile tile;
       if (!BakeTile(g, tx, ty, obstacles, tile, error)) return false;
       const int polygons = tile.polygons;
       if (!PutTile(*bake.mesh, tx, ty, tile, error)) return false;
-      bake.tilePolygons[static_cast<std::size_t>(ty * g.tilesX + tx)] = polygons;
+      bake.tilePolygons[CellIndex(tx, ty, g.tilesX)] = polygons;
       bake.polygons += polygons;
     }
   }

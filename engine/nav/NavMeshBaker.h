@@ -14,6 +14,7 @@
 // would.
 #include <DetourNavMesh.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ struct NavObstacle {
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 NavObstacle MakeNavObstacle(Outline outline);
+
+// The place of cell (x, y) in a row-by-row array `width` wide.
+inline std::size_t CellIndex(int x, int y, int width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
 
 struct NavGrid {
   float originX = 0, originY = 0;  // the corner of cell (0, 0) in the world

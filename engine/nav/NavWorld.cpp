@@ -154,7 +154,7 @@ bool NavWorld::BuildChanged(NavMeshSurface2D& surface, std::string& error) {
   const auto reach = [&](const NavObstacle& o) {
     const TileRange r = TilesReached(grid_, o.minX, o.minY, o.maxX, o.maxY);
     for (int ty = r.y0; ty <= r.y1; ++ty) {
-      for (int tx = r.x0; tx <= r.x1; ++tx) dirty[static_cast<std::size_t>(ty * grid_.tilesX + tx)] = 1;
+      for (int tx = r.x0; tx <= r.x1; ++tx) dirty[CellIndex(tx, ty, grid_.tilesX)] = 1;
     }
   };
   std::size_t i = 0, j = 0;
@@ -188,7 +188,7 @@ bool NavWorld::BuildChanged(NavMeshSurface2D& surface, std::string& error) {
   int polygons = polygons_;
   for (int ty = 0; ty < grid_.tilesY; ++ty) {
     for (int tx = 0; tx < grid_.tilesX; ++tx) {
-      const auto k = static_cast<std::size_t>(ty * grid_.tilesX + tx);
+      const std::size_t k = CellIndex(tx, ty, grid_.tilesX);
       if (dirty[k] == 0) continue;
       BakedTile tile;
       if (!BakeTile(grid_, tx, ty, shapes, tile, error)) {
@@ -213,7 +213,7 @@ bool NavWorld::BuildChanged(NavMeshSurface2D& surface, std::string& error) {
       bakedAreas_.clear();
       return Build(surface, error);
     }
-    tilePolygons_[static_cast<std::size_t>(piece.ty * grid_.tilesX + piece.tx)] = piece.tile.polygons;
+    tilePolygons_[CellIndex(piece.tx, piece.ty, grid_.tilesX)] = piece.tile.polygons;
   }
   polygons_ = polygons;
   bakedObstacles_ = std::move(now);

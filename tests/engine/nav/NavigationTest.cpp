@@ -295,11 +295,14 @@ MeshView Look(const NavMeshSurface2D& surface, Vector2 from, Vector2 to,
               const std::vector<std::pair<Vector2, Vector2>>& ways) {
   MeshView v;
   v.polygons = surface.polygonCount();
-  // Off the cell grid, so no point lies on a polygon's edge.
-  for (float y = from.y + 0.037f; y < to.y; y += 0.1f) {
-    for (float x = from.x + 0.041f; x < to.x; x += 0.1f) {
+  // Every tenth of a unit, off the cell grid so no point lies on a polygon's edge.
+  const int columns = static_cast<int>((to.x - from.x) * 10), rows = static_cast<int>((to.y - from.y) * 10);
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < columns; ++i) {
+      const Vector3 p{from.x + 0.041f + 0.1f * static_cast<float>(i), from.y + 0.037f + 0.1f * static_cast<float>(j),
+                      0};
       engine::NavMeshHit hit;
-      v.walkable.push_back(engine::NavMesh::SamplePosition({x, y, 0}, hit, 0.001f));
+      v.walkable.push_back(engine::NavMesh::SamplePosition(p, hit, 0.001f));
     }
   }
   for (const auto& [a, b] : ways) {
