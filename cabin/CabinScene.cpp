@@ -537,6 +537,8 @@ void BuildCabinScene() {
   auto* surface = walkable->AddComponent<engine::NavMeshSurface2D>();
   surface->areas.push_back(WalkableArea(layout));
   surface->agentRadius = layout.bearRadius;
+  // In tiles, so a piece placed, moved, turned or stored re-bakes only the floor about it.
+  surface->tileSize = 32;
   surface->buildOnEnable = false;
   manager->_navMeshSurface = surface;
 
