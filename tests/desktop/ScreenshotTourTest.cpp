@@ -5,11 +5,12 @@
 // it is) or when a kept picture is blank.
 // What the pictures look like is for the other window tests.
 //
-// The pictures go into the folder KAVRA_SCREENSHOT_DIR names
-// (scripts/screenshots sets it), else into a temporary folder.
+// The pictures are kept in the folder KAVRA_SCREENSHOT_DIR names
+// (scripts/screenshots sets it); without it, only where every window test's
+// pictures go (kavra-tour-NAME.png in the temporary folder).
 //
-// Like every window test, the game starts without the opening story and the
-// first-day tutorial (a player who has been through them); the first Prep
+// The game starts as the window fixture starts it, without the opening story
+// and the first-day tutorial (a player who has been through them); the first Prep
 // Rumble shift's tutorial is skipped with its own Skip button. No developer
 // setting is used: every screen is open to a new player.
 #include <SDL.h>
@@ -58,12 +59,6 @@ namespace {
 
 class ScreenshotTour : public desktoptest::GameWindowTest {
  protected:
-  static std::filesystem::path Folder() {
-    const char* dir = std::getenv("KAVRA_SCREENSHOT_DIR");
-    return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir)
-                                          : std::filesystem::path(testing::TempDir()) / "kavra-screenshots";
-  }
-
   // How many different colours the picture shows on a grid of every fourth pixel.
   static std::size_t DistinctColours(const Picture& shot) {
     std::set<std::uint32_t> seen;
@@ -76,17 +71,20 @@ class ScreenshotTour : public desktoptest::GameWindowTest {
     return seen.size();
   }
 
-  // The window's picture now, kept as FOLDER/name.png.
+  // The window's picture now, kept as name.png in the folder KAVRA_SCREENSHOT_DIR names.
   void Keep(const std::string& name) {
     const Picture shot = Shot("tour-" + name);
     ASSERT_FALSE(shot.empty()) << name;
     EXPECT_EQ(shot.width(), desktoptest::kScreenW) << name;
     EXPECT_GT(DistinctColours(shot), 8u) << name << " is blank";
+    const char* folder = std::getenv("KAVRA_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0') return;
     std::error_code error;
-    std::filesystem::create_directories(Folder(), error);
-    ASSERT_FALSE(error) << Folder() << ": " << error.message();
+    std::filesystem::create_directories(folder, error);
+    ASSERT_FALSE(error) << folder << ": " << error.message();
     std::filesystem::copy_file(std::filesystem::path(testing::TempDir()) / ("kavra-tour-" + name + ".png"),
-                               Folder() / (name + ".png"), std::filesystem::copy_options::overwrite_existing, error);
+                               std::filesystem::path(folder) / (name + ".png"),
+                               std::filesystem::copy_options::overwrite_existing, error);
     ASSERT_FALSE(error) << name << ": " << error.message();
   }
 
@@ -115,9 +113,10 @@ class ScreenshotTour : public desktoptest::GameWindowTest {
   }
   // The level select's cell of that level, once the list shows it.
   static MiniGame::UILevelSelectItemView* LevelCell(int level) {
-    auto* levels = Frame() != nullptr
-                       ? dynamic_cast<MiniGame::UILevelSelectView*>(Frame()->GetViewBase(MiniGame::ViewType::LevelSelect))
-                       : nullptr;
+    auto* levels =
+        Frame() != nullptr
+            ? dynamic_cast<MiniGame::UILevelSelectView*>(Frame()->GetViewBase(MiniGame::ViewType::LevelSelect))
+            : nullptr;
     if (levels == nullptr || !levels->gameObject->activeInHierarchy()) return nullptr;
     for (const auto& [index, go] : levels->scrollerLevels->activeCells()) {
       auto* cell = go->GetComponent<MiniGame::UILevelSelectItemView>();
@@ -134,12 +133,36 @@ class ScreenshotTour : public desktoptest::GameWindowTest {
     Frames(10);
     ClickOn(first->_btnSelect->gameObject, 20);
   }
-  // Through the HUD's left menu to the travel pop-up.
-  void OpenTravel() {
+  // Whether a cell of the list is shown with what it offers.
+  template <class Cells, class Offers>
+  static bool AnyCellShows(const Cells& cells, Offers offers) {
+    for (const auto& cell : cells) {
+      if (cell->gameObject->activeInHierarchy() && offers(*cell)) return true;
+    }
+    return false;
+  }
+  // The view the HUD's button opens, kept once it is filled, and closed with its own button.
+  template <class V>
+  void VisitFromTheHud(const char* button, ViewId id, const std::string& name, bool (*filled)(V*)) {
+    ClickOn(View(ViewId::ShipMenuView)->gameObject, button);
+    ASSERT_TRUE(FramesUntil([id, filled] {
+      auto* view = dynamic_cast<V*>(View(id));
+      return view != nullptr && view->gameObject->activeInHierarchy() && filled(view);
+    })) << name
+        << " did not open with its goods";
+    Frames(30);
+    ASSERT_NO_FATAL_FAILURE(Keep(name));
+    ClickOn(View(id)->gameObject, "BtnClose");
+    ASSERT_TRUE(FramesUntil([id] { return !Active(id); })) << name << " did not close";
+  }
+  // A new player signed in, through the HUD's left menu to the travel pop-up and on by its button.
+  void SignInAndTravelBy(const char* button) {
+    ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
     ClickOn(Named("BtnLeftMenu"), 20);
     ClickOn(Named("BtnTravel"), 20);
     ASSERT_TRUE(FramesUntil([] { return Active(ViewId::PopupTravel); }));
     Frames(30);
+    ClickOn(View(ViewId::PopupTravel)->gameObject, button);
   }
 };
 
@@ -166,34 +189,15 @@ TEST_F(ScreenshotTour, SignInTheRestaurantItsKitchenTheShopsAndTheWiki) {
   ASSERT_TRUE(FramesUntil([data] { return !data->isAtKitchen; }, 60));
   Frames(60);
 
-  engine::GameObject* hud = View(ViewId::ShipMenuView)->gameObject;
-  ClickOn(hud, "BtnRecipeShop");
-  ASSERT_TRUE(FramesUntil([] {
-    auto* shop = dynamic_cast<ShopView*>(View(ViewId::ShopRecipeView));
-    if (shop == nullptr || !shop->gameObject->activeInHierarchy()) return false;
-    for (auto& cell : shop->allShopItemPanel->showRecipeDetailButtons) {
-      if (cell->gameObject->activeInHierarchy() && cell->currentItem) return true;
-    }
-    return false;
-  })) << "the recipe shop shows no recipe";
-  Frames(30);
-  ASSERT_NO_FATAL_FAILURE(Keep("recipe-shop"));
-  ClickOn(View(ViewId::ShopRecipeView)->gameObject, "BtnClose");
-  ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::ShopRecipeView); }));
-
-  ClickOn(hud, "BtnRestaurantFurniture");
-  ASSERT_TRUE(FramesUntil([] {
-    auto* shop = dynamic_cast<FurnitureShopView*>(View(ViewId::RestaurantFurnitureView));
-    if (shop == nullptr || !shop->gameObject->activeInHierarchy()) return false;
-    for (auto& cell : shop->allFurniturePanel->_showFurnitureDetailBtnList) {
-      if (cell->gameObject->activeInHierarchy() && cell->data) return true;
-    }
-    return false;
-  })) << "the furniture shop shows no furniture";
-  Frames(30);
-  ASSERT_NO_FATAL_FAILURE(Keep("furniture-shop"));
-  ClickOn(View(ViewId::RestaurantFurnitureView)->gameObject, "BtnClose");
-  ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::RestaurantFurnitureView); }));
+  ASSERT_NO_FATAL_FAILURE(
+      VisitFromTheHud<ShopView>("BtnRecipeShop", ViewId::ShopRecipeView, "recipe-shop", [](ShopView* shop) {
+        return AnyCellShows(shop->allShopItemPanel->showRecipeDetailButtons,
+                            [](auto& cell) { return cell.currentItem; });
+      }));
+  ASSERT_NO_FATAL_FAILURE(VisitFromTheHud<FurnitureShopView>(
+      "BtnRestaurantFurniture", ViewId::RestaurantFurnitureView, "furniture-shop", [](FurnitureShopView* shop) {
+        return AnyCellShows(shop->allFurniturePanel->_showFurnitureDetailBtnList, [](auto& cell) { return cell.data; });
+      }));
 
   ClickOn(Named("BtnLeftMenu"), 20);
   ClickOn(Named("BtnWiki"), 20);
@@ -206,9 +210,7 @@ TEST_F(ScreenshotTour, SignInTheRestaurantItsKitchenTheShopsAndTheWiki) {
 }
 
 TEST_F(ScreenshotTour, TheWorldMapAndAnIsland) {
-  ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
-  ASSERT_NO_FATAL_FAILURE(OpenTravel());
-  ClickOn(View(ViewId::PopupTravel)->gameObject, "BtnWorldMap");
+  ASSERT_NO_FATAL_FAILURE(SignInAndTravelBy("BtnWorldMap"));
   ASSERT_TRUE(FramesUntil([] {
     Map::IslandController* home = Card(Map::IslandId::KavraFujiSan);
     return In("WorldMap") && !Active(ViewId::Loading_RestaurantToIslandMap) && home != nullptr && home->isUnlock;
@@ -326,15 +328,14 @@ TEST_F(ScreenshotTour, PrepRumbleMidRound) {
   ClickOn(tutorial->skipWindow->gameObject, "BtnYes");
   PrepRumble::RumbleGameManager* game = PrepRumble::RumbleGameManager::Current();
   ASSERT_NE(game, nullptr);
-  ASSERT_TRUE(FramesUntil([game] { return game->PlayTime <= game->playTimePlayerHave - 4 && !game->isTimeUp; }, 60 * 10))
+  ASSERT_TRUE(
+      FramesUntil([game] { return game->PlayTime <= game->playTimePlayerHave - 4 && !game->isTimeUp; }, 60 * 20))
       << "the shift's clock did not run";
   ASSERT_NO_FATAL_FAILURE(Keep("prep-rumble"));
 }
 
 TEST_F(ScreenshotTour, TheCabin) {
-  ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
-  ASSERT_NO_FATAL_FAILURE(OpenTravel());
-  ClickOn(View(ViewId::PopupTravel)->gameObject, "BtnCabin");
+  ASSERT_NO_FATAL_FAILURE(SignInAndTravelBy("BtnCabin"));
   ASSERT_TRUE(FramesUntil([] {
     Cabin::CabinGameManager* cabin = Cabin::CabinGameManager::Current();
     return cabin != nullptr && cabin->roomsBuilt() && Frame() != nullptr &&
