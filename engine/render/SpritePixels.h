@@ -18,6 +18,9 @@ struct SpritePixels {
   // keeps whatever holds them alive.
   std::shared_ptr<const std::uint8_t> rgba;
   Rect rect;  // the part the sprite shows, in pixels, origin at the picture's lower-left corner
+  // Set by SpritePictures::Set, new for every Set: a drawer that made
+  // something of these pixels tells them from later ones of the same name.
+  std::uint64_t version = 0;
 };
 
 class SpritePictures {

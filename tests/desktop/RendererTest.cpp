@@ -11,6 +11,7 @@
 
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
+#include "engine/desktop/PictureResolver.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/input/InputDriver.h"
 #include "engine/particles/ParticleSystem.h"
@@ -493,6 +494,77 @@ TEST_F(WorldRenderTest, ASpriteWithPixelsOfItsOwnDrawsThem) {
   p = Draw();
   EXPECT_TRUE(Near(PixelAt(p, OnScreen({-2.8f, 0.8f})), engine::desktop::StableColor("download#1")))
       << Describe(PixelAt(p, OnScreen({-2.8f, 0.8f})));
+}
+
+// Whatever draws a name, the name looks the same: pixels registered under
+// it where there are some, else the placeholder.
+TEST_F(WorldRenderTest, EveryKindOfDrawingFindsANamesPictureTheSameWay) {
+  auto red = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
+      230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255});
+  engine::SpritePictures::Set("download#1", {2, 2, {red, red->data()}, engine::Rect(0, 0, 2, 2)});
+  target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Neutral);
+  auto* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+
+  enum class Use { WorldSprite, CanvasImage, Particle, InlineSprite };
+  struct Case {
+    Use use;
+    const char* name;
+    Color expected;
+  };
+  const Color registered{230 / 255.0f, 20 / 255.0f, 20 / 255.0f, 1};
+  const Color placeholder = engine::desktop::PictureResolver::NeutralColor();
+  const Case cases[] = {
+      {Use::WorldSprite, "download#1", registered},  {Use::WorldSprite, "no pixels", placeholder},
+      {Use::CanvasImage, "download#1", registered},  {Use::CanvasImage, "no pixels", placeholder},
+      {Use::Particle, "download#1", registered},     {Use::Particle, "no pixels", placeholder},
+      {Use::InlineSprite, "download#1", registered}, {Use::InlineSprite, "no pixels", placeholder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.use)) + " " + c.name);
+    GameObject* made = nullptr;
+    Vector2 at;
+    switch (c.use) {
+      case Use::WorldSprite: {
+        made = Sprite(c.name, {0, 0}, "Default", 0)->gameObject;
+        at = OnScreen({0.3f, 0.3f});
+        break;
+      }
+      case Use::CanvasImage: {
+        engine::Image* image = desktoptest::MakeImage("Image", canvas->transform, 100, 100, 80, 80, {1, 1, 1, 1});
+        image->sprite = c.name;
+        made = image->gameObject;
+        at = ScreenPointIn(image->rectTransform(), 0.5f, 0.5f);
+        break;
+      }
+      case Use::Particle: {
+        auto* ps = GameObject::Create("sparks")->AddComponent<engine::ParticleSystem>();
+        ps->sprite = c.name;
+        ps->rateOverTime = 0;
+        ps->startSpeed = 0;
+        ps->startSize = 1.5f;
+        ps->startColor = {1, 1, 1, 1};
+        ps->Emit(1);
+        made = ps->gameObject;
+        at = OnScreen({0, 0});
+        break;
+      }
+      case Use::InlineSprite: {
+        engine::Text* text = desktoptest::MakeText("Text", canvas->transform, 100, 100, 120, 120,
+                                                   std::string("<sprite name=\"") + c.name + "\">", 100, {1, 1, 1, 1},
+                                                   engine::TextAnchor::MiddleCenter);
+        made = text->gameObject;
+        at = ScreenPointIn(text->rectTransform(), 0.5f, 0.5f);
+        break;
+      }
+    }
+    eng().Step(1.0f / 60);
+    Picture p = Draw();
+    EXPECT_TRUE(Near(PixelAt(p, at), c.expected)) << Describe(PixelAt(p, at));
+    GameObject::Destroy(made);
+    eng().Step(1.0f / 60);
+  }
+  engine::SpritePictures::Remove("download#1");
 }
 
 // Turned sprites are turned once and their turned picture copied from then
