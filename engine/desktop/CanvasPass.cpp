@@ -205,7 +205,10 @@ void CanvasPass::Draw() {
     Drawn d;
     d.g = g;
     if (!Place(*g, d.pl, d.fade, d.clip, d.clipped)) continue;
-    if (auto it = looks_.find(g); it != looks_.end()) d.tint = StateTint(it->second);
+    if (auto it = looks_.find(g); it != looks_.end()) {
+      d.state = it->second;
+      d.tint = StateTint(it->second);
+    }
     d.fade *= CanvasGroup::EffectiveAlpha(g->gameObject) * d.tint.a;
     if (d.fade <= 0.002f) continue;
     d.covers = CoverOf(d);
@@ -215,7 +218,7 @@ void CanvasPass::Draw() {
     const Drawn& d = drawn_[i];
     if (d.clipped) SDL_RenderSetClipRect(ctx_.r, &d.clip);
     if (auto* image = dynamic_cast<const Image*>(d.g)) {
-      DrawImage(*image, d.pl, d.tint, d.fade, i);
+      DrawImage(*image, d.pl, d.tint, d.fade, i, d.state);
     } else if (auto* text = dynamic_cast<const Text*>(d.g)) {
       auto it = carets_.find(text);
       DrawText(*text, d.pl, d.tint, d.fade, it != carets_.end() ? it->second : nullptr);
@@ -261,12 +264,54 @@ void CanvasPass::DrawPlaceholderName(std::string_view label, const SDL_FRect& b,
   text_.Draw(*t, {std::round(corner.x), std::round(corner.y)}, {1, 0}, {0, 1}, w, h, ink);
 }
 
-void CanvasPass::DrawImage(const Image& img, const Placement& pl, Color tint, float fade, std::size_t index) {
+void CanvasPass::CopyPicture(const ResolvedPicture& pic, const Quad& box, float vx0, float vy0, float vx1, float vy1,
+                             Color tint) {
+  const Texture& t = *pic.texture;
+  // The cells of the picture: one, or nine when it is sliced. Each is a
+  // part of the box (fractions, from its lower left) and of the texture
+  // (pixels, rows from the top).
+  float bx[4] = {pic.x0, pic.x1, pic.x1, pic.x1}, by[4] = {pic.y0, pic.y1, pic.y1, pic.y1};
+  float tx[4] = {static_cast<float>(pic.part.x), static_cast<float>(pic.part.x + pic.part.w), 0, 0};
+  float ty[4] = {static_cast<float>(pic.part.y + pic.part.h), static_cast<float>(pic.part.y), 0, 0};
+  int cells = 1;
+  if (pic.sliced()) {
+    const float W = Length(Sub(box.tr, box.tl)), H = Length(Sub(box.tl, box.bl));
+    if (W < 1 || H < 1) return;
+    const float l = static_cast<float>(pic.slice[0]), top = static_cast<float>(pic.slice[1]);
+    const float r = static_cast<float>(pic.slice[2]), b = static_cast<float>(pic.slice[3]);
+    // Corners keep their size unless the box is too small for two of them.
+    const float k = std::min({1.0f, l + r > 0 ? W / (l + r) : 1.0f, top + b > 0 ? H / (top + b) : 1.0f});
+    const float tw = static_cast<float>(pic.part.w), th = static_cast<float>(pic.part.h);
+    const float px = static_cast<float>(pic.part.x), py = static_cast<float>(pic.part.y);
+    const float xs[4] = {0, l * k / W, 1 - r * k / W, 1}, ys[4] = {0, b * k / H, 1 - top * k / H, 1};
+    const float us[4] = {px, px + l, px + tw - r, px + tw}, vs[4] = {py + th, py + th - b, py + top, py};
+    std::copy(xs, xs + 4, bx);
+    std::copy(ys, ys + 4, by);
+    std::copy(us, us + 4, tx);
+    std::copy(vs, vs + 4, ty);
+    cells = 3;
+  }
+  for (int j = 0; j < cells; ++j) {
+    for (int i = 0; i < cells; ++i) {
+      // What of the cell shows, and the same part of the texture.
+      const float a = std::max(bx[i], vx0), b = std::min(bx[i + 1], vx1);
+      const float c = std::max(by[j], vy0), d = std::min(by[j + 1], vy1);
+      if (a >= b || c >= d || bx[i + 1] <= bx[i] || by[j + 1] <= by[j]) continue;
+      auto u = [&](float f) { return tx[i] + (f - bx[i]) / (bx[i + 1] - bx[i]) * (tx[i + 1] - tx[i]); };
+      auto v = [&](float f) { return ty[j] + (f - by[j]) / (by[j + 1] - by[j]) * (ty[j + 1] - ty[j]); };
+      const int u0 = Pixels(u(a)), u1 = Pixels(u(b)), v0 = Pixels(v(d)), v1 = Pixels(v(c));
+      if (u1 <= u0 || v1 <= v0) continue;
+      const SDL_Rect part{u0, v0, u1 - u0, v1 - v0};
+      ctx_.CopyQuad(t.sdl(), t.opaque(), part, t.width(), t.height(), box.Part(a, c, b, d), tint);
+    }
+  }
+}
+
+void CanvasPass::DrawImage(const Image& img, const Placement& pl, Color tint, float fade, std::size_t index,
+                           SelectionState state) {
   Rect rect = pl.rt->rect();
   if (rect.width <= 0 || rect.height <= 0) return;
   const bool named = !img.sprite.empty();
-  Color colour = Multiply(img.color(), tint);
-  colour.a = img.color().a * fade;
   if (named && img.preserveAspect && img.type != ImageType::Sliced) {
     const Vector2 native = img.nativeSize();
     if (native.x > 0 && native.y > 0) {
@@ -279,8 +324,15 @@ void CanvasPass::DrawImage(const Image& img, const Placement& pl, Color tint, fl
   ResolvedPicture pic;
   if (named) {
     const auto [w, h] = PixelSize(whole);
-    pic = pictures_.Resolve({img.sprite, w, h, PictureUse::CanvasImage});
+    pic = pictures_.Resolve({img.sprite, w, h, PictureUse::CanvasImage, {1, 1, 1, 1}, static_cast<float>(w) / rect.width, state});
+    // A state with a picture of its own is not tinted as well.
+    if (pic.stateShown) {
+      fade = tint.a > 0 ? fade / tint.a : fade;
+      tint = {1, 1, 1, 1};
+    }
   }
+  Color colour = Multiply(img.color(), tint);
+  colour.a = img.color().a * fade;
   // The part of the rectangle a fill shows, as fractions of it.
   float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
   if (img.type == ImageType::Filled) {
@@ -297,7 +349,9 @@ void CanvasPass::DrawImage(const Image& img, const Placement& pl, Color tint, fl
       for (const Vector2& p : RadialFan(rect, img.fillMethod, img.fillOrigin, img.fillClockwise, amount)) {
         fan.push_back(pl.Map(p));
         if (pic.texture != nullptr) {
-          const float fx = (p.x - rect.xMin()) / rect.width, fy = (p.y - rect.yMin()) / rect.height;
+          // The picture covers its part of the rectangle; the fan's points beyond it are clamped to its edge.
+          const float fx = std::clamp(((p.x - rect.xMin()) / rect.width - pic.x0) / (pic.x1 - pic.x0), 0.0f, 1.0f);
+          const float fy = std::clamp(((p.y - rect.yMin()) / rect.height - pic.y0) / (pic.y1 - pic.y0), 0.0f, 1.0f);
           uv.push_back({(static_cast<float>(pic.part.x) + fx * static_cast<float>(pic.part.w)) / static_cast<float>(pic.texture->width()),
                         (static_cast<float>(pic.part.y) + (1 - fy) * static_cast<float>(pic.part.h)) /
                             static_cast<float>(pic.texture->height())});
@@ -308,17 +362,14 @@ void CanvasPass::DrawImage(const Image& img, const Placement& pl, Color tint, fl
       return;
     }
   }
-  const Quad q = whole.Part(x0, y0, x1, y1);
   if (pic.texture == nullptr) {
-    ctx_.FillQuad(q, named ? Multiply(pic.color, colour) : colour);
+    ctx_.FillQuad(whole.Part(x0, y0, x1, y1), named ? Multiply(pic.color, colour) : colour);
     return;
   }
-  // The same part of the picture: SDL counts its rows from the top.
-  const SDL_Rect& p = pic.part;
-  const SDL_Rect part{p.x + Pixels(x0 * static_cast<float>(p.w)), p.y + Pixels((1 - y1) * static_cast<float>(p.h)),
-                      std::max(1, Pixels((x1 - x0) * static_cast<float>(p.w))), std::max(1, Pixels((y1 - y0) * static_cast<float>(p.h)))};
-  ctx_.CopyQuad(pic.texture->sdl(), pic.texture->opaque(), part, pic.texture->width(), pic.texture->height(), q, colour);
-  if (!pic.label.empty() && img.type != ImageType::Filled) DrawPlaceholderName(pic.label, q.Bounds(), Multiply(pic.color, colour), index);
+  CopyPicture(pic, whole, x0, y0, x1, y1, colour);
+  if (!pic.label.empty() && img.type != ImageType::Filled) {
+    DrawPlaceholderName(pic.label, whole.Bounds(), Multiply(pic.color, colour), index);
+  }
 }
 
 // ---------------------------------------------------------------- texts
@@ -390,8 +441,7 @@ void CanvasPass::DrawInlineSprite(const TextRun& run, SDL_FPoint topLeft, SDL_FP
   if (pic.texture == nullptr) {
     ctx_.FillQuad(q, {pic.color.r, pic.color.g, pic.color.b, fade});
   } else {
-    ctx_.CopyQuad(pic.texture->sdl(), pic.texture->opaque(), pic.part, pic.texture->width(), pic.texture->height(), q,
-                  {1, 1, 1, fade});
+    CopyPicture(pic, q, 0, 0, 1, 1, {1, 1, 1, fade});
   }
   if (!pic.label.empty() && h >= 9) {
     const SDL_FPoint c = Add(p, Add(Scale(dirX, w / 2), Scale(dirY, h / 2)));

@@ -69,6 +69,7 @@ class CanvasPass {
     SDL_Rect clip{};
     bool clipped = false;
     SDL_FRect covers{};  // empty: covers nothing
+    SelectionState state = SelectionState::Normal;  // as a control's target graphic
   };
 
   bool Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& clip, bool& clipped) const;
@@ -76,7 +77,10 @@ class CanvasPass {
   SDL_FRect CoverOf(const Drawn& d) const;
   bool CoveredAfter(std::size_t i, const SDL_FRect& area) const;
   void DrawPlaceholderName(std::string_view name, const SDL_FRect& b, Color base, std::size_t index);
-  void DrawImage(const Image& img, const Placement& pl, Color tint, float fade, std::size_t index);
+  void DrawImage(const Image& img, const Placement& pl, Color tint, float fade, std::size_t index, SelectionState state);
+  // Copies the visible part (fractions of the box) of a resolved picture
+  // into its box: one copy, or one per cell of a nine-sliced picture.
+  void CopyPicture(const ResolvedPicture& pic, const Quad& box, float vx0, float vy0, float vx1, float vy1, Color tint);
   void DrawText(const Text& t, const Placement& pl, Color tint, float fade, const InputField* caretOf);
   void DrawInlineSprite(const TextRun& run, SDL_FPoint topLeft, SDL_FPoint dirX, SDL_FPoint dirY, float width,
                         float height, float lineHeight, float fade);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/art/InstalledArt.h"
 #include "engine/desktop/Palette.h"
 #include "engine/render/SpritePixels.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr std::uint64_t kRegistered = 1ull << 40;
 constexpr std::uint64_t kLabelled = 1ull << 41;
 constexpr std::uint64_t kCanvasEdge = 1ull << 42;
+constexpr std::uint64_t kArt = 1ull << 43;
 
 Uint32 Rgb(Color c) {
   const SDL_Color s = ToSdl(c);
@@ -32,6 +34,25 @@ void PictureResolver::Note(std::string_view name, bool picture) {
   else it->second = it->second || picture;
 }
 
+void PictureResolver::BeginFrame() {
+  const std::uint64_t generation = art::InstalledArt::generation();
+  if (generation == artGeneration_) return;
+  artGeneration_ = generation;
+  art_ = art::InstalledArt::Current();
+  known_.clear();
+}
+
+const PictureResolver::Known& PictureResolver::Look(std::string_view name) {
+  auto it = known_.find(std::string(name));
+  if (it != known_.end()) return it->second;
+  Known k;
+  if (art_) {
+    k.picture = art_->Find(name);
+    if (k.picture) k.design = maker_.DesignSize(*art_, *k.picture);
+  }
+  return known_.emplace(std::string(name), std::move(k)).first->second;
+}
+
 ResolvedPicture PictureResolver::Resolve(const PictureAsk& ask) {
   if (const SpritePixels* pixels = SpritePictures::Find(ask.name)) {
     ResolvedPicture got = Registered(ask, *pixels);
@@ -40,8 +61,76 @@ ResolvedPicture PictureResolver::Resolve(const PictureAsk& ask) {
       return got;
     }
   }
+  if (artShown_ && art_) {
+    const Known& known = Look(ask.name);
+    if (known.picture) {
+      ResolvedPicture got = Art(ask, ask.name, known);
+      if (got.texture != nullptr) {
+        Note(ask.name, true);
+        return got;
+      }
+    }
+    art::InstalledArt::SayMissing(ask.name);
+  }
   Note(ask.name, false);
   return Placeholder(ask);
+}
+
+ResolvedPicture PictureResolver::Art(const PictureAsk& ask, std::string_view name, const Known& known) {
+  ResolvedPicture out;
+  // A control's state with a picture of its own shows that one.
+  const std::string& stateName = ask.state == SelectionState::Pressed    ? known.picture->pressed
+                                 : ask.state == SelectionState::Disabled ? known.picture->disabled
+                                                                          : std::string();
+  if (!stateName.empty() && stateName != name) {
+    const Known& other = Look(stateName);
+    if (other.picture) {
+      PictureAsk plain = ask;
+      plain.state = SelectionState::Normal;
+      out = Art(plain, stateName, other);
+      out.stateShown = out.texture != nullptr;
+      if (out.texture != nullptr) return out;
+    }
+  }
+  const art::Picture& picture = *known.picture;
+  const Vector2 design = known.design;
+  int w = ask.w, h = ask.h;
+  if (picture.sliced() && ask.unitPx > 0 && design.x > 0 && design.y > 0) {
+    // Corners at their design size on the canvas's scale; the pass stretches the rest.
+    w = std::max(1, static_cast<int>(std::lround(design.x * ask.unitPx)));
+    h = std::max(1, static_cast<int>(std::lround(design.y * ask.unitPx)));
+    const float sx = static_cast<float>(w) / design.x, sy = static_cast<float>(h) / design.y;
+    out.slice[0] = static_cast<int>(std::lround(picture.slice[0] * sx));
+    out.slice[1] = static_cast<int>(std::lround(picture.slice[1] * sy));
+    out.slice[2] = static_cast<int>(std::lround(picture.slice[2] * sx));
+    out.slice[3] = static_cast<int>(std::lround(picture.slice[3] * sy));
+  } else if (picture.fit == art::Fit::Contain && !picture.sliced() && design.x > 0 && design.y > 0 && w > 0 && h > 0) {
+    // Its own shape, as large as the box holds, in the box's middle.
+    const float k = std::min(static_cast<float>(w) / design.x, static_cast<float>(h) / design.y);
+    const int fw = std::max(1, static_cast<int>(std::lround(design.x * k)));
+    const int fh = std::max(1, static_cast<int>(std::lround(design.y * k)));
+    out.x0 = 0.5f - 0.5f * static_cast<float>(fw) / static_cast<float>(w);
+    out.x1 = 1 - out.x0;
+    out.y0 = 0.5f - 0.5f * static_cast<float>(fh) / static_cast<float>(h);
+    out.y1 = 1 - out.y0;
+    w = fw;
+    h = fh;
+  }
+  if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide) return out;
+  out.texture = cache_.Get({TextureKind::Sprite, name, w, h, kArt}, [&]() -> Texture {
+    const art::Pixmap pixels = maker_.Make(*art_, picture, w, h);
+    if (pixels.empty()) return {};
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surf == nullptr) return {};
+    pixels.ToRgba(static_cast<std::uint8_t*>(surf->pixels), surf->pitch);
+    Texture t = Texture::FromSurface(ctx_.r, surf);
+    SDL_FreeSurface(surf);
+    return t;
+  });
+  if (out.texture == nullptr) return out;
+  out.part = {0, 0, w, h};
+  out.picture = true;
+  return out;
 }
 
 ResolvedPicture PictureResolver::Registered(const PictureAsk& ask, const SpritePixels& pixels) {

@@ -44,6 +44,7 @@ void Renderer::Draw() {
   ++ctx.frame;
   ctx.stats = {};
   d.cache.BeginFrame(ctx.frame);
+  d.pictures.BeginFrame();
   SDL_GetRendererOutputSize(ctx.r, &ctx.outW, &ctx.outH);
   ctx.outW = std::max(1, ctx.outW);
   ctx.outH = std::max(1, ctx.outH);
@@ -69,6 +70,8 @@ void Renderer::SetCaretBlink(bool on) { impl_->canvases.SetCaretBlink(on); }
 void Renderer::SetClearColor(Color c) { impl_->clear = c; }
 Color Renderer::clearColor() const { return impl_->clear; }
 void Renderer::SetPlaceholderLook(PlaceholderLook look) { impl_->pictures.SetPlaceholderLook(look); }
+void Renderer::SetArtShown(bool on) { impl_->pictures.SetArtShown(on); }
+std::size_t Renderer::pictureSourceBytes() const { return impl_->pictures.sourceBytes(); }
 const Renderer::Stats& Renderer::lastFrame() const { return impl_->ctx.stats; }
 std::size_t Renderer::cachedTextCount() const { return impl_->cache.CountOf(TextureKind::Text); }
 std::size_t Renderer::cachedSpriteCount() const { return impl_->cache.CountOf(TextureKind::Sprite); }

@@ -45,6 +45,9 @@ class Renderer {
   Color clearColor() const;
   // How names without a picture are drawn.
   void SetPlaceholderLook(PlaceholderLook look);
+  // Off: the installed art catalogue is passed over, so every name without
+  // registered pixels draws its placeholder (on by default).
+  void SetArtShown(bool on);
 
   // What the last Draw drew, for tests and benchmarks.
   using Stats = DrawStats;
@@ -57,6 +60,8 @@ class Renderer {
   const TextureCacheStats& textureMemory() const;
   const TextureCacheLimits& textureLimits() const;
   void SetTextureLimits(const TextureCacheLimits& limits);
+  // Memory of the glyphs the art's sources keep besides the textures.
+  std::size_t pictureSourceBytes() const;
   // On a software renderer, a turned sprite that holds still is turned once
   // and its turned picture copied from then on (the same pixels as turning
   // it on every copy). On by default; off turns every copy anew.

@@ -124,15 +124,19 @@ void WorldPass::DrawSprite(const SpriteRenderer& s, const View& view) {
   SDL_SetTextureAlphaMod(tex, tint.a);
   SDL_SetTextureBlendMode(tex, pic.texture->opaque() && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+  // A picture that keeps its shape fills the middle of the box.
+  const float fw = pic.x1 - pic.x0, fh = pic.y1 - pic.y0;
   if (upright && flip == 0) {
-    const SDL_FRect dst{std::round(c.x - static_cast<float>(w) * 0.5f), std::round(c.y - static_cast<float>(h) * 0.5f),
-                        static_cast<float>(w), static_cast<float>(h)};
+    const int tw = static_cast<int>(std::lround(static_cast<float>(w) * fw));
+    const int th = static_cast<int>(std::lround(static_cast<float>(h) * fh));
+    const SDL_FRect dst{std::round(c.x - static_cast<float>(tw) * 0.5f), std::round(c.y - static_cast<float>(th) * 0.5f),
+                        static_cast<float>(tw), static_cast<float>(th)};
     SDL_RenderCopyF(ctx_.r, tex, &pic.part, &dst);
     return;
   }
   // Turned (or mirrored by the transform): SDL turns clockwise with y down.
   const double angle = upright ? 0.0 : -std::atan2(ay, ax) * kDegreesPerRadian;
-  const SDL_FRect dst{c.x - wpx * 0.5f, c.y - hpx * 0.5f, wpx, hpx};
+  const SDL_FRect dst{c.x - wpx * fw * 0.5f, c.y - hpx * fh * 0.5f, wpx * fw, hpx * fh};
   if (flip == 0 && !pic.picture && turned_.Copy(*pic.texture, dst, angle, tint.a)) return;
   SDL_RenderCopyExF(ctx_.r, tex, &pic.part, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/art/InstalledArt.h"
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/PictureResolver.h"
@@ -497,11 +498,18 @@ TEST_F(WorldRenderTest, ASpriteWithPixelsOfItsOwnDrawsThem) {
 }
 
 // Whatever draws a name, the name looks the same: pixels registered under
-// it where there are some, else the placeholder.
+// it where there are some, else its picture in the art, else the placeholder.
 TEST_F(WorldRenderTest, EveryKindOfDrawingFindsANamesPictureTheSameWay) {
   auto red = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
       230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255});
   engine::SpritePictures::Set("download#1", {2, 2, {red, red->data()}, engine::Rect(0, 0, 2, 2)});
+  std::vector<std::string> problems;
+  engine::art::InstalledArt::Install(std::make_shared<engine::art::ArtCatalogue>(engine::art::ArtCatalogue::Load(
+      {{"svg/green.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#1fb05a"/></svg>)"},
+       {"test.json", R"({"pictures": {"art picture": {"svg": "green.svg"}, "download#1": "🐚"}})"}},
+      problems)));
+  ASSERT_TRUE(problems.empty()) << problems.front();
   target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Neutral);
   auto* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -513,12 +521,16 @@ TEST_F(WorldRenderTest, EveryKindOfDrawingFindsANamesPictureTheSameWay) {
     Color expected;
   };
   const Color registered{230 / 255.0f, 20 / 255.0f, 20 / 255.0f, 1};
+  const Color art{0x1f / 255.0f, 0xb0 / 255.0f, 0x5a / 255.0f, 1};
   const Color placeholder = engine::desktop::PictureResolver::NeutralColor();
+  // Registered pixels come before the art's picture of the same name.
   const Case cases[] = {
-      {Use::WorldSprite, "download#1", registered},  {Use::WorldSprite, "no pixels", placeholder},
-      {Use::CanvasImage, "download#1", registered},  {Use::CanvasImage, "no pixels", placeholder},
-      {Use::Particle, "download#1", registered},     {Use::Particle, "no pixels", placeholder},
-      {Use::InlineSprite, "download#1", registered}, {Use::InlineSprite, "no pixels", placeholder},
+      {Use::WorldSprite, "download#1", registered},  {Use::WorldSprite, "art picture", art},
+      {Use::WorldSprite, "no pixels", placeholder},  {Use::CanvasImage, "download#1", registered},
+      {Use::CanvasImage, "art picture", art},        {Use::CanvasImage, "no pixels", placeholder},
+      {Use::Particle, "download#1", registered},     {Use::Particle, "art picture", art},
+      {Use::Particle, "no pixels", placeholder},     {Use::InlineSprite, "download#1", registered},
+      {Use::InlineSprite, "art picture", art},       {Use::InlineSprite, "no pixels", placeholder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.use)) + " " + c.name);
