@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/DeveloperSettings.h"
+#include "frame/Pictures/GameArt.h"
 #include "frame/Services.h"
 #include "frame/GCHandler.h"
 #include "frame/StartUp.h"
@@ -273,6 +274,7 @@ void InstallMiniGameTutorialHooks() {
 }
 
 void RegisterContent(const AdSettings& adSettings, bool guidance) {
+  GameArt::Install();
   Sound::StoredVolumes::Install();
   InstallMiniGameTutorialHooks();
   Utilities::LogToken::RegisterCommands();
