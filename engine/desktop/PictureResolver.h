@@ -116,7 +116,7 @@ class PictureResolver {
   DrawContext& ctx_;
   TextureCache& cache_;
   TextPainter& text_;
-  PlaceholderLook look_ = PlaceholderLook::Named;
+  PlaceholderLook look_ = PlaceholderLook::Neutral;
   bool artShown_ = true;
   bool recording_ = false;
   PictureSources sources_;

@@ -42,7 +42,7 @@ void GameWindowTest::SetUp() {
   BeforeLaunch();
 
   std::string why;
-  window_ = OpenTestWindow("kavra test", why);
+  window_ = OpenTestWindow("kavra test", why, pictures_);
   ASSERT_TRUE(window_) << why;
   app::RegisterContent({}, guidance_);
   app::Launch();

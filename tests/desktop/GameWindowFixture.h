@@ -111,6 +111,8 @@ class GameWindowTest : public testsupport::EngineTest {
   bool guidance_ = false;
   // The ad network and the missions' counts start afresh before the launch and are reset after the test.
   bool freshAds_ = false;
+  // The window shows the art's pictures; without, every name is its named placeholder (OpenTestWindow).
+  bool pictures_ = false;
 };
 
 }  // namespace desktoptest

@@ -12,7 +12,9 @@
 #include "engine/art/ArtCatalogue.h"
 #include "engine/art/InstalledArt.h"
 #include "engine/art/Pixmap.h"
+#include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
+#include "engine/desktop/PictureResolver.h"
 #include "engine/desktop/PictureMaker.h"
 #include "engine/desktop/PictureSources.h"
 #include "engine/desktop/Renderer.h"
@@ -239,6 +241,34 @@ TEST_F(ArtRenderTest, APictureIsMadeOncePerSizeAndTheCacheStaysInItsBound) {
   }
   EXPECT_GT(target.renderer().textureMemory().peakBytes, limits.maxBytes) << "the first pictures came before the bound";
   EXPECT_GT(target.renderer().textureMemory().dropped, 0u);
+}
+
+// No asset name is drawn: a name without a picture is a plain shape, said
+// once in the log; only the developers' named look shows the name.
+TEST_F(ArtRenderTest, ANameWithoutAPictureIsAPlainShapeWithoutItsNameAndIsSaidOnce) {
+  engine::art::InstalledArt::Install(TestArt(R"("halves": {"svg": "halves.svg"})"));
+  Image("counter_background", 20, 300, 250, 110);
+  Image("counter_background", 20, 100, 250, 60);
+  Image("halves", 300, 100, 40, 40);
+  auto marked = [&](const Picture& p, Color plain) {
+    int n = 0;
+    for (float y = 302.5f; y < 408; y += 1) {
+      for (float x = 22.5f; x < 268; x += 1) n += Near(p.AtScreen(x, y), plain, 3) ? 0 : 1;
+    }
+    return n;
+  };
+  Picture p;
+  for (int frame = 0; frame < 3; ++frame) p = Draw();
+  EXPECT_EQ(marked(p, engine::desktop::PictureResolver::NeutralColor()), 0) << "no name, no mark: a plain shape";
+  int said = 0;
+  for (const auto& line : Lines(engine::LogType::Warning)) said += line.text == "no picture for \"counter_background\"" ? 1 : 0;
+  EXPECT_EQ(said, 1);
+  EXPECT_FALSE(Logged("\"halves\""));
+  EXPECT_TRUE(target.renderer().drawnNames().empty()) << "names are recorded only when asked";
+
+  target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
+  p = Draw();
+  EXPECT_GT(marked(p, engine::desktop::StableColor("counter_background")), 30) << "the developers' look shows the name";
 }
 
 }  // namespace

@@ -38,7 +38,11 @@ namespace {
 
 class RendererTest : public testsupport::EngineTest {
  protected:
-  RendererTest() { engine::Screen::SetSize(desktoptest::kScreenW, desktoptest::kScreenH); }
+  // Drawn in the named placeholder look, where every name has a colour of its own.
+  RendererTest() {
+    engine::Screen::SetSize(desktoptest::kScreenW, desktoptest::kScreenH);
+    target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
+  }
 
   Picture Draw() {
     target.Draw();
@@ -584,7 +588,10 @@ TEST_F(WorldRenderTest, EveryKindOfDrawingFindsANamesPictureTheSameWay) {
 // must agree to the pixel.
 class TurnedSpriteTest : public WorldRenderTest {
  protected:
-  TurnedSpriteTest() { plain.renderer().SetKeepTurnedSprites(false); }
+  TurnedSpriteTest() {
+    plain.renderer().SetKeepTurnedSprites(false);
+    plain.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
+  }
   // Named longer than it is wide, as a shell on the floor is: its label is
   // drawn in small, which leaves every pixel of its picture opaque.
   static engine::SpriteRenderer* Turned(const std::string& name, Vector2 at, Vector2 size, float degrees, int order) {
