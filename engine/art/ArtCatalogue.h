@@ -12,7 +12,8 @@
 // fields of one LAYER, or "layers": [LAYER, ...] drawn first to last, and
 //   "size": [w, h]     its design size (default: its first layer's own size);
 //   "fit": "contain"   keeps that shape inside the box it is drawn in
-//                      (the default), "stretch" fills the box;
+//                      (the default), "stretch" fills the box (its glyph
+//                      layers keep their shape all the same);
 //   "slice": [l, t, r, b]  nine-slice borders in design units: the corners
 //                      keep their size (a canvas unit per design unit), the
 //                      edges and middle stretch;

@@ -243,10 +243,10 @@ void CanvasPass::DrawPlaceholderName(std::string_view label, const SDL_FRect& b,
     const float maxWidth = b.w - 6;
     const int px = FitTextSize(std::clamp(static_cast<int>(b.h * 0.2f), 9, 14), 8, maxWidth, [&](int size) {
       const Texture* t = text_.Run(name, size, ink);
-      return t != nullptr ? static_cast<float>(t->width()) : 0.0f;
+      return t != nullptr ? TextPainter::Width(*t) : 0.0f;
     });
     if (const Texture* t = text_.Run(name, px, ink)) {
-      const float w = std::min(static_cast<float>(t->width()), maxWidth), h = static_cast<float>(t->height());
+      const float w = std::min(TextPainter::Width(*t), maxWidth), h = TextPainter::Height(*t);
       const SDL_FRect middle{b.x + (b.w - w) / 2, b.y + (b.h - h) / 2, w, h};
       if (!CoveredAfter(index, middle)) {
         text_.Draw(*t, {std::round(middle.x), std::round(middle.y)}, {1, 0}, {0, 1}, w, h, ink);
@@ -258,7 +258,7 @@ void CanvasPass::DrawPlaceholderName(std::string_view label, const SDL_FRect& b,
   if (b.h < 14 || b.w < 20) return;
   const Texture* t = text_.Run(name, kCornerPx, ink);
   if (t == nullptr) return;
-  const float w = std::min(static_cast<float>(t->width()), b.w - 6), h = static_cast<float>(t->height());
+  const float w = std::min(TextPainter::Width(*t), b.w - 6), h = TextPainter::Height(*t);
   const SDL_FRect corner{b.x + 3, b.y + 2, w, h};
   if (corner.y + h > b.y + b.h || CoveredAfter(index, corner)) return;
   text_.Draw(*t, {std::round(corner.x), std::round(corner.y)}, {1, 0}, {0, 1}, w, h, ink);
@@ -406,8 +406,8 @@ void CanvasPass::DrawText(const Text& t, const Placement& pl, Color tint, float 
         const Texture* tex = text_.Run(run.text, px, c);
         if (tex == nullptr) continue;
         const float want = run.width * unitX;
-        const float w = static_cast<float>(tex->width()) > want * 1.03f + 1.0f ? want : static_cast<float>(tex->width());
-        const float h = static_cast<float>(tex->height());
+        const float w = TextPainter::Width(*tex) > want * 1.03f + 1.0f ? want : TextPainter::Width(*tex);
+        const float h = TextPainter::Height(*tex);
         const SDL_FPoint p = Add(at(left + run.x, lineTop), Scale(dirY, (lineHeightPx - h) * 0.5f));
         const bool aligned = std::fabs(dirX.x - 1) < 1e-3f && std::fabs(dirY.y - 1) < 1e-3f;
         text_.Draw(*tex, aligned ? SDL_FPoint{std::round(p.x), std::round(p.y)} : p, dirX, dirY, w, h, c);

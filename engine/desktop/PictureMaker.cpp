@@ -59,7 +59,8 @@ art::Pixmap PictureMaker::Make(const art::ArtCatalogue& art, const art::Picture&
     // The layer's part of the box.
     float bw = W * std::fabs(layer.scale.x), bh = H * std::fabs(layer.scale.y);
     if (bw < 0.5f || bh < 0.5f) continue;
-    if (picture.fit == art::Fit::Contain) {
+    // A glyph keeps its shape whatever the picture does.
+    if (picture.fit == art::Fit::Contain || layer.source == art::Layer::Source::Glyph) {
       const Vector2 own = LayerSize(art, layer, depth);
       if (own.x > 0 && own.y > 0) {
         const float k = std::min(bw / own.x, bh / own.y);

@@ -1,7 +1,8 @@
 #pragma once
 // Makes an art catalogue picture's pixels at a size: each layer, first to
 // last, fitted into its part of the box (its scale and offset of the box;
-// its own shape kept, unless the picture stretches), made at the size it
+// its own shape kept, unless the picture stretches and the layer is not a
+// glyph: a glyph always keeps its shape), made at the size it
 // is drawn at (a glyph resampled, an SVG rasterised, another picture made
 // the same way), then turned, mirrored, tinted and faded over the layers
 // below it.

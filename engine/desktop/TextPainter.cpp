@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Log.h"
@@ -24,8 +25,16 @@ int FitTextSize(int px, int minPx, float maxWidth, const std::function<float(int
   return px;
 }
 
+bool TextPainter::Outlined(Color ink) { return Luminance(ink) > 0.75f; }
+
+float TextPainter::Width(const Texture& t) { return static_cast<float>(t.content().w); }
+float TextPainter::Height(const Texture& t) { return static_cast<float>(t.content().h); }
+
 TextPainter::~TextPainter() {
   for (auto& [size, f] : fonts_) {
+    if (f != nullptr) TTF_CloseFont(f);
+  }
+  for (auto& [size, f] : outlineFonts_) {
     if (f != nullptr) TTF_CloseFont(f);
   }
   if (ttfInit_) TTF_Quit();
@@ -53,6 +62,15 @@ TTF_Font* TextPainter::Font(int px) {
   return f;
 }
 
+TTF_Font* TextPainter::OutlineFont(int px, int outline) {
+  auto it = outlineFonts_.find(px);
+  if (it != outlineFonts_.end()) return it->second;
+  TTF_Font* f = Font(px) != nullptr ? TTF_OpenFont(FontMetrics::fontPath().c_str(), px) : nullptr;
+  if (f != nullptr) TTF_SetFontOutline(f, outline);
+  outlineFonts_.emplace(px, f);
+  return f;
+}
+
 const Texture* TextPainter::Run(const std::string& text, int px, Color ink) {
   if (text.empty() || px < 1) return nullptr;
   const SDL_Color rgb = ToSdl(ink);
@@ -62,6 +80,20 @@ const Texture* TextPainter::Run(const std::string& text, int px, Color ink) {
     if (f == nullptr) return {};
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{rgb.r, rgb.g, rgb.b, 255});
     if (s == nullptr) return {};
+    const int outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 16.0f)));
+    TTF_Font* around = Outlined(ink) ? OutlineFont(px, outline) : nullptr;
+    SDL_Surface* ring = around != nullptr ? TTF_RenderUTF8_Blended(around, text.c_str(), ToSdl(OutlineColor())) : nullptr;
+    if (ring != nullptr) {
+      // The text over its outline, the text where it lies without one.
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{outline, outline, s->w, s->h};
+      SDL_BlitSurface(s, nullptr, ring, &at);
+      Texture t = Texture::FromSurface(ctx_.r, ring);
+      t.SetContent({outline, outline, s->w, s->h});
+      SDL_FreeSurface(ring);
+      SDL_FreeSurface(s);
+      return t;
+    }
     Texture t = Texture::FromSurface(ctx_.r, s);
     SDL_FreeSurface(s);
     return t;
@@ -72,6 +104,14 @@ void TextPainter::Draw(const Texture& t, SDL_FPoint p, SDL_FPoint dirX, SDL_FPoi
   const SDL_Color col = ToSdl(c);
   if (col.a == 0) return;
   SDL_SetTextureAlphaMod(t.sdl(), col.a);
+  // The outline around the text's box, at the same scale.
+  const SDL_Rect box = t.content();
+  if (box.x > 0 || box.y > 0) {
+    const float kx = box.w > 0 ? w / static_cast<float>(box.w) : 1, ky = box.h > 0 ? h / static_cast<float>(box.h) : 1;
+    p = Sub(Sub(p, Scale(dirX, static_cast<float>(box.x) * kx)), Scale(dirY, static_cast<float>(box.y) * ky));
+    w = static_cast<float>(t.width()) * kx;
+    h = static_cast<float>(t.height()) * ky;
+  }
   if (std::fabs(dirX.x - 1) < 1e-3f && std::fabs(dirY.y - 1) < 1e-3f) {
     const SDL_FRect dst{p.x, p.y, w, h};
     SDL_RenderCopyF(ctx_.r, t.sdl(), nullptr, &dst);
@@ -92,12 +132,12 @@ void TextPainter::DrawLabel(const std::string& text, SDL_FPoint c, float maxWidt
   if (text.empty() || maxWidth < 4) return;
   px = FitTextSize(px, minPx, maxWidth, [&](int size) {
     const Texture* t = Run(text, size, color);
-    return t != nullptr ? static_cast<float>(t->width()) : 0.0f;
+    return t != nullptr ? Width(*t) : 0.0f;
   });
   const Texture* t = Run(text, px, color);
   if (t == nullptr) return;
-  const float w = std::min(static_cast<float>(t->width()), maxWidth);
-  const float h = static_cast<float>(t->height());
+  const float w = std::min(Width(*t), maxWidth);
+  const float h = Height(*t);
   Draw(*t, {std::round(c.x - w / 2), std::round(c.y - h / 2)}, {1, 0}, {0, 1}, w, h, color);
 }
 

@@ -2,8 +2,10 @@
 // Text as the window draws it: DejaVu Sans through SDL_ttf, each run made
 // into a texture once per text, size and colour (in its own colour, because
 // tinting a texture as it is copied is slow on the software renderer) and
-// kept in the texture cache. One routine shrinks a text to fit a width, and
-// one rule picks a dark or a light ink over a colour.
+// kept in the texture cache. A light text carries a thin dark outline, so
+// it reads on a light picture as on a dark one; the outline lies around the
+// text's own box (the texture's content). One routine shrinks a text to fit
+// a width, and one rule picks a dark or a light ink over a colour.
 #include <functional>
 #include <map>
 #include <string>
@@ -34,11 +36,19 @@ class TextPainter {
   // The font at a pixel size; null (and one warning) when SDL_ttf or the font cannot be opened.
   _TTF_Font* Font(int px);
   // A texture of the text at a pixel size in a colour (its alpha is applied
-  // when drawn); null when nothing can be drawn.
+  // when drawn); null when nothing can be drawn. Its content() is the
+  // text's own box, inside the outline of a light text.
   const Texture* Run(const std::string& text, int px, Color ink);
-  // Draws a text texture with its top-left corner at p, its width along
-  // dirX and its height along dirY (unit vectors), w x h pixels, at the alpha of c.
+  // Draws a text texture with its text's top-left corner at p, its width
+  // along dirX and its height along dirY (unit vectors), the text's box w x
+  // h pixels (an outline around it), at the alpha of c.
   void Draw(const Texture& t, SDL_FPoint p, SDL_FPoint dirX, SDL_FPoint dirY, float w, float h, Color c);
+  // The text's own size in a texture of Run.
+  static float Width(const Texture& t);
+  static float Height(const Texture& t);
+  // The outline of a light text.
+  static Color OutlineColor() { return {0.07f, 0.23f, 0.33f, 0.85f}; }
+  static bool Outlined(Color ink);
   // A one-line label centred at c, no wider than maxWidth pixels: the size
   // shrinks to fit, down to minPx, and below that the text is squeezed.
   void DrawLabel(const std::string& text, SDL_FPoint c, float maxWidth, int px, int minPx, Color color);
@@ -52,6 +62,8 @@ class TextPainter {
   bool ttfInit_ = false;
   bool fontFailed_ = false;
   std::map<int, _TTF_Font*> fonts_;
+  std::map<int, _TTF_Font*> outlineFonts_;  // by size: the same font drawing its outline
+  _TTF_Font* OutlineFont(int px, int outline);
 };
 
 }  // namespace engine::desktop

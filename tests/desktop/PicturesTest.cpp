@@ -17,6 +17,7 @@
 #include "engine/desktop/PictureResolver.h"
 #include "engine/desktop/PictureMaker.h"
 #include "engine/desktop/PictureSources.h"
+#include "engine/desktop/TextPainter.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
@@ -24,6 +25,7 @@
 
 using desktoptest::Describe;
 using desktoptest::Near;
+using desktoptest::Over;
 using engine::Color;
 using engine::art::ArtCatalogue;
 using engine::art::Pixmap;
@@ -119,7 +121,8 @@ TEST(PictureMakerTest, LayersAreDrawnWithTheirPlacing) {
 }
 
 TEST(PictureMakerTest, AGlyphIsTheEmojiInItsColoursKeepingItsShape) {
-  auto art = TestArt(R"("octopus": "🐙", "not an emoji": "A", "wide octopus": {"glyph": "🐙", "fit": "stretch"})");
+  auto art = TestArt(R"("octopus": "🐙", "not an emoji": "A", "wide octopus": {"glyph": "🐙", "fit": "stretch"},
+                        "wide halves": {"svg": "halves.svg", "fit": "stretch"})");
   engine::desktop::PictureSources sources;
   engine::desktop::PictureMaker maker(sources);
   EXPECT_TRUE(sources.HasGlyphs("🐙"));
@@ -129,7 +132,7 @@ TEST(PictureMakerTest, AGlyphIsTheEmojiInItsColoursKeepingItsShape) {
   ASSERT_NE(sources.Glyph("🐙"), nullptr);
   EXPECT_EQ(sources.Glyph("🐙")->h, 128);
 
-  // In a wide box it keeps its shape, in the middle; stretched it fills the box.
+  // In a wide box it keeps its shape, in the middle, even in a picture that stretches.
   const Pixmap octopus = maker.Make(*art, *art->Find("octopus"), 200, 60);
   // Where it is drawn across the box.
   auto across = [](const Pixmap& p) {
@@ -159,8 +162,11 @@ TEST(PictureMakerTest, AGlyphIsTheEmojiInItsColoursKeepingItsShape) {
   EXPECT_GT(pinkish, 300) << "an octopus is red or pink";
   EXPECT_GE(hues.size(), 6u) << "a picture, not a flat fill";
   const Pixmap wide = maker.Make(*art, *art->Find("wide octopus"), 200, 60);
-  EXPECT_LT(across(wide).first, 40);
-  EXPECT_GT(across(wide).second, 160);
+  EXPECT_EQ(across(wide), across(octopus));
+  // An SVG stretches with its picture.
+  const Pixmap halves = maker.Make(*art, *art->Find("wide halves"), 200, 60);
+  EXPECT_TRUE(Close(At(halves, 0.05f, 0.5f), kRed)) << Show(At(halves, 0.05f, 0.5f));
+  EXPECT_TRUE(Close(At(halves, 0.95f, 0.5f), kBlue)) << Show(At(halves, 0.95f, 0.5f));
   EXPECT_TRUE(maker.Make(*art, *art->Find("not an emoji"), 60, 60).empty());
 }
 
@@ -269,6 +275,31 @@ TEST_F(ArtRenderTest, ANameWithoutAPictureIsAPlainShapeWithoutItsNameAndIsSaidOn
   target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
   p = Draw();
   EXPECT_GT(marked(p, engine::desktop::StableColor("counter_background")), 30) << "the developers' look shows the name";
+}
+
+// A light text on a light picture still reads: it carries a dark outline;
+// a dark text needs none.
+TEST_F(ArtRenderTest, ALightTextCarriesADarkOutline) {
+  desktoptest::MakeImage("Panel", canvas->transform, 20, 200, 320, 200, {1, 1, 1, 1});
+  engine::Text* light = desktoptest::MakeText("Light", canvas->transform, 40, 320, 280, 60, "Promote", 40, {1, 1, 1, 1},
+                                              engine::TextAnchor::MiddleCenter);
+  engine::Text* dark = desktoptest::MakeText("Dark", canvas->transform, 40, 220, 280, 60, "Promote", 40,
+                                             {0.6f, 0.05f, 0.05f, 1}, engine::TextAnchor::MiddleCenter);
+  const Picture p = Draw();
+  const Color ring = Over(engine::desktop::TextPainter::OutlineColor(), engine::desktop::TextPainter::OutlineColor().a, {1, 1, 1, 1});
+  auto count = [&](const engine::Text* t, Color c) {
+    int n = 0;
+    const auto* rt = t->rectTransform();
+    for (float y = 0.02f; y < 1; y += 0.02f) {
+      for (float x = 0.01f; x < 1; x += 0.005f) {
+        const engine::Vector2 at = desktoptest::ScreenPointIn(rt, x, y);
+        n += Near(p.AtScreen(at.x, at.y), c, 24) ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(count(light, ring), 60) << "the outline";
+  EXPECT_EQ(count(dark, ring), 0);
 }
 
 }  // namespace
