@@ -43,7 +43,9 @@ void Pixmap::ToRgba(std::uint8_t* out, int pitch) const {
       o[0] = byte(p[0] / a);
       o[1] = byte(p[1] / a);
       o[2] = byte(p[2] / a);
-      o[3] = byte(a);
+      // What is all but opaque (a rasteriser's rounding at an edge) is opaque,
+      // so a picture that fills its box is copied without blending.
+      o[3] = a >= 0.98f ? 255 : byte(a);
     }
   }
 }
@@ -80,6 +82,15 @@ std::vector<std::vector<Tap>> Taps(int oldSize, int newSize) {
 }
 
 }  // namespace
+
+Pixmap Crop(const Pixmap& src, int w, int h) {
+  w = std::min(w, src.w);
+  h = std::min(h, src.h);
+  if (w <= 0 || h <= 0) return {};
+  Pixmap out(w, h);
+  for (int y = 0; y < h; ++y) std::copy(src.At(0, y), src.At(0, y) + static_cast<std::size_t>(w) * 4, out.At(0, y));
+  return out;
+}
 
 Pixmap Resample(const Pixmap& src, int width, int height) {
   if (src.empty() || width <= 0 || height <= 0) return {};

@@ -26,9 +26,13 @@ struct Pixmap {
 
   // From straight (not premultiplied) 8-bit RGBA rows, `pitch` bytes apart.
   static Pixmap FromRgba(const std::uint8_t* rgba, int width, int height, int pitch);
-  // To straight 8-bit RGBA rows, `pitch` bytes apart.
+  // To straight 8-bit RGBA rows, `pitch` bytes apart; an alpha of 0.98 or
+  // more becomes opaque.
   void ToRgba(std::uint8_t* out, int pitch) const;
 };
+
+// The top-left w x h pixels of a picture (no larger than it).
+Pixmap Crop(const Pixmap& src, int w, int h);
 
 // The picture at another size: averaged over the area each new pixel
 // covers when it shrinks, interpolated when it grows.

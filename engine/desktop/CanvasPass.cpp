@@ -216,7 +216,7 @@ void CanvasPass::Draw() {
   }
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     const Drawn& d = drawn_[i];
-    if (d.clipped) SDL_RenderSetClipRect(ctx_.r, &d.clip);
+    if (d.clipped) ctx_.Clip(&d.clip);
     if (auto* image = dynamic_cast<const Image*>(d.g)) {
       DrawImage(*image, d.pl, d.tint, d.fade, i, d.state);
     } else if (auto* text = dynamic_cast<const Text*>(d.g)) {
@@ -226,7 +226,7 @@ void CanvasPass::Draw() {
       const Color c = Multiply(d.g->color(), d.tint);
       ctx_.FillQuad(d.pl.MapRect(d.pl.rt->rect()), {c.r, c.g, c.b, d.g->color().a * d.fade});
     }
-    if (d.clipped) SDL_RenderSetClipRect(ctx_.r, nullptr);
+    if (d.clipped) ctx_.Clip(nullptr);
     ++ctx_.stats.graphics;
   }
 }

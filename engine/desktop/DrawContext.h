@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/desktop/DrawRecording.h"
 #include "engine/desktop/DrawStats.h"
 
 namespace engine::desktop {
@@ -67,7 +68,17 @@ struct DrawContext {
   float sx = 1, sy = 1;
   float screenH = 1;
 
+  // While set, every SDL call below is also written down here, in order.
+  std::vector<DrawCall>* recording = nullptr;
+
   SDL_FPoint ToPixel(Vector3 screen) const { return {screen.x * sx, (screenH - screen.y) * sy}; }
+
+  // The SDL calls every part of the drawing goes through.
+  void Clip(const SDL_Rect* rect) const;
+  void Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const;
+  void CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst) const;
+  void CopyEx(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, double angle, SDL_RendererFlip flip) const;
+  void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* idx, int indices) const;
 
   // Opaque shapes are copied, not blended: much cheaper on the software renderer.
   void BlendFor(const SDL_Color& col) const;

@@ -37,8 +37,18 @@ art::Pixmap PictureMaker::LayerPixels(const art::ArtCatalogue& art, const art::L
     case art::Layer::Source::Svg: {
       const std::string* text = art.Svg(layer.value);
       if (text == nullptr) return {};
-      art::Pixmap svg = PictureSources::Svg(*text, w, h);
-      // The SVG keeps its shape; the layer may be stretched.
+      const Vector2 own = art.SvgSize(layer.value);
+      if (own.x <= 0 || own.y <= 0) return {};
+      // The SVG keeps its shape. Stretched, it is drawn large enough to
+      // cover the layer in both directions, cut to what it covers whole (no
+      // half-covered edge row) and then fitted to the layer.
+      const float scale = std::max(static_cast<float>(w) / own.x, static_cast<float>(h) / own.y);
+      const int W = static_cast<int>(std::ceil(own.x * scale - 0.01f)), H = static_cast<int>(std::ceil(own.y * scale - 0.01f));
+      art::Pixmap svg = PictureSources::Svg(*text, W, H);
+      if (svg.empty()) return {};
+      const float drawn = std::min(static_cast<float>(W) / own.x, static_cast<float>(H) / own.y);
+      svg = art::Crop(svg, std::max(1, static_cast<int>(std::floor(own.x * drawn + 0.01f))),
+                      std::max(1, static_cast<int>(std::floor(own.y * drawn + 0.01f))));
       return svg.w == w && svg.h == h ? svg : art::Resample(svg, w, h);
     }
     case art::Layer::Source::Picture: {

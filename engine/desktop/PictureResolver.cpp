@@ -43,7 +43,7 @@ void PictureResolver::BeginFrame() {
 }
 
 const PictureResolver::Known& PictureResolver::Look(std::string_view name) {
-  auto it = known_.find(std::string(name));
+  auto it = known_.find(name);
   if (it != known_.end()) return it->second;
   Known k;
   if (art_) {

@@ -123,7 +123,11 @@ class PictureResolver {
   PictureMaker maker_{sources_};
   std::shared_ptr<const art::ArtCatalogue> art_;
   std::uint64_t artGeneration_ = 0;
-  std::unordered_map<std::string, Known> known_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Known, NameHash, std::equal_to<>> known_;
   std::map<std::string, bool, std::less<>> names_;
 };
 

@@ -40,7 +40,7 @@ class PictureSources {
   // Memory of the glyphs kept.
   std::size_t bytes() const { return bytes_; }
 
-  static constexpr std::size_t kMaxGlyphs = 192;
+  static constexpr std::size_t kMaxGlyphs = 48;
 
  private:
   _TTF_Font* Font();

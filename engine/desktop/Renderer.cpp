@@ -43,13 +43,14 @@ void Renderer::Draw() {
   DrawContext& ctx = d.ctx;
   ++ctx.frame;
   ctx.stats = {};
+  if (ctx.recording != nullptr) ctx.recording->clear();
   d.cache.BeginFrame(ctx.frame);
   d.pictures.BeginFrame();
   SDL_GetRendererOutputSize(ctx.r, &ctx.outW, &ctx.outH);
   ctx.outW = std::max(1, ctx.outW);
   ctx.outH = std::max(1, ctx.outH);
 
-  SDL_RenderSetClipRect(ctx.r, nullptr);
+  ctx.Clip(nullptr);
   const SDL_Color bg = ToSdl(d.clear);
   SDL_SetRenderDrawColor(ctx.r, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(ctx.r);
@@ -83,6 +84,7 @@ std::size_t Renderer::keptTurnedSpriteCount() const { return impl_->cache.CountO
 void Renderer::SetRecordNames(bool on) { impl_->pictures.SetRecording(on); }
 const std::map<std::string, bool, std::less<>>& Renderer::drawnNames() const { return impl_->pictures.resolvedNames(); }
 void Renderer::ClearDrawnNames() { impl_->pictures.ClearResolvedNames(); }
+void Renderer::RecordDrawCalls(std::vector<DrawCall>* into) { impl_->ctx.recording = into; }
 SDL_Renderer* Renderer::target() const { return impl_->ctx.r; }
 
 }  // namespace engine::desktop

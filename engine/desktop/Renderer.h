@@ -24,6 +24,8 @@ struct SDL_Renderer;
 
 namespace engine::desktop {
 
+struct DrawCall;
+
 class Renderer {
  public:
   explicit Renderer(SDL_Renderer* target);
@@ -73,6 +75,9 @@ class Renderer {
   void SetRecordNames(bool on);
   const std::map<std::string, bool, std::less<>>& drawnNames() const;
   void ClearDrawnNames();
+
+  // While `into` is set, each Draw writes down its SDL calls there (DrawRecording.h), afresh every frame.
+  void RecordDrawCalls(std::vector<DrawCall>* into);
 
   SDL_Renderer* target() const;
 

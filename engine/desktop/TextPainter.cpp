@@ -114,7 +114,7 @@ void TextPainter::Draw(const Texture& t, SDL_FPoint p, SDL_FPoint dirX, SDL_FPoi
   }
   if (std::fabs(dirX.x - 1) < 1e-3f && std::fabs(dirY.y - 1) < 1e-3f) {
     const SDL_FRect dst{p.x, p.y, w, h};
-    SDL_RenderCopyF(ctx_.r, t.sdl(), nullptr, &dst);
+    ctx_.CopyF(t.sdl(), nullptr, dst);
   } else {
     const SDL_Color white{255, 255, 255, 255};
     const SDL_FPoint pr = Add(p, Scale(dirX, w));
@@ -123,7 +123,7 @@ void TextPainter::Draw(const Texture& t, SDL_FPoint p, SDL_FPoint dirX, SDL_FPoi
     const SDL_Vertex v[4] = {Vertex(p, white, {0, 0}), Vertex(pr, white, {1, 0}), Vertex(prb, white, {1, 1}),
                              Vertex(pb, white, {0, 1})};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(ctx_.r, t.sdl(), v, 4, idx, 6);
+    ctx_.Geometry(t.sdl(), v, 4, idx, 6);
   }
   ++ctx_.stats.textRuns;
 }

@@ -30,14 +30,16 @@ SDL_Rect OpaqueBounds(const std::vector<Uint32>& px, int side) {
 
 std::size_t TurnedSprites::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<std::uint64_t>{}(k.picture);
-  for (std::size_t v : {std::hash<double>{}(k.angle), std::hash<float>{}(k.w), std::hash<float>{}(k.h)}) {
+  for (std::size_t v : {std::hash<double>{}(k.angle), std::hash<float>{}(k.w), std::hash<float>{}(k.h),
+                        static_cast<std::size_t>(k.partX), static_cast<std::size_t>(k.partY),
+                        static_cast<std::size_t>(k.partW), static_cast<std::size_t>(k.partH)}) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   }
   return h;
 }
 
-bool TurnedSprites::Copy(const Texture& src, const SDL_FRect& dst, double angle, Uint8 alpha) {
-  if (!on_ || !possible_ || alpha != 255 || !src.opaque()) return false;
+bool TurnedSprites::Copy(const Texture& src, const SDL_Rect& part, const SDL_FRect& dst, double angle, SDL_Color tint) {
+  if (!on_ || !possible_ || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return false;
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
   if (w < 1 || h < 1) return false;
   const int reach = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h) / 2.0));
@@ -46,7 +48,7 @@ bool TurnedSprites::Copy(const Texture& src, const SDL_FRect& dst, double angle,
   if (side > kMaxSide) return false;
   if (dst.x < 0 || dst.y < 0) return false;
   const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);  // SDL truncates the corner likewise
-  const Key key{src.serial(), angle, dst.w, dst.h};
+  const Key key{src.serial(), angle, dst.w, dst.h, part.x, part.y, part.w, part.h};
   const std::string_view name(reinterpret_cast<const char*>(&key), sizeof key);
   const TextureKeyView cacheKey{TextureKind::Turned, name, side, side, src.serial()};
   const Texture* kept = cache_.Find(cacheKey);
@@ -60,19 +62,20 @@ bool TurnedSprites::Copy(const Texture& src, const SDL_FRect& dst, double angle,
     seen_.erase(it);
     const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
     if (!cache_.Fits(bytes)) return false;  // past the bound, turns are copied directly until old ones go
-    kept = cache_.Get(cacheKey, [&] { return Make(src, dst, angle, margin, side); });
+    kept = cache_.Get(cacheKey, [&] { return Make(src, part, dst, angle, margin, side); });
     if (kept == nullptr) return false;
   }
-  const SDL_Rect part = kept->content();
-  if (part.w > 0) {
-    const SDL_Rect at{x - margin + part.x, y - margin + part.y, part.w, part.h};
-    SDL_RenderCopy(ctx_.r, kept->sdl(), &part, &at);
+  const SDL_Rect drawn = kept->content();
+  if (drawn.w > 0) {
+    const SDL_Rect at{x - margin + drawn.x, y - margin + drawn.y, drawn.w, drawn.h};
+    ctx_.Copy(kept->sdl(), &drawn, at);
   }
   ++ctx_.stats.keptTurns;
   return true;
 }
 
-Texture TurnedSprites::Make(const Texture& src, const SDL_FRect& dst, double angle, int margin, int side) {
+Texture TurnedSprites::Make(const Texture& src, const SDL_Rect& part, const SDL_FRect& dst, double angle, int margin,
+                            int side) {
   SDL_Texture* tex = SDL_CreateTexture(ctx_.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
   if (tex == nullptr) return CannotKeep();
   Uint8 cr, cg, cb, ca;
@@ -87,7 +90,13 @@ Texture TurnedSprites::Make(const Texture& src, const SDL_FRect& dst, double ang
     // The same copy, its corner moved to (margin, margin) plus the same fraction.
     const SDL_FRect local{static_cast<float>(margin) + (dst.x - std::trunc(dst.x)),
                           static_cast<float>(margin) + (dst.y - std::trunc(dst.y)), dst.w, dst.h};
-    ok = SDL_RenderCopyExF(ctx_.r, src.sdl(), nullptr, &local, angle, nullptr, SDL_FLIP_NONE) == 0;
+    // An opaque picture is copied as it is; one with clear pixels without
+    // blending, so its turned pixels land in the kept picture as SDL made them.
+    SDL_BlendMode srcBlend;
+    SDL_GetTextureBlendMode(src.sdl(), &srcBlend);
+    if (!src.opaque()) SDL_SetTextureBlendMode(src.sdl(), SDL_BLENDMODE_NONE);
+    ok = SDL_RenderCopyExF(ctx_.r, src.sdl(), &part, &local, angle, nullptr, SDL_FLIP_NONE) == 0;
+    SDL_SetTextureBlendMode(src.sdl(), srcBlend);
     // Only the part SDL wrote is copied from then on.
     std::vector<Uint32> px(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
     ok = ok && SDL_RenderReadPixels(ctx_.r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), side * 4) == 0;

@@ -9,8 +9,11 @@
 // which blending copies exactly; elsewhere it is clear, which blending
 // leaves alone. Where the copy lies moves what SDL draws by its corner's
 // whole pixels and changes nothing else, so a turned picture serves the
-// same sprite wherever it lies. The turned pictures live in the texture
-// cache; a turn is kept once it was seen in two frames.
+// same sprite wherever it lies. A picture with clear pixels is turned into
+// its kept picture without blending (the turned pixels as SDL made them,
+// clear ones clear) and blended from then on, as SDL blends it when it turns
+// it on the copy. The turned pictures live in the texture cache; a turn is
+// kept once it was seen in two frames.
 #include <cstdint>
 #include <unordered_map>
 
@@ -27,11 +30,11 @@ class TurnedSprites {
   void SetPossible(bool possible) { possible_ = possible; }
   void SetOn(bool on) { on_ = on; }
 
-  // Copies a turned sprite the way SDL_RenderCopyExF would, from a turned
-  // picture kept for it; false when it must be copied directly (not a plain
-  // copy of an opaque picture, too big, or its corner left of or above the
+  // Copies `part` of a turned sprite the way SDL_RenderCopyExF would, from
+  // a turned picture kept for it; false when it must be copied directly (a
+  // tinted or see-through copy, too big, or its corner left of or above the
   // output, where SDL rounds it the other way).
-  bool Copy(const Texture& src, const SDL_FRect& dst, double angle, Uint8 alpha);
+  bool Copy(const Texture& src, const SDL_Rect& part, const SDL_FRect& dst, double angle, SDL_Color tint);
   // Forgets the turns seen in one frame only.
   void EndFrame();
 
@@ -42,12 +45,13 @@ class TurnedSprites {
     std::uint64_t picture;  // Texture::serial
     double angle;
     float w, h;
+    int partX, partY, partW, partH;
     friend bool operator==(const Key&, const Key&) = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
-  Texture Make(const Texture& src, const SDL_FRect& dst, double angle, int margin, int side);
+  Texture Make(const Texture& src, const SDL_Rect& part, const SDL_FRect& dst, double angle, int margin, int side);
   // This renderer cannot keep turned pictures: every turn is copied directly from now on.
   Texture CannotKeep();
 

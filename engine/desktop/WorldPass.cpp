@@ -80,7 +80,7 @@ void WorldPass::Draw() {
       const SDL_Rect clip{static_cast<int>(std::floor(pr.x * ctx_.sx)),
                           static_cast<int>(std::floor((ctx_.screenH - pr.yMax()) * ctx_.sy)),
                           static_cast<int>(std::ceil(pr.width * ctx_.sx)), static_cast<int>(std::ceil(pr.height * ctx_.sy))};
-      SDL_RenderSetClipRect(ctx_.r, &clip);
+      ctx_.Clip(&clip);
     }
     for (const Item& item : items_) {
       const Component* c = item.entry->component;
@@ -89,7 +89,7 @@ void WorldPass::Draw() {
       else if (item.entry->kind == detail::RendererKind::Line) DrawLine(*static_cast<const LineRenderer*>(c), *cam, view.pxPerUnit);
       else DrawParticles(*static_cast<const ParticleSystem*>(c), view);
     }
-    if (!whole) SDL_RenderSetClipRect(ctx_.r, nullptr);
+    if (!whole) ctx_.Clip(nullptr);
   }
 }
 
@@ -131,14 +131,14 @@ void WorldPass::DrawSprite(const SpriteRenderer& s, const View& view) {
     const int th = static_cast<int>(std::lround(static_cast<float>(h) * fh));
     const SDL_FRect dst{std::round(c.x - static_cast<float>(tw) * 0.5f), std::round(c.y - static_cast<float>(th) * 0.5f),
                         static_cast<float>(tw), static_cast<float>(th)};
-    SDL_RenderCopyF(ctx_.r, tex, &pic.part, &dst);
+    ctx_.CopyF(tex, &pic.part, dst);
     return;
   }
   // Turned (or mirrored by the transform): SDL turns clockwise with y down.
   const double angle = upright ? 0.0 : -std::atan2(ay, ax) * kDegreesPerRadian;
   const SDL_FRect dst{c.x - wpx * fw * 0.5f, c.y - hpx * fh * 0.5f, wpx * fw, hpx * fh};
-  if (flip == 0 && !pic.picture && turned_.Copy(*pic.texture, dst, angle, tint.a)) return;
-  SDL_RenderCopyExF(ctx_.r, tex, &pic.part, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == 0 && turned_.Copy(*pic.texture, pic.part, dst, angle, tint)) return;
+  ctx_.CopyEx(tex, &pic.part, dst, angle, static_cast<SDL_RendererFlip>(flip));
 }
 
 void WorldPass::DrawParticles(const ParticleSystem& ps, const View& view) {
@@ -191,7 +191,7 @@ void WorldPass::DrawParticles(const ParticleSystem& ps, const View& view) {
     }
   }
   SDL_SetRenderDrawBlendMode(ctx_.r, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(ctx_.r, tex, particleVerts_.data(), static_cast<int>(particleVerts_.size()), particleIdx_.data(),
+  ctx_.Geometry(tex, particleVerts_.data(), static_cast<int>(particleVerts_.size()), particleIdx_.data(),
                      static_cast<int>(particleIdx_.size()));
   ctx_.stats.particles += static_cast<int>(particleVerts_.size() / 4);
 }
@@ -230,7 +230,7 @@ void WorldPass::DrawLine(const LineRenderer& l, const Camera& cam, float pxPerUn
   }
   if (v.empty()) return;
   SDL_SetRenderDrawBlendMode(ctx_.r, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(ctx_.r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  ctx_.Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
   ++ctx_.stats.lines;
 }
 

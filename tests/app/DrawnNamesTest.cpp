@@ -102,6 +102,14 @@ const std::vector<Stop>& Stops() {
            w.Frames(90);
          }
        }},
+      {"the settings view",
+       [](DrawnNamesWalk& w) {
+         engine::GameObject* settings = engine::GameObject::Find("BtnSetting");
+         ASSERT_NE(settings, nullptr);
+         w.Tap(settings);
+         ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::MainSettingView); }, 300));
+         w.Frames(90);
+       }},
   };
   return stops;
 }
