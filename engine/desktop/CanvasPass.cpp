@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Utf8.h"
 #include "engine/desktop/FillGeometry.h"
 #include "engine/desktop/Palette.h"
 #include "engine/ui/Camera.h"
@@ -21,20 +22,8 @@ namespace engine::desktop {
 
 namespace {
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
 // The first `count` characters of a UTF-8 text.
-std::string Utf8Prefix(const std::string& s, int count) {
-  std::size_t at = 0;
-  for (int i = 0; i < count && at < s.size(); ++i) at += Utf8Length(static_cast<unsigned char>(s[at]));
-  return s.substr(0, std::min(at, s.size()));
-}
+std::string Utf8Prefix(const std::string& s, int count) { return s.substr(0, utf8::ByteOffset(s, count)); }
 
 int Pixels(float v) { return static_cast<int>(std::lround(v)); }
 

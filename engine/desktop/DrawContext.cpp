@@ -24,6 +24,13 @@ DrawCall Note(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* tex) {
   }
   return c;
 }
+// A copy's call, its source part with it.
+DrawCall CopyNote(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* tex, const SDL_Rect* src) {
+  DrawCall c = Note(r, kind, tex);
+  c.whole = src == nullptr;
+  if (src != nullptr) c.src = *src;
+  return c;
+}
 }  // namespace
 
 void DrawContext::Clip(const SDL_Rect* rect) const {
@@ -38,9 +45,7 @@ void DrawContext::Clip(const SDL_Rect* rect) const {
 void DrawContext::Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const {
   SDL_RenderCopy(r, tex, src, &dst);
   if (recording == nullptr) return;
-  DrawCall c = Note(r, DrawCall::Kind::Copy, tex);
-  c.whole = src == nullptr;
-  if (src != nullptr) c.src = *src;
+  DrawCall c = CopyNote(r, DrawCall::Kind::Copy, tex, src);
   c.dst = dst;
   recording->push_back(std::move(c));
 }
@@ -48,9 +53,7 @@ void DrawContext::Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& ds
 void DrawContext::CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst) const {
   SDL_RenderCopyF(r, tex, src, &dst);
   if (recording == nullptr) return;
-  DrawCall c = Note(r, DrawCall::Kind::CopyF, tex);
-  c.whole = src == nullptr;
-  if (src != nullptr) c.src = *src;
+  DrawCall c = CopyNote(r, DrawCall::Kind::CopyF, tex, src);
   c.dstF = dst;
   recording->push_back(std::move(c));
 }
@@ -58,9 +61,7 @@ void DrawContext::CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& 
 void DrawContext::CopyEx(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, double angle, SDL_RendererFlip flip) const {
   SDL_RenderCopyExF(r, tex, src, &dst, angle, nullptr, flip);
   if (recording == nullptr) return;
-  DrawCall c = Note(r, DrawCall::Kind::CopyEx, tex);
-  c.whole = src == nullptr;
-  if (src != nullptr) c.src = *src;
+  DrawCall c = CopyNote(r, DrawCall::Kind::CopyEx, tex, src);
   c.dstF = dst;
   c.angle = angle;
   c.flip = flip;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace engine::desktop {
 
@@ -25,26 +26,6 @@ art::Pixmap FromSurface(SDL_Surface* s) {
   if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return out;
-}
-
-// The next character of a UTF-8 text, moving `at` past it.
-Uint32 NextCodePoint(std::string_view s, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(s[at]);
-  int extra = 0;
-  Uint32 cp = lead;
-  if (lead >= 0xF0) {
-    extra = 3;
-    cp = lead & 0x07u;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    cp = lead & 0x0Fu;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    cp = lead & 0x1Fu;
-  }
-  ++at;
-  for (int i = 0; i < extra && at < s.size(); ++i, ++at) cp = (cp << 6) | (static_cast<unsigned char>(s[at]) & 0x3Fu);
-  return cp;
 }
 
 }  // namespace
@@ -99,7 +80,7 @@ bool PictureSources::HasGlyphs(std::string_view text) {
   TTF_Font* f = Font();
   if (f == nullptr || text.empty()) return false;
   for (std::size_t at = 0; at < text.size();) {
-    const Uint32 cp = NextCodePoint(text, at);
+    const Uint32 cp = utf8::NextCodePoint(text, at);
     // Joiners and variation selectors shape a sequence; they have no picture of their own.
     if (cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E) continue;
     if (TTF_GlyphIsProvided32(f, cp) == 0) return false;
