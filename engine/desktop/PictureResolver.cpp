@@ -35,6 +35,8 @@ void PictureResolver::Note(std::string_view name, bool picture) {
 }
 
 void PictureResolver::BeginFrame() {
+  // Names come and go (downloads are numbered): between frames, a long list of them is forgotten.
+  if (known_.size() >= kMaxKnown) known_.clear();
   const std::uint64_t generation = art::InstalledArt::generation();
   if (generation == artGeneration_) return;
   artGeneration_ = generation;

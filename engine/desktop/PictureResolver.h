@@ -100,6 +100,7 @@ class PictureResolver {
   std::size_t sourceBytes() const { return sources_.bytes(); }
 
   static constexpr int kMaxTextureSide = 4096;
+  static constexpr std::size_t kMaxKnown = 4096;
 
  private:
   // A name's picture in the installed catalogue, looked up once per catalogue.
