@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Desktop.h"
+#include "engine/desktop/Window.h"
 #include "app/FirstDayRestaurant.h"
 #include "engine/Assets.h"
 #include "engine/CrashReporter.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/DeveloperSettings.h"
+#include "frame/Pictures/GameArt.h"
 #include "frame/Services.h"
 #include "frame/GCHandler.h"
 #include "frame/StartUp.h"
@@ -244,6 +246,7 @@ void InstallMiniGameTutorialHooks() {
 }
 
 void RegisterContent(const AdSettings& adSettings, bool guidance) {
+  GameArt::Install();
   Sound::StoredVolumes::Install();
   InstallMiniGameTutorialHooks();
   Utilities::LogToken::RegisterCommands();
@@ -434,6 +437,8 @@ int Run(const Options& options) {
   constexpr float kFrame = 1.0f / 60.0f;
   int code = 0;
   if (desktop) {
+    // Developers see the names that have no picture yet.
+    if (options.developer) desktop->window().renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
     code = desktop->Run(engine, options);
   } else if (options.frames) {
     engine.RunFrames(*options.frames, kFrame);

@@ -86,7 +86,7 @@ void BuildStyleItems(StyleManager& manager, Transform* parent, const RestaurantC
       const RestaurantContent::Box& box = wall ? room.wall : room.floor;
       const std::string name = std::string(roomName) + (wall ? " wall " : " floor ") + style;
       GameObject* go = Node(name, parent, box.center);
-      Sprite(go, name, box.size, kBack, wall ? kOrderWall : kOrderFloor, {0.8f, 0.8f, 0.8f, 1});
+      Sprite(go, name, box.size, kBack, wall ? kOrderWall : kOrderFloor);
       auto* item = go->AddComponent<StyleItem>();
       item->wallOrFloor = part;
       item->restaurantOrKitchen = place;

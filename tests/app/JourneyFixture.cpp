@@ -60,12 +60,16 @@ bool JourneyTest::PumpUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames && !done(); ++i) {
     engine::HttpClient::WaitForActivity(5);
     eng().Step(1 / 60.f);
+    if (afterFrame_) afterFrame_();
   }
   return done();
 }
 
 void JourneyTest::Frames(int n) {
-  for (int i = 0; i < n; ++i) eng().Step(1 / 60.f);
+  for (int i = 0; i < n; ++i) {
+    eng().Step(1 / 60.f);
+    if (afterFrame_) afterFrame_();
+  }
 }
 
 namespace {

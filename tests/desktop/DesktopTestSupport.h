@@ -80,8 +80,11 @@ void BuildTestUi(TestUi& ui);
 engine::Vector2 ScreenPointIn(const engine::RectTransform* rt, float fx, float fy);
 
 // A software-rendered window of the test screen's size (kScreenW x kScreenH);
-// null with the reason when it cannot be opened.
-std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why);
+// null with the reason when it cannot be opened. Unless it shows the
+// pictures, it draws every name as its named placeholder (its stable
+// colour, with the name where it fits), which is how the window tests
+// written before the pictures tell the sprites apart.
+std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why, bool pictures = false);
 
 // A fresh engine and a test window (skipped without a display); Frames runs
 // the window's frames, false once it was asked to close.

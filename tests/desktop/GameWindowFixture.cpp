@@ -1,5 +1,8 @@
 #include "tests/desktop/GameWindowFixture.h"
 
+#include "engine/ui/Text.h"
+#include "tests/desktop/ScreenChecks.h"
+
 #include <httplib.h>
 
 #include <filesystem>
@@ -42,8 +45,9 @@ void GameWindowTest::SetUp() {
   BeforeLaunch();
 
   std::string why;
-  window_ = OpenTestWindow("kavra test", why);
+  window_ = OpenTestWindow("kavra test", why, pictures_);
   ASSERT_TRUE(window_) << why;
+  if (pictures_) window_->renderer().SetRecordNames(true);
   app::RegisterContent({}, guidance_);
   app::Launch();
 }
@@ -199,6 +203,7 @@ engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
   away.motion.y = 1;
   std::string moved;
   EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
+  window_->renderer().ClearDrawnNames();
   Frames(2);
   const std::string path = testing::TempDir() + "kavra-" + name + ".png";
   std::filesystem::remove(path);
@@ -279,6 +284,28 @@ Utilities::UI_Manager_System::BaseView* GameWindowTest::View(ViewId id) {
 bool GameWindowTest::Active(ViewId id) {
   auto* view = View(id);
   return view != nullptr && view->gameObject->activeInHierarchy();
+}
+
+void GameWindowTest::ExpectNoAssetNamesOn(const std::string& name) {
+  ASSERT_TRUE(pictures_) << "the named placeholders carry their names";
+  std::string why;
+  const std::string text = ReadScreenText(testing::TempDir() + "kavra-" + name + ".png", why);
+  ASSERT_TRUE(why.empty()) << why;
+  std::vector<std::string> drawn, shown;
+  for (const auto& [sprite, pictured] : window_->renderer().drawnNames()) drawn.push_back(sprite);
+  ASSERT_FALSE(drawn.empty()) << "the shot drew no names";
+  for (const engine::Text* t : engine::Object::FindObjectsOfType<engine::Text>()) {
+    if (t->gameObject->activeInHierarchy()) shown.push_back(t->text());
+  }
+  std::string found;
+  for (const std::string& n : LeftoverNames(text, drawn, shown)) found += " \"" + n + "\"";
+  EXPECT_TRUE(found.empty()) << name << " shows asset names:" << found << "\nread:\n" << text;
+}
+
+void GameWindowTest::ExpectPictureIn(const engine::desktop::Picture& shot, const engine::Rect& region, int colours,
+                                     const char* what) {
+  const int got = DistinctColours(shot, region);
+  EXPECT_GE(got, colours) << what << " is a flat fill, not a picture (" << got << " colours)";
 }
 
 }  // namespace desktoptest

@@ -69,6 +69,12 @@ class GameWindowTest : public testsupport::EngineTest {
   void ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button, const char* sprite);
   // A named picture drawn near the corners of its rectangle (its middle carries the name).
   void ExpectPictureDrawn(const engine::desktop::Picture& shot, const engine::RectTransform* rect, const std::string& sprite);
+  // With pictures_: no name the renderer drew for the last Shot(`name`) can
+  // be read on it (tesseract-ocr), save the screen's own texts.
+  void ExpectNoAssetNamesOn(const std::string& name);
+  // A region of the screen (engine screen points) shows a picture: at least
+  // `colours` distinct colours (ScreenChecks.h), not a flat fill.
+  static void ExpectPictureIn(const engine::desktop::Picture& shot, const engine::Rect& region, int colours, const char* what);
 
   // A world point as the main camera puts it on the screen, in pixels.
   static engine::Vector2 OnScreen(engine::Vector3 world);
@@ -111,6 +117,8 @@ class GameWindowTest : public testsupport::EngineTest {
   bool guidance_ = false;
   // The ad network and the missions' counts start afresh before the launch and are reset after the test.
   bool freshAds_ = false;
+  // The window shows the art's pictures; without, every name is its named placeholder (OpenTestWindow).
+  bool pictures_ = false;
 };
 
 }  // namespace desktoptest
