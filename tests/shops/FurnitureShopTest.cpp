@@ -154,6 +154,29 @@ TEST_F(FurnitureShopTest, ATabTapWhileBusyIsDroppedAndWorksOnceTheFlagClears) {
   EXPECT_EQ(ShownIds(view), (std::vector<int>{186, 187, 188}));
 }
 
+// A closed shop is inactive: its tab goes back to the first a moment after
+// the close all the same, without an error line, a click or a busy flag.
+TEST_F(FurnitureShopTest, AClosedShopShowsItsFirstTabAgainQuietly) {
+  for (ViewId id : {ViewId::RestaurantFurnitureView, ViewId::KitchenFurnitureView}) {
+    SCOPED_TRACE(static_cast<int>(id));
+    FurnitureShopView* view = id == ViewId::RestaurantFurnitureView
+                                  ? static_cast<FurnitureShopView*>(OpenShop<RestaurantFurnitureView>(id))
+                                  : static_cast<FurnitureShopView*>(OpenShop<KitchenFurnitureView>(id));
+    ASSERT_NE(view, nullptr);
+    view->cateFilter->OnChangeCategory(1);
+    Settle();
+    ASSERT_EQ(view->cateFilter->selected(), 1);
+    const int clicks = view->clickSounds;
+    views_->Hide(view, 0);
+    eng().RunSeconds(0.5f);
+    EXPECT_FALSE(view->gameObject->activeSelf());
+    EXPECT_EQ(view->cateFilter->selected(), 0);
+    EXPECT_EQ(view->clickSounds, clicks);
+    EXPECT_FALSE(FurnitureView::IsInProcessing);
+    EXPECT_FALSE(Logged("Coroutine couldn't be started"));
+  }
+}
+
 TEST_F(FurnitureShopTest, ATabWithRepeatedIdsShowsOneCellTheFirstInServerOrder) {
   auto* view = OpenShop<RestaurantFurnitureView>(ViewId::RestaurantFurnitureView);
   auto item = [](int id, const char* name) {
