@@ -401,7 +401,10 @@ void UIPopupStorage::RefeshView() {
           },
           entry.quantity);
     }
-    if (i == 0) RegisterTutorialTarget(button->gameObject, CABIN_BUTTON_STORAGE_FIRST_ITEM);
+    if (i == 0 && firstItemTarget_.get() != button->gameObject) {
+      firstItemTarget_ = button->gameObject;
+      RegisterTutorialTarget(button->gameObject, CABIN_BUTTON_STORAGE_FIRST_ITEM);
+    }
   }
 }
 

@@ -157,6 +157,9 @@ class UIPopupStorage : public MiniGame::UIPopupBase {
   std::map<TabType, engine::Ref<UIShopTabView>> _tabCache;
   std::map<TabType, std::vector<DecorData>> _cacheData;
   TabType currentTab = TabType::BASIC;
+  // The button registered as the tutorial's first storage item; the same
+  // button shown again is not registered again.
+  engine::Ref<engine::GameObject> firstItemTarget_;
 
   void Show(const MiniGame::Payload& param) override;
   void Hide(bool force) override;
