@@ -145,6 +145,9 @@ class UIPopupStorage : public MiniGame::UIPopupBase {
   static constexpr const char* kButtonPrefab = "cabin.storage.button";
 
   std::vector<engine::Ref<UIShopTabView>> _btnTab;
+  // The row of tabs, at the bar's bottom: below the screen, and so hidden,
+  // while the bar is minimised.
+  engine::Ref<engine::GameObject> _tabsRow;
   std::shared_ptr<PlayerDataAsset> _playerData;
   const CabinItemsImageAsset* _imgAsset = nullptr;
   const CabinItemInfoAsset* _infoAsset = nullptr;
