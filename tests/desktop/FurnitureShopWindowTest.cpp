@@ -4,7 +4,6 @@
 // the room.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <string>
@@ -44,23 +43,7 @@ class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
   void BeforeLaunch() override {
     const std::string token = SignInDirect("carpenter@example.org");
     GameData::Saver::SaveToken(token);
-    // A player past the first day and the level-2 intro, with its table and
-    // stove, at level 2: the test's purchases and serves bring no level-up
-    // over the room.
-    httplib::Client client("127.0.0.1", server_.port());
-    client.set_bearer_token_auth(token);
-    for (const char* unlock : {"/api/furniture/178/unlock", "/api/furniture/201/unlock"}) {
-      const auto answer = client.Patch(unlock);
-      EXPECT_TRUE(answer && answer->status == 200) << unlock;
-    }
-    OnServer([](localserver::Database& db) {
-      db.Prepare("UPDATE players SET level = 2").Run();
-      for (const char* seen : {"buying-furniture-ingredient", "prep-rumble-intro"}) {
-        db.Prepare("INSERT INTO tutorials_seen (player_id, tutorial, seen_at) SELECT id, ?, 0 FROM players")
-            .Bind(seen)
-            .Run();
-      }
-    });
+    PastTheFirstDay(token);
   }
 
   // The player saved up: the server and the counter both hold the shells.

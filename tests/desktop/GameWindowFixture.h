@@ -47,6 +47,12 @@ class GameWindowTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // Changes the server's records; the server is stopped around the change.
   void OnServer(const std::function<void(localserver::Database&)>& change);
+  // A request of the signed-in player straight to the server (its status, 0 without an answer).
+  int ServerPatch(const std::string& token, const std::string& path);
+  // The signed-in player past its first day and the level-2 intro, with the
+  // first table and stove, at a level from which a test's purchases and
+  // serves bring no level-up over the screen.
+  void PastTheFirstDay(const std::string& token, int level = 2);
 
   // The active part of that name below root, or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
