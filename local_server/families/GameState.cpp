@@ -148,6 +148,10 @@ void AddToCounter(Database& db, std::int64_t playerId, std::string_view name, st
       .Run();
 }
 
+void SetCounter(Database& db, std::int64_t playerId, std::string_view name, std::int64_t value) {
+  AddToCounter(db, playerId, name, value - CounterValue(db, playerId, name));
+}
+
 void UseDaily(Database& db, std::int64_t playerId, std::string_view name, std::int64_t perDay, std::int64_t now,
               const std::string& message) {
   const std::int64_t today = DayNumber(now);

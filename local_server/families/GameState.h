@@ -51,6 +51,7 @@ void Earn(Database& db, std::int64_t playerId, Currency currency, std::int64_t a
 // A named count kept per player (draws made, one-off rewards taken).
 std::int64_t CounterValue(Database& db, std::int64_t playerId, std::string_view name);
 void AddToCounter(Database& db, std::int64_t playerId, std::string_view name, std::int64_t delta);
+void SetCounter(Database& db, std::int64_t playerId, std::string_view name, std::int64_t value);
 
 // Uses one of a daily allowance of `perDay`; 400 with `message` when it is
 // used up.

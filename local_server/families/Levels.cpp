@@ -22,14 +22,6 @@ using nlohmann::json;
 constexpr const char* kExperience = "level.experience";
 constexpr const char* kFinishedUnshown = "level.finished_unshown";
 
-void SetCounter(Database& db, std::int64_t playerId, std::string_view name, std::int64_t value) {
-  db.Prepare(
-        "INSERT INTO player_counters (player_id, name, value) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (player_id, name) DO UPDATE SET value = ?3")
-      .Bind(playerId, name, value)
-      .Run();
-}
-
 void OpenIslandsUpTo(Database& db, const LevelRules& rules, std::int64_t playerId, int level) {
   for (const IslandOpening& opening : rules.islands) {
     if (opening.level > level) continue;

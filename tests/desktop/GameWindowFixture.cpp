@@ -22,6 +22,7 @@
 #include "frame/Views/BaseView.h"
 #include "local_server/Outbox.h"
 #include "minigames/ListMiniGameView.h"
+#include "world/IslandCards.h"
 #include "server/ConstAPI.h"
 #include "shops/MissionEventHandler.h"
 
@@ -157,6 +158,28 @@ void GameWindowTest::OpenTheMiniGameList() {
 
 GameView::ListMiniGameView* GameWindowTest::MiniGameList() {
   return engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
+}
+
+Map::IslandController* GameWindowTest::IslandCard(Map::IslandId id) {
+  for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
+    if (card->id == id) return card;
+  }
+  return nullptr;
+}
+
+void GameWindowTest::TravelToTheWorldMap() {
+  const auto shown = [](ViewId id) { return Active(id) ? View(id) : nullptr; };
+  ASSERT_NE(shown(ViewId::ShipMenuView), nullptr);
+  ClickOn(shown(ViewId::ShipMenuView)->gameObject, "BtnLeftMenu");
+  Frames(20);
+  ClickOn(shown(ViewId::ShipMenuView)->gameObject, "BtnTravel");
+  ASSERT_TRUE(FramesUntil([&] { return shown(ViewId::PopupTravel) != nullptr; }));
+  Frames(30);
+  ClickOn(shown(ViewId::PopupTravel)->gameObject, "BtnWorldMap");
+  ASSERT_TRUE(FramesUntil([&] {
+    return engine::SceneManager::GetActiveScene().name == "WorldMap" && shown(ViewId::ShipMenuView) != nullptr &&
+           !Active(ViewId::Loading_RestaurantToIslandMap);
+  }));
 }
 
 void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {

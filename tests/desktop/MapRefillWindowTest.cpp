@@ -38,23 +38,7 @@ class MapRefillWindowTest : public desktoptest::GameWindowTest {
 
   static BaseView* Shown(ViewId id) { return Active(id) ? View(id) : nullptr; }
   static bool In(const char* scene) { return engine::SceneManager::GetActiveScene().name == scene; }
-  void Click(Vector2 at) {
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, at, why)) << why;
-    Frames(3);
-  }
-  void ClickButton(BaseView* view, const std::string& name) {
-    ASSERT_NE(view, nullptr) << name;
-    engine::GameObject* part = Part(view->gameObject, name);
-    ASSERT_NE(part, nullptr) << name;
-    Click(ScreenPointIn(static_cast<engine::RectTransform*>(part->transform), 0.5f, 0.5f));
-  }
-  static Map::IslandController* Card(IslandId id) {
-    for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
-      if (card->id == id) return card;
-    }
-    return nullptr;
-  }
+  static Map::IslandController* Card(IslandId id) { return IslandCard(id); }
   static Vector2 CardPoint(IslandId id) {
     return ScreenPointIn(static_cast<engine::RectTransform*>(Card(id)->unlockImage->transform), 0.5f, 0.4f);
   }
@@ -66,21 +50,13 @@ TEST_F(MapRefillWindowTest, RefillOpensTheOfferAndAnIslandStillOpensAfterIt) {
   Frames(30);
   GameData::Saver::SaveIslandInstruction("BenjiRanch", 3);
 
-  // The HUD's menu, travel, the world map.
-  ClickButton(Shown(ViewId::ShipMenuView), "BtnLeftMenu");
-  Frames(20);
-  ClickButton(Shown(ViewId::ShipMenuView), "BtnTravel");
-  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::PopupTravel) != nullptr; }));
-  Frames(30);
-  ClickButton(Shown(ViewId::PopupTravel), "BtnWorldMap");
-  ASSERT_TRUE(FramesUntil([] {
-    return In("WorldMap") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::Loading_RestaurantToIslandMap);
-  }));
+  TravelToTheWorldMap();
+  if (HasFatalFailure()) return;
   Frames(60);
   ASSERT_EQ(Ddol()->DataManager->currentIslandId, IslandId::KavraFujiSan);
 
   // Refill: the offer for the ship's island, which holds the map while open.
-  ClickButton(Shown(ViewId::ShipMenuView), "BtnRefill");
+  ClickOn(Shown(ViewId::ShipMenuView)->gameObject, "BtnRefill");
   ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::HarvestRefreshView) != nullptr; }, 120)) << "Refill opens its offer";
   Frames(30);
   auto* offer = dynamic_cast<HarvestRefreshView*>(Shown(ViewId::HarvestRefreshView));
@@ -88,7 +64,7 @@ TEST_F(MapRefillWindowTest, RefillOpensTheOfferAndAnIslandStillOpensAfterIt) {
   EXPECT_EQ(offer->islandId, IslandId::KavraFujiSan);
   EXPECT_TRUE(Ddol()->DataManager->isShowingUI);
   Shot("map-refill-offer");
-  ClickButton(offer, "BtnClose");
+  ClickOn(offer->gameObject, "BtnClose");
   ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::HarvestRefreshView) == nullptr; }, 120));
   Frames(20);
   EXPECT_FALSE(Ddol()->DataManager->isShowingUI) << "the map takes taps again";
@@ -102,10 +78,13 @@ TEST_F(MapRefillWindowTest, RefillOpensTheOfferAndAnIslandStillOpensAfterIt) {
   }
   ASSERT_LT(CardPoint(IslandId::BenjiRanch).x, 320.0f);
   ASSERT_GT(CardPoint(IslandId::BenjiRanch).x, 40.0f);
-  Click(CardPoint(IslandId::BenjiRanch));
+  std::string why;
+  ASSERT_TRUE(desktoptest::ClickAt(*window_, CardPoint(IslandId::BenjiRanch), why)) << why;
+  Frames(3);
   ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::StartJourneyView) != nullptr; }, 120)) << "the island card took the tap";
   Frames(20);
-  ClickButton(Shown(ViewId::StartJourneyView), "BtnStart");
+  ASSERT_NE(Shown(ViewId::StartJourneyView), nullptr);
+  ClickOn(Shown(ViewId::StartJourneyView)->gameObject, "BtnStart");
   ASSERT_TRUE(FramesUntil([] {
     return In("BenjiRanch") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::Loading_MapToIsland);
   }));
