@@ -367,6 +367,12 @@ void Launch() {
 std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded) {
   if (options.server.empty()) {
     const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
+    if (options.developer) {
+      // The developer's level keys set the level on the embedded server too.
+      localserver::ServerSettings settings = embedded.settings();
+      settings.developerCommands = true;
+      embedded.SetSettings(settings);
+    }
     if (embedded.Start(0, serverDir) < 0) {
       return "cannot start the embedded game server: " + embedded.lastError() + "\nCheck that " +
              serverDir.string() + " is writable and not in use by another kavra, or give --server URL.";

@@ -227,6 +227,10 @@ class APICaller : public engine::Component {
   // ---- tutorial records
 
   void UpdateIntroPlayed(const std::string& introName, Action success);
+  // The developer's level keys: sets the level on a server that takes
+  // developer commands (the embedded one with the developer setting). A
+  // refusal reaches `error` and writes an info line, no error line.
+  void SetDeveloperLevel(int level, Action success, OnError error);
   void SaveTutorial_Lv2_MiniGame();
   void SaveTutorial_Lv3_Harvest();
   void SaveTutorial_Lv3_UnlockRecipe();

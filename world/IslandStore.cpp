@@ -555,7 +555,7 @@ void IslandStoreView::RewardStep() {
 
 void IslandStoreView::HandleRefreshDone(Map::IslandId island) {
   if (DataManager* data = Data())
-    Utilities::ListUtils::AddIfNotExist(data->islandNotificationData, static_cast<int>(island));
+    Utilities::ListUtils::AddIfMissing(data->islandNotificationData, static_cast<int>(island));
   APICaller* api = Api();
   if (api == nullptr) return;
   engine::Ref<IslandStoreView> self(this);

@@ -335,6 +335,17 @@ void APICaller::UpdateIntroPlayed(const std::string& introName, Action success) 
   SendRequest<Untyped>(request, Ignoring(std::move(success)), OnErrorResponse);
 }
 
+void APICaller::SetDeveloperLevel(int level, Action success, OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::DeveloperLevel());
+  request->AddField("level", std::to_string(level));
+  SendRequest<Untyped>(request, Ignoring(std::move(success)),
+                       [level, error = std::move(error)](int code, const std::string& message) {
+                         engine::Log::Info(fmt::format("The server kept its level; level {} is set here only ({} {})",
+                                                       level, code, message));
+                         if (error) error(code, message);
+                       });
+}
+
 void APICaller::SaveTutorial_Lv2_MiniGame() {
   if (DataManager* data = Data()) data->profileData.TutorialLv2Done();
   UpdateIntroPlayed(ProfileData::KEY_TUTORIAL_MINI_GAME, nullptr);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "frame/Views/BaseView.h"
 #include "minigames/Gachapon/GachaponMainView.h"
 #include "minigames/Gachapon/GachaponScene.h"
+#include "server/Catalogues/StandardCatalogues.h"
 #include "minigames/Gachapon/RewardPopup.h"
 #include "shops/AdsManager.h"
 #include "tests/minigames/MiniGameFixture.h"
@@ -260,6 +262,7 @@ TEST_F(GachaponTest, TenDrawsCreditTheirCurrenciesAndEachDuplicateItsShellsWithO
                        "]";
   peer.ScriptData("gachapon/gacha", prizes);
   data_->configs = {{GachaponMainView::DUPLICATED_ACCESSORY_SHELL_PRICE, 42, "500"}};
+  data_->allIngredientAsset = std::make_shared<AllIngredientAssetsHandler>(StandardCatalogues::Ingredients());
   Hold(10, 0, 0, 3);
   data_->shell = 1000;
   data_->miniGameTicket = 0;
@@ -270,6 +273,8 @@ TEST_F(GachaponTest, TenDrawsCreditTheirCurrenciesAndEachDuplicateItsShellsWithO
   GachaponDrawRewardPopup* popup = AwaitPrizes(main()->_tenDraw.get());
   ASSERT_EQ(popup->rewards.size(), 10u);
   EXPECT_TRUE(popup->_items[5]->_effect->activeSelf()) << "a new accessory is highlighted";
+  EXPECT_EQ(popup->_items[5]->_icon->sprite, "accessory_501") << "the accessory's picture, as the wiki draws it";
+  EXPECT_EQ(popup->_items[0]->_icon->sprite, "ingredient_221_big");
   EXPECT_FALSE(popup->_items[6]->_effect->activeSelf()) << "a duplicate is not";
   EXPECT_TRUE(AllButtons(false));
 

@@ -22,6 +22,13 @@ class DailySignInTest : public ShopsTest {
     engine::Messenger::AddListener(UIEvent::CheckDailySignInReward, [this] { ++checks; });
   }
 
+  // A player who signed up the week before: the server sells make-ups from
+  // the week after the sign-up on.
+  void SignInLastWeek() {
+    now_ = kWednesdayNoon - 7 * 86'400;
+    SignInAndRead();
+    now_ = kWednesdayNoon;
+  }
   DailySignInRewardView* OpenCalendar() {
     auto* view = Open<DailySignInRewardView>(ViewId::DailySignReward);
     EXPECT_NE(view, nullptr);
@@ -55,7 +62,7 @@ TEST_F(DailySignInTest, MissedDaysShowForAPlayerWhoDidNotSignUpThisWeek) {
       {"signed up earlier, exactly the price", false, 5, true, false, true, true},
       {"signed up this week", true, 50, false, false, false, false},
   };
-  SignInAndRead();
+  SignInLastWeek();
   ASSERT_EQ(data_->PearlCostMakeUpSignIn, 5);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,7 +87,7 @@ TEST_F(DailySignInTest, MissedDaysShowForAPlayerWhoDidNotSignUpThisWeek) {
 }
 
 TEST_F(DailySignInTest, TheDayCellsShowTheirRewardsInTheirLooks) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   EXPECT_EQ(Day(view, 1)->text_Ammount->text(), "+1K");  // 1000 shells
   EXPECT_EQ(Day(view, 2)->text_Ammount->text(), "+5");    // pearls
@@ -105,7 +112,7 @@ TEST_F(DailySignInTest, TheDayCellsShowTheirRewardsInTheirLooks) {
 }
 
 TEST_F(DailySignInTest, TodaysRewardShowsOnlyOnceTheServerGrantedIt) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   const int pearls = data_->pearl;
   server_.ClearReceived();
@@ -136,7 +143,7 @@ TEST_F(DailySignInTest, TodaysRewardShowsOnlyOnceTheServerGrantedIt) {
 }
 
 TEST_F(DailySignInTest, ARefusedClaimSaysWhyAndShowsNoReward) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   // Today was collected on another device meanwhile.
   bool elsewhere = false;
@@ -155,7 +162,7 @@ TEST_F(DailySignInTest, ARefusedClaimSaysWhyAndShowsNoReward) {
 }
 
 TEST_F(DailySignInTest, AMissedDayIsMadeUpForPearlsAndShowsItsRewardAfterTheServerAgreed) {
-  SignInAndRead();  // 50 pearls; a make-up costs 5
+  SignInLastWeek();  // 50 pearls; a make-up costs 5
   DailySignInRewardView* view = OpenCalendar();
   ASSERT_TRUE(Shown(view->makeUpSignInButton));
   Click(view->gameObject, "BtnMakeUp");
@@ -179,7 +186,7 @@ TEST_F(DailySignInTest, AMissedDayIsMadeUpForPearlsAndShowsItsRewardAfterTheServ
 }
 
 TEST_F(DailySignInTest, WithNoChancesLeftTheMakeUpIsHiddenAndItsPressDoesNothing) {
-  SignInAndRead();
+  SignInLastWeek();
   for (int i = 0; i < 2; ++i) {
     bool done = false;
     api_->ClaimRewardDailySignInMissedDay([&] { done = true; }, nullptr);
@@ -195,7 +202,7 @@ TEST_F(DailySignInTest, WithNoChancesLeftTheMakeUpIsHiddenAndItsPressDoesNothing
 }
 
 TEST_F(DailySignInTest, ABackgroundOutsideOneToSixKeepsTheLastOne) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   DailySign::AttendanceData data = view->attendanceData;
   data.backgroundID = 4;
@@ -210,7 +217,7 @@ TEST_F(DailySignInTest, ABackgroundOutsideOneToSixKeepsTheLastOne) {
 }
 
 TEST_F(DailySignInTest, MoreOrFewerRewardsThanDaysLeaveTheExtraOutAndTheMissingCellsEmpty) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   DailySign::AttendanceData data = view->attendanceData;
   data.rewards.resize(3);
@@ -234,7 +241,7 @@ TEST_F(DailySignInTest, MoreOrFewerRewardsThanDaysLeaveTheExtraOutAndTheMissingC
 }
 
 TEST_F(DailySignInTest, TheListReleasesTheShopsBusyFlag) {
-  SignInAndRead();
+  SignInLastWeek();
   FurnitureView::StopTouching();
   OpenCalendar();
   eng().RunSeconds(0.05f);

@@ -226,6 +226,20 @@ TEST_F(RecipeShopTest, EachTabRemembersItsSubCategoryPageAndOpenDetail) {
   EXPECT_FALSE(view->recipeDetailPanel->shown());
 }
 
+// A closed shop is inactive: its sub-category row shows the first toggle a
+// moment after the close all the same, without an error line.
+TEST_F(RecipeShopTest, AClosedShopSelectsItsFirstSubCategoryAgainWithoutAnErrorLine) {
+  ShopView* view = OpenShop();
+  SubCategory(view, 2);
+  ASSERT_TRUE(view->subCateFilter->toggles[2]->toggle->isOn());
+  views_->Hide(view, 0);
+  eng().RunSeconds(0.5f);
+  EXPECT_FALSE(view->gameObject->activeSelf());
+  EXPECT_TRUE(view->subCateFilter->toggles[0]->toggle->isOn());
+  EXPECT_FALSE(view->subCateFilter->toggles[2]->toggle->isOn());
+  EXPECT_FALSE(Logged("Coroutine couldn't be started"));
+}
+
 // ---------------------------------------------------------------- paging
 
 TEST_F(RecipeShopTest, ArrowsPageThroughASubCategoryAndOnIntoTheNext) {

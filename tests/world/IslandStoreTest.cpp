@@ -216,6 +216,7 @@ TEST_F(IslandStoreTest, ARestockForPearlsExactlyAtThePriceAndARefusedOneReleases
 
   view = ShownView<IslandStoreView>(ViewId::IslandStoreView);
   ASSERT_NE(view, nullptr);
+  data_->islandNotificationData = {4};  // its badge is on already: listed once, quietly
   view->Press_RefreshByPearls();
   view->refreshConfirmWindow->yesButton->onClick.Invoke();
   ASSERT_TRUE(PumpUntil([&] {
@@ -227,6 +228,7 @@ TEST_F(IslandStoreTest, ARestockForPearlsExactlyAtThePriceAndARefusedOneReleases
   EXPECT_EQ(data_->pearl, 0);
   EXPECT_FALSE(FurnitureView::IsInProcessing);
   EXPECT_EQ(data_->islandNotificationData, (std::vector<int>{4}));
+  EXPECT_FALSE(Logged("AddIfNotExist", engine::LogType::Error));
   EXPECT_TRUE(data_->isShowingUI) << "the store is open again with its new stock";
   data_->pearl = 9;
   view->Press_RefreshByPearls();
