@@ -86,7 +86,7 @@ class FurnitureShopTest : public ShopsTest {
   }
   void Yes(FurnitureShopView* view) {
     ASSERT_TRUE(view->infoWindow->confirmShown()) << view->infoWindow->text();
-    view->infoWindow->yesButton->onClick.Invoke();
+    Click(view->infoWindow->yesButton.get());
     Settle();
   }
   FurnitureStyleCellView* StyleCell(DecorateStyleScroller* list, int styleId) {
@@ -207,8 +207,7 @@ TEST_F(FurnitureShopTest, ALockedItemUnlocksForItsPriceAndIsAnnouncedToTheRestau
 
   detail->Press_BuyOrUpgrade();
   EXPECT_EQ(view->infoWindow->text(), "Unlock Table 1\nfurniture for " + ShellPrice(15000) + "?");
-  view->infoWindow->yesButton->onClick.Invoke();
-  eng().RunSeconds(0.05f);
+  Click(view->infoWindow->yesButton.get());
   PumpUntil([&] { return !Received("furniture/178/unlock").empty() && data_->shell == 20000; });
   eng().RunSeconds(0.2f);
   EXPECT_EQ(Received("furniture/178/unlock").size(), 1u);

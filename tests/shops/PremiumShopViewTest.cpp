@@ -69,6 +69,8 @@ class PremiumShopViewTest : public ShopsTest {
     Click(shop->confirmBuyingPS->yesButton.get());
     ASSERT_TRUE(PumpUntil(over));
     ASSERT_TRUE(PumpUntilIdle());
+    // The pop-up closes a moment after the yes; the shop is tapped again once it has.
+    ASSERT_TRUE(PumpUntil([shop] { return !shop->confirmBuyingPS->window->isOn(); }));
   }
   static bool LoadingShown(PremiumShopView* shop) { return shop->_loadingView->gameObject->activeSelf(); }
 };
@@ -114,7 +116,7 @@ TEST_F(PremiumShopViewTest, ATabShowsItsListAtOnceAndAPressOnTheOpenTabDoesNothi
   EXPECT_EQ(shop->currentCate(), Cate::Shells);
 
   // Pressed again: not even the press feedback plays.
-  tab->GetComponent<engine::Button>()->onClick.Invoke();
+  engine::InputDriver(eng()).Tap(tab);
   eng().RunFrames(2);
   EXPECT_FLOAT_EQ(tab->transform->localScale().x, 1.0f);
   EXPECT_EQ(ListsShown(shop), std::vector<Cate>{Cate::Shells});
@@ -361,9 +363,8 @@ TEST_F(PremiumShopViewTest, AListShowsAsManyPackagesAsItHasCellsAndLeavesTheRest
   EXPECT_TRUE(list->psCells[0]->content->activeSelf());
   EXPECT_FALSE(list->psCells[1]->hasItem());
   EXPECT_FALSE(list->psCells[1]->content->activeSelf()) << "an empty cell";
-  server_.ClearReceived();
-  PressBuy(list->psCells[1].get());
-  EXPECT_FALSE(shop->confirmBuyingPS->window->isOn()) << "an empty cell sells nothing";
+  EXPECT_FALSE(ButtonIn(list->psCells[1]->gameObject, "BtnBuy")->gameObject->activeInHierarchy())
+      << "an empty cell offers nothing to buy";
 }
 
 TEST_F(PremiumShopViewTest, AShopThatCannotBeReadSaysSoAndStaysUsable) {
