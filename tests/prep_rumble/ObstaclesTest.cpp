@@ -30,17 +30,23 @@ class ObstaclesTest : public RumbleTest {
 TEST_F(ObstaclesTest, AButterTakesTwoHitsAtLeastOneSecondApartAndOnlyTheSecondScores) {
   engine::Ref<ObstacleItem> butter = Place(ObstacleType::Butter, {0, 0});
   Frames(2);
+  ASSERT_TRUE(butter);
+  ASSERT_TRUE(butter->butter);
   butter->Explode();
   butter->Explode();  // the same moment: one hit
+  ASSERT_TRUE(butter) << "the first hit only halves it";
   EXPECT_EQ(butter->explosionCount, 1);
   EXPECT_FALSE(butter->butter->bigCol->enabled());
   EXPECT_TRUE(butter->butter->smallCol->enabled());
   Seconds(0.5f);
+  ASSERT_TRUE(butter);
   butter->Explode();  // still inside the second: ignored
+  ASSERT_TRUE(butter);
   EXPECT_EQ(butter->explosionCount, 1);
   EXPECT_EQ(Score(), 0);
   EXPECT_EQ(Played(Audio::PrepRumble_Butter_Destroyed), 0);
   Seconds(0.6f);
+  ASSERT_TRUE(butter);
   butter->Explode();
   EXPECT_EQ(Played(Audio::PrepRumble_Butter_Destroyed), 1);
   Seconds(0.35f);
