@@ -138,7 +138,7 @@ TEST_F(IslandBearTest, ReachingACoolingSpotHarvestsNothingAndTheBearRoamsOn) {
   SignInAndLoad();
   GameData::Saver::SaveIslandInstruction("BenjiRanch", 3);
   bool done = false;
-  api_->HarvestAtIsland(IslandId::BenjiRanch, [&] { done = true; });
+  api_->HarvestAtIsland(IslandId::BenjiRanch, [&](const auto&) { done = true; });
   ASSERT_TRUE(PumpUntil([&] { return done; }));
   ReloadIslands();
   EnterIsland(IslandId::BenjiRanch);
