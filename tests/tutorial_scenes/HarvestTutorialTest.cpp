@@ -8,6 +8,7 @@
 #include "engine/input/InputDriver.h"
 #include "frame/DeveloperSettings.h"
 #include "frame/Events.h"
+#include "frame/Utilities/Formatter.h"
 #include "world/MapManager.h"
 
 namespace scenetutorialtest {
@@ -41,6 +42,19 @@ class HarvestTutorialTest : public SceneTutorialTest {
   void WalkRestaurant() {
     CatchUp();
     EXPECT_EQ(OnNow(), "31");
+    // The first window shows the player's shells, and shows them again when told.
+    engine::Transform* shells = Window(31)->transform->FindDeep(
+        [](engine::Transform* t) { return t->gameObject->name == "ShellAmount"; });
+    ASSERT_NE(shells, nullptr);
+    auto* amount = shells->gameObject->GetComponent<engine::Text>();
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(amount->gameObject->activeInHierarchy());
+    EXPECT_EQ(amount->text(), Utilities::Formatter::AddNumberGroupdSeparator(data_->shell));
+    const std::int64_t shellsBefore = data_->shell;
+    data_->shell = 1234567;
+    Intro::TutorialHarvesting_ShellChanged::TutorialChangeShellAmount();
+    EXPECT_EQ(amount->text(), "1,234,567");
+    data_->shell = shellsBefore;
     EXPECT_TRUE(data_->isPlayingTutorialHarvest);
     EXPECT_EQ(intros_->currentIntroId(), ViewId::TutorialHarvesting);
     CloseTyped(31);
