@@ -180,6 +180,40 @@ TEST_F(SceneMasterTest, ACustomerSavedAsItCameInIsSentToATableAndOrders) {
   ASSERT_TRUE(RunUntil([&] { return rocco->currentState == State::OrderWasMade; }, 20));
 }
 
+// Saved customers come back highest state first, in their saved order
+// otherwise: the diner takes its table again before a customer saved as it
+// came in is sent on, and the queue keeps its order with the newcomer last.
+TEST_F(SceneMasterTest, SavedCustomersComeBackHighestStateFirstKeepingTheQueueOrder) {
+  SignInWithTableAndStove();
+  EnterScene();
+  const auto saved = [](CustomerID id, State state, engine::Vector3 at, int table = -1, int recipe = -1) {
+    Restaurant::SavedNormalCustomer record;
+    record.id = id;
+    record.currentState = state;
+    record.position = at;
+    record.selectedTableId = table;
+    record.selectedRecipeId = recipe;
+    return record;
+  };
+  const engine::Vector3 queue = Normal()->QueueSlot(0);
+  data_->oldNormalCustomers = {
+      saved(CustomerID::Rocco, State::JustEnterRestaurant, {3.0f, -0.4f, 0}),
+      saved(CustomerID::Ika, State::WaitingInLine, queue),
+      saved(CustomerID::Loona, State::WaitingInLine, queue + engine::Vector3{0, 1.11f, 0}),
+      saved(CustomerID::Octo, State::Eating, Table(FurnitureId::Table1)->transform->position(), 178, kSalmonNigiri),
+  };
+  LeftSecondsAgo(2);
+  Master()->Setup();
+  Master()->StartFunctioning(true);
+  Clock()->canSpawnCustomer = false;
+  ASSERT_EQ(Present().size(), 4u);
+  ASSERT_NE(Table(FurnitureId::Table1)->customerIsServingByThis.get(), nullptr);
+  EXPECT_EQ(Table(FurnitureId::Table1)->customerIsServingByThis->id, CustomerID::Octo);
+  std::vector<CustomerID> line;
+  for (const auto& c : Normal()->customersInQueue) line.push_back(c->id);
+  EXPECT_EQ(line, (std::vector<CustomerID>{CustomerID::Ika, CustomerID::Loona, CustomerID::Rocco}));
+}
+
 TEST_F(SceneMasterTest, ALongerAbsenceOrAReturnAfterARestartFillsTheRoom) {
   SignInWithTableAndStove();
   struct Case {
