@@ -70,19 +70,34 @@ TEST_F(SceneMasterTest, TheFirstTutorialStartsTheRestaurantItselfWithoutTheFirst
   ASSERT_TRUE(RunUntil([] { return !Present().empty(); }, data_->customerSpawnRateCache + 1)) << "the clock's first customer";
 }
 
-TEST_F(SceneMasterTest, AFirstLevelPlayerWithoutTableAndStoveGetsThemBoughtBeforeTheRestaurantStarts) {
-  SignInAndRead();
-  ASSERT_EQ(data_->profileData.level, 1);
-  OpenRestaurant();
-  EXPECT_FALSE(Clock()->canSpawnCustomer) << "not before the purchases";
-  ASSERT_TRUE(PumpUntil([] { return Clock()->canSpawnCustomer; }));
-  EXPECT_EQ(Received("furniture/178/unlock"), 1);
-  EXPECT_EQ(Received("furniture/201/unlock"), 1);
-  EXPECT_TRUE(Table(FurnitureId::Table1)->gameObject->activeInHierarchy()) << "shown at once";
-  EXPECT_TRUE(Stove(FurnitureId::Stove1)->gameObject->activeInHierarchy());
-  const auto& owned = data_->profileData.restaurants;
-  EXPECT_TRUE(std::any_of(owned.begin(), owned.end(), [](const FurnitureItem& i) { return i.id == 178; }))
-      << "the profile was read again";
+TEST_F(SceneMasterTest, AFirstLevelPlayerMissingTheFirstTableOrStoveGetsItBoughtBeforeTheRestaurantStarts) {
+  struct Case {
+    const char* name;
+    const char* email;
+    std::vector<FurnitureId> owned;
+    int tablesBought, stovesBought;
+  };
+  const Case cases[] = {{"neither", "neither@example.org", {}, 1, 1},
+                        {"only the table", "table@example.org", {FurnitureId::Table1}, 0, 1},
+                        {"only the stove", "stove@example.org", {FurnitureId::Stove1}, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SignInAndRead(c.email);
+    for (FurnitureId id : c.owned) Buy(id);
+    ReadPlayer();
+    ASSERT_EQ(data_->profileData.level, 1);
+    server_.ClearReceived();
+    OpenRestaurant();
+    EXPECT_FALSE(Clock()->canSpawnCustomer) << "not before the purchases";
+    ASSERT_TRUE(PumpUntil([] { return Clock()->canSpawnCustomer; }));
+    EXPECT_EQ(Received("furniture/178/unlock"), c.tablesBought);
+    EXPECT_EQ(Received("furniture/201/unlock"), c.stovesBought);
+    EXPECT_TRUE(Table(FurnitureId::Table1)->gameObject->activeInHierarchy()) << "shown at once";
+    EXPECT_TRUE(Stove(FurnitureId::Stove1)->gameObject->activeInHierarchy());
+    const auto& owned = data_->profileData.restaurants;
+    EXPECT_TRUE(std::any_of(owned.begin(), owned.end(), [](const FurnitureItem& i) { return i.id == 178; }))
+        << "the profile was read again";
+  }
 }
 
 TEST_F(SceneMasterTest, APlayerWhoCannotBuyThemStillGetsARestaurant) {
