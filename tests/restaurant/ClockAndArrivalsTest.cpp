@@ -115,7 +115,8 @@ TEST_F(ClockAndArrivalsTest, TheFirstCrowdDependsOnTheFreeTables) {
   struct Case {
     int tables, hangout, dining;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{1, 2, 2}, Case{3, 4, 2}, Case{4, 4, 4}, Case{8, 6, 6}, Case{9, 0, 0}}) {
+  for (const Case& c : {Case{0, 0, 0}, Case{1, 2, 2}, Case{2, 3, 2}, Case{3, 4, 2}, Case{4, 4, 4}, Case{5, 4, 4},
+                        Case{6, 5, 5}, Case{7, 5, 5}, Case{8, 6, 6}, Case{9, 0, 0}}) {
     const auto counts = CustomerControllerNormal::FillCountsFor(c.tables);
     EXPECT_EQ(counts.hangout, c.hangout) << c.tables << " tables";
     EXPECT_EQ(counts.dining, c.dining) << c.tables << " tables";
