@@ -63,6 +63,13 @@ TEST_F(ClockAndArrivalsTest, AnIntervalOfZeroTakesTheServersValueAndWithBothZero
   ASSERT_NE(reset, fills.end()) << "the bar starts over";
   EXPECT_GT(*std::prev(reset), 0.99f) << "right when it was full";
 
+  // A promote tap brings the next customer a twentieth of the interval closer.
+  Run(1.0f);
+  const float before = fills.back();
+  Clock()->ElapseTimeIncreaseByTapping();
+  Frames(1);
+  EXPECT_NEAR(fills.back() - before, 0.05f + (1 / 60.0f) / 12, 1e-4f);
+
   data_->customerSpawnRate = 0;
   data_->customerSpawnRateCache = 0;
   fills.clear();
