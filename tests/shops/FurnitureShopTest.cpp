@@ -366,6 +366,10 @@ TEST_F(FurnitureShopTest, BuyingAStyleChargesOnceAndActivatesIt) {
   EXPECT_EQ(data_->shell, 17000);
   EXPECT_TRUE(american->style()->isActive);
   EXPECT_TRUE(american->_equippedMark->activeSelf());
+  ASSERT_FALSE(detail->detail->styles.empty());
+  for (const auto& style : detail->detail->styles) {
+    EXPECT_EQ(style.isActive, style.styleName == "American") << "one active style: " << style.styleName;
+  }
   EXPECT_EQ(detail->detail->styleName, "American");
   EXPECT_EQ(CellOf(view, kTable1)->data->styleName, "American") << "the cell shares the item";
   EXPECT_EQ(changed_, (std::vector<std::string>{"178 American r"}));
