@@ -27,6 +27,7 @@ using GameData::Furniture::FurnitureItem;
 using namespace furnitureshop;
 
 constexpr int kTable1 = 178;  // 15,000 shells, upgrade 2,000, not owned at the start
+constexpr int kWooden = 17801;
 constexpr int kAmerican = 17802;
 
 class FurnitureShopTest : public ShopsTest {
@@ -373,6 +374,17 @@ TEST_F(FurnitureShopTest, BuyingAStyleChargesOnceAndActivatesIt) {
   EXPECT_EQ(detail->detail->styleName, "American");
   EXPECT_EQ(CellOf(view, kTable1)->data->styleName, "American") << "the cell shares the item";
   EXPECT_EQ(changed_, (std::vector<std::string>{"178 American r"}));
+
+  // Back to the first style: the active flag moves with it.
+  FurnitureStyleCellView* wooden = StylePageCell(detail, kWooden);
+  ASSERT_NE(wooden, nullptr);
+  wooden->Press_SelectStyle();
+  Settle();
+  EXPECT_EQ(Received("furniture/178/styles/17801/active").size(), 1u);
+  for (const auto& style : detail->detail->styles) {
+    EXPECT_EQ(style.isActive, style.styleName == "Wooden") << "one active style: " << style.styleName;
+  }
+  EXPECT_FALSE(StyleCell(detail->styleScroller.get(), kAmerican)->_equippedMark->activeSelf());
 }
 
 TEST_F(FurnitureShopTest, BuyingAStyleActivatesItAtOnce) {
