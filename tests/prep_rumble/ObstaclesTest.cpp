@@ -142,13 +142,19 @@ TEST_F(ObstaclesTest, AnIconFrozenForEightSecondsTurnsIntoIce) {
 TEST_F(ObstaclesTest, AtTimeUpNoIconTurnsIntoIceAnyMore) {
   Fall();
   Place(ObstacleType::Ice, {0, kFloor + 0.45f});
+  Place(ObstacleType::Ice, {3, kFloor + 0.45f});
   engine::Ref<IngredientItem> icon = Icon(IngredientType::Onion, {0, kFloor + 1.4f});
   Seconds(1.2f);
+  ASSERT_TRUE(icon);
   ASSERT_TRUE(icon->IsFrozen);
   game()->TimeIsUpProcess();
+  // An icon that reaches an ice cube only now does not start freezing either.
+  engine::Ref<IngredientItem> late = Icon(IngredientType::Onion, {3, kFloor + 1.4f});
   Seconds(9.0f);
   EXPECT_TRUE(icon);
-  EXPECT_EQ(Count(ObstacleType::Ice), 1);
+  ASSERT_TRUE(late);
+  EXPECT_FALSE(late->IsFrozen);
+  EXPECT_EQ(Count(ObstacleType::Ice), 2);
 }
 
 TEST_F(ObstaclesTest, AFrozenIconCanStillBeLinkedAndGoesWithItsCountdown) {
