@@ -217,6 +217,19 @@ TEST_F(HarvestTutorialTest, ConfirmingTheSkipOnTheIslandEndsItThereAndRecordsIt)
   EXPECT_NE(("," + ServerTutorials() + ",").find(",harvest,"), std::string::npos) << "a skip records the tutorial";
 }
 
+TEST_F(HarvestTutorialTest, ConfirmingTheSkipAtTheFirstWindowRecordsItAndHandsOverToTheUnlockRecipeTutorial) {
+  CatchUp();
+  ASSERT_EQ(View()->stepIndex, 31);
+  PressIn(View()->gameObject, "BtnSkip");
+  PressIn(View()->skipWindow->gameObject, "BtnYesSkip");
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(0.5f);
+  EXPECT_EQ(Showing<TutorialView_Harvesting>(ViewId::TutorialHarvesting), nullptr);
+  EXPECT_FALSE(data_->isPlayingTutorialHarvest);
+  EXPECT_NE(Showing<Intro::TutorialView_UnlockingRecipe>(ViewId::TutorialUnlockingRecipe), nullptr);
+  EXPECT_NE(("," + ServerTutorials() + ",").find(",harvest,"), std::string::npos);
+}
+
 TEST_F(HarvestTutorialTest, CancellingTheSkipMovesOnOneStep) {
   CatchUp();
   struct Case {
