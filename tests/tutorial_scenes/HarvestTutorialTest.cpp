@@ -180,6 +180,14 @@ TEST_F(HarvestTutorialTest, AFailedPearlGiftStillLetsTheLessonGoOn) {
   EXPECT_EQ(data_->pearl, before) << "nothing credited that the server did not grant";
   Tap(Spot()->gameObject);
   ASSERT_TRUE(PumpUntil([&] { return View()->stepIndex == 39; })) << "the spot answers again";
+
+  // The lesson's refresh is refused: the 10 pearls taken off for it come back.
+  FailNext("world-map/islands/{islandId}/harvest/refresh", 400, "Fujisan can be harvested already.");
+  PressIn(Window(39)->gameObject, "BtnClose");
+  EXPECT_EQ(OnNow(), "40");
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(0.5f);
+  EXPECT_EQ(data_->pearl, before);
 }
 
 TEST_F(HarvestTutorialTest, TheServerGrantsTheTutorialRewardOnce) {
