@@ -320,8 +320,10 @@ class APICaller : public engine::Component {
   void SaveIslandsVisiting(Map::IslandId islandID, Action success = nullptr, OnError error = nullptr);
   // is_tutorial is "1" while the Fish Race tutorial (30005) runs, read when
   // the request is built. On success the staff bear forgets its harvest
-  // reminder and counts one harvest or purchase, then OnSuccess.
-  void HarvestAtIsland(Map::IslandId islandID, Action OnSuccess, OnError error = nullptr);
+  // reminder and counts one harvest or purchase, then OnSuccess with what
+  // the server granted.
+  void HarvestAtIsland(Map::IslandId islandID, OnSuccess<std::vector<IngredientGotFromHarvest>> OnSuccess,
+                       OnError error = nullptr);
   // Ends a harvest cooldown, paid by an ad (watchAd), shells (useShell) or
   // else pearls; the server charges.
   void RefreshHarvest(Map::IslandId islandID, bool watchAd, bool useShell, Action success, OnError error = nullptr);

@@ -239,6 +239,16 @@ std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::
   return window;
 }
 
+engine::desktop::Picture SaveShot(engine::desktop::Window& window, const std::string& name, std::string& why) {
+  const std::string path =
+      testing::TempDir() + "kavra-" + std::to_string(::getpid()) + "-" + name + ".png";
+  std::filesystem::remove(path);
+  if (!window.PresentAndSave(path, why)) return {};
+  engine::desktop::Picture shot = engine::desktop::Picture::LoadPng(path);
+  std::filesystem::remove(path);
+  return shot;
+}
+
 bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why) {
   switch (e.type) {
     case SDL_MOUSEMOTION: e.motion.windowID = window.windowId(); break;

@@ -249,11 +249,10 @@ engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
   EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
   window_->renderer().ClearDrawnNames();
   Frames(2);
-  const std::string path = testing::TempDir() + "kavra-" + name + ".png";
-  std::filesystem::remove(path);
   std::string why;
-  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-  return engine::desktop::Picture::LoadPng(path);
+  engine::desktop::Picture shot = desktoptest::SaveShot(*window_, name, why);
+  EXPECT_FALSE(shot.empty()) << why;
+  return shot;
 }
 
 void GameWindowTest::ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button,

@@ -631,6 +631,9 @@ TEST_F(WikiTest, ANormalCustomersPopupFollowsItsLock) {
     EXPECT_EQ(normal->popup._popupTitle->text(), c.customer.name);
     EXPECT_EQ(normal->popup._popupDescription->text(), c.description);
     EXPECT_EQ(normal->popup._popupImage->sprite, c.picture);
+    // Closed again before the next cell can be tapped.
+    Click(normal->popup.window->gameObject, "BtnClose");
+    ASSERT_TRUE(PumpUntil([&] { return !normal->popup.window->isOn(); }));
   }
   EXPECT_TRUE(CellOf(normal, unmet.id)->lockIcon->activeSelf());
 }
