@@ -166,7 +166,8 @@ TEST_F(WorldMapTest, RefillOffersTheShipsIslandsRefreshAndNeverLocksTheMap) {
   // A harvest cooling down: the offer for that island, which holds the map
   // while it is open and lets go when it closes.
   ASSERT_TRUE(Await([&](APICaller::Action done, APICaller::OnError failed) {
-                api_->HarvestAtIsland(IslandId::KavraFujiSan, done, failed);
+                api_->HarvestAtIsland(
+                    IslandId::KavraFujiSan, [done](const std::vector<IngredientGotFromHarvest>&) { done(); }, failed);
               }).succeeded);
   ReloadIslands();
   ASSERT_FALSE(Record(IslandId::KavraFujiSan)->harvestedAt.empty());
