@@ -332,7 +332,7 @@ bool GameWindowTest::Active(ViewId id) {
 void GameWindowTest::ExpectNoAssetNamesOn(const std::string& name) {
   ASSERT_TRUE(pictures_) << "the named placeholders carry their names";
   std::string why;
-  const std::string text = ReadScreenText(testing::TempDir() + "kavra-" + name + ".png", why);
+  const std::string text = ReadScreenText(desktoptest::ShotPath(name), why);
   ASSERT_TRUE(why.empty()) << why;
   std::vector<std::string> drawn, shown;
   for (const auto& [sprite, pictured] : window_->renderer().drawnNames()) drawn.push_back(sprite);
