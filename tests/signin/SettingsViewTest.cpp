@@ -8,6 +8,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "signin/DeleteAccountWindow.h"
 #include "signin/LogoutWindow.h"
@@ -216,10 +217,10 @@ TEST_F(SettingsTest, EveryTextFitsItsBoxAndTheControlsDoNotOverlap) {
   MainSettingView* view = OpenSettings();
   ASSERT_NE(view, nullptr);
   // The longest texts the warning labels take.
-  view->windowLogout->warningText->SetText(std::string(LogoutWindow::MESSAGE_FAILED) +
-                                           " Request error: Could not connect to server");
-  view->windowDeleteAccount->warningText->SetText(std::string(DeleteAccountWindow::MESSAGE_FAILED) +
-                                                  " Request error: Could not connect to server");
+  view->windowLogout->warningText->SetText(std::string(LogoutWindow::MESSAGE_FAILED) + " " +
+                                           APICaller::MESSAGE_NO_CONNECTION);
+  view->windowDeleteAccount->warningText->SetText(std::string(DeleteAccountWindow::MESSAGE_FAILED) + " " +
+                                                  APICaller::MESSAGE_NO_CONNECTION);
   view->windowRedemptionInput->inputFieldWarning->SetText("You have already redeemed this gift code.");
 
   int measured = 0;

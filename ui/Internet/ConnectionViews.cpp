@@ -16,22 +16,27 @@ namespace {
 
 using namespace ViewBuilder;
 
+constexpr TextStyle kInkText{.color = engine::Color{0.12f, 0.31f, 0.42f, 1.0f}};
+
 void BuildNoInternetView(engine::GameObject& root) {
   root.name = kNoInternetViewPrefab;
   // Hidden until the view manager shows it: its check starts when it becomes active.
   root.SetActive(false);
   auto* view = AddView<NoInternetView>(root);
 
-  // A dimmed backdrop that takes every tap, the message and the Retry button.
+  // A dimmed backdrop that takes every tap, and a panel with what the last
+  // check found and the Retry button.
   engine::GameObject* backdrop = Child("Backdrop", root.transform, {0, 0}, {1080, 1920});
   backdrop->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.6f});
-  engine::GameObject* message = Child("TxtMessage", root.transform, {0, 0}, {800, 200});
-  message->AddComponent<engine::Text>()->SetText("No internet connection. Please check your network.");
-  engine::GameObject* retry = Child("BtnRetry", root.transform, {0, -200}, {320, 120});
-  retry->AddComponent<engine::Image>();
-  view->btnRetry = retry->AddComponent<engine::Button>();
-  engine::GameObject* label = Child("TxtRetry", retry->transform, {0, 0}, {320, 120});
-  label->AddComponent<engine::Text>()->SetText("Retry");
+  engine::GameObject* panel = Child("Panel", root.transform, {0, 0}, {860, 620});
+  AddPicture(panel, "popup_background");
+  Picture("Icon", panel->transform, {0, 205}, {120, 120}, "icon_no_connection");
+  Label("Title", panel->transform, {0, 95}, {760, 80}, 50, "Connection lost", kInkText);
+  engine::Text* message = Label("TxtMessage", panel->transform, {0, -35}, {760, 160}, 36,
+                                NoInternetView::MESSAGE_CHECKING, kInkText);
+  message->SetWordWrap(true);
+  view->txtStatus = message;
+  view->btnRetry = MakeButton("BtnRetry", panel->transform, {0, -210}, {320, 120}, "Retry");
 }
 
 void BuildSlowConnection(engine::GameObject& root) {
