@@ -317,6 +317,8 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
 
     auto* views = root.AddComponent<ViewManager>();
     AddViewLayers(root, *views);
+    // Over every view: the icon that blinks while a request waits long.
+    engine::Assets::Instantiate(Internet::kSlowConnectionPrefab, views->canvasGroup->gameObject->transform);
     // Over every view; it opens only with the developer setting on.
     DevTools::BuildDeveloperConsole(views->canvasGroup->gameObject->transform);
     views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();

@@ -370,9 +370,10 @@ class APICaller : public engine::Component {
   // currency refresh.
   void ClaimMoreFreePearlsAtPremiumShop(Action success = nullptr, OnError error = nullptr);
   // The first of a purchase's two calls. Broadcasts "PremiumShopBuyProcess"
-  // with the package id as soon as the request is handed on; the answer
-  // becomes DataManager::transactionData, then success. A failure
-  // broadcasts "PremiumShopBuyError" and leaves transactionData alone.
+  // with the package id as soon as the request is sent (never for one that
+  // was not); the answer becomes DataManager::transactionData, then
+  // success. A failure broadcasts "PremiumShopBuyError" and leaves
+  // transactionData alone.
   void IAP_CreateTransaction(int premiumShopPackageID, Action success);
   // The second call, for the transaction in DataManager::transactionData;
   // currency is "pearl", "shell" or "free", and iapProductId goes out only

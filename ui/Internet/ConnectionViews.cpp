@@ -41,10 +41,13 @@ void BuildNoInternetView(engine::GameObject& root) {
 
 void BuildSlowConnection(engine::GameObject& root) {
   root.name = kSlowConnectionPrefab;
+  // Over the whole screen, taking no taps; the icon sits in its top right
+  // corner, clear of the HUD's counters and menus.
+  StretchRect(RectOf(&root));
   auto* checker = root.AddComponent<SlowInternetConnectionChecker>();
-  engine::GameObject* icon = Child("IconSlowConnection", root.transform, {0, 0}, {96, 96});
+  engine::GameObject* icon = Child("IconSlowConnection", root.transform, {-70, -250}, {96, 96}, kTopRight);
   auto* anim = icon->AddComponent<SlowInternetConnectionAnim>();
-  anim->_imgIcon = icon->AddComponent<engine::Image>();
+  anim->_imgIcon = AddPicture(icon, "icon_slow_connection", false);
   checker->iconSlowConnection = icon;
 }
 
@@ -52,7 +55,7 @@ void BuildSlowConnection(engine::GameObject& root) {
 
 void RegisterConnectionViews() {
   engine::Assets::RegisterPrefab(kNoInternetViewPrefab, BuildNoInternetView);
-  engine::Assets::RegisterPrefab(kSlowConnectionPrefab, BuildSlowConnection);
+  engine::Assets::RegisterPrefabWith<engine::RectTransform>(kSlowConnectionPrefab, BuildSlowConnection);
 }
 
 }  // namespace Internet
