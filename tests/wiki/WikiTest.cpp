@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/MessageBus.h"
+#include "engine/net/Reachability.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,7 @@
 #include "restaurant/staff/StaffController.h"
 #include "engine/Assets.h"
 #include "frame/Views/ViewBuilder.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "tutorial/IntroController.h"
 #include "shops/FurnitureShop.h"
@@ -538,6 +540,44 @@ TEST_F(WikiAccessoryTest, ARefusedEquipChangesNothingAndSaysWhy) {
   EXPECT_EQ(view->messageWindow->text(), "You do not own that accessory.");
   EXPECT_FALSE(FurnitureView::IsInProcessing);
   EXPECT_FALSE(panel->equipping) << "the slots take taps again";
+}
+
+TEST_F(WikiAccessoryTest, AnEquipThatNeverReachedTheServerSaysWhyAndTheSlotsTakeTapsAgain) {
+  struct Case {
+    const char* name;
+    bool offline;     // no network at the tap
+    bool serverAway;  // the network is there, the game server is not
+  };
+  const Case cases[] = {{"no network", true, false}, {"the server away", false, true}};
+  const int port = server_.port();
+  data_->accessoryUnlock = {503};
+  Wiki::WikiView* view = OpenWiki();
+  AccessoriesDetailPanel* panel = OpenAccessories(view, 4);
+  ASSERT_NE(panel, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_->accessoryEquip = {};
+    view->messageWindow->TurnOff();
+    const bool wornBefore = Slot(panel, 1)->_isEquipped;
+    if (c.offline) engine::Reachability::Force(engine::NetworkReachability::NotReachable);
+    if (c.serverAway) server_.Stop();
+    Click(Slot(panel, 1)->_btnEquip.get());
+    ASSERT_TRUE(PumpUntil([panel] { return !panel->equipping; })) << "the page is not left dead";
+    Settle();
+    EXPECT_EQ(view->messageWindow->text(), APICaller::MESSAGE_NO_CONNECTION);
+    EXPECT_TRUE(data_->accessoryEquip.empty());
+    EXPECT_EQ(Slot(panel, 1)->_isEquipped, wornBefore) << "nothing changed";
+    EXPECT_FALSE(FurnitureView::IsInProcessing);
+
+    // The same tap once the server can be reached again.
+    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    if (c.serverAway) ASSERT_EQ(server_.Start(port, server_.dataDir()), port) << server_.lastError();
+    Click(Slot(panel, 1)->_btnEquip.get());
+    ASSERT_TRUE(PumpUntil([this] { return !data_->accessoryEquip.empty(); }));
+    Settle();
+    EXPECT_TRUE(Slot(panel, 1)->_isEquipped);
+    EXPECT_EQ(anim_->idleSpriteList.front(), "sweeper cap idle 1");
+  }
 }
 
 TEST_F(WikiAccessoryTest, SlotsAreLockedUntilOwned) {
