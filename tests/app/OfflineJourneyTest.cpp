@@ -1,0 +1,333 @@
+// A player on a flaky connection, headless, as the program assembles it
+// against the local game server: one screen of every endpoint family, its
+// call made while the device has no network. Nothing is sent, the
+// no-internet view shows until the network is back, the screen is left
+// usable with its reason said and its busy flags down, and the same call
+// then goes through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputDriver.h"
+#include "engine/net/Reachability.h"
+#include "engine/platform/Toast.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/window/ToggleWindow.h"
+#include "frame/Scenes/LoadingPopupView.h"
+#include "frame/ViewManager.h"
+#include "frame/Views/BaseView.h"
+#include "frame/Widgets/RewardWindow.h"
+#include "hud/ShipMenuView.h"
+#include "server/APICaller.h"
+#include "server/DataManager.h"
+#include "shops/DailySignInRewardView.h"
+#include "shops/FurnitureShop.h"
+#include "shops/FurnitureView.h"
+#include "shops/MissionView.h"
+#include "shops/PremiumShopCellView.h"
+#include "shops/PremiumShopView.h"
+#include "shops/RecipeShop.h"
+#include "signin/LogoutWindow.h"
+#include "signin/RedemptionCodeInputWindow.h"
+#include "signin/SettingsView.h"
+#include "tests/app/JourneyFixture.h"
+#include "ui/Internet/NoInternetView.h"
+
+namespace journey {
+namespace {
+
+class OfflineJourneyTest : public JourneyTest {
+ protected:
+  OfflineJourneyTest() { engine::Toast::SetPresenter(toasts_); }
+  ~OfflineJourneyTest() override { engine::Toast::SetPresenter(nullptr); }
+
+  // One screen of a family: how to reach it from the restaurant, the call
+  // made there, what the screen is like after the call failed, what shows
+  // once the same call went through, and the way back.
+  struct Row {
+    const char* family;
+    const char* request;             // the call's request ("PATCH attendance/mark"): never sent offline
+    std::function<void()> open;      // may be empty: the call opens the screen
+    // The player's taps up to the call; the network goes (or stays) as it
+    // is meant to right before the last one, which makes the call.
+    std::function<void(const std::function<void()>& lastTap)> call;
+    std::function<void()> usable;    // EXPECTs on flags, buttons and the reason shown
+    std::function<bool()> answered;  // the second call's outcome shows
+    std::function<void()> close;
+  };
+
+  static engine::GameObject* Named(engine::GameObject* root, const std::string& name) {
+    if (root == nullptr) return nullptr;
+    engine::Transform* t = root->transform->FindDeep([&](engine::Transform* c) {
+      return c->gameObject->name == name && c->gameObject->activeInHierarchy();
+    });
+    return t != nullptr ? t->gameObject : nullptr;
+  }
+  template <class V>
+  V* Shown(ViewId id) {
+    return dynamic_cast<V*>(ActiveView(id));
+  }
+  void TapIn(ViewId view, const std::string& part) {
+    BaseView* shown = ActiveView(view);
+    ASSERT_NE(shown, nullptr) << part;
+    engine::GameObject* target = Named(shown->gameObject, part);
+    ASSERT_NE(target, nullptr) << part;
+    Tap(target);
+  }
+  // An entry of the HUD's left or right menu, the menu opened first when it is not.
+  void HudMenu(const char* menu, const char* entry, const std::function<void()>& lastTap = [] {}) {
+    auto* hud = Shown<ShipMenuView>(ViewId::ShipMenuView);
+    ASSERT_NE(hud, nullptr);
+    const bool left = std::string(menu) == "BtnLeftMenu";
+    if (!(left ? hud->leftMenuIsOpening : hud->rightMenuIsOpening)) {
+      TapIn(ViewId::ShipMenuView, menu);
+      eng().RunSeconds(0.5f);
+    }
+    lastTap();
+    TapIn(ViewId::ShipMenuView, entry);
+  }
+  // Waits for the view to show and settle.
+  void Reach(ViewId id) {
+    if (!PumpUntil([&] { return IsActive(id); })) {
+      std::vector<std::string> lines;
+      for (const auto& l : Lines()) if (l.text.find("from dictionary") == std::string::npos) lines.push_back(l.text);
+      for (std::size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) std::cerr << "LOG " << lines[i] << "\n";
+    }
+    ASSERT_TRUE(IsActive(id)) << ToString(id);
+    eng().RunSeconds(0.6f);
+  }
+  void CloseView(ViewId id, const char* button = "BtnClose") {
+    TapIn(id, button);
+    ASSERT_TRUE(PumpUntil([&] { return !IsActive(id); })) << ToString(id);
+  }
+  bool Toasted(const std::string& fragment) const {
+    const auto& all = toasts_->messages();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const std::string& m) { return m.find(fragment) != std::string::npos; });
+  }
+  bool Received(const std::string& call) const {
+    const auto calls = ReceivedCalls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+
+  static void Offline() { engine::Reachability::Force(engine::NetworkReachability::NotReachable); }
+  static void Online() { engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork); }
+
+  // The call without a network, then the no-internet view until it is back.
+  void CallOffline(const Row& row) {
+    row.call([this] {
+      server_.ClearReceived();
+      Offline();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::NotificationView_NoInternet); }));
+    Frames(120);
+    EXPECT_TRUE(IsActive(ViewId::NotificationView_NoInternet)) << "it stays while there is no network";
+    EXPECT_FALSE(Received(row.request)) << "nothing is sent";
+    Online();
+    auto* view = Shown<Internet::NoInternetView>(ViewId::NotificationView_NoInternet);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return view->btnRetry->interactable() || !IsActive(ViewId::NotificationView_NoInternet); }));
+    if (IsActive(ViewId::NotificationView_NoInternet)) Tap(view->btnRetry);
+    ASSERT_TRUE(PumpUntil([&] { return !IsActive(ViewId::NotificationView_NoInternet); }));
+    eng().RunSeconds(0.5f);
+  }
+
+  void Run(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.family);
+      ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }));
+      if (row.open) row.open();
+      if (HasFatalFailure()) return;
+      CallOffline(row);
+      if (HasFatalFailure()) return;
+      row.usable();
+      row.call([this] { server_.ClearReceived(); });
+      ASSERT_TRUE(PumpUntil([&] { return Received(row.request) && row.answered(); }))
+          << testing::PrintToString(ReceivedCalls());
+      eng().RunSeconds(0.5f);
+      row.close();
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  std::shared_ptr<engine::MemoryToastPresenter> toasts_ = std::make_shared<engine::MemoryToastPresenter>();
+};
+
+TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAndGoesThroughOnceItIsBack) {
+  ReachRestaurant("flaky@example.org");
+  const std::string noConnection = APICaller::MESSAGE_NO_CONNECTION;
+  std::int64_t pearls = 0;  // before a purchase
+
+  const std::vector<Row> rows = {
+      {"shop: the recipe shop",
+       "GET v2/shop",
+       nullptr,
+       [&](const auto& lastTap) { HudMenu("BtnLeftMenu", "BtnRecipeShop", lastTap); },
+       [&] {
+         Reach(ViewId::ShopRecipeView);
+         EXPECT_FALSE(FurnitureView::IsInProcessing) << "the shops' busy flag is down";
+         EXPECT_TRUE(Toasted("The shop could not be loaded") || Toasted(noConnection));
+         CloseView(ViewId::ShopRecipeView);
+       },
+       [&] {
+         auto* shop = Shown<ShopView>(ViewId::ShopRecipeView);
+         return shop != nullptr && !shop->allRecipeList.empty() && !FurnitureView::IsInProcessing;
+       },
+       [&] { CloseView(ViewId::ShopRecipeView); }},
+
+      {"furniture: the restaurant's furniture shop",
+       "GET v2/furniture",
+       nullptr,
+       [&](const auto& lastTap) { HudMenu("BtnLeftMenu", "BtnRestaurantFurniture", lastTap); },
+       [&] {
+         Reach(ViewId::RestaurantFurnitureView);
+         EXPECT_FALSE(FurnitureView::IsInProcessing);
+         auto* shop = Shown<FurnitureShopView>(ViewId::RestaurantFurnitureView);
+         ASSERT_NE(shop, nullptr);
+         EXPECT_TRUE(shop->infoWindow->isOpen());
+         EXPECT_EQ(shop->infoWindow->text(), noConnection);
+         Tap(Named(shop->infoWindow->gameObject, "BtnNo"));
+         eng().RunSeconds(0.4f);
+         EXPECT_FALSE(shop->infoWindow->isOpen());
+         CloseView(ViewId::RestaurantFurnitureView);
+       },
+       [&] {
+         auto* shop = Shown<FurnitureShopView>(ViewId::RestaurantFurnitureView);
+         return shop != nullptr && !shop->items.empty() && !FurnitureView::IsInProcessing;
+       },
+       [&] { CloseView(ViewId::RestaurantFurnitureView); }},
+
+      {"daily sign-in: today's reward",
+       "PATCH attendance/mark",
+       [&] {
+         HudMenu("BtnRightMenu", "ItemDailyReward");
+         Reach(ViewId::DailySignReward);
+         ASSERT_TRUE(PumpUntil([&] {
+           auto* calendar = Shown<DailySignInRewardView>(ViewId::DailySignReward);
+           return calendar != nullptr && std::any_of(calendar->days.begin(), calendar->days.end(),
+                                                     [](const auto& d) { return d && d->isCurrentDay; });
+         }));
+       },
+       [&](const auto& lastTap) {
+         auto* calendar = Shown<DailySignInRewardView>(ViewId::DailySignReward);
+         ASSERT_NE(calendar, nullptr);
+         for (const auto& day : calendar->days) {
+           if (!day || !day->isCurrentDay) continue;
+           lastTap();
+           Tap(day->gameObject);
+         }
+       },
+       [&] {
+         auto* calendar = Shown<DailySignInRewardView>(ViewId::DailySignReward);
+         ASSERT_NE(calendar, nullptr);
+         EXPECT_FALSE(calendar->claiming());
+         EXPECT_TRUE(Toasted(noConnection));
+         EXPECT_FALSE(calendar->rewardWindow->isOn());
+       },
+       [&] {
+         auto* calendar = Shown<DailySignInRewardView>(ViewId::DailySignReward);
+         return calendar != nullptr && calendar->rewardWindow->isOn();
+       },
+       [&] {
+         eng().RunSeconds(3.0f);  // the reward window closes by itself
+         CloseView(ViewId::DailySignReward);
+       }},
+
+      {"premium shop: a bag of shells for pearls",
+       "POST premium-shop/3/transaction",
+       [&] {
+         HudMenu("BtnRightMenu", "ItemPremiumShop");
+         Reach(ViewId::PremiumShop);
+         ASSERT_TRUE(PumpUntil([&] { return !Shown<PremiumShopView>(ViewId::PremiumShop)->shopData.empty(); }));
+         TapIn(ViewId::PremiumShop, "TabShells");
+         eng().RunSeconds(0.4f);
+         pearls = data().pearl;
+       },
+       [&](const auto& lastTap) {
+         auto* shop = Shown<PremiumShopView>(ViewId::PremiumShop);
+         ASSERT_NE(shop, nullptr);
+         PremiumShopCellView* bag = nullptr;
+         for (const auto& cell : shop->ListOf(PremiumShopView::Cate::Shells)->psCells) {
+           if (cell->hasItem() && cell->item().id == 3) bag = cell.get();
+         }
+         ASSERT_NE(bag, nullptr);
+         Tap(Named(bag->gameObject, "BtnBuy"));
+         eng().RunSeconds(0.4f);
+         ASSERT_TRUE(shop->confirmBuyingPS->window->isOn());
+         lastTap();
+         Tap(shop->confirmBuyingPS->yesButton);
+       },
+       [&] {
+         auto* shop = Shown<PremiumShopView>(ViewId::PremiumShop);
+         ASSERT_NE(shop, nullptr);
+         EXPECT_FALSE(shop->_loadingView->gameObject->activeSelf()) << "no loading pop-up left";
+         EXPECT_TRUE(Toasted(noConnection));
+         EXPECT_EQ(data().pearl, pearls) << "nothing spent";
+       },
+       [&] {
+         auto* shop = Shown<PremiumShopView>(ViewId::PremiumShop);
+         return shop != nullptr && data().pearl == pearls - 20 && !shop->_loadingView->gameObject->activeSelf();
+       },
+       [&] { CloseView(ViewId::PremiumShop); }},
+
+      {"missions: the daily tasks",
+       "GET task",
+       nullptr,
+       [&](const auto& lastTap) { HudMenu("BtnRightMenu", "ItemMissions", lastTap); },
+       [&] {
+         Reach(ViewId::MissionView);
+         CloseView(ViewId::MissionView);
+       },
+       [&] { return IsActive(ViewId::MissionView); },
+       [&] { CloseView(ViewId::MissionView); }},
+
+      {"gift codes: a code redeemed in the settings",
+       "POST gift-code/redeem",
+       [&] {
+         TapIn(ViewId::ShipMenuView, "BtnSetting");
+         Reach(ViewId::MainSettingView);
+         auto* settings = Shown<MainSettingView>(ViewId::MainSettingView);
+         ASSERT_NE(settings, nullptr);
+         Tap(settings->buttonRedemption);
+         eng().RunSeconds(0.5f);
+         Tap(settings->windowRedemptionInput->redemptionTextInputField->gameObject);
+         engine::InputDriver(eng()).TypeText("WELCOMEABOARD");
+       },
+       [&](const auto& lastTap) {
+         auto* settings = Shown<MainSettingView>(ViewId::MainSettingView);
+         ASSERT_NE(settings, nullptr);
+         lastTap();
+         Tap(settings->windowRedemptionInput->buttonSubmit);
+       },
+       [&] {
+         auto* window = Shown<MainSettingView>(ViewId::MainSettingView)->windowRedemptionInput.get();
+         EXPECT_EQ(window->inputFieldWarning->text(), noConnection);
+         EXPECT_EQ(window->redemptionTextInputField->text(), "WELCOMEABOARD") << "the typed code stays";
+         EXPECT_TRUE(window->isOn());
+       },
+       [&] {
+         auto* settings = Shown<MainSettingView>(ViewId::MainSettingView);
+         return settings != nullptr && settings->windowRedemptionInput->windowReward->isOn();
+       },
+       [&] {
+         eng().RunSeconds(3.0f);
+         auto* settings = Shown<MainSettingView>(ViewId::MainSettingView);
+         Tap(settings->windowRedemptionInput->buttonClose);
+         eng().RunSeconds(0.5f);
+         Tap(settings->buttonClose);
+         ASSERT_TRUE(PumpUntil([&] { return !IsActive(ViewId::MainSettingView); }));
+       }},
+  };
+  Run(rows);
+}
+
+}  // namespace
+}  // namespace journey
