@@ -405,7 +405,7 @@ class APICaller : public engine::Component {
   // Ids: 1 Prep Rumble, 2 Fish Race, 3 Vedovere Zizozi. Operations that take
   // an error callback run it after the default error handler, except where
   // noted.
-  void ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success);
+  void ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success, OnError error = nullptr);
   void GetListLevel(int gameId, OnSuccess<MiniGameData::GameLevelData> success, OnError error);
   // type is a PlayMiniGameType text; fishId -1 sends no fish (only Fish Race races one).
   void PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId = -1);

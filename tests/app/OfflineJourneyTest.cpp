@@ -8,16 +8,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cabin/CabinGameManager.h"
+#include "cabin/CabinViews.h"
 #include "engine/input/InputDriver.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/Toast.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
@@ -26,12 +28,18 @@
 #include "frame/Views/BaseView.h"
 #include "frame/Widgets/RewardWindow.h"
 #include "hud/ShipMenuView.h"
+#include "minigames/FishRace/InventoryView.h"
+#include "minigames/Gachapon/GachaponMainView.h"
+#include "minigames/Gachapon/RewardPopup.h"
+#include "minigames/LevelSelect.h"
+#include "minigames/ListMiniGameView.h"
+#include "minigames/ResultPopups.h"
+#include "minigames/UIGameManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "shops/DailySignInRewardView.h"
 #include "shops/FurnitureShop.h"
 #include "shops/FurnitureView.h"
-#include "shops/MissionView.h"
 #include "shops/PremiumShopCellView.h"
 #include "shops/PremiumShopView.h"
 #include "shops/RecipeShop.h"
@@ -40,6 +48,12 @@
 #include "signin/SettingsView.h"
 #include "tests/app/JourneyFixture.h"
 #include "ui/Internet/NoInternetView.h"
+#include "wiki/CustomerWiki.h"
+#include "wiki/WikiPanels.h"
+#include "wiki/WikiView.h"
+#include "world/IslandCards.h"
+#include "world/MapManager.h"
+#include "world/StartJourneyView.h"
 
 namespace journey {
 namespace {
@@ -54,7 +68,7 @@ class OfflineJourneyTest : public JourneyTest {
   // once the same call went through, and the way back.
   struct Row {
     const char* family;
-    const char* request;             // the call's request ("PATCH attendance/mark"): never sent offline
+    std::vector<std::string> requests;  // the call's requests ("PATCH attendance/mark"): never sent offline
     std::function<void()> open;      // may be empty: the call opens the screen
     // The player's taps up to the call; the network goes (or stays) as it
     // is meant to right before the last one, which makes the call.
@@ -96,12 +110,7 @@ class OfflineJourneyTest : public JourneyTest {
   }
   // Waits for the view to show and settle.
   void Reach(ViewId id) {
-    if (!PumpUntil([&] { return IsActive(id); })) {
-      std::vector<std::string> lines;
-      for (const auto& l : Lines()) if (l.text.find("from dictionary") == std::string::npos) lines.push_back(l.text);
-      for (std::size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) std::cerr << "LOG " << lines[i] << "\n";
-    }
-    ASSERT_TRUE(IsActive(id)) << ToString(id);
+    ASSERT_TRUE(PumpUntil([&] { return IsActive(id); })) << ToString(id);
     eng().RunSeconds(0.6f);
   }
   void CloseView(ViewId id, const char* button = "BtnClose") {
@@ -118,6 +127,17 @@ class OfflineJourneyTest : public JourneyTest {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
 
+  static MiniGame::UILevelSelectView* LevelSelect() {
+    MiniGame::UIGameManager* frame = MiniGame::CurrentFrame();
+    return frame != nullptr ? dynamic_cast<MiniGame::UILevelSelectView*>(frame->GetViewBase(MiniGame::ViewType::LevelSelect))
+                            : nullptr;
+  }
+  static FishRace::UIInventoryView* Stable() {
+    MiniGame::UIGameManager* frame = MiniGame::CurrentFrame();
+    return frame != nullptr ? dynamic_cast<FishRace::UIInventoryView*>(frame->GetViewBase(MiniGame::ViewType::FishInventory))
+                            : nullptr;
+  }
+
   static void Offline() { engine::Reachability::Force(engine::NetworkReachability::NotReachable); }
   static void Online() { engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork); }
 
@@ -130,7 +150,7 @@ class OfflineJourneyTest : public JourneyTest {
     ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::NotificationView_NoInternet); }));
     Frames(120);
     EXPECT_TRUE(IsActive(ViewId::NotificationView_NoInternet)) << "it stays while there is no network";
-    EXPECT_FALSE(Received(row.request)) << "nothing is sent";
+    for (const std::string& request : row.requests) EXPECT_FALSE(Received(request)) << request << " was not sent";
     Online();
     auto* view = Shown<Internet::NoInternetView>(ViewId::NotificationView_NoInternet);
     ASSERT_NE(view, nullptr);
@@ -150,7 +170,10 @@ class OfflineJourneyTest : public JourneyTest {
       if (HasFatalFailure()) return;
       row.usable();
       row.call([this] { server_.ClearReceived(); });
-      ASSERT_TRUE(PumpUntil([&] { return Received(row.request) && row.answered(); }))
+      ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(row.requests.begin(), row.requests.end(), [&](const auto& r) { return Received(r); }) &&
+               row.answered();
+      }))
           << testing::PrintToString(ReceivedCalls());
       eng().RunSeconds(0.5f);
       row.close();
@@ -168,7 +191,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
 
   const std::vector<Row> rows = {
       {"shop: the recipe shop",
-       "GET v2/shop",
+       {"GET v2/shop"},
        nullptr,
        [&](const auto& lastTap) { HudMenu("BtnLeftMenu", "BtnRecipeShop", lastTap); },
        [&] {
@@ -184,7 +207,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        [&] { CloseView(ViewId::ShopRecipeView); }},
 
       {"furniture: the restaurant's furniture shop",
-       "GET v2/furniture",
+       {"GET v2/furniture"},
        nullptr,
        [&](const auto& lastTap) { HudMenu("BtnLeftMenu", "BtnRestaurantFurniture", lastTap); },
        [&] {
@@ -205,8 +228,30 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        },
        [&] { CloseView(ViewId::RestaurantFurnitureView); }},
 
+      {"staff and restaurant: the wiki's staff and customer pages",
+       {"GET staff", "GET customer"},
+       nullptr,
+       [&](const auto& lastTap) { HudMenu("BtnLeftMenu", "BtnWiki", lastTap); },
+       [&] {
+         Reach(ViewId::WikiView);
+         auto* wiki = Shown<Wiki::WikiView>(ViewId::WikiView);
+         ASSERT_NE(wiki, nullptr);
+         EXPECT_TRUE(wiki->messageWindow->isOpen());
+         EXPECT_EQ(wiki->messageWindow->text(), noConnection);
+         Tap(Named(wiki->messageWindow->gameObject, "BtnNo"));
+         eng().RunSeconds(0.4f);
+         CloseView(ViewId::WikiView);
+       },
+       [&] {
+         auto* wiki = Shown<Wiki::WikiView>(ViewId::WikiView);
+         auto* customers = engine::Object::FindObjectOfType<Wiki::AllWikiNormalCustomer>();
+         return wiki != nullptr && !wiki->allStaffPanel->dataStaffs.empty() && customers != nullptr &&
+                !customers->customerWikiData.normal_customers.empty();
+       },
+       [&] { CloseView(ViewId::WikiView); }},
+
       {"daily sign-in: today's reward",
-       "PATCH attendance/mark",
+       {"PATCH attendance/mark"},
        [&] {
          HudMenu("BtnRightMenu", "ItemDailyReward");
          Reach(ViewId::DailySignReward);
@@ -242,7 +287,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        }},
 
       {"premium shop: a bag of shells for pearls",
-       "POST premium-shop/3/transaction",
+       {"POST premium-shop/3/transaction"},
        [&] {
          HudMenu("BtnRightMenu", "ItemPremiumShop");
          Reach(ViewId::PremiumShop);
@@ -279,7 +324,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        [&] { CloseView(ViewId::PremiumShop); }},
 
       {"missions: the daily tasks",
-       "GET task",
+       {"GET task"},
        nullptr,
        [&](const auto& lastTap) { HudMenu("BtnRightMenu", "ItemMissions", lastTap); },
        [&] {
@@ -289,8 +334,214 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        [&] { return IsActive(ViewId::MissionView); },
        [&] { CloseView(ViewId::MissionView); }},
 
+      {"islands: a voyage from the world map",
+       {"PATCH world-map/islands/2"},
+       [&] {
+         HudMenu("BtnLeftMenu", "BtnTravel");
+         Reach(ViewId::PopupTravel);
+         TapIn(ViewId::PopupTravel, "BtnWorldMap");
+         ASSERT_TRUE(PumpUntil(
+             [&] {
+               return ActiveSceneName() == "WorldMap" && IsActive(ViewId::ShipMenuView) &&
+                      !IsActive(ViewId::Loading_RestaurantToIslandMap);
+             },
+             2400));
+         eng().RunSeconds(0.6f);
+         auto* manager = engine::Object::FindObjectOfType<Manager::MapManager>();
+         ASSERT_NE(manager, nullptr);
+         Map::IslandController* ranch = nullptr;
+         for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
+           if (card->id == Map::IslandId::BenjiRanch) ranch = card;
+         }
+         ASSERT_NE(ranch, nullptr);
+         manager->ScrollToRectPosition(ranch->recenterRect.get());
+         Tap(ranch->unlockButton.get());
+         Reach(ViewId::StartJourneyView);
+       },
+       [&](const auto& lastTap) {
+         lastTap();
+         TapIn(ViewId::StartJourneyView, "BtnStart");
+       },
+       [&] {
+         auto* voyage = Shown<GameView::StartJourneyView>(ViewId::StartJourneyView);
+         ASSERT_NE(voyage, nullptr) << "the voyage view stays";
+         EXPECT_EQ(ActiveSceneName(), "WorldMap");
+         EXPECT_TRUE(voyage->startButton->interactable());
+         EXPECT_EQ(voyage->messageText->text(), "The ship could not set sail: " + noConnection);
+       },
+       [&] {
+         return ActiveSceneName() == "BenjiRanch" && IsActive(ViewId::ShipMenuView) &&
+                !IsActive(ViewId::Loading_MapToIsland);
+       },
+       [&] {
+         eng().RunSeconds(1.1f);
+         TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant");
+         ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+       }},
+
+      {"mini-games: the list of mini-games",
+       {"GET mini-game"},
+       nullptr,
+       [&](const auto& lastTap) { HudMenu("BtnLeftMenu", "BtnMiniGames", lastTap); },
+       [&] {
+         Reach(ViewId::ListMiniGames);
+         EXPECT_TRUE(Toasted("The mini-games could not be loaded: " + noConnection));
+         CloseView(ViewId::ListMiniGames);
+       },
+       [&] {
+         auto* list = Shown<GameView::ListMiniGameView>(ViewId::ListMiniGames);
+         return list != nullptr && list->vListMinigames->activeSelf();
+       },
+       [&] { CloseView(ViewId::ListMiniGames); }},
+
+      {"gachapon: the day's free draw",
+       {"PATCH gachapon/gacha"},
+       [&] {
+         HudMenu("BtnRightMenu", "ItemGachapon");
+         ASSERT_TRUE(PumpUntil(
+             [&] {
+               auto* machine = engine::Object::FindObjectOfType<Gachapon::GachaponMainView>();
+               return ActiveSceneName() == "Gachapon" && machine != nullptr && machine->_btnDrawOne->interactable();
+             },
+             2400));
+         eng().RunSeconds(0.6f);
+         EXPECT_EQ(engine::Object::FindObjectOfType<Gachapon::GachaponMainView>()->_oneDrawState,
+                   Gachapon::OneDrawState::FREE);
+       },
+       [&](const auto& lastTap) {
+         lastTap();
+         Tap(engine::Object::FindObjectOfType<Gachapon::GachaponMainView>()->_btnDrawOne);
+       },
+       [&] {
+         auto* machine = engine::Object::FindObjectOfType<Gachapon::GachaponMainView>();
+         ASSERT_NE(machine, nullptr);
+         EXPECT_FALSE(machine->drawing());
+         EXPECT_TRUE(machine->_btnDrawOne->interactable());
+         EXPECT_TRUE(machine->_btnBack->interactable());
+         EXPECT_EQ(machine->freeGachaponToken, 1) << "the free draw is still there";
+         auto* notice = MiniGame::FramePopup<MiniGame::UIPopupNoti>(MiniGame::PopupType::POPUP_NOTI);
+         ASSERT_NE(notice, nullptr);
+         EXPECT_TRUE(notice->gameObject->activeSelf());
+         EXPECT_EQ(notice->text->text(), noConnection);
+         Tap(notice->_btnNoti);
+         eng().RunSeconds(0.6f);
+         EXPECT_FALSE(notice->gameObject->activeSelf());
+       },
+       [&] {
+         auto* machine = engine::Object::FindObjectOfType<Gachapon::GachaponMainView>();
+         return machine != nullptr && machine->_oneDraw->_close->gameObject->activeInHierarchy();
+       },
+       [&] {
+         auto* machine = engine::Object::FindObjectOfType<Gachapon::GachaponMainView>();
+         Tap(machine->_oneDraw->_close);
+         eng().RunSeconds(0.8f);
+         Tap(machine->_btnBack);
+         ASSERT_TRUE(PumpUntil(
+             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
+         eng().RunSeconds(0.6f);
+         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+       }},
+
+      {"fish: the Fish Race stable",
+       {"GET fish/all"},
+       [&] {
+         HudMenu("BtnLeftMenu", "BtnMiniGames");
+         Reach(ViewId::ListMiniGames);
+         auto* list = Shown<GameView::ListMiniGameView>(ViewId::ListMiniGames);
+         ASSERT_TRUE(PumpUntil([&] { return list->vListMinigames->activeSelf(); }));
+         Tap(list->btnFishRace);
+         ASSERT_TRUE(PumpUntil(
+             [&] {
+               auto* levels = LevelSelect();
+               return levels != nullptr && levels->gameObject->activeInHierarchy() &&
+                      !levels->scrollerLevels->activeCells().empty();
+             },
+             2400));
+         eng().RunSeconds(0.6f);
+       },
+       [&](const auto& lastTap) {
+         auto* first = LevelSelect()->scrollerLevels->activeCells().front().second->GetComponent<MiniGame::UILevelSelectItemView>();
+         lastTap();
+         Tap(first->_btnSelect);
+       },
+       [&] {
+         auto* notice = MiniGame::FramePopup<MiniGame::UIPopupNoti>(MiniGame::PopupType::POPUP_NOTI);
+         ASSERT_NE(notice, nullptr);
+         EXPECT_TRUE(notice->gameObject->activeSelf()) << "the stable says why it is empty";
+         EXPECT_EQ(notice->text->text(), noConnection);
+         Tap(notice->_btnNoti);
+         eng().RunSeconds(0.6f);
+         auto* stable = Stable();
+         ASSERT_NE(stable, nullptr);
+         EXPECT_TRUE(stable->_btnBack->interactable());
+         Tap(stable->_btnBack);
+         ASSERT_TRUE(PumpUntil([&] { return LevelSelect()->gameObject->activeInHierarchy(); }));
+         eng().RunSeconds(0.6f);
+       },
+       [&] {
+         auto* stable = Stable();
+         return stable != nullptr && stable->gameObject->activeInHierarchy() && !stable->_itemViews.empty() &&
+                stable->_itemViews[0]->_data.has_value();
+       },
+       [&] {
+         Tap(Stable()->_btnBack);
+         ASSERT_TRUE(PumpUntil([&] { return LevelSelect()->gameObject->activeInHierarchy(); }));
+         eng().RunSeconds(0.6f);
+         Tap(LevelSelect()->_btnClose);
+         ASSERT_TRUE(PumpUntil(
+             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
+         eng().RunSeconds(0.6f);
+         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+       }},
+
+      {"cabin: the cabin's rooms",
+       {"GET cabin/furniture"},
+       [&] {
+         HudMenu("BtnLeftMenu", "BtnTravel");
+         Reach(ViewId::PopupTravel);
+       },
+       [&](const auto& lastTap) {
+         lastTap();
+         TapIn(ViewId::PopupTravel, "BtnCabin");
+       },
+       [&] {
+         ASSERT_TRUE(PumpUntil([&] {
+           auto* cabin = Cabin::CabinGameManager::Current();
+           return ActiveSceneName() == "Cabin" && cabin != nullptr && cabin->startUpFailed();
+         }, 2400));
+         eng().RunSeconds(0.6f);
+         auto* notice = MiniGame::FramePopup<MiniGame::UIPopupNoti>(MiniGame::PopupType::POPUP_NOTI);
+         ASSERT_NE(notice, nullptr);
+         EXPECT_TRUE(notice->gameObject->activeSelf());
+         EXPECT_EQ(notice->text->text(), noConnection);
+         Tap(notice->_btnNoti);
+         eng().RunSeconds(0.6f);
+         auto* view = MiniGame::FrameView<Cabin::UIGameView>(MiniGame::ViewType::GamePlay);
+         ASSERT_NE(view, nullptr);
+         ASSERT_TRUE(view->_btnBackToRestaurant->interactable()) << "the way back is open";
+         Tap(view->_btnBackToRestaurant);
+         ASSERT_TRUE(PumpUntil(
+             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
+         eng().RunSeconds(0.6f);
+         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+         HudMenu("BtnLeftMenu", "BtnTravel");
+         Reach(ViewId::PopupTravel);
+       },
+       [&] {
+         auto* cabin = Cabin::CabinGameManager::Current();
+         return ActiveSceneName() == "Cabin" && cabin != nullptr && cabin->roomsBuilt() && !cabin->startUpFailed();
+       },
+       [&] {
+         eng().RunSeconds(0.6f);
+         Tap(MiniGame::FrameView<Cabin::UIGameView>(MiniGame::ViewType::GamePlay)->_btnBackToRestaurant);
+         ASSERT_TRUE(PumpUntil(
+             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
+         eng().RunSeconds(0.6f);
+         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+       }},
+
       {"gift codes: a code redeemed in the settings",
-       "POST gift-code/redeem",
+       {"POST gift-code/redeem"},
        [&] {
          TapIn(ViewId::ShipMenuView, "BtnSetting");
          Reach(ViewId::MainSettingView);
@@ -325,6 +576,41 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
          Tap(settings->buttonClose);
          ASSERT_TRUE(PumpUntil([&] { return !IsActive(ViewId::MainSettingView); }));
        }},
+
+      {"profile: the entry loading of the next start",
+       {"GET me/profile"},
+       nullptr,
+       [&](const auto& lastTap) {
+         lastTap();
+         Restart();
+       },
+       [&] {
+         EXPECT_FALSE(IsActive(ViewId::LoginSignUpView)) << "the saved sign-in stays";
+         ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400)) << "it goes on once the server answers";
+       },
+       [&] { return InRestaurantWithHud(); },
+       [] {}},
+
+      {"account: a logout",
+       {"POST auth/logout"},
+       [&] {
+         TapIn(ViewId::ShipMenuView, "BtnSetting");
+         Reach(ViewId::MainSettingView);
+         Tap(Shown<MainSettingView>(ViewId::MainSettingView)->buttonLogout);
+         eng().RunSeconds(0.6f);
+       },
+       [&](const auto& lastTap) {
+         lastTap();
+         Tap(Shown<MainSettingView>(ViewId::MainSettingView)->windowLogout->buttonLogout);
+       },
+       [&] {
+         auto* window = Shown<MainSettingView>(ViewId::MainSettingView)->windowLogout.get();
+         EXPECT_TRUE(window->isOn());
+         EXPECT_EQ(window->warningText->text(), std::string(LogoutWindow::MESSAGE_FAILED) + " " + noConnection);
+         EXPECT_TRUE(window->buttonLogout->interactable());
+       },
+       [&] { return IsActive(ViewId::LoginSignUpView); },
+       [] {}},
   };
   Run(rows);
 }
