@@ -33,6 +33,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
 #include "frame/ViewManager.h"
+#include "frame/Widgets/Banners.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
@@ -278,6 +279,8 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
   Utilities::LogToken::RegisterCommands();
   DevTools::RegisterTestScenes();
   Internet::RegisterConnectionViews();
+  // The platform's toasts show in the toast view.
+  ToastViewPresenter::Install();
 
   // The service object: every long-lived service as a component of one object.
   InstallFirstDayRestaurant();
