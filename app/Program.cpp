@@ -409,11 +409,15 @@ std::string ConnectGameServer(const Options& options, const std::string& dataDir
   }
   ConstAPI::SetBaseUrl(options.server);
   if (!options.identityKeyFile.empty()) {
-    std::ifstream keyFile(options.identityKeyFile);
-    std::string key;
-    std::getline(keyFile, key);
-    if (key.empty()) return options.identityKeyFile + " holds no identity key.";
-    engine::signin::IdentityService::SetKey(key);
+    auto readKey = [file = options.identityKeyFile] {
+      std::ifstream keyFile(file);
+      std::string key;
+      std::getline(keyFile, key);
+      return key;
+    };
+    if (readKey().empty()) return options.identityKeyFile + " holds no identity key.";
+    // Read at each sign-in: the server writes a new key each time it starts.
+    engine::signin::IdentityService::SetKeySource(readKey);
   }
   return {};
 }
