@@ -77,7 +77,7 @@ void EnterGameVideoView::OnStepFailed(int run, int code) {
     ViewManager* views = Views();
     BaseView* noInternet = views != nullptr ? views->GetView(ViewId::NotificationView_NoInternet) : nullptr;
     if (views != nullptr && !(noInternet != nullptr && noInternet->gameObject->activeSelf())) {
-      views->Show(ViewId::NotificationView_NoInternet);
+      views->Show(ViewId::NotificationView_NoInternet, {}, 0, false, nullptr, false);
     }
     return;
   }

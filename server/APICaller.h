@@ -13,7 +13,8 @@
 //   HTTP 200 and envelope code 200    the success callback with the data
 //   HTTP 401 or envelope code 401     the unauthenticated view (60000), no callback
 //   time-out (also connecting)        onError(0, MESSAGE_NO_CONNECTION), then the no-internet view (60004)
-//   transport error                   onError(0, MESSAGE_NO_CONNECTION); curl's text goes to the log
+//   transport error                   onError(0, MESSAGE_NO_CONNECTION), then the no-internet view;
+//                                     curl's text goes to the log
 //   an answer past the size limit     onError(0, "The server's answer is too large.")
 //   aborted                           onError(0, "Request aborted!")
 //   an answer that cannot be read     onError(HTTP status, "The server's answer could not be read.")

@@ -34,7 +34,10 @@ void ShowView(ViewId id) {
     engine::Log::Warning("APICaller: no view manager to show " + ToString(id));
     return;
   }
-  ddol->ViewManager->Show(id);
+  // The no-internet view lies over whatever shows and leaves it the current
+  // view: the screen beneath is the one the player goes on with.
+  const bool overlay = id == ViewId::NotificationView_NoInternet;
+  ddol->ViewManager->Show(id, {}, 0, false, nullptr, !overlay);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -175,10 +178,16 @@ bool APICaller::ProcessHead(engine::HttpRequest& request, const OnError& onError
   std::erase_if(connectionDatas, [&url](const ConnectionData& d) { return d.url == url; });
 
   // The cause of a failed connection is in the log line above; the player
-  // reads what to do. An answer too large did arrive, and says so.
+  // reads what to do, and the no-internet view waits until the server
+  // answers again, as after a time-out. An answer too large did arrive,
+  // and says so.
   if (state == engine::HttpRequestState::Error) {
-    if (onError) onError(CODE_NO_ANSWER, request.error() == engine::kAnswerTooLarge ? request.error()
-                                                                                   : MESSAGE_NO_CONNECTION);
+    if (request.error() == engine::kAnswerTooLarge) {
+      if (onError) onError(CODE_NO_ANSWER, request.error());
+      return false;
+    }
+    if (onError) onError(CODE_NO_ANSWER, MESSAGE_NO_CONNECTION);
+    ShowView(ViewId::NotificationView_NoInternet);
     return false;
   }
   // An aborted request has no answer to read.

@@ -46,6 +46,15 @@ class ConnectionWindowTest : public desktoptest::GameWindowTest {
   static Internet::NoInternetView* NoInternet() {
     return dynamic_cast<Internet::NoInternetView*>(View(ViewId::NotificationView_NoInternet));
   }
+  // The server is back: Retry on the no-internet view, which goes once the server answered.
+  void RetryUntilTheServerAnswers() {
+    Internet::NoInternetView* view = NoInternet();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(FramesUntil([view] { return view->btnRetry->interactable() || !Active(ViewId::NotificationView_NoInternet); }));
+    if (Active(ViewId::NotificationView_NoInternet)) ClickOn(view->btnRetry->gameObject);
+    ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::NotificationView_NoInternet); }));
+    Frames(20);
+  }
 
   int port_ = 0;
 };
@@ -110,10 +119,15 @@ TEST_F(ConnectionWindowTest, TheEmailEntryWithTheServerAwaySaysWhyAndKeepsTheAdd
   EXPECT_EQ(entry->_registerErrorText->text(), APICaller::MESSAGE_NO_CONNECTION);
   EXPECT_EQ(entry->_registerEmailInputField->text(), email) << "the typed address stays";
   EXPECT_TRUE(Logged("Couldn't connect to server")) << "the cause is in the log";
+  EXPECT_TRUE(Active(ViewId::NotificationView_NoInternet)) << "it waits over the entry";
   Shot("email-server-away");
 
   // Back again: the same address gets its code with one click.
   ServerBack();
+  RetryUntilTheServerAnswers();
+  EXPECT_EQ(entry->_registerErrorText->text(), APICaller::MESSAGE_NO_CONNECTION);
+  EXPECT_EQ(entry->_registerEmailInputField->text(), email);
+  Shot("email-server-back");
   ClickOn(entry->gameObject, "BtnGetOtp");
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::OtpView); }, 600));
 }
@@ -155,13 +169,16 @@ TEST_F(PurchaseWindowTest, APurchaseConfirmedWhileTheServerIsAwayLeavesNoLoading
   EXPECT_TRUE(Active(ViewId::ToastView)) << "the reason shows in the window";
   EXPECT_EQ(toast->tmpMessage->text(), APICaller::MESSAGE_NO_CONNECTION);
   Frames(30);
-  EXPECT_FALSE(shop->_loadingView->gameObject->activeSelf()) << "no loading pop-up left";
   EXPECT_EQ(data->pearl, pearls);
   EXPECT_EQ(data->shell, shells);
+  EXPECT_TRUE(Active(ViewId::NotificationView_NoInternet));
   Shot("purchase-server-away");
 
   // The shop takes the same purchase once the server is back; the balances are the server's.
   ServerBack();
+  RetryUntilTheServerAnswers();
+  EXPECT_TRUE(Active(ViewId::PremiumShop)) << "the shop is still there";
+  EXPECT_FALSE(shop->_loadingView->gameObject->activeSelf()) << "no loading pop-up left";
   ClickOn(bag->gameObject, "BtnBuy");
   ASSERT_TRUE(FramesUntil([shop] { return shop->confirmBuyingPS->window->isFullyOn(); }));
   ClickOn(shop->confirmBuyingPS->yesButton->gameObject);

@@ -195,7 +195,7 @@ TEST_F(PipelineTest, ARequestWithoutTokenIsRejectedByTheServerAndShowsTheUnauthe
   EXPECT_EQ(Shown(ViewId::UnauthenticatedView), 1);
 }
 
-TEST_F(PipelineTest, AConnectionClosedWithoutAnswerIsSaidInThePlayersWordsWithTheCauseInTheLog) {
+TEST_F(PipelineTest, AConnectionClosedWithoutAnswerIsSaidInThePlayersWordsWithTheCauseInTheLogAndTheNoInternetView) {
   SignIn();
   localserver::Failure dropped;
   dropped.dropConnection = true;
@@ -213,7 +213,7 @@ TEST_F(PipelineTest, AConnectionClosedWithoutAnswerIsSaidInThePlayersWordsWithTh
     if (at != std::string::npos) cause = line.text.substr(at + head.size());
   }
   EXPECT_FALSE(cause.empty()) << "curl's text is logged";
-  EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 0) << "the caller says it; the network is there";
+  EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1) << "it waits there until the server answers again";
 }
 
 TEST_F(PipelineTest, OnlyTheStartOfALargeAnswerIsLogged) {
@@ -245,6 +245,7 @@ TEST_F(PipelineTest, AnAnswerPastTheSizeLimitFailsWithAClearError) {
   EXPECT_EQ(out.errors, 1);
   EXPECT_EQ(out.message, engine::kAnswerTooLarge);
   EXPECT_TRUE(api_->connectionDatas.empty());
+  EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 0) << "the server did answer";
 }
 
 TEST_F(PipelineTest, ARequestNotSentEndsThroughItsFailurePathOnceOnTheNextFrame) {

@@ -230,7 +230,7 @@ TEST_F(EmailSignInTest, ACodeRefusedForNowBringsBackTheEntryWithTheServersReason
 TEST_F(EmailSignInTest, AMailThatCannotGoOutBringsBackTheEntryWithWhyAndTheTypedAddress) {
   struct Case {
     const char* name;
-    bool offline;      // no network: the no-internet view shows as well
+    bool offline;      // no network at the tap
     bool serverAway;   // the network is there, the game server is not
   };
   const Case cases[] = {{"no network", true, false}, {"the server away", false, true}};
@@ -251,7 +251,7 @@ TEST_F(EmailSignInTest, AMailThatCannotGoOutBringsBackTheEntryWithWhyAndTheTyped
     EXPECT_EQ(entry->_registerEmailInputField->text(), email) << "the typed address stays";
     EXPECT_TRUE(entry->canvasGroup->interactable);
     EXPECT_FALSE(views_->GetView(ViewId::OtpView)->gameObject->activeInHierarchy()) << "no code entry over it";
-    EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), noInternet + (c.offline ? 1 : 0));
+    EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), noInternet + 1) << "it waits over the entry";
 
     // Back again: the same address, unchanged, gets its code.
     engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
