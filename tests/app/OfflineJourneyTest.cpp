@@ -48,6 +48,7 @@
 #include "signin/SettingsView.h"
 #include "tests/app/JourneyFixture.h"
 #include "ui/Internet/NoInternetView.h"
+#include "ui/Internet/SlowInternetConnectionChecker.h"
 #include "wiki/CustomerWiki.h"
 #include "wiki/WikiPanels.h"
 #include "wiki/WikiView.h"
@@ -138,6 +139,16 @@ class OfflineJourneyTest : public JourneyTest {
                             : nullptr;
   }
 
+  // A mini-game scene's way back, up to the restaurant settled (the
+  // mini-game list that may open over it closed).
+  void BackFromAMiniGame(const engine::Ref<engine::Button>& back) {
+    Tap(back);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
+    eng().RunSeconds(0.6f);
+    if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+  }
+
   static void Offline() { engine::Reachability::Force(engine::NetworkReachability::NotReachable); }
   static void Online() { engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork); }
 
@@ -197,7 +208,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        [&] {
          Reach(ViewId::ShopRecipeView);
          EXPECT_FALSE(FurnitureView::IsInProcessing) << "the shops' busy flag is down";
-         EXPECT_TRUE(Toasted("The shop could not be loaded") || Toasted(noConnection));
+         EXPECT_TRUE(Toasted(noConnection));
          CloseView(ViewId::ShopRecipeView);
        },
        [&] {
@@ -435,11 +446,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
          auto* machine = engine::Object::FindObjectOfType<Gachapon::GachaponMainView>();
          Tap(machine->_oneDraw->_close);
          eng().RunSeconds(0.8f);
-         Tap(machine->_btnBack);
-         ASSERT_TRUE(PumpUntil(
-             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
-         eng().RunSeconds(0.6f);
-         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+         BackFromAMiniGame(machine->_btnBack);
        }},
 
       {"fish: the Fish Race stable",
@@ -487,11 +494,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
          Tap(Stable()->_btnBack);
          ASSERT_TRUE(PumpUntil([&] { return LevelSelect()->gameObject->activeInHierarchy(); }));
          eng().RunSeconds(0.6f);
-         Tap(LevelSelect()->_btnClose);
-         ASSERT_TRUE(PumpUntil(
-             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
-         eng().RunSeconds(0.6f);
-         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+         BackFromAMiniGame(LevelSelect()->_btnClose);
        }},
 
       {"cabin: the cabin's rooms",
@@ -519,11 +522,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
          auto* view = MiniGame::FrameView<Cabin::UIGameView>(MiniGame::ViewType::GamePlay);
          ASSERT_NE(view, nullptr);
          ASSERT_TRUE(view->_btnBackToRestaurant->interactable()) << "the way back is open";
-         Tap(view->_btnBackToRestaurant);
-         ASSERT_TRUE(PumpUntil(
-             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
-         eng().RunSeconds(0.6f);
-         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+         BackFromAMiniGame(view->_btnBackToRestaurant);
          HudMenu("BtnLeftMenu", "BtnTravel");
          Reach(ViewId::PopupTravel);
        },
@@ -533,11 +532,7 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        },
        [&] {
          eng().RunSeconds(0.6f);
-         Tap(MiniGame::FrameView<Cabin::UIGameView>(MiniGame::ViewType::GamePlay)->_btnBackToRestaurant);
-         ASSERT_TRUE(PumpUntil(
-             [&] { return InRestaurantWithHud() && !IsActive(ViewId::Loading_MiniGameToRestaurant); }, 2400));
-         eng().RunSeconds(0.6f);
-         if (IsActive(ViewId::ListMiniGames)) CloseView(ViewId::ListMiniGames);
+         BackFromAMiniGame(MiniGame::FrameView<Cabin::UIGameView>(MiniGame::ViewType::GamePlay)->_btnBackToRestaurant);
        }},
 
       {"gift codes: a code redeemed in the settings",
@@ -613,6 +608,25 @@ TEST_F(OfflineJourneyTest, EveryFamilysCallWithoutNetworkLeavesItsScreenUsableAn
        [] {}},
   };
   Run(rows);
+}
+
+TEST_F(OfflineJourneyTest, TheSlowConnectionIconBlinksOverTheScreenWhileARequestWaitsLong) {
+  ReachRestaurant("patient.sailor@example.org");
+  auto* checker = engine::Object::FindObjectOfType<Internet::SlowInternetConnectionChecker>();
+  ASSERT_NE(checker, nullptr) << "the program places the icon";
+  ASSERT_TRUE(checker->iconSlowConnection);
+  EXPECT_FALSE(checker->iconSlowConnection->activeSelf());
+
+  // The shop's list answers after eight seconds.
+  localserver::Failure slow;
+  slow.delayMs = 8000;
+  slow.count = 1;
+  server_.InjectFailure("premium-shop", slow);
+  HudMenu("BtnRightMenu", "ItemPremiumShop");
+  ASSERT_TRUE(PumpUntil([&] { return checker->iconSlowConnection->activeSelf(); }, 6000));
+  EXPECT_TRUE(IsActive(ViewId::PremiumShop));
+  ASSERT_TRUE(PumpUntil([&] { return !Shown<PremiumShopView>(ViewId::PremiumShop)->shopData.empty(); }, 6000));
+  ASSERT_TRUE(PumpUntil([&] { return !checker->iconSlowConnection->activeSelf(); }));
 }
 
 }  // namespace

@@ -228,21 +228,14 @@ TEST_F(EmailSignInTest, ACodeRefusedForNowBringsBackTheEntryWithTheServersReason
 }
 
 TEST_F(EmailSignInTest, AMailThatCannotGoOutBringsBackTheEntryWithWhyAndTheTypedAddress) {
-  struct Case {
-    const char* name;
-    bool offline;      // no network at the tap
-    bool serverAway;   // the network is there, the game server is not
-  };
-  const Case cases[] = {{"no network", true, false}, {"the server away", false, true}};
-  const int port = server_.port();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string email = std::string(c.offline ? "offline" : "away") + "@example.org";
+  for (servertest::Unreachable how : servertest::kUnreachableWays) {
+    SCOPED_TRACE(ToString(how));
+    const std::string email =
+        std::string(how == servertest::Unreachable::NoNetwork ? "offline" : "away") + "@example.org";
     EnterEmailView* entry = ReachEmailEntry();
     ASSERT_NE(entry, nullptr);
     const int noInternet = Shown(ViewId::NotificationView_NoInternet);
-    if (c.offline) engine::Reachability::Force(engine::NetworkReachability::NotReachable);
-    if (c.serverAway) server_.Stop();
+    LoseTheServer(how);
     entry->_registerEmailInputField->SetText(email);
     Tap(entry->gameObject, "BtnGetOtp");
     ASSERT_TRUE(PumpUntil([&] { return Current() == ViewId::EnterEmailView && !entry->_registerErrorText->text().empty(); }));
@@ -254,8 +247,7 @@ TEST_F(EmailSignInTest, AMailThatCannotGoOutBringsBackTheEntryWithWhyAndTheTyped
     EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), noInternet + 1) << "it waits over the entry";
 
     // Back again: the same address, unchanged, gets its code.
-    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    if (c.serverAway) ASSERT_EQ(server_.Start(port, server_.dataDir()), port) << server_.lastError();
+    RegainTheServer(how);
     const int sent = Requests("/api/auth/send-email-otp");
     Tap(entry->gameObject, "BtnGetOtp");
     ASSERT_TRUE(PumpUntil([&] { return Requests("/api/auth/send-email-otp") == sent + 1; }));

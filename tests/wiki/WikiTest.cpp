@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/MessageBus.h"
-#include "engine/net/Reachability.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -543,24 +542,16 @@ TEST_F(WikiAccessoryTest, ARefusedEquipChangesNothingAndSaysWhy) {
 }
 
 TEST_F(WikiAccessoryTest, AnEquipThatNeverReachedTheServerSaysWhyAndTheSlotsTakeTapsAgain) {
-  struct Case {
-    const char* name;
-    bool offline;     // no network at the tap
-    bool serverAway;  // the network is there, the game server is not
-  };
-  const Case cases[] = {{"no network", true, false}, {"the server away", false, true}};
-  const int port = server_.port();
   data_->accessoryUnlock = {503};
   Wiki::WikiView* view = OpenWiki();
   AccessoriesDetailPanel* panel = OpenAccessories(view, 4);
   ASSERT_NE(panel, nullptr);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (servertest::Unreachable how : servertest::kUnreachableWays) {
+    SCOPED_TRACE(ToString(how));
     data_->accessoryEquip = {};
     view->messageWindow->TurnOff();
     const bool wornBefore = Slot(panel, 1)->_isEquipped;
-    if (c.offline) engine::Reachability::Force(engine::NetworkReachability::NotReachable);
-    if (c.serverAway) server_.Stop();
+    LoseTheServer(how);
     Click(Slot(panel, 1)->_btnEquip.get());
     ASSERT_TRUE(PumpUntil([panel] { return !panel->equipping; })) << "the page is not left dead";
     Settle();
@@ -570,8 +561,7 @@ TEST_F(WikiAccessoryTest, AnEquipThatNeverReachedTheServerSaysWhyAndTheSlotsTake
     EXPECT_FALSE(FurnitureView::IsInProcessing);
 
     // The same tap once the server can be reached again.
-    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    if (c.serverAway) ASSERT_EQ(server_.Start(port, server_.dataDir()), port) << server_.lastError();
+    RegainTheServer(how);
     Click(Slot(panel, 1)->_btnEquip.get());
     ASSERT_TRUE(PumpUntil([this] { return !data_->accessoryEquip.empty(); }));
     Settle();

@@ -41,11 +41,11 @@ void BuildNoInternetView(engine::GameObject& root) {
 
 void BuildSlowConnection(engine::GameObject& root) {
   root.name = kSlowConnectionPrefab;
-  // Over the whole screen, taking no taps; the icon sits in its top right
-  // corner, clear of the HUD's counters and menus.
+  // Over the whole screen, taking no taps; the icon sits near the top right
+  // corner, beside the HUD's right menu button and clear of its counters.
   StretchRect(RectOf(&root));
   auto* checker = root.AddComponent<SlowInternetConnectionChecker>();
-  engine::GameObject* icon = Child("IconSlowConnection", root.transform, {-70, -250}, {96, 96}, kTopRight);
+  engine::GameObject* icon = Child("IconSlowConnection", root.transform, {-250, -170}, {96, 96}, kTopRight);
   auto* anim = icon->AddComponent<SlowInternetConnectionAnim>();
   anim->_imgIcon = AddPicture(icon, "icon_slow_connection", false);
   checker->iconSlowConnection = icon;
