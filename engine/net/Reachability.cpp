@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -35,8 +36,13 @@ const char* ToString(NetworkReachability value) {
 namespace {
 std::mutex gForceMutex;
 std::optional<NetworkReachability> gForcedReachability;
+std::optional<std::vector<Reachability::Interface>> gForcedInterfaces;
 
 std::vector<Reachability::Interface> ReadInterfaces() {
+  {
+    std::lock_guard lock(gForceMutex);
+    if (gForcedInterfaces) return *gForcedInterfaces;
+  }
   std::vector<Reachability::Interface> found;
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return found;
@@ -97,9 +103,15 @@ void Reachability::Force(NetworkReachability value) {
   gForcedReachability = value;
 }
 
+void Reachability::ForceInterfaces(std::vector<Interface> interfaces) {
+  std::lock_guard lock(gForceMutex);
+  gForcedInterfaces = std::move(interfaces);
+}
+
 void Reachability::ClearForce() {
   std::lock_guard lock(gForceMutex);
   gForcedReachability.reset();
+  gForcedInterfaces.reset();
 }
 
 bool Reachability::isForced() {

@@ -34,6 +34,9 @@ class Reachability {
   static bool IsLoopbackHost(std::string_view host);
   // Tests and the headless driver pin the answer until ClearForce.
   static void Force(NetworkReachability value);
+  // Tests: the interfaces the reading sees instead of the device's, until
+  // ClearForce (a forced answer still wins).
+  static void ForceInterfaces(std::vector<Interface> interfaces);
   static void ClearForce();
   static bool isForced();
 };

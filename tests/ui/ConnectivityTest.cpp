@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -15,6 +16,7 @@
 #include "server/APICaller.h"
 #include "server/ConstAPI.h"
 #include "server/Internet/InternetChecker.h"
+#include "server/Internet/InternetUtils.h"
 #include "ui/Internet/NoInternetView.h"
 #include "ui/Internet/ConnectionViews.h"
 #include "ui/Internet/SlowInternetConnectionChecker.h"
@@ -29,6 +31,27 @@ using engine::Time;
 
 void SetOnline(bool online) {
   Reachability::Force(online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+}
+
+// ---------------------------------------------------------------- the network test
+
+TEST(InternetUtilsTest, TheNetworkIsJudgedForTheGameServersHost) {
+  const std::pair<const char*, const char*> hosts[] = {
+      {"http://127.0.0.1:8080/api/", "127.0.0.1"}, {"https://game.example.org/api/", "game.example.org"},
+      {"http://[::1]:9/api/", "[::1]"},            {"http://user@localhost:9/api/", "localhost"},
+      {"no scheme/api/", ""},                      {"", ""},
+  };
+  for (const auto& [url, host] : hosts) EXPECT_EQ(InternetUtils::HostOf(url), host) << url;
+
+  // A desktop with only its loopback interface up.
+  Reachability::ClearForce();
+  Reachability::ForceInterfaces({{.hasAddress = true, .up = true, .loopback = true}});
+  ConstAPI::SetBaseUrl("http://127.0.0.1:9/api/");
+  EXPECT_FALSE(InternetUtils::IsInternetNotAvailable()) << "the server on loopback is reachable";
+  ConstAPI::SetBaseUrl("https://game.example.org/api/");
+  EXPECT_TRUE(InternetUtils::IsInternetNotAvailable()) << "a server outside is not";
+  Reachability::ClearForce();
+  ConstAPI::SetBaseUrl("");
 }
 
 // ---------------------------------------------------------------- the no-internet view
