@@ -21,6 +21,7 @@
 #include "ui/Internet/ConnectionViews.h"
 #include "ui/Internet/SlowInternetConnectionChecker.h"
 #include "server/Internet/WeakConnectionChecker.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/server/ServerFixture.h"
 
 namespace {
@@ -179,6 +180,20 @@ TEST_F(NoInternetViewTest, AGameAlreadyPausedStaysPausedWhileShownAndRunsAgainWh
   View()->Retry();
   ASSERT_TRUE(PumpUntil([&] { return !Showing(); }));
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
+TEST_F(NoInternetViewTest, EveryStatusFitsItsBoxAndTheRetryButtonStandsClear) {
+  engine::GameObject* root = engine::Assets::Instantiate(Internet::kNoInternetViewPrefab, testsupport::PortraitViewLayer());
+  ASSERT_NE(root, nullptr);
+  root->SetActive(true);
+  auto* view = root->GetComponent<Internet::NoInternetView>();
+  for (const char* status : {Internet::NoInternetView::MESSAGE_CHECKING, Internet::NoInternetView::MESSAGE_NO_NETWORK,
+                             APICaller::MESSAGE_NO_CONNECTION}) {
+    SCOPED_TRACE(status);
+    view->txtStatus->SetText(status);
+    testsupport::ExpectTextsFit(root);
+  }
+  testsupport::ExpectButtonsApart(root);
 }
 
 // ---------------------------------------------------------------- the slow-connection icon

@@ -29,6 +29,19 @@ TEST_F(ViewsTest, CommonViewsAreInTheCatalogue) {
   EXPECT_EQ(Toast()->transform->parent(), vm->parentViewToast.get());
 }
 
+TEST_F(ViewsTest, TheToastHoldsAFailureThatSaysWhatFailedAndWhatToDo) {
+  ToastView* toast = Toast();
+  ASSERT_NE(toast, nullptr);
+  const std::string longest =
+      "The mini-games could not be loaded: Can't reach the game server. Check your connection and try again. "
+      "Close the list and open it again.";
+  toast->tmpMessage->SetText(longest);
+  const engine::Vector2 box = toast->tmpMessage->rectTransform()->sizeDelta();
+  const engine::Vector2 size = toast->tmpMessage->GetPreferredValues(longest, box.x);
+  EXPECT_LE(size.x, box.x);
+  EXPECT_LE(size.y, box.y);
+}
+
 TEST_F(ViewsTest, NotificationShowsItsTextsAndHidesAfterItsDelay) {
   vm->Show(ViewId::NotificationView, {{NotificationView::KEY_ICON, Widgets::SpriteName{"recipe_12"}},
                                       {NotificationView::KEY_HEADER, std::string("New recipe")},
