@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/MessageBus.h"
+#include "engine/net/Reachability.h"
 #include "engine/store/StoreService.h"
 #include "frame/Events.h"
 #include "engine/ui/Graphic.h"
 #include "frame/Scenes/LoadingPopupView.h"
 #include "frame/Utilities/TimeUtils.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "shops/MoreFreePearlWatchingAd.h"
 #include "shops/PremiumShopCellView.h"
@@ -193,6 +196,33 @@ TEST_F(PremiumShopViewTest, APurchaseIsATransactionThenAPaymentAndTheServerMoves
   EXPECT_EQ(data_->shell, 40000);
   eng().RunSeconds(0.3f);
   EXPECT_FALSE(shop->confirmBuyingPS->window->isOn());
+}
+
+TEST_F(PremiumShopViewTest, APurchaseConfirmedWithoutNetworkLeavesNoLoadingAndTheShopBuysOnceItIsBack) {
+  SignInAndRead();  // 50 pearls, 35000 shells
+  PremiumShopView* shop = OpenShop({{"cate", Cate::Shells}});
+  PremiumShopCellView* bag = CellFor(shop, Cate::Shells, 3);  // 20 pearls for 5000 shells
+  server_.ClearReceived();
+  bool loadingShown = false;
+  engine::Messenger::AddListener<std::string>(UIEvent::PremiumShopBuyProcess, [&](std::string) { loadingShown = true; });
+
+  engine::Reachability::Force(engine::NetworkReachability::NotReachable);
+  PressBuy(bag);
+  Confirm(shop, [&] { return Toasted(APICaller::MESSAGE_NO_CONNECTION); });
+  eng().RunSeconds(0.5f);
+  EXPECT_FALSE(loadingShown) << "nothing was under way";
+  EXPECT_FALSE(LoadingShown(shop));
+  EXPECT_TRUE(server_.received().empty());
+  EXPECT_EQ(data_->pearl, 50);
+  EXPECT_EQ(data_->shell, 35000);
+
+  // The shop takes the same purchase once the network is back.
+  engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  PressBuy(bag);
+  Confirm(shop, [&] { return data_->pearl == 30 && !LoadingShown(shop); });
+  EXPECT_TRUE(loadingShown);
+  EXPECT_EQ(data_->shell, 40000);
+  EXPECT_EQ(Received("premium-shop/3/buy").size(), 1u);
 }
 
 TEST_F(PremiumShopViewTest, TheBalanceCheckLetsExactlyThePriceThrough) {

@@ -23,6 +23,7 @@
 #include "restaurant/staff/StaffController.h"
 #include "engine/Assets.h"
 #include "frame/Views/ViewBuilder.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "tutorial/IntroController.h"
 #include "shops/FurnitureShop.h"
@@ -538,6 +539,36 @@ TEST_F(WikiAccessoryTest, ARefusedEquipChangesNothingAndSaysWhy) {
   EXPECT_EQ(view->messageWindow->text(), "You do not own that accessory.");
   EXPECT_FALSE(FurnitureView::IsInProcessing);
   EXPECT_FALSE(panel->equipping) << "the slots take taps again";
+}
+
+TEST_F(WikiAccessoryTest, AnEquipThatNeverReachedTheServerSaysWhyAndTheSlotsTakeTapsAgain) {
+  data_->accessoryUnlock = {503};
+  Wiki::WikiView* view = OpenWiki();
+  AccessoriesDetailPanel* panel = OpenAccessories(view, 4);
+  ASSERT_NE(panel, nullptr);
+  for (servertest::Unreachable how : servertest::kUnreachableWays) {
+    SCOPED_TRACE(ToString(how));
+    data_->accessoryEquip = {};
+    view->messageWindow->TurnOff();
+    const bool wornBefore = Slot(panel, 1)->_isEquipped;
+    LoseTheServer(how);
+    Click(Slot(panel, 1)->_btnEquip.get());
+    ASSERT_TRUE(PumpUntil([panel] { return !panel->equipping; })) << "the page is not left dead";
+    Settle();
+    EXPECT_EQ(view->messageWindow->text(), APICaller::MESSAGE_NO_CONNECTION);
+    EXPECT_TRUE(data_->accessoryEquip.empty());
+    EXPECT_EQ(Slot(panel, 1)->_isEquipped, wornBefore) << "nothing changed";
+    EXPECT_FALSE(FurnitureView::IsInProcessing);
+
+    // The player closes the message and makes the same tap once the server can be reached again.
+    Click(view->messageWindow->gameObject, "BtnNo");
+    RegainTheServer(how);
+    Click(Slot(panel, 1)->_btnEquip.get());
+    ASSERT_TRUE(PumpUntil([this] { return !data_->accessoryEquip.empty(); }));
+    Settle();
+    EXPECT_TRUE(Slot(panel, 1)->_isEquipped);
+    EXPECT_EQ(anim_->idleSpriteList.front(), "sweeper cap idle 1");
+  }
 }
 
 TEST_F(WikiAccessoryTest, SlotsAreLockedUntilOwned) {
