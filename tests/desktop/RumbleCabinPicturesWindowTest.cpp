@@ -70,17 +70,8 @@ class RumbleCabinPicturesWindowTest : public desktoptest::GameWindowTest {
 TEST_F(RumbleCabinPicturesWindowTest, PrepRumbleShowsItsShiftCardsAndABoardOfIconsInFever) {
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
   Frames(90);
-  ASSERT_NO_FATAL_FAILURE(OpenTheMiniGameList());
-  ClickOn(MiniGameList()->btnPrepRumble->gameObject, 20);
-  PrepRumble::RoundSelectorItemCellView* first = nullptr;
-  ASSERT_TRUE(FramesUntil([&first] {
-    auto* game = PrepRumble::RumbleGameManager::Current();
-    if (game == nullptr || !game->roundSelector->window->isFullyOn()) return false;
-    for (const auto& [index, go] : game->roundSelector->rumbleRoundScroller->scroller->activeCells()) {
-      if (index == 0) first = go->GetComponent<PrepRumble::RoundSelectorItemCellView>();
-    }
-    return first != nullptr;
-  })) << "no shift list";
+  PrepRumble::RoundSelectorItemCellView* first = OpenThePrepRumbleShifts();
+  ASSERT_NE(first, nullptr);
   Frames(30);
   Picture shot = Shot("rumble-shifts");
   ASSERT_FALSE(shot.empty());
@@ -88,31 +79,15 @@ TEST_F(RumbleCabinPicturesWindowTest, PrepRumbleShowsItsShiftCardsAndABoardOfIco
   // The first shift's card: its picture of the deck, its stars and its frame.
   ExpectPictureIn(shot, OnScreenRect(first->gameObject), 40, "the first shift's card");
 
-  // Shift 1, its curtain, its tutorial skipped.
-  ClickOn(first->button->gameObject, 20);
-  PrepRumble::RumbleRoundSelector* selector = PrepRumble::RumbleGameManager::Current()->roundSelector.get();
-  ASSERT_TRUE(FramesUntil([selector] { return selector->playMinusTicketWindow->isFullyOn(); }, 120));
-  ClickOn(selector->gameObject, "BtnPlay");
-  PrepRumble::LoadingRumbleGame* curtain = nullptr;
-  ASSERT_TRUE(FramesUntil([&curtain] {
-    curtain = dynamic_cast<PrepRumble::LoadingRumbleGame*>(View(ViewId::Loading_RumbleGame));
-    return curtain != nullptr && curtain->tapToContinue->activeInHierarchy();
-  })) << "the shift did not load";
+  // Shift 1 for a ticket, behind its curtain; then its tutorial skipped.
+  PrepRumble::LoadingRumbleGame* curtain = PlayToTheCurtain(first);
+  ASSERT_NE(curtain, nullptr);
   Frames(10);
   shot = Shot("rumble-curtain");
   ExpectNoAssetNamesOn("rumble-curtain");
   ExpectPictureIn(shot, {0, 0, static_cast<float>(desktoptest::kScreenW), static_cast<float>(desktoptest::kScreenH)},
                   60, "the curtain");
-  ClickOn(curtain->tapToContinueBig->gameObject, 20);
-  PrepRumble::TutorialUIManager* tutorial = nullptr;
-  ASSERT_TRUE(FramesUntil([&tutorial] {
-    tutorial = engine::Object::FindObjectOfType<PrepRumble::TutorialUIManager>();
-    return tutorial != nullptr && Part(tutorial->gameObject, "BtnSkip") != nullptr;
-  })) << "no tutorial to skip";
-  Frames(30);
-  ClickOn(tutorial->gameObject, "BtnSkip");
-  ASSERT_TRUE(FramesUntil([tutorial] { return tutorial->skipWindow->isFullyOn(); }, 120));
-  ClickOn(tutorial->skipWindow->gameObject, "BtnYes");
+  ASSERT_NO_FATAL_FAILURE(PastTheCurtainAndTheTutorial(curtain));
   PrepRumble::RumbleGameManager* game = PrepRumble::RumbleGameManager::Current();
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(FramesUntil([game] { return game->uiManager->gamePlayCg->alpha > 0.99f && !game->isTimeUp; }, 60 * 20));
