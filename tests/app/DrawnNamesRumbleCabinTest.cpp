@@ -33,6 +33,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Buttons/Clickable.h"
+#include "frame/DDOL.h"
 #include "frame/DeveloperSettings.h"
 #include "frame/Widgets/StateView.h"
 #include "local_server/Database.h"
@@ -48,7 +49,11 @@
 #include "prep_rumble/RumbleGameManager.h"
 #include "prep_rumble/RumbleSpawningManager.h"
 #include "prep_rumble/RumbleUIManager.h"
+#include "server/DataManager.h"
+#include "server/Saver.h"
 #include "tests/app/DrawnNamesWalk.h"
+#include "tutorial/IntroController.h"
+#include "tutorial/scenes/CabinTutorial.h"
 
 namespace journey {
 namespace {
@@ -510,6 +515,105 @@ const std::vector<Stop>& CabinStops() {
   return stops;
 }
 
+// ---------------------------------------------------------------- the cabin tutorial
+
+Intro::TutorialCabin* CabinTutorial(DrawnNamesWalk& w) {
+  return dynamic_cast<Intro::TutorialCabin*>(w.ActiveView(ViewId::Tutorial_Cabin));
+}
+int TutorialStep(DrawnNamesWalk& w) {
+  Intro::TutorialCabin* tutorial = CabinTutorial(w);
+  return tutorial != nullptr ? tutorial->currentStepIndex : -1;
+}
+// A tap on the target of a tap step, once its highlight is in place; then the next step.
+void TapTarget(DrawnNamesWalk& w, const engine::Component* target, int next) {
+  ASSERT_NE(target, nullptr);
+  w.Frames(50);
+  w.Tap(target->gameObject);
+  ASSERT_TRUE(w.PumpUntil([&] { return TutorialStep(w) == next; }, 600)) << "to step " << next << ", at " << TutorialStep(w);
+}
+// Taps on the step's next button until the step after it shows.
+void NextDialog(DrawnNamesWalk& w) {
+  const int at = TutorialStep(w);
+  const Intro::StepTutorial* step = CabinTutorial(w)->currentStep();
+  ASSERT_NE(step, nullptr);
+  Intro::DialogView* box = CabinTutorial(w)->dialogViews.at(static_cast<std::size_t>(step->DialogStateNumber)).get();
+  ASSERT_TRUE(w.PumpUntil([box] { return box->btnNextDialog->gameObject->activeInHierarchy(); }, 300));
+  for (int i = 0; i < 12 && TutorialStep(w) == at; ++i) {
+    w.Tap(box->btnNextDialog->gameObject);
+    w.Frames(20);
+  }
+  ASSERT_NE(TutorialStep(w), at) << "the next button did not move on from step " << at;
+  w.Frames(40);
+}
+
+const std::vector<Stop>& CabinTutorialStops() {
+  static const std::vector<Stop> stops = {
+      {"the cabin tutorial's highlights from the HUD to the cabin",
+       [](DrawnNamesWalk& w) {
+         DataManager& data = w.data();
+         data.profileData.level = 25;
+         for (const char* seen : {"buying-furniture-ingredient", "mini-game", "harvest", "travel", "fish-race-mini-game"})
+           data.profileData.UpdateIntroShowedLocally(seen);
+         GameData::Saver::Save(static_cast<int>(ViewId::IntroStaffView_Sailor),
+                               GameData::Saver::MAP_SUFFIX.at(GameData::Saver::Suffix::StaffComic));
+         auto* ddol = engine::Object::FindObjectOfType<DDOL>();
+         ASSERT_NE(ddol, nullptr);
+         dynamic_cast<IntroController*>(ddol->IntroController.get())->ShowIntroByStartLevel();
+         ASSERT_TRUE(w.PumpUntil([&] { return TutorialStep(w) == 0; }, 600)) << "no cabin tutorial";
+         w.Frames(60);
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, Shown(nullptr, "BtnLeftMenu")->transform, 2));
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, Shown(nullptr, "BtnTravel")->transform, 3));
+         ASSERT_TRUE(w.PumpUntil([] { return Shown(nullptr, "BtnCabin") != nullptr; }, 300));
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, Shown(nullptr, "BtnCabin")->transform, 4));
+         ASSERT_TRUE(w.PumpUntil([&] {
+           return CabinView() != nullptr && CabinTutorial(w)->dialogViews[1]->gameObject->activeInHierarchy();
+         }, 2400));
+         w.Frames(60);
+       }},
+      {"the tutorial's highlights in the shop, the bed bought",
+       [](DrawnNamesWalk& w) {
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 4
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 5
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, CabinView()->_btnFurnitureShop.get(), 7));
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 7
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 8
+         engine::Button* bed = nullptr;
+         for (const auto& tile : Shop()->_itemViews) {
+           if (tile->hasData && tile->_data.id == 321) bed = tile->_btnItem.get();
+         }
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, bed, 10));
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, Shop()->_btnBuy.get(), 11));
+         ASSERT_TRUE(w.PumpUntil([&] { return CabinTutorial(w)->dialogViews[1]->gameObject->activeInHierarchy(); }, 600));
+         w.Frames(60);
+       }},
+      {"the tutorial's highlights on the storage bar, the bed placed, to its end",
+       [](DrawnNamesWalk& w) {
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 11
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, Shop()->_btnClose.get(), 13));
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, CabinView()->_btnStorage.get(), 14));
+         for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 14 to 16
+         ASSERT_EQ(TutorialStep(w), 17);
+         w.Frames(60);
+         ASSERT_TRUE(PlaceFromStorage(w, 321, Cell(0, false, 3, 3))) << "the bed is not in storage";
+         ASSERT_TRUE(w.PumpUntil([&] { return TutorialStep(w) == 18; }, 300)) << "the bed was not placed";
+         w.Frames(40);
+         for (int i = 0; i < 5; ++i) ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 18 to 22
+         ASSERT_NO_FATAL_FAILURE(TapTarget(w, CabinView()->_btnExitEditorMode.get(), 24));
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 24
+         ASSERT_NO_FATAL_FAILURE(NextDialog(w));  // 25
+         Intro::DialogView* last = CabinTutorial(w)->dialogViews.at(1).get();
+         for (int i = 0; i < 12 && w.IsActive(ViewId::Tutorial_Cabin); ++i) {
+           w.Tap(last->btnNextDialog->gameObject);
+           w.Frames(20);
+         }
+         ASSERT_TRUE(w.PumpUntil([&] { return !w.IsActive(ViewId::Tutorial_Cabin); }, 300)) << "the tutorial did not end";
+         w.Frames(60);
+       }},
+  };
+  return stops;
+}
+
 // ---------------------------------------------------------------- the developer scenes
 
 void LoadTestScene(DrawnNamesWalk& w, const std::string& scene) {
@@ -611,6 +715,12 @@ TEST_F(DrawnNamesRumbleCabinWalk, EveryNameDrawnInPrepRumbleTheCabinAndTheDevelo
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(BackToTheRestaurant(CabinView()->gameObject, "BtnBack"));
   Walk(DeveloperStops());
+}
+
+// The tutorial starts when the cabin's level is reached.
+TEST_F(DrawnNamesRumbleCabinWalk, EveryNameDrawnInTheCabinTutorialHasAPicture) {
+  ASSERT_NO_FATAL_FAILURE(ReturningPlayer());
+  Walk(CabinTutorialStops());
 }
 
 }  // namespace
