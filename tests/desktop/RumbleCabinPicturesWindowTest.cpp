@@ -1,21 +1,27 @@
-// Prep Rumble and the cabin in a real window show pictures, not labelled
-// boxes: the shift list's cards, a board of icons in fever mode with its
-// chits, fever bar and banner; the cabin's floor, wallpaper, bear, shop
-// tiles, storage bar and a piece placed from it; and no asset name can be
-// read on any of those screens.
+// Prep Rumble, the cabin and the developer test scenes in a real window
+// show pictures, not labelled boxes: the shift list's cards, a board of
+// icons in fever mode with its fever bar and banner; the cabin's floor,
+// wall, bear, shop tiles, storage bar and a piece placed from it; each test
+// scene's character, backdrop, floor, walls and agent; and no asset name can
+// be read on any of those screens.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cabin/Bear.h"
 #include "cabin/CabinGameManager.h"
 #include "cabin/CabinViews.h"
 #include "cabin/Decoration.h"
+#include "devtools/DeveloperConsole.h"
+#include "engine/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
+#include "frame/DeveloperSettings.h"
 #include "frame/Widgets/StateView.h"
 #include "minigames/ListMiniGameView.h"
 #include "minigames/UIGameManager.h"
@@ -54,12 +60,19 @@ class RumbleCabinPicturesWindowTest : public desktoptest::GameWindowTest {
     const Vector2 a = ScreenPointIn(rt, 0, 0), b = ScreenPointIn(rt, 1, 1);
     return {a.x, a.y, b.x - a.x, b.y - a.y};
   }
-  // The screen box of a world sprite.
+  void TearDown() override {
+    DeveloperSettings::enabled = false;
+    GameWindowTest::TearDown();
+  }
+  // The screen box of a world sprite, the part of it on the screen.
   static engine::Rect OnScreenBox(const engine::SpriteRenderer* sprite) {
     const Vector3 c = sprite->transform->position();
     const Vector2 low = OnScreen({c.x - sprite->size.x / 2, c.y - sprite->size.y / 2, 0});
     const Vector2 high = OnScreen({c.x + sprite->size.x / 2, c.y + sprite->size.y / 2, 0});
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
+    const float x0 = std::max(low.x, 0.0f), y0 = std::max(low.y, 0.0f);
+    const float x1 = std::min(high.x, static_cast<float>(desktoptest::kScreenW));
+    const float y1 = std::min(high.y, static_cast<float>(desktoptest::kScreenH));
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
   }
   void Click(const engine::Component* part) {
     ASSERT_NE(part, nullptr);
@@ -205,6 +218,76 @@ TEST_F(RumbleCabinPicturesWindowTest, TheCabinShowsItsRoomItsBearItsShopAndAPiec
   const engine::SpriteRenderer* piece = placed->_mainRenderer.get();
   ASSERT_NE(piece, nullptr);
   ExpectPictureIn(shot, OnScreenBox(piece), 30, "the bed");
+}
+
+TEST_F(RumbleCabinPicturesWindowTest, TheDeveloperTestScenesShowTheirCharactersAndGrounds) {
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
+  Frames(90);
+  DeveloperSettings::enabled = true;
+  // A sprite of that name and the part of its box checked, as shares of its
+  // width from its left (a ground's left end, a square's middle: clear of
+  // the Back button).
+  struct Part {
+    const char* name;
+    int colours;
+    float from = 0, to = 1;
+  };
+  struct Case {
+    const char* scene;
+    std::vector<Part> parts;
+  };
+  const Case cases[] = {
+      {"FollowCamera", {{"Character", 20}, {"Post", 10}, {"Ground", 6, 0, 0.25f}}},
+      {"ScrollingBackdrop", {{"Character", 20}, {"BackdropSquare", 6, 0.25f, 0.75f}}},
+      {"Platformer", {{"Body", 10}, {"Floor", 6, 0, 0.25f}, {"Platform", 8}, {"Wall", 4}}},
+      {"Navigation", {{"Agent", 15}, {"Target", 8}, {"NavFloor", 6}, {"Obstacle", 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    auto* console = engine::Object::FindObjectOfType<DevTools::DeveloperConsole>();
+    ASSERT_NE(console, nullptr);
+    Key(SDLK_F12);
+    Frames(5);
+    ASSERT_TRUE(console->isOpen());
+    ClickOn(console->input->gameObject, 5);
+    std::string why;
+    ASSERT_TRUE(desktoptest::TypeText(*window_, std::string("Test scene: ") + c.scene, why)) << why;
+    Frames(2);
+    Key(SDLK_RETURN);
+    const std::string scene = std::string("Test_") + c.scene;
+    ASSERT_TRUE(FramesUntil([&] { return engine::SceneManager::GetActiveScene().name == scene; }));
+    Key(SDLK_F12);
+    Frames(30);
+    ASSERT_FALSE(console->isOpen());
+    const std::string name = std::string("dev-") + c.scene;
+    const Picture shot = Shot(name);
+    ASSERT_FALSE(shot.empty());
+    ExpectNoAssetNamesOn(name);
+    for (const Part& part : c.parts) {
+      SCOPED_TRACE(part.name);
+      // Of the sprites of that name, the one most on the screen, then the
+      // lowest and leftmost (a backdrop square clear of the texts above).
+      const engine::SpriteRenderer* sprite = nullptr;
+      engine::Rect best{};
+      for (const engine::SpriteRenderer* r : engine::Object::FindObjectsOfType<engine::SpriteRenderer>()) {
+        const engine::Rect box = OnScreenBox(r);
+        const float area = box.width * box.height, bestArea = best.width * best.height;
+        if (r->gameObject->name != part.name || area <= 0 || area < bestArea - 1) continue;
+        if (area <= bestArea + 1 && sprite != nullptr && (box.y > best.y || (box.y == best.y && box.x >= best.x))) continue;
+        sprite = r;
+        best = box;
+      }
+      ASSERT_NE(sprite, nullptr) << "not on the screen";
+      const float width = best.width;
+      best.x += width * part.from;
+      best.width = width * (part.to - part.from);
+      ExpectPictureIn(shot, best, part.colours, part.name);
+    }
+    ClickOn(Named("BtnBack"));
+    ASSERT_TRUE(FramesUntil([&] { return engine::SceneManager::GetActiveScene().name != scene; }));
+    ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
+    Frames(60);
+  }
 }
 
 }  // namespace
