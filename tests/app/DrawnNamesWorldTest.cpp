@@ -233,11 +233,21 @@ const std::vector<Stop>& AnEarlyPlayersWorld() {
          ASSERT_NO_FATAL_FAILURE(RestaurantToMap(w));
          ASSERT_NO_FATAL_FAILURE(ScrollAcrossTheMap(w));
        }},
-      {"the voyage view of Benji Ranch", [](DrawnNamesWalk& w) { OpenTheVoyage(w, IslandId::BenjiRanch); }},
+      {"the voyage view of Benji Ranch and an ingredient's name",
+       [](DrawnNamesWalk& w) {
+         ASSERT_NO_FATAL_FAILURE(OpenTheVoyage(w, IslandId::BenjiRanch));
+         TapIn(w, ViewId::StartJourneyView, "BtnIngredient");
+         ASSERT_TRUE(w.PumpUntil([&] { return PartOf(w, ViewId::StartJourneyView, "NameTag") != nullptr; }, 120));
+         w.Frames(20);
+       }},
       {"Benji Ranch: its ground, the bear, the paws to the spot and the rancher",
        [](DrawnNamesWalk& w) {
          ASSERT_NO_FATAL_FAILURE(SetSail(w, IslandId::BenjiRanch));
          w.Frames(60 * 7);  // the rancher's chat shows after five seconds
+         // A drag up (screen points rise upwards) takes the camera down to the shore and its waves.
+         constexpr float kW = DrawnNamesWalk::kWidth, kH = DrawnNamesWalk::kHeight;
+         engine::InputDriver(w.engine()).Drag({kW / 2, kH * 0.3f}, {kW / 2, kH * 0.7f}, 20);
+         w.Frames(60);
        }},
       {"a harvest on Benji Ranch, its rewards flying", [](DrawnNamesWalk& w) { Harvest(w); }},
       {"the harvest-refresh view and its confirmation",
@@ -307,7 +317,13 @@ std::vector<Stop> EveryIsland() {
          ASSERT_NO_FATAL_FAILURE(ScrollAcrossTheMap(w));
        }},
   };
+  // The ship lies at Kavra Fuji San: it comes last, for its voyage view.
+  std::vector<IslandId> order;
   for (IslandId id : Map::kAllIslandIds) {
+    if (id != IslandId::KavraFujiSan) order.push_back(id);
+  }
+  order.push_back(IslandId::KavraFujiSan);
+  for (IslandId id : order) {
     stops.push_back({Map::ToString(id) + ": its scene and its harvest or its store", [id](DrawnNamesWalk& w) {
                        if (w.ActiveSceneName() != "WorldMap") ASSERT_NO_FATAL_FAILURE(IslandToMap(w));
                        ASSERT_NO_FATAL_FAILURE(Visit(w, id));
