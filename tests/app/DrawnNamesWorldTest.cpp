@@ -353,6 +353,20 @@ void CloseWindow(DrawnNamesWalk& w, engine::ToggleWindow* window, const std::fun
   ASSERT_TRUE(w.PumpUntil(movedOn, 600));
 }
 
+// Frames until the scene has loaded with the tutorial's window on it.
+void ReachWindowIn(DrawnNamesWalk& w, const std::string& scene, const std::function<engine::ToggleWindow*()>& window) {
+  ASSERT_TRUE(w.PumpUntil([&] { return w.ActiveSceneName() == scene && OnWindow(window()); }, 2400)) << scene;
+}
+
+// A tap on the island's card, where the tutorial has put the ship, lands on
+// the island with the tutorial's window on it.
+void LandOn(DrawnNamesWalk& w, IslandId id, const std::function<engine::ToggleWindow*()>& window) {
+  w.Frames(30);
+  ASSERT_NO_FATAL_FAILURE(ScrollMapTo(w, id));
+  w.Tap(Card(id)->unlockButton.get());
+  ASSERT_NO_FATAL_FAILURE(ReachWindowIn(w, Map::ToString(id), window));
+}
+
 Intro::TutorialView_Harvesting* HarvestTutorial(DrawnNamesWalk& w) {
   return dynamic_cast<Intro::TutorialView_Harvesting*>(w.ActiveView(ViewId::TutorialHarvesting));
 }
@@ -386,12 +400,8 @@ const std::vector<Stop>& TheIslandsTutorials() {
        }},
       {"the harvest tutorial on the map and on Kavra Fuji San",
        [](DrawnNamesWalk& w) {
-         ASSERT_TRUE(w.PumpUntil([&] { return w.ActiveSceneName() == "WorldMap" && OnWindow(HarvestWindow(w, 34)); }, 2400));
-         w.Frames(30);
-         ASSERT_NO_FATAL_FAILURE(ScrollMapTo(w, IslandId::KavraFujiSan));
-         w.Tap(Card(IslandId::KavraFujiSan)->unlockButton.get());
-         ASSERT_TRUE(w.PumpUntil(
-             [&] { return w.ActiveSceneName() == "KavraFujiSan" && OnWindow(HarvestWindow(w, 35)); }, 2400));
+         ASSERT_NO_FATAL_FAILURE(ReachWindowIn(w, "WorldMap", [&] { return HarvestWindow(w, 34); }));
+         ASSERT_NO_FATAL_FAILURE(LandOn(w, IslandId::KavraFujiSan, [&] { return HarvestWindow(w, 35); }));
          ASSERT_NO_FATAL_FAILURE(CloseWindow(w, HarvestWindow(w, 35), [&] { return HarvestTutorial(w)->stepIndex == 36; }));
        }},
       {"the harvest tutorial's harvests, its pearls and its refresh",
@@ -413,7 +423,7 @@ const std::vector<Stop>& TheIslandsTutorials() {
        }},
       {"the harvest tutorial back in the restaurant",
        [](DrawnNamesWalk& w) {
-         ASSERT_TRUE(w.PumpUntil([&] { return w.ActiveSceneName() == "Restaurant" && OnWindow(HarvestWindow(w, 43)); }, 2400));
+         ASSERT_NO_FATAL_FAILURE(ReachWindowIn(w, "Restaurant", [&] { return HarvestWindow(w, 43); }));
          ASSERT_NO_FATAL_FAILURE(
              CloseWindow(w, HarvestWindow(w, 43), [&] { return !w.data().isPlayingTutorialHarvest; }));
        }},
@@ -432,12 +442,8 @@ const std::vector<Stop>& TheIslandsTutorials() {
       {"the island-travel tutorial on the map and on Benji Ranch",
        [](DrawnNamesWalk& w) {
          const auto at = [](int step) { return TutorialView_IslandTraveling::stepIndex == step; };
-         ASSERT_TRUE(w.PumpUntil([&] { return w.ActiveSceneName() == "WorldMap" && OnWindow(TravelWindow(w, 48)); }, 2400));
-         w.Frames(30);
-         ASSERT_NO_FATAL_FAILURE(ScrollMapTo(w, IslandId::BenjiRanch));
-         w.Tap(Card(IslandId::BenjiRanch)->unlockButton.get());
-         ASSERT_TRUE(
-             w.PumpUntil([&] { return w.ActiveSceneName() == "BenjiRanch" && OnWindow(TravelWindow(w, 49)); }, 2400));
+         ASSERT_NO_FATAL_FAILURE(ReachWindowIn(w, "WorldMap", [&] { return TravelWindow(w, 48); }));
+         ASSERT_NO_FATAL_FAILURE(LandOn(w, IslandId::BenjiRanch, [&] { return TravelWindow(w, 49); }));
          ASSERT_NO_FATAL_FAILURE(CloseWindow(w, TravelWindow(w, 49), [&] { return at(50); }));
          w.Frames(30);
          w.Tap(Spot()->gameObject);
@@ -448,7 +454,7 @@ const std::vector<Stop>& TheIslandsTutorials() {
        }},
       {"the island-travel tutorial back in the restaurant",
        [](DrawnNamesWalk& w) {
-         ASSERT_TRUE(w.PumpUntil([&] { return w.ActiveSceneName() == "Restaurant" && OnWindow(TravelWindow(w, 55)); }, 2400));
+         ASSERT_NO_FATAL_FAILURE(ReachWindowIn(w, "Restaurant", [&] { return TravelWindow(w, 55); }));
          ASSERT_NO_FATAL_FAILURE(
              CloseWindow(w, TravelWindow(w, 55), [&] { return !w.data().playingTutorialIslandTraveling; }));
        }},

@@ -76,6 +76,13 @@ class WorldPicturesWindowTest : public desktoptest::GameWindowTest {
     }
     FAIL() << "the map does not bring " << Map::ToString(id) << " into view";
   }
+  // A click on the island's card on the map opens its voyage view.
+  void OpenTheVoyage(IslandId id) {
+    ASSERT_NO_FATAL_FAILURE(DragMapTo(id));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CardPoint(id)));
+    ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::StartJourneyView) != nullptr; }, 120)) << Map::ToString(id);
+    Frames(40);
+  }
   void ClickAt(Vector2 at) {
     std::string why;
     ASSERT_TRUE(desktoptest::ClickAt(*window_, at, why)) << why;
@@ -149,10 +156,7 @@ TEST_F(WorldPicturesWindowTest, TheVoyageAnIslandWithItsBearAndAStoreShowPicture
   Frames(60);
 
   // The voyage view: the island in its sea, what it offers and its ingredients.
-  ASSERT_NO_FATAL_FAILURE(DragMapTo(IslandId::BenjiRanch));
-  ClickAt(CardPoint(IslandId::BenjiRanch));
-  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::StartJourneyView) != nullptr; }, 120));
-  Frames(40);
+  ASSERT_NO_FATAL_FAILURE(OpenTheVoyage(IslandId::BenjiRanch));
   auto* voyage = dynamic_cast<GameView::StartJourneyView*>(Shown(ViewId::StartJourneyView));
   ASSERT_NE(voyage, nullptr);
   const Picture journey = Shot("world-voyage");
@@ -199,10 +203,7 @@ TEST_F(WorldPicturesWindowTest, TheVoyageAnIslandWithItsBearAndAStoreShowPicture
   ClickOn(Shown(ViewId::ShipMenuView)->gameObject, "BtnWorldMap");
   ASSERT_TRUE(FramesUntil([] { return In("WorldMap") && Shown(ViewId::ShipMenuView) != nullptr; }));
   Frames(60);
-  ASSERT_NO_FATAL_FAILURE(DragMapTo(IslandId::InconvenientStore));
-  ClickAt(CardPoint(IslandId::InconvenientStore));
-  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::StartJourneyView) != nullptr; }, 120));
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(OpenTheVoyage(IslandId::InconvenientStore));
   ClickOn(Shown(ViewId::StartJourneyView)->gameObject, "BtnStart");
   ASSERT_TRUE(FramesUntil([] { return In("InconvenientStore") && !Shown(ViewId::Loading_MapToIsland); }));
   Frames(80);
