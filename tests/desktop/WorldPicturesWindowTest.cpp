@@ -183,8 +183,10 @@ TEST_F(WorldPicturesWindowTest, TheVoyageAnIslandWithItsBearAndAStoreShowPicture
   ASSERT_NE(fruit, nullptr) << "the spot is ready to harvest";
   const engine::Rect spotRect = OnScreenRect(fruit->GetComponent<engine::SpriteRenderer>());
   ExpectPictureIn(island, spotRect, 40, "the harvest spot with its eggs and milk");
-  const engine::Rect ground{spotRect.x, spotRect.y - spotRect.height * 2.5f, spotRect.width, spotRect.height};
-  ExpectPictureIn(island, ground, 12, "the ranch's meadow");
+  // The ground's pasture at the left, where nobody stands: its fence and its cow.
+  const Vector2 pastureLow = OnScreen({-5.6f, 2.2f, 0}), pastureHigh = OnScreen({-4.0f, 4.6f, 0});
+  const engine::Rect pasture{pastureLow.x, pastureLow.y, pastureHigh.x - pastureLow.x, pastureHigh.y - pastureLow.y};
+  ExpectPictureIn(island, pasture, 20, "the ranch's pasture");
   auto* bear = engine::Object::FindObjectOfType<BearNavigation>();
   ASSERT_NE(bear, nullptr);
   const engine::SpriteRenderer* bearSprite = bear->GetComponent<engine::SpriteRenderer>();
