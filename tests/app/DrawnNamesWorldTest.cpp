@@ -223,8 +223,8 @@ Stop TheRestaurant() {
           }};
 }
 
-// An early player: the map with its locks, a voyage, a harvest, the
-// refresh offer, an island store.
+// An early player: the map with its locks, a voyage, a harvest, a paid
+// refresh and the island's notice on the map, an island store.
 const std::vector<Stop>& AnEarlyPlayersWorld() {
   static const std::vector<Stop> stops = {
       TheRestaurant(),
@@ -250,7 +250,7 @@ const std::vector<Stop>& AnEarlyPlayersWorld() {
          w.Frames(60);
        }},
       {"a harvest on Benji Ranch, its rewards flying", [](DrawnNamesWalk& w) { Harvest(w); }},
-      {"the harvest-refresh view and its confirmation",
+      {"the harvest-refresh view and a refresh paid in shells",
        [](DrawnNamesWalk& w) {
          w.Tap(Spot()->gameObject);
          ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::HarvestRefreshView); }, 1800));
@@ -260,14 +260,21 @@ const std::vector<Stop>& AnEarlyPlayersWorld() {
          w.Tap(view->btnRefreshByShell);
          ASSERT_TRUE(w.PumpUntil([&] { return OnWindow(view->harvestViewConfirmWindow->window.get()); }, 120));
          w.Frames(20);
-         w.Tap(Part(view->harvestViewConfirmWindow->gameObject, "BtnNo"));
+         w.Tap(view->harvestViewConfirmWindow->yesButton);
+         ASSERT_TRUE(w.PumpUntil([&] { return Spot()->harvestable; }, 1800)) << "the spot grows again";
          w.Frames(30);
-         TapIn(w, ViewId::HarvestRefreshView, "BtnClose");
+         if (w.IsActive(ViewId::HarvestRefreshView)) TapIn(w, ViewId::HarvestRefreshView, "BtnClose");
          ASSERT_TRUE(w.PumpUntil([&] { return !w.IsActive(ViewId::HarvestRefreshView); }, 300));
+       }},
+      {"the map with the refreshed island's notice",
+       [](DrawnNamesWalk& w) {
+         ASSERT_NO_FATAL_FAILURE(IslandToMap(w));
+         ASSERT_NO_FATAL_FAILURE(ScrollMapTo(w, IslandId::BenjiRanch));
+         ASSERT_TRUE(w.PumpUntil([&] { return Card(IslandId::BenjiRanch)->noti->activeInHierarchy(); }, 120));
+         w.Frames(30);
        }},
       {"Inconvenient Store: its store, a purchase and a sold-out slot",
        [](DrawnNamesWalk& w) {
-         ASSERT_NO_FATAL_FAILURE(IslandToMap(w));
          ASSERT_NO_FATAL_FAILURE(OpenTheVoyage(w, IslandId::InconvenientStore));
          ASSERT_NO_FATAL_FAILURE(SetSail(w, IslandId::InconvenientStore));
          Island::IslandStoreView* store = OpenTheStore(w);
