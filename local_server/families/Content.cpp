@@ -490,7 +490,6 @@ void ReadFish(const json& doc, GameContent& content) {
 }
 
 void ReadGachapon(const json& doc, GameContent& content) {
-  content.gachaponPearlPrice = Int(doc, "pearl_price");
   for (const json& j : ArrayAt(doc, "accessories")) {
     content.accessories.push_back({Int(j, "id"), Text(j, "name"), TextOr(j, "description"), TextOr(j, "image"),
                                    TextOr(j, "rarity", "common"), Int(j, "staff_id")});

@@ -387,7 +387,6 @@ struct GameContent {
   int fishRestHours = 12;
   int tutorialFish = 0;
   std::vector<FishKind> fishKinds;
-  int gachaponPearlPrice = 10;
   std::vector<GachaponPrize> prizes;
   std::vector<Accessory> accessories;
   std::vector<CabinRoomPlan> cabinRooms;

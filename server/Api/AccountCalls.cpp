@@ -175,6 +175,14 @@ float APICaller::ChefCookingTimeBonus(const ProfileData& profile) {
 }
 
 void APICaller::GetProfile_All(Action success, Action error) {
+  GetProfile_All(std::move(success), OnError([error = std::move(error)](int, const std::string&) {
+                   if (error) error();
+                 }));
+}
+
+void APICaller::GetProfile_All(Action success, std::nullptr_t) { GetProfile_All(std::move(success), OnError()); }
+
+void APICaller::GetProfile_All(Action success, OnError error) {
   try {
     Request request = GetRequest(HttpVerb::Get, ConstAPI::ProfileAll());
     SendRequest<ProfileData>(
@@ -206,8 +214,8 @@ void APICaller::GetProfile_All(Action success, Action error) {
           }
           if (success) success();
         },
-        [error](int, const std::string&) {
-          if (error) error();
+        [error](int code, const std::string& message) {
+          if (error) error(code, message);
         });
   } catch (const std::exception& e) {
     ReportToCrashReporter(e, "APICaller.GetProfile_All");

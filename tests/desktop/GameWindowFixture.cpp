@@ -249,11 +249,10 @@ engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
   EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
   window_->renderer().ClearDrawnNames();
   Frames(2);
-  const std::string path = testing::TempDir() + "kavra-" + name + ".png";
-  std::filesystem::remove(path);
   std::string why;
-  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-  return engine::desktop::Picture::LoadPng(path);
+  engine::desktop::Picture shot = desktoptest::SaveShot(*window_, name, why);
+  EXPECT_FALSE(shot.empty()) << why;
+  return shot;
 }
 
 void GameWindowTest::ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button,
@@ -333,7 +332,7 @@ bool GameWindowTest::Active(ViewId id) {
 void GameWindowTest::ExpectNoAssetNamesOn(const std::string& name) {
   ASSERT_TRUE(pictures_) << "the named placeholders carry their names";
   std::string why;
-  const std::string text = ReadScreenText(testing::TempDir() + "kavra-" + name + ".png", why);
+  const std::string text = ReadScreenText(desktoptest::ShotPath(name), why);
   ASSERT_TRUE(why.empty()) << why;
   std::vector<std::string> drawn, shown;
   for (const auto& [sprite, pictured] : window_->renderer().drawnNames()) drawn.push_back(sprite);

@@ -378,6 +378,7 @@ TEST_F(StableTest, EndingARestNeedsAConfiguredPriceAndThePearls) {
   EXPECT_TRUE(resets.events.empty());
 
   ASSERT_TRUE(ReadCurrencies());
+  const int pearls = data_->pearl;
   server_.ClearReceived();
   reset->OnBuyClick();
   ASSERT_EQ(resets.events.size(), 1u);
@@ -385,6 +386,7 @@ TEST_F(StableTest, EndingARestNeedsAConfiguredPriceAndThePearls) {
   EXPECT_EQ(Requests("PATCH", "/fish/" + std::to_string(fish) + "/refresh"), 1);
   Settle();
   EXPECT_FALSE(Slot(0)->_data->isOnCooldown) << "the reload shows it rested";
+  EXPECT_EQ(data_->pearl, pearls - 5) << "the pearls the server took";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/Reachability.h"
 #include "frame/Events.h"
 #include "frame/Widgets/RewardWindow.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "shops/DailySignInRewardView.h"
 #include "shops/FurnitureView.h"
@@ -158,6 +160,25 @@ TEST_F(DailySignInTest, ARefusedClaimSaysWhyAndShowsNoReward) {
   EXPECT_FALSE(view->rewardWindow->isOn());
   EXPECT_EQ(checks, 0);
   EXPECT_EQ(data_->gachaponToken, tokens);
+  EXPECT_FALSE(view->claiming());
+}
+
+TEST_F(DailySignInTest, AClaimThatNeverReachedTheServerSaysWhyAndTheSameTapWorksOnceItIsBack) {
+  SignInAndRead();
+  DailySignInRewardView* view = OpenCalendar();
+  engine::Reachability::Force(engine::NetworkReachability::NotReachable);
+  server_.ClearReceived();
+  Click(view->gameObject, "Day3");
+  ASSERT_TRUE(PumpUntil([this] { return Toasted(APICaller::MESSAGE_NO_CONNECTION); }));
+  EXPECT_FALSE(view->claiming()) << "the calendar takes the tap again";
+  EXPECT_FALSE(view->rewardWindow->isOn());
+  EXPECT_TRUE(Received("attendance/mark").empty());
+  EXPECT_EQ(ServerTest::Shown(ViewId::NotificationView_NoInternet), 1);
+
+  engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  Click(view->gameObject, "Day3");
+  ASSERT_TRUE(PumpUntil([view] { return view->rewardWindow->isOn(); }));
+  EXPECT_EQ(Received("attendance/mark").size(), 1u);
   EXPECT_FALSE(view->claiming());
 }
 

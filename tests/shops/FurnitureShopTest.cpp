@@ -28,6 +28,7 @@ using GameData::Furniture::FurnitureItem;
 using namespace furnitureshop;
 
 constexpr int kTable1 = 178;  // 15,000 shells, upgrade 2,000, not owned at the start
+constexpr int kWooden = 17801;
 constexpr int kAmerican = 17802;
 
 class FurnitureShopTest : public ShopsTest {
@@ -87,7 +88,7 @@ class FurnitureShopTest : public ShopsTest {
   }
   void Yes(FurnitureShopView* view) {
     ASSERT_TRUE(view->infoWindow->confirmShown()) << view->infoWindow->text();
-    view->infoWindow->yesButton->onClick.Invoke();
+    Click(view->infoWindow->yesButton.get());
     Settle();
   }
   FurnitureStyleCellView* StyleCell(DecorateStyleScroller* list, int styleId) {
@@ -231,8 +232,7 @@ TEST_F(FurnitureShopTest, ALockedItemUnlocksForItsPriceAndIsAnnouncedToTheRestau
 
   detail->Press_BuyOrUpgrade();
   EXPECT_EQ(view->infoWindow->text(), "Unlock Table 1\nfurniture for " + ShellPrice(15000) + "?");
-  view->infoWindow->yesButton->onClick.Invoke();
-  eng().RunSeconds(0.05f);
+  Click(view->infoWindow->yesButton.get());
   PumpUntil([&] { return !Received("furniture/178/unlock").empty() && data_->shell == 20000; });
   eng().RunSeconds(0.2f);
   EXPECT_EQ(Received("furniture/178/unlock").size(), 1u);
@@ -391,9 +391,24 @@ TEST_F(FurnitureShopTest, BuyingAStyleChargesOnceAndActivatesIt) {
   EXPECT_EQ(data_->shell, 17000);
   EXPECT_TRUE(american->style()->isActive);
   EXPECT_TRUE(american->_equippedMark->activeSelf());
+  ASSERT_FALSE(detail->detail->styles.empty());
+  for (const auto& style : detail->detail->styles) {
+    EXPECT_EQ(style.isActive, style.styleName == "American") << "one active style: " << style.styleName;
+  }
   EXPECT_EQ(detail->detail->styleName, "American");
   EXPECT_EQ(CellOf(view, kTable1)->data->styleName, "American") << "the cell shares the item";
   EXPECT_EQ(changed_, (std::vector<std::string>{"178 American r"}));
+
+  // Back to the first style: the active flag moves with it.
+  FurnitureStyleCellView* wooden = StylePageCell(detail, kWooden);
+  ASSERT_NE(wooden, nullptr);
+  wooden->Press_SelectStyle();
+  Settle();
+  EXPECT_EQ(Received("furniture/178/styles/17801/active").size(), 1u);
+  for (const auto& style : detail->detail->styles) {
+    EXPECT_EQ(style.isActive, style.styleName == "Wooden") << "one active style: " << style.styleName;
+  }
+  EXPECT_FALSE(StyleCell(detail->styleScroller.get(), kAmerican)->_equippedMark->activeSelf());
 }
 
 TEST_F(FurnitureShopTest, BuyingAStyleActivatesItAtOnce) {

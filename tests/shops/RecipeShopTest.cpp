@@ -85,7 +85,7 @@ class RecipeShopTest : public ShopsTest {
     Settle();
   }
   void Confirm(ShopView* view) {
-    view->shopWindowController->unlockUpgradeBtn->onClick.Invoke();
+    Click(view->shopWindowController->unlockUpgradeBtn.get());
     Settle();
   }
   // A shop item the test adds to a list, as the server would send it.
@@ -353,9 +353,12 @@ TEST_F(RecipeShopTest, ASecondQuickPressIsIgnoredAndTheConfirmTakesOneClick) {
   eng().RunSeconds(0.3f);
   EXPECT_FALSE(view->PressingButton_ShopItem);
 
-  // Only one unlock however often the confirm is clicked.
-  view->shopWindowController->unlockUpgradeBtn->onClick.Invoke();
-  view->shopWindowController->unlockUpgradeBtn->onClick.Invoke();
+  // Only one unlock however often the confirm is tapped.
+  {
+    engine::InputDriver taps(eng());
+    taps.Tap(view->shopWindowController->unlockUpgradeBtn->gameObject);
+    taps.Tap(view->shopWindowController->unlockUpgradeBtn->gameObject);
+  }
   Settle();
   EXPECT_EQ(Received("shop/1/unlock").size(), 1u);
 

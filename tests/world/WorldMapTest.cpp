@@ -106,6 +106,30 @@ TEST_F(WorldMapTest, TheShipsIslandLoadsAtOnceAndAnotherOpensTheStartJourneyView
   eng().RunSeconds(0.5f);
   EXPECT_FALSE(data_->isShowingUI) << "closing the view opens the map again";
 
+  // Nor while any other view is up, wherever it stands.
+  data_->isShowingUI = true;
+  TapCard(IslandId::CaveIsland);
+  EXPECT_FALSE(ShownView<GameView::StartJourneyView>(ViewId::StartJourneyView));
+  data_->isShowingUI = false;
+
+  // A second card tapped while the first one's press plays is ignored.
+  Map::IslandController* ranch = Card(IslandId::BenjiRanch);
+  Map::IslandController* cave = Card(IslandId::CaveIsland);
+  ASSERT_TRUE(ranch && cave);
+  // Both cards on the screen: the strip half-way between them.
+  Find<Manager::MapManager>()->ScrollToRectPosition(cave->recenterRect.get());
+  engine::Transform* strip = Find<Manager::MapManager>()->scrollToItem->contentPanel.get();
+  strip->SetLocalPosition(strip->localPosition() + engine::Vector3{360, 0, 0});
+  eng().RunFrames(1);
+  Tap(ranch->unlockButton.get());
+  Tap(cave->unlockButton.get());
+  eng().RunSeconds(0.5f);
+  journey = ShownView<GameView::StartJourneyView>(ViewId::StartJourneyView);
+  ASSERT_NE(journey, nullptr);
+  EXPECT_EQ(journey->clickedIslandID, IslandId::BenjiRanch);
+  views_->Hide(journey);
+  eng().RunSeconds(0.5f);
+
   // The island the ship is at: no voyage to plan, the island loads.
   TapCard(IslandId::KavraFujiSan);
   EXPECT_EQ(Loading_MapToIsland::islandIdToLoad, IslandId::KavraFujiSan);
@@ -142,7 +166,8 @@ TEST_F(WorldMapTest, RefillOffersTheShipsIslandsRefreshAndNeverLocksTheMap) {
   // A harvest cooling down: the offer for that island, which holds the map
   // while it is open and lets go when it closes.
   ASSERT_TRUE(Await([&](APICaller::Action done, APICaller::OnError failed) {
-                api_->HarvestAtIsland(IslandId::KavraFujiSan, done, failed);
+                api_->HarvestAtIsland(
+                    IslandId::KavraFujiSan, [done](const std::vector<IngredientGotFromHarvest>&) { done(); }, failed);
               }).succeeded);
   ReloadIslands();
   ASSERT_FALSE(Record(IslandId::KavraFujiSan)->harvestedAt.empty());
