@@ -99,7 +99,7 @@ Vector2 MiddleOf(const GameObject* part) { return engine::InputDriver::ScreenPoi
 
 // A finger pressed at `from`, moved in steps to `to` and lifted there.
 void Drag(DrawnNamesWalk& w, Vector2 from, Vector2 to, int steps = 12) {
-  engine::InputDriver finger(w.eng());
+  engine::InputDriver finger(w.engine());
   finger.Press(from);
   finger.Hold(0.05f);
   finger.MoveTo(to, steps);
@@ -148,7 +148,7 @@ void PlayShift(DrawnNamesWalk& w, int shift) {
 // A finger drawn through the icons, a few frames from one to the next.
 void DragThrough(DrawnNamesWalk& w, const std::vector<IngredientItem*>& icons) {
   ASSERT_FALSE(icons.empty());
-  engine::InputDriver finger(w.eng());
+  engine::InputDriver finger(w.engine());
   finger.Press(OnScreen(icons.front()->transform->position()));
   finger.Hold(0.05f);
   for (std::size_t i = 1; i < icons.size(); ++i) finger.MoveTo(OnScreen(icons[i]->transform->position()), 4);
@@ -230,7 +230,7 @@ const std::vector<Stop>& RumbleStops() {
          w.Frames(60);
          // A link of three, its line drawn while the finger is down.
          const auto beef = Row(IngredientType::Beef, {-2, -3}, 3);
-         engine::InputDriver finger(w.eng());
+         engine::InputDriver finger(w.engine());
          finger.Press(OnScreen(beef[0]->transform->position()));
          finger.MoveTo(OnScreen(beef[1]->transform->position()), 4);
          finger.MoveTo(OnScreen(beef[2]->transform->position()), 4);
@@ -618,7 +618,7 @@ const std::vector<Stop>& CabinTutorialStops() {
 
 void LoadTestScene(DrawnNamesWalk& w, const std::string& scene) {
   DeveloperSettings::enabled = true;
-  engine::InputDriver keys(w.eng());
+  engine::InputDriver keys(w.engine());
   auto* console = engine::Object::FindObjectOfType<DevTools::DeveloperConsole>();
   ASSERT_NE(console, nullptr);
   if (!console->isOpen()) keys.PressKey(DevTools::DeveloperConsole::kToggleKey);
@@ -637,7 +637,7 @@ const std::vector<Stop>& DeveloperStops() {
   static const std::vector<Stop> stops = {
       {"the follow camera's scene, walked", [](DrawnNamesWalk& w) {
          ASSERT_NO_FATAL_FAILURE(LoadTestScene(w, "FollowCamera"));
-         engine::InputDriver keys(w.eng());
+         engine::InputDriver keys(w.engine());
          keys.KeyDown(engine::KeyCode::RightArrow);
          w.Frames(90);
          keys.KeyUp(engine::KeyCode::RightArrow);
@@ -645,7 +645,7 @@ const std::vector<Stop>& DeveloperStops() {
        }},
       {"the scrolling backdrop's scene", [](DrawnNamesWalk& w) {
          ASSERT_NO_FATAL_FAILURE(LoadTestScene(w, "ScrollingBackdrop"));
-         engine::InputDriver keys(w.eng());
+         engine::InputDriver keys(w.engine());
          keys.KeyDown(engine::KeyCode::UpArrow);
          w.Frames(60);
          keys.KeyUp(engine::KeyCode::UpArrow);

@@ -1,10 +1,16 @@
-// The drawn-names walk (DrawnNamesWalk.h) through the sign-in, the
-// restaurant with its HUD, the HUD's menus and the settings: every sprite or
-// image name drawn on the way must have a picture in the art catalogue.
+// The drawn-names walk through the sign-in and the restaurant's HUD
+// (tests/app/DrawnNamesWalk.h): every sprite or image name drawn on the way
+// must have a picture in the art catalogue.
 //
-// To walk your views and scenes too, give them a table of stops of their
-// own in a file beside this one, as a player would reach them (taps on
-// what is shown; JourneyTest has the sign-in and the restaurant).
+// To walk your views and scenes too, add a row to Stops(): where it is (for
+// the report) and how to get there from the stop before it, as a player
+// would (taps on what is shown; JourneyTest has the sign-in and the
+// restaurant), or walk an area of your own in a file of its own.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Object.h"
 #include "tests/app/DrawnNamesWalk.h"
 
 namespace journey {
