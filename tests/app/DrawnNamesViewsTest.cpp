@@ -139,9 +139,10 @@ void ReadThrough(DrawnNamesWalk& w, ViewId id, bool look = false) {
 
 // ---------------------------------------------------------------- the players
 
-// A player back another day with shells and pearls to spend, the sailor,
-// the server, the sweeper, the cashier and the influencer hired and the
-// cashier's visor won, in the restaurant.
+// A player back another day at level 3 (far enough from level 4 that the
+// walk's serves bring no level-up, its tutorials done) with shells and pearls to spend, the
+// sailor, the server, the sweeper, the cashier and the influencer hired and
+// the cashier's visor won, in the restaurant.
 void ReturningPlayer(DrawnNamesWalk& w, const std::string& email) {
   w.Launch();
   ASSERT_TRUE(w.ReachSignIn());
@@ -153,7 +154,10 @@ void ReturningPlayer(DrawnNamesWalk& w, const std::string& email) {
     db.Prepare("PRAGMA busy_timeout = 5000").Step();
     const auto player = localserver::FindPlayerByEmail(db, email);
     ASSERT_TRUE(player.has_value()) << email;
-    db.Prepare("UPDATE players SET shell = 250000, pearl = 400 WHERE id = ?1").Bind(*player).Run();
+    db.Prepare("UPDATE players SET level = 3, shell = 250000, pearl = 400 WHERE id = ?1").Bind(*player).Run();
+    for (const char* tutorial : {"mini-game", "harvest"}) {
+      db.Prepare("INSERT INTO tutorials_seen (player_id, tutorial, seen_at) VALUES (?1, ?2, 0)").Bind(*player, tutorial).Run();
+    }
     for (int staff = 2; staff <= 6; ++staff) {
       db.Prepare("INSERT INTO player_staff (player_id, staff_id, star, unlocked_at) VALUES (?1, ?2, 2, '2026-01-01T00:00:00Z')")
           .Bind(*player, staff)
