@@ -197,15 +197,15 @@ PremiumShopCellView* BuildCell(engine::Transform* list, PremiumShopView* shop, c
   cell->content = content;
   engine::Transform* c = content->transform;
   // The package's picture on the left, what it is beside it.
-  Picture("Icon", c, {-385, 0}, {170, 170}, "premium_package_" + std::to_string(layout.package));
-  cell->labelTxt = Label("Name", c, {-70, 55}, {440, 60}, 38, {}, kLeft);
-  cell->descTxt = Label("Description", c, {-70, -5}, {440, 50}, 26, {}, kLeft);
-  cell->_goOnce = Label("Once", c, {-220, -65}, {140, 40}, 24, "Once")->gameObject;
-  cell->_goDailyBuy = Label("Daily", c, {-220, -65}, {140, 40}, 24, "Daily")->gameObject;
-  cell->_goWeeklyBuy = Label("Weekly", c, {-220, -65}, {140, 40}, 24, "Weekly")->gameObject;
-  cell->_goMonthlyBuy = Label("Monthly", c, {-220, -65}, {140, 40}, 24, "Monthly")->gameObject;
-  cell->specialBuyGo = Label("Special", c, {-70, -65}, {140, 40}, 24, "Special")->gameObject;
-  GameObject* counter = Child("LimitCounter", c, {85, -65}, {130, 40});
+  Picture("Icon", c, {-405, 0}, {130, 130}, "premium_package_" + std::to_string(layout.package));
+  cell->labelTxt = Label("Name", c, {-85, 55}, {490, 60}, 38, {}, kLeft);
+  cell->descTxt = Label("Description", c, {-85, -5}, {490, 50}, 26, {}, kLeft);
+  cell->_goOnce = Label("Once", c, {-260, -65}, {140, 40}, 24, "Once")->gameObject;
+  cell->_goDailyBuy = Label("Daily", c, {-260, -65}, {140, 40}, 24, "Daily")->gameObject;
+  cell->_goWeeklyBuy = Label("Weekly", c, {-260, -65}, {140, 40}, 24, "Weekly")->gameObject;
+  cell->_goMonthlyBuy = Label("Monthly", c, {-260, -65}, {140, 40}, 24, "Monthly")->gameObject;
+  cell->specialBuyGo = Label("Special", c, {-110, -65}, {140, 40}, 24, "Special")->gameObject;
+  GameObject* counter = Child("LimitCounter", c, {80, -65}, {130, 40});
   cell->_goLimitCounter = counter;
   cell->_tmpLeftLimitCounter = Label("Count", counter->transform, {0, 0}, {130, 40}, 26, "0/0");
 

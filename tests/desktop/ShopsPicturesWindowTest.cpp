@@ -137,11 +137,7 @@ class StoryPicturesWindowTest : public ShopsPicturesWindowTest {
 };
 
 TEST_F(StoryPicturesWindowTest, TheOpeningStoryShowsItsPictures) {
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
-  Frames(60);
-  ClickOn(Named("BtnLoginBy_Facebook"), 20);
-  ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
-  ClickOn(Named("BtnSignIn"), 20);
+  ASSERT_NO_FATAL_FAILURE(SignInWithTheSocialStandIn());
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::StoryLineViewBeginning); }));
   Frames(90);
   const std::vector<Screen> screens = {
