@@ -311,7 +311,6 @@ const std::vector<Stop>& ShopStops() {
 }
 
 TEST_F(DrawnNamesWalk, TheShopsAndTheDailyFeaturesDrawOnlyPictures) {
-  shotPrefix_ = "views-shops-";
   viewsOnly_ = true;
   Walk(ShopStops());
 }
@@ -412,7 +411,6 @@ const std::vector<Stop>& StoryStops() {
 }
 
 TEST_F(DrawnNamesWalk, TheStoryViewsDrawOnlyPictures) {
-  shotPrefix_ = "views-stories-";
   viewsOnly_ = true;
   Walk(StoryStops());
 }
@@ -452,7 +450,6 @@ const std::vector<Stop>& NewPlayerStops() {
 }
 
 TEST_F(DrawnNamesWalk, ANewPlayersStoryAndFirstDayTutorialDrawOnlyPictures) {
-  shotPrefix_ = "views-newcomer-";
   viewsOnly_ = true;
   guidance_ = true;
   Walk(NewPlayerStops());
