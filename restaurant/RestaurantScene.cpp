@@ -37,6 +37,7 @@
 #include "restaurant/SceneParts.h"
 #include "restaurant/StoveController.h"
 #include "restaurant/TableController.h"
+#include "restaurant/WalkBob.h"
 #include "restaurant/bars/BarViews.h"
 #include "restaurant/bars/GoldenShells.h"
 
@@ -280,6 +281,9 @@ GameObject* MakeCustomer(Transform* parent, const RestaurantContent::CustomerTem
 
   GameObject* anim = LocalNode("Anim", root->transform, {});
   customer->animationContainer = anim->transform;
+  auto* steps = root->AddComponent<WalkBob>();
+  steps->agent = agent;
+  steps->body = anim->transform;
   GameObject* idle = LocalNode("Idle", anim->transform, {0, all.size.y * 0.5f - 0.3f});
   engine::SpriteRenderer* sprite = Sprite(idle, t.idle, all.size, AreaSorting::IndoorSortingLayer, 0);
   auto* animator = idle->AddComponent<engine::Animator>();

@@ -11,10 +11,16 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/anim/Animator.h"
+#include "engine/art/InstalledArt.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Selectable.h"
 #include "frame/Views/BaseView.h"
@@ -30,6 +36,7 @@
 #include "restaurant/bars/GoldenShells.h"
 #include "restaurant/special/InkOnGroundItem.h"
 #include "restaurant/special/SpecialCustomerChasable.h"
+#include "restaurant/staff/AccessoriesSkin.h"
 #include "restaurant/staff/InkAndTrashController.h"
 #include "restaurant/visitors/OwlbertView.h"
 #include "restaurant/visitors/PostBirdView.h"
@@ -120,6 +127,8 @@ const std::vector<Stop>& Stops() {
          ASSERT_TRUE(w.ReachSignIn());
          w.SignInByEmail(kEmail);
          ASSERT_TRUE(w.PumpUntil([&] { return w.InRestaurantWithHud(); }, 2400));
+         // Special customers come only when the walk brings them, one by one.
+         w.data().profileData.rareCustomerSpawnRate = -1;
          // Long enough for the first diners to order, be served, eat and go.
          for (int i = 0; i < 9; ++i) {
            w.Frames(60 * 5);
@@ -174,7 +183,10 @@ const std::vector<Stop>& Stops() {
        }},
       {"the trouble-makers tapped out, their chase-out bars, Cranky Inky's ink",
        [](DrawnNamesWalk& w) {
-         w.data().profileData.rareCustomerSpawnRate = -1;  // only the walk brings them now
+         for (const auto& present : Specials()->customers) {
+           if (present) present->LeaveRestaurant(false);
+         }
+         ASSERT_TRUE(w.PumpUntil([] { return Specials()->customers.empty(); }, 1800));
          for (CustomerID id : {CustomerID::BrutusTheBully, CustomerID::GreedyCrowley, CustomerID::CrankyInky}) {
            SCOPED_TRACE(Restaurant::ToString(id));
            IntroSeen(w, id);
@@ -316,6 +328,62 @@ const std::vector<Stop>& Stops() {
 TEST_F(DrawnNamesWalk, EveryNameTheRestaurantDrawsOnTheWayHasAPicture) {
   shotPrefix_ = "restaurant-";
   Walk(Stops());
+}
+
+// What no walk can show at once: the rooms and every piece in each of the
+// eight styles, the rustic stoves open, every customer kind in each of its
+// states, every special customer in each of its acts, the bears with every
+// accessory, the ink. Every name the restaurant's scene holds, shown or not,
+// once each of its pools has made an object, must have a picture.
+class RestaurantSceneNames : public JourneyTest {
+ protected:
+  // Every sprite and image name in the scene, and every frame its animators and the bears' accessories can show.
+  static std::set<std::string> NamesHeld() {
+    std::set<std::string> names;
+    for (auto* s : engine::Object::FindObjectsOfType<engine::SpriteRenderer>(true)) names.insert(s->sprite);
+    for (auto* i : engine::Object::FindObjectsOfType<engine::Image>(true)) names.insert(i->sprite);
+    for (auto* a : engine::Object::FindObjectsOfType<engine::Animator>(true)) {
+      if (!a->controller) continue;
+      for (const auto& state : a->controller->states()) names.insert(state.clip.frames.begin(), state.clip.frames.end());
+    }
+    for (auto* skin : engine::Object::FindObjectsOfType<GameController::StaffController::AccessoriesSkin>(true)) {
+      for (const auto& look : skin->_skin) {
+        for (const auto* frames : {&look.idleSpriteList, &look.walkingSpriteList, &look.workingSpriteList, &look.chasingSpriteList}) {
+          names.insert(frames->begin(), frames->end());
+        }
+      }
+    }
+    names.erase("");
+    return names;
+  }
+};
+
+TEST_F(RestaurantSceneNames, EveryNameTheSceneHoldsInEveryStyleAndStateHasAPicture) {
+  Launch();
+  ASSERT_TRUE(ReachSignIn());
+  SignInByEmail("holder@example.com");
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+  // One of each kind of customer, special customer, shell, coin and litter; a blot of ink.
+  for (auto* pool : engine::Object::FindObjectsOfType<engine::ObjectPool>(true)) pool->Prewarm(1);
+  auto* dirt = GameController::StaffController::InkAndTrashController::Instance();
+  ASSERT_NE(dirt, nullptr);
+  ASSERT_NE(dirt->SpawnInkOnGround({7.2f, -12.0f, 0}), nullptr);
+  Frames(2);
+
+  const std::set<std::string> names = NamesHeld();
+  // What was looked through: each kind of name is there.
+  for (const char* held : {"Dining wall Christmas", "Kitchen floor Japanese", "Door Kawaii", "Stove8 Rustic open",
+                           "Fire Jungle", "Chuckles eating", "Goliath walking", "Gully drinking", "Skipper singing",
+                           "sweeper cap chase 2", "influencer shades stream 1", "Ink blot drops", "chase_bar_fill"}) {
+    EXPECT_EQ(names.count(held), 1u) << held << " is not in the scene";
+  }
+  const auto art = engine::art::InstalledArt::Current();
+  ASSERT_TRUE(art);
+  std::string missing;
+  for (const std::string& name : names) {
+    if (!art->Find(name)) missing += "\n  \"" + name + "\"";
+  }
+  EXPECT_TRUE(missing.empty()) << "held without a picture:" << missing;
 }
 
 }  // namespace
