@@ -281,9 +281,7 @@ GameObject* MakeCustomer(Transform* parent, const RestaurantContent::CustomerTem
 
   GameObject* anim = LocalNode("Anim", root->transform, {});
   customer->animationContainer = anim->transform;
-  auto* steps = root->AddComponent<WalkBob>();
-  steps->agent = agent;
-  steps->body = anim->transform;
+  WalkBob::AddTo(root, agent, anim->transform);
   GameObject* idle = LocalNode("Idle", anim->transform, {0, all.size.y * 0.5f - 0.3f});
   engine::SpriteRenderer* sprite = Sprite(idle, t.idle, all.size, AreaSorting::IndoorSortingLayer, 0);
   auto* animator = idle->AddComponent<engine::Animator>();

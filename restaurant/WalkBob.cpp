@@ -6,6 +6,13 @@
 #include "engine/Engine.h"
 #include "engine/nav/Navigation.h"
 
+WalkBob* WalkBob::AddTo(engine::GameObject* customer, engine::NavMeshAgent* agent, engine::Transform* body) {
+  auto* steps = customer->AddComponent<WalkBob>();
+  steps->agent = agent;
+  steps->body = body;
+  return steps;
+}
+
 void WalkBob::Update() {
   if (!body) return;
   const bool walking = agent && agent->isOnNavMesh() && agent->velocity().Magnitude() > kWalkingSpeed;

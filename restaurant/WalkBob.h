@@ -21,6 +21,9 @@ class WalkBob : public engine::Component {
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Transform> body;
 
+  // Gives a customer its steps: `body` rises and falls as `agent` walks.
+  static WalkBob* AddTo(engine::GameObject* customer, engine::NavMeshAgent* agent, engine::Transform* body);
+
   void Update() override;
   void OnDisable() override;
 

@@ -292,9 +292,7 @@ GameObject* MakeSpecialCustomer(Transform* parent, const SpecialContent::Templat
   trigger->radius = all.triggerRadius;
 
   GameObject* anim = Local("Anim", root->transform, {});
-  auto* steps = root->AddComponent<WalkBob>();
-  steps->agent = agent;
-  steps->body = anim->transform;
+  WalkBob::AddTo(root, agent, anim->transform);
   std::vector<CustomerAnim> anims;
   std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
   for (const auto& [act, sprite] : t.sprites) {
