@@ -265,7 +265,8 @@ GameObject* MakeCustomer(Transform* parent, const RestaurantContent::CustomerTem
   // Built asleep: the customer wakes when it is first taken from its pool.
   root->SetActive(false);
   auto* customer = root->AddComponent<NormalCustomer>();
-  customer->agent = sceneparts::CustomerBody(root, all, all.triggerRadius);
+  engine::NavMeshAgent* agent = sceneparts::CustomerBody(root, all, all.triggerRadius);
+  customer->agent = agent;
 
   GameObject* anim = LocalNode("Anim", root->transform, {});
   customer->animationContainer = anim->transform;

@@ -42,6 +42,7 @@
 #include "restaurant/visitors/PostBirdView.h"
 #include "restaurant/visitors/Visitors.h"
 #include "server/DataManager.h"
+#include "server/Records/ProfileRecords.h"
 #include "server/Saver.h"
 #include "tests/app/DrawnNamesWalk.h"
 #include "tutorial/DialogView.h"
@@ -129,6 +130,14 @@ const std::vector<Stop>& Stops() {
          ASSERT_TRUE(w.PumpUntil([&] { return w.InRestaurantWithHud(); }, 2400));
          // Special customers come only when the walk brings them, one by one.
          w.data().profileData.rareCustomerSpawnRate = -1;
+         // The level-2 intro, told elsewhere, takes the player out of the
+         // restaurant: the walker has been told it, so the diners' level-up stays here.
+         OnServer(w, kEmail, [](localserver::Database& db, std::int64_t player) {
+           db.Prepare("INSERT OR IGNORE INTO tutorials_seen (player_id, tutorial, seen_at) VALUES (?, ?, 0)")
+               .Bind(player, ProfileData::KEY_TUTORIAL_PREP_RUMBLE_INTRO)
+               .Run();
+         });
+         w.data().profileData.tutorialsShowed += std::string(",") + ProfileData::KEY_TUTORIAL_PREP_RUMBLE_INTRO;
          // Long enough for the first diners to order, be served, eat and go.
          for (int i = 0; i < 9; ++i) {
            w.Frames(60 * 5);
