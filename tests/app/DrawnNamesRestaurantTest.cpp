@@ -305,18 +305,6 @@ const std::vector<Stop>& Stops() {
          w.Look();
          Leave(w, diva);
        }},
-      {"the level-up view",
-       [](DrawnNamesWalk& w) {
-         const int level = w.data().profileData.level;
-         OnServer(w, kEmail, [&](localserver::Database& db, std::int64_t player) {
-           localserver::SetPlayerDocumentField(db, player, "current_level", level + 1);
-           localserver::SetPlayerDocumentField(db, player, "next_level", level + 2);
-         });
-         ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::LevelUpView); }, 2400));
-         w.Frames(40);
-         w.Look();
-         WaitClosed(w, ViewId::LevelUpView);
-       }},
       {"the offline earnings on a later start",
        [](DrawnNamesWalk& w) {
          OnServer(w, kEmail, [](localserver::Database& db, std::int64_t player) {
@@ -328,7 +316,28 @@ const std::vector<Stop>& Stops() {
          });
          w.Restart();
          ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::OfflineEarningsView); }, 2400));
+         // Over the restaurant once the entry's loading has gone.
+         ASSERT_TRUE(w.PumpUntil([&] { return w.InRestaurantWithHud() && !w.IsActive(ViewId::EnterGameVideo); }, 2400));
+         ASSERT_TRUE(w.IsActive(ViewId::OfflineEarningsView));
          w.Frames(90);
+         w.Look();
+         engine::GameObject* claim = engine::GameObject::Find("BtnClaim");
+         ASSERT_NE(claim, nullptr);
+         w.Tap(claim);
+         // Its reward window closes by itself.
+         WaitClosed(w, ViewId::OfflineEarningsView);
+       }},
+      {"the level-up view",
+       [](DrawnNamesWalk& w) {
+         const int level = w.data().profileData.level;
+         OnServer(w, kEmail, [&](localserver::Database& db, std::int64_t player) {
+           localserver::SetPlayerDocumentField(db, player, "current_level", level + 1);
+           localserver::SetPlayerDocumentField(db, player, "next_level", level + 2);
+         });
+         ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::LevelUpView); }, 2400));
+         w.Frames(40);
+         w.Look();
+         WaitClosed(w, ViewId::LevelUpView);
        }},
   };
   return stops;
