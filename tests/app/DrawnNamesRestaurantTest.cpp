@@ -5,7 +5,7 @@
 // (the trouble-makers tapped until their bar is full, Cranky Inky's ink, the
 // musician's offer, Owlbert's quiz, the post bird's drink and parcel, Tom
 // Dravsy's shells, Diva Daisy's stream), the level-up view and, on a later
-// start, the offline earnings. Every sprite or image name drawn on the way
+// start, the offline earnings, before the level-up. Every sprite or image name drawn on the way
 // must have a picture in the art catalogue.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/anim/Animator.h"
 #include "engine/art/InstalledArt.h"
 #include "engine/pool/ObjectPool.h"
@@ -355,16 +356,25 @@ TEST_F(DrawnNamesWalk, EveryNameTheRestaurantDrawsOnTheWayHasAPicture) {
 // once each of its pools has made an object, must have a picture.
 class RestaurantSceneNames : public JourneyTest {
  protected:
-  // Every sprite and image name in the scene, and every frame its animators and the bears' accessories can show.
+  // Every sprite and image name in the restaurant's scene (not the views kept
+  // across scenes, which the walks cover), and every frame its animators and the
+  // bears' accessories can show.
   static std::set<std::string> NamesHeld() {
     std::set<std::string> names;
-    for (auto* s : engine::Object::FindObjectsOfType<engine::SpriteRenderer>(true)) names.insert(s->sprite);
-    for (auto* i : engine::Object::FindObjectsOfType<engine::Image>(true)) names.insert(i->sprite);
+    const engine::Scene* restaurant = &engine::SceneManager::GetActiveScene();
+    auto here = [restaurant](const engine::Component* c) { return c->gameObject->scene() == restaurant; };
+    for (auto* s : engine::Object::FindObjectsOfType<engine::SpriteRenderer>(true)) {
+      if (here(s)) names.insert(s->sprite);
+    }
+    for (auto* i : engine::Object::FindObjectsOfType<engine::Image>(true)) {
+      if (here(i)) names.insert(i->sprite);
+    }
     for (auto* a : engine::Object::FindObjectsOfType<engine::Animator>(true)) {
-      if (!a->controller) continue;
+      if (!a->controller || !here(a)) continue;
       for (const auto& state : a->controller->states()) names.insert(state.clip.frames.begin(), state.clip.frames.end());
     }
     for (auto* skin : engine::Object::FindObjectsOfType<GameController::StaffController::AccessoriesSkin>(true)) {
+      if (!here(skin)) continue;
       for (const auto& look : skin->_skin) {
         for (const auto* frames : {&look.idleSpriteList, &look.walkingSpriteList, &look.workingSpriteList, &look.chasingSpriteList}) {
           names.insert(frames->begin(), frames->end());
