@@ -62,7 +62,7 @@ CustomerControllerSpecial* Specials() { return engine::Object::FindObjectOfType<
 void Swipe(DrawnNamesWalk& w, bool toTheLeft) {
   const float y = DrawnNamesWalk::kHeight * 0.5f;
   const float left = DrawnNamesWalk::kWidth * 0.15f, right = DrawnNamesWalk::kWidth * 0.85f;
-  engine::InputDriver(w.eng()).Drag({toTheLeft ? right : left, y}, {toTheLeft ? left : right, y}, 12);
+  engine::InputDriver(w.engine()).Drag({toTheLeft ? right : left, y}, {toTheLeft ? left : right, y}, 12);
 }
 
 // The player has seen the customer's intro comic and dialog, and its record has these attributes.
@@ -345,7 +345,6 @@ const std::vector<Stop>& Stops() {
 }
 
 TEST_F(DrawnNamesWalk, EveryNameTheRestaurantDrawsOnTheWayHasAPicture) {
-  shotPrefix_ = "restaurant-";
   Walk(Stops());
 }
 

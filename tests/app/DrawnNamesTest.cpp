@@ -1,15 +1,13 @@
-// The drawn-names walk of the sign-in, the restaurant with its HUD, the
-// HUD's menus and the settings (DrawnNamesWalk.h): every sprite or image
-// name drawn on the way must have a picture in the art catalogue.
+// The drawn-names walk through the sign-in and the restaurant's HUD
+// (tests/app/DrawnNamesWalk.h): every sprite or image name drawn on the way
+// must have a picture in the art catalogue.
 //
-// To walk your views and scenes too, add a row to Stops() here, or a file of
-// your own with its own table: where it is (for the report) and how to get
-// there from the stop before it, as a player would (taps on what is shown;
-// JourneyTest has the sign-in and the restaurant). Everything drawn while
-// getting there counts for that stop.
+// To walk your views and scenes too, add a row to Stops(): where it is (for
+// the report) and how to get there from the stop before it, as a player
+// would (taps on what is shown; JourneyTest has the sign-in and the
+// restaurant), or walk an area of your own in a file of its own.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "engine/Object.h"

@@ -1,12 +1,15 @@
 #pragma once
-// The drawn-names walk's fixture, shared by the walk's files: the program
-// played headless, drawn every other frame as the window draws it (on the
-// offscreen software target), with the renderer writing down every sprite
-// or image name it drew. Walk(stops) goes through a table of stops, each
-// reached from the one before it as a player would (taps on what is shown),
-// and fails with the list, per stop, of every name drawn without a picture
-// in the art catalogue. With KAVRA_WALK_SHOTS=DIR in the environment, each
-// stop's last frame is saved as a PNG in DIR, to look at.
+// The drawn-names walk's fixture: the program played headless through a
+// table of stops, drawn as the window draws it (on the offscreen software
+// target), and every sprite or image name drawn on the way must have a
+// picture in the art catalogue. A failure lists, per stop, the names drawn
+// without one.
+//
+// A stop says where it is (for the report) and how to get there from the
+// stop before it, as a player would (taps on what is shown). Everything
+// drawn while getting there counts for that stop. With KAVRA_WALK_SHOTS=DIR
+// in the environment, each stop's last frame is saved as DIR/<test>-NN.png,
+// to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,6 +37,7 @@ class DrawnNamesWalk : public JourneyTest {
 
  public:
   // What a stop may use to get there.
+  using JourneyTest::ActiveSceneName;
   using JourneyTest::ActiveView;
   using JourneyTest::Click;
   using JourneyTest::data;
@@ -47,39 +51,23 @@ class DrawnNamesWalk : public JourneyTest {
   using JourneyTest::serverDir;
   using JourneyTest::SignInByEmail;
   using JourneyTest::Tap;
-  using testsupport::EngineTest::eng;
+  engine::Engine& engine() { return eng(); }
 
+  // One place of the walk.
   struct Stop {
-    const char* where;
+    std::string where;
     // Gets there from the stop before; a fatal failure ends the walk.
     std::function<void(DrawnNamesWalk&)> reach;
   };
 
-  // Goes through the stops in order and fails on every name drawn without a picture.
-  void Walk(const std::vector<Stop>& stops) {
-    std::string missing;
-    for (const Stop& stop : stops) {
-      SCOPED_TRACE(stop.where);
-      stop.reach(*this);
-      const auto names = TakeDrawnNames();
-      std::string here;
-      for (const auto& [name, pictured] : names) {
-        if (!pictured) here += "\n    \"" + name + "\"";
-      }
-      if (!here.empty()) missing += "\n  " + std::string(stop.where) + ":" + here;
-      EXPECT_FALSE(names.empty()) << "nothing was drawn";
-      if (HasFatalFailure()) break;
-    }
-    EXPECT_TRUE(missing.empty()) << "drawn without a picture:" << missing;
-  }
-
-  // With KAVRA_WALK_SHOTS set, saves the frame as it is now (a stop's last
-  // frame is saved by itself; this is for what shows on the way).
+  // Draws the frame as it is now and, with KAVRA_WALK_SHOTS set, saves it (a
+  // stop's last frame is saved by itself; this is for what shows on the way).
   void Look() {
     target_.Draw();
     if (const char* dir = std::getenv("KAVRA_WALK_SHOTS"); dir != nullptr && *dir != '\0') {
       std::string why;
-      const std::string path = std::string(dir) + "/" + shotPrefix_ + std::to_string(++shots_ + 10) + ".png";
+      const std::string path = std::string(dir) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                               "-" + std::to_string(++shots_ + 10) + ".png";
       EXPECT_TRUE(target_.SavePng(path, why)) << why;
     }
   }
@@ -92,11 +80,26 @@ class DrawnNamesWalk : public JourneyTest {
     return names;
   }
 
-  static constexpr int kWidth = 360, kHeight = 640;
+  // Walks the stops in order; fails on every name drawn without a picture,
+  // listed per stop, and on a stop where nothing was drawn.
+  void Walk(const std::vector<Stop>& stops) {
+    std::string missing;
+    for (const Stop& stop : stops) {
+      SCOPED_TRACE(stop.where);
+      stop.reach(*this);
+      const auto names = TakeDrawnNames();
+      std::string here;
+      for (const auto& [name, pictured] : names) {
+        if (!pictured) here += "\n    \"" + name + "\"";
+      }
+      if (!here.empty()) missing += "\n  " + stop.where + ":" + here;
+      EXPECT_FALSE(names.empty()) << "nothing was drawn";
+      if (HasFatalFailure()) break;
+    }
+    EXPECT_TRUE(missing.empty()) << "drawn without a picture:" << missing;
+  }
 
- protected:
-  // Starts the saved pictures' names, so two walks keep theirs apart.
-  std::string shotPrefix_;
+  static constexpr int kWidth = 360, kHeight = 640;
 
  private:
   engine::desktop::OffscreenTarget target_{kWidth, kHeight};
