@@ -36,6 +36,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
 #include "frame/ViewManager.h"
+#include "frame/Widgets/Banners.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
@@ -252,6 +253,8 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
   Utilities::LogToken::RegisterCommands();
   DevTools::RegisterTestScenes();
   Internet::RegisterConnectionViews();
+  // The platform's toasts show in the toast view.
+  ToastViewPresenter::Install();
 
   // The service object: every long-lived service as a component of one object.
   InstallFirstDayRestaurant();
@@ -291,6 +294,8 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
 
     auto* views = root.AddComponent<ViewManager>();
     AddViewLayers(root, *views);
+    // Over every view: the icon that blinks while a request waits long.
+    engine::Assets::Instantiate(Internet::kSlowConnectionPrefab, views->canvasGroup->gameObject->transform);
     // Over every view; it opens only with the developer setting on.
     DevTools::BuildDeveloperConsole(views->canvasGroup->gameObject->transform);
     views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();
@@ -367,6 +372,12 @@ void Launch() {
 std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded) {
   if (options.server.empty()) {
     const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
+    if (options.developer) {
+      // The developer's level keys set the level on the embedded server too.
+      localserver::ServerSettings settings = embedded.settings();
+      settings.developerCommands = true;
+      embedded.SetSettings(settings);
+    }
     if (embedded.Start(0, serverDir) < 0) {
       return "cannot start the embedded game server: " + embedded.lastError() + "\nCheck that " +
              serverDir.string() + " is writable and not in use by another kavra, or give --server URL.";
@@ -378,11 +389,15 @@ std::string ConnectGameServer(const Options& options, const std::string& dataDir
   }
   ConstAPI::SetBaseUrl(options.server);
   if (!options.identityKeyFile.empty()) {
-    std::ifstream keyFile(options.identityKeyFile);
-    std::string key;
-    std::getline(keyFile, key);
-    if (key.empty()) return options.identityKeyFile + " holds no identity key.";
-    engine::signin::IdentityService::SetKey(key);
+    auto readKey = [file = options.identityKeyFile] {
+      std::ifstream keyFile(file);
+      std::string key;
+      std::getline(keyFile, key);
+      return key;
+    };
+    if (readKey().empty()) return options.identityKeyFile + " holds no identity key.";
+    // Read at each sign-in: the server writes a new key each time it starts.
+    engine::signin::IdentityService::SetKeySource(readKey);
   }
   return {};
 }

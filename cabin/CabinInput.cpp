@@ -269,7 +269,7 @@ void CabinGameManager::OnDragNewObject(int itemId, bool isWall) {
 void CabinGameManager::OnDropNewObject() {
   _isDragFromStorage = false;
   if (!_draggingDecor) return;
-  engine::Log::Error("onDropNewObject");
+  engine::Log::Info("onDropNewObject");
   DestroyDecor(_draggingDecor.get());
   _draggingDecor = nullptr;
   DecorationObject* placeholder = _placeHoderDecor.get();

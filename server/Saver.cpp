@@ -69,7 +69,10 @@ int Saver::DayOfYear(std::chrono::local_days day) {
 
 std::string Saver::GetSuffix(Suffix suffix, bool shouldAddDay, std::chrono::local_days today) {
   std::string text;
-  if (shouldAddDay) text = std::to_string(DayOfYear(today)) + "_";
+  if (shouldAddDay) {
+    const std::chrono::year_month_day date{today};
+    text = std::to_string(static_cast<int>(date.year())) + "_" + std::to_string(DayOfYear(today)) + "_";
+  }
   if (auto it = MAP_SUFFIX.find(suffix); it != MAP_SUFFIX.end()) text += it->second;
   return text;
 }

@@ -239,6 +239,17 @@ std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::
   return window;
 }
 
+std::string ShotPath(const std::string& name) {
+  return testing::TempDir() + "kavra-" + std::to_string(::getpid()) + "-" + name + ".png";
+}
+
+engine::desktop::Picture SaveShot(engine::desktop::Window& window, const std::string& name, std::string& why) {
+  const std::string path = ShotPath(name);
+  std::filesystem::remove(path);
+  if (!window.PresentAndSave(path, why)) return {};
+  return engine::desktop::Picture::LoadPng(path);
+}
+
 bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why) {
   switch (e.type) {
     case SDL_MOUSEMOTION: e.motion.windowID = window.windowId(); break;

@@ -108,6 +108,13 @@ bool LeftButtonAt(engine::desktop::Window& window, engine::Vector2 screen, bool 
 // Text typed on the keyboard, as one text event.
 bool TypeText(engine::desktop::Window& window, const std::string& text, std::string& why);
 
+// The window drawn now, saved as a picture and read back. The file
+// (ShotPath(name)) is this process's own in the temporary folder, since test
+// runs side by side share it, and stays until the next shot of that name; an
+// empty picture, with the reason in `why`, when the window could not be saved.
+engine::desktop::Picture SaveShot(engine::desktop::Window& window, const std::string& name, std::string& why);
+std::string ShotPath(const std::string& name);
+
 // Colour checks with a tolerance per channel (0..255).
 bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6);
 std::string Describe(engine::desktop::Rgba pixel);

@@ -25,6 +25,7 @@
 #include "frame/Views/BaseView.h"
 #include "local_server/Outbox.h"
 #include "minigames/ListMiniGameView.h"
+#include "world/IslandCards.h"
 #include "server/ConstAPI.h"
 #include "shops/MissionEventHandler.h"
 
@@ -93,6 +94,27 @@ std::string GameWindowTest::SignInDirect(const std::string& email) {
   return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
 }
 
+int GameWindowTest::ServerPatch(const std::string& token, const std::string& path) {
+  httplib::Client client("127.0.0.1", server_.port());
+  client.set_bearer_token_auth(token);
+  const auto answer = client.Patch("/api/" + path);
+  return answer ? answer->status : 0;
+}
+
+void GameWindowTest::PastTheFirstDay(const std::string& token, int level) {
+  for (const char* unlock : {"furniture/178/unlock", "furniture/201/unlock"}) {
+    EXPECT_EQ(ServerPatch(token, unlock), 200) << unlock;
+  }
+  OnServer([level](localserver::Database& db) {
+    db.Prepare("UPDATE players SET level = ?").Bind(level).Run();
+    for (const char* seen : {"buying-furniture-ingredient", "prep-rumble-intro"}) {
+      db.Prepare("INSERT OR IGNORE INTO tutorials_seen (player_id, tutorial, seen_at) SELECT id, ?, 0 FROM players")
+          .Bind(seen)
+          .Run();
+    }
+  });
+}
+
 void GameWindowTest::OnServer(const std::function<void(localserver::Database&)>& change) {
   const int port = server_.port();
   const std::filesystem::path dir = server_.dataDir();
@@ -140,6 +162,28 @@ void GameWindowTest::OpenTheMiniGameList() {
 
 GameView::ListMiniGameView* GameWindowTest::MiniGameList() {
   return engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
+}
+
+Map::IslandController* GameWindowTest::IslandCard(Map::IslandId id) {
+  for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
+    if (card->id == id) return card;
+  }
+  return nullptr;
+}
+
+void GameWindowTest::TravelToTheWorldMap() {
+  const auto shown = [](ViewId id) { return Active(id) ? View(id) : nullptr; };
+  ASSERT_NE(shown(ViewId::ShipMenuView), nullptr);
+  ClickOn(shown(ViewId::ShipMenuView)->gameObject, "BtnLeftMenu");
+  Frames(20);
+  ClickOn(shown(ViewId::ShipMenuView)->gameObject, "BtnTravel");
+  ASSERT_TRUE(FramesUntil([&] { return shown(ViewId::PopupTravel) != nullptr; }));
+  Frames(30);
+  ClickOn(shown(ViewId::PopupTravel)->gameObject, "BtnWorldMap");
+  ASSERT_TRUE(FramesUntil([&] {
+    return engine::SceneManager::GetActiveScene().name == "WorldMap" && shown(ViewId::ShipMenuView) != nullptr &&
+           !Active(ViewId::Loading_RestaurantToIslandMap);
+  }));
 }
 
 void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
@@ -205,11 +249,10 @@ engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
   EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
   window_->renderer().ClearDrawnNames();
   Frames(2);
-  const std::string path = testing::TempDir() + "kavra-" + name + ".png";
-  std::filesystem::remove(path);
   std::string why;
-  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-  return engine::desktop::Picture::LoadPng(path);
+  engine::desktop::Picture shot = desktoptest::SaveShot(*window_, name, why);
+  EXPECT_FALSE(shot.empty()) << why;
+  return shot;
 }
 
 void GameWindowTest::ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button,
@@ -289,7 +332,7 @@ bool GameWindowTest::Active(ViewId id) {
 void GameWindowTest::ExpectNoAssetNamesOn(const std::string& name) {
   ASSERT_TRUE(pictures_) << "the named placeholders carry their names";
   std::string why;
-  const std::string text = ReadScreenText(testing::TempDir() + "kavra-" + name + ".png", why);
+  const std::string text = ReadScreenText(desktoptest::ShotPath(name), why);
   ASSERT_TRUE(why.empty()) << why;
   std::vector<std::string> drawn, shown;
   for (const auto& [sprite, pictured] : window_->renderer().drawnNames()) drawn.push_back(sprite);

@@ -17,11 +17,15 @@
 #include "local_server/Database.h"
 #include "local_server/Server.h"
 #include "restaurant/CustomerController.h"
+#include "server/Records/IslandId.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
 namespace GameView {
 class ListMiniGameView;
+}
+namespace Map {
+class IslandController;
 }
 namespace engine {
 class GameObject;
@@ -47,6 +51,12 @@ class GameWindowTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // Changes the server's records; the server is stopped around the change.
   void OnServer(const std::function<void(localserver::Database&)>& change);
+  // A request of the signed-in player straight to the server (its status, 0 without an answer).
+  int ServerPatch(const std::string& token, const std::string& path);
+  // The signed-in player past its first day and the level-2 intro, with the
+  // first table and stove, at a level from which a test's purchases and
+  // serves bring no level-up over the screen.
+  void PastTheFirstDay(const std::string& token, int level = 2);
 
   // The active part of that name below root, or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
@@ -55,6 +65,9 @@ class GameWindowTest : public testsupport::EngineTest {
   void SignInToTheRestaurant();
   // From the HUD through the left menu to the mini-game list, shown and settled.
   void OpenTheMiniGameList();
+  // From the restaurant's HUD through the left menu and travel to the world
+  // map, loaded with its HUD.
+  void TravelToTheWorldMap();
   static GameView::ListMiniGameView* MiniGameList();
   // A real mouse click in the middle of the part, then frames for its press feedback.
   void ClickOn(engine::GameObject* part, int frames = 15);
@@ -106,6 +119,8 @@ class GameWindowTest : public testsupport::EngineTest {
   }
 
   static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }
+  // The world map's card of an island, when the map is loaded.
+  static Map::IslandController* IslandCard(Map::IslandId id);
   static DDOL* Ddol();
   static Utilities::UI_Manager_System::BaseView* View(ViewId id);
   // The view of this id is active (shown or showing).

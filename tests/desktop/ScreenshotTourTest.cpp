@@ -59,6 +59,9 @@ namespace {
 
 class ScreenshotTour : public desktoptest::GameWindowTest {
  protected:
+  // The pictures show the game as a player sees it.
+  ScreenshotTour() { pictures_ = true; }
+
   // How many different colours the picture shows on a grid of every fourth pixel.
   static std::size_t DistinctColours(const Picture& shot) {
     std::set<std::uint32_t> seen;
@@ -82,7 +85,7 @@ class ScreenshotTour : public desktoptest::GameWindowTest {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     ASSERT_FALSE(error) << folder << ": " << error.message();
-    std::filesystem::copy_file(std::filesystem::path(testing::TempDir()) / ("kavra-tour-" + name + ".png"),
+    std::filesystem::copy_file(desktoptest::ShotPath("tour-" + name),
                                std::filesystem::path(folder) / (name + ".png"),
                                std::filesystem::copy_options::overwrite_existing, error);
     ASSERT_FALSE(error) << name << ": " << error.message();

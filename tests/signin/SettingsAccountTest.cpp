@@ -9,6 +9,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "signin/DeleteAccountWindow.h"
 #include "signin/LogoutWindow.h"
@@ -156,7 +157,9 @@ TEST_P(SettingsAccountTest, WithoutNetworkNothingIsSentAndTheNoInternetViewTells
 
   EXPECT_TRUE(server_.received().empty());
   EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1);
-  EXPECT_EQ(Window()->warningText->text(), "");
+  // The window stays, saying why in the player's words.
+  EXPECT_TRUE(Window()->isOn());
+  EXPECT_EQ(Window()->warningText->text(), std::string(GetParam().failure) + " " + APICaller::MESSAGE_NO_CONNECTION);
   ExpectNothingWiped();
 }
 
