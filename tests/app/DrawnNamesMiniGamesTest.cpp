@@ -3,8 +3,9 @@
 // a fish's page, its upgrade and release, a race and its end, a resting
 // fish and the ticket pop-up; Vedovere Zizozi's level select, a round with
 // the octopus thief and every refill pop-up played through its gesture; the
-// Gachapon machine with a single and a ten draw and the ad offer. Every name
-// drawn on the way must have a picture.
+// Gachapon machine with a single and a ten draw and the ad offer; and the
+// first Vedovere Zizozi tutorial's lines and highlights on these screens.
+// Every name drawn on the way must have a picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/ViewManager.h"
 #include "local_server/Database.h"
 #include "minigames/Chirashi/GameManager.h"
 #include "minigames/Chirashi/GamePlayView.h"
@@ -32,6 +34,7 @@
 #include "minigames/UIGameManager.h"
 #include "server/APICaller.h"
 #include "tests/app/DrawnNamesWalk.h"
+#include "tutorial/ChirashiTutorial.h"
 
 namespace journey {
 namespace {
@@ -588,6 +591,83 @@ TEST_F(DrawnNamesWalk, TheVedovereZizoziRefillsThatChopGrateAndStir) {
          w.Frames(6);
          Hand(w).Circle(At(mix->_mainGameobject->gameObject), 60, 0, way * 380);
          UntilRefilled(w, PopupType::POPUP_REFILL_MIX);
+       }},
+  });
+}
+
+// The first Vedovere Zizozi tutorial, as the level-37 intro starts it in the
+// restaurant: its lines and highlights over the HUD, the mini-game list, the
+// level select and the round, and its finger over the first bowl.
+Intro::TutorialChirashi* ChirashiTutorial() {
+  return engine::Object::FindObjectOfType<Intro::TutorialChirashi>();
+}
+int TutorialStep() { return ChirashiTutorial() != nullptr ? ChirashiTutorial()->currentStepIndex : -1; }
+
+// The step's line typed out, then a tap on its box, until the step moves on.
+void NextLine(DrawnNamesWalk& w) {
+  const int at = TutorialStep();
+  auto on = [at] { return TutorialStep() == at && ChirashiTutorial()->currentStep() != nullptr; };
+  for (int page = 0; page < 6 && on(); ++page) {
+    w.Frames(300);
+    const auto* step = ChirashiTutorial()->currentStep();
+    ASSERT_NE(step, nullptr);
+    w.Tap(ChirashiTutorial()->dialogViews[static_cast<std::size_t>(step->DialogStateNumber)]->btnNextDialog);
+    w.Frames(10);
+  }
+  ASSERT_FALSE(on()) << "the line did not move on";
+}
+
+// Taps the step's highlighted target once it is highlighted.
+void TapHighlighted(DrawnNamesWalk& w, int step) {
+  ASSERT_TRUE(w.PumpUntil([step] { return TutorialStep() == step && ChirashiTutorial()->lastHighlightedTarget; }))
+      << "step " << step << " (at " << TutorialStep() << ")";
+  w.Frames(20);
+  w.Tap(ChirashiTutorial()->lastHighlightedTarget.get());
+  w.Frames(30);
+}
+
+TEST_F(DrawnNamesWalk, TheFirstVedovereZizoziTutorialsLinesAndHighlights) {
+  Walk({
+      kSignIn,
+      {"the tutorial's first line",
+       [](DrawnNamesWalk& w) {
+         w.views().Show(ViewId::Tutorial_Chirashi, {}, 0, true);
+         ASSERT_TRUE(w.PumpUntil([] { return TutorialStep() == 0; }));
+         w.Frames(300);
+       }},
+      {"the highlighted menu, mini-games and Vedovere Zizozi buttons",
+       [](DrawnNamesWalk& w) {
+         ASSERT_NO_FATAL_FAILURE(NextLine(w));
+         for (int step = 1; step <= 3; ++step) ASSERT_NO_FATAL_FAILURE(TapHighlighted(w, step));
+       }},
+      {"the highlighted round 1 and its play button",
+       [](DrawnNamesWalk& w) {
+         for (int step = 4; step <= 5; ++step) ASSERT_NO_FATAL_FAILURE(TapHighlighted(w, step));
+         ASSERT_TRUE(w.PumpUntil([] { return Round() != nullptr && TutorialStep() == 6; })) << "no round";
+         w.Frames(30);
+       }},
+      {"the lines over the round",
+       [](DrawnNamesWalk& w) {
+         for (int step = 6; step <= 9; ++step) ASSERT_NO_FATAL_FAILURE(NextLine(w));
+         ASSERT_TRUE(w.PumpUntil([] { return TutorialStep() >= 10; }));
+         w.Frames(60);
+       }},
+      {"the first bowl under the tutorial's finger",
+       [](DrawnNamesWalk& w) {
+         Hand hand(w);
+         for (int dragged = 0; dragged < 8 && TutorialStep() < 15; ++dragged) {
+           ASSERT_TRUE(w.PumpUntil([] { return TutorialStep() >= 10; }));
+           w.Frames(30);
+           if (!ChirashiTutorial()->currentStep()->Text.empty()) {  // a line between the drags
+             ASSERT_NO_FATAL_FAILURE(NextLine(w));
+             continue;
+           }
+           const I item = Round()->recipeSteps[static_cast<std::size_t>(Round()->currentStepInRecipe)];
+           hand.Drag(At(Plate(item)->gameObject), At(Round()->_riceCenter->gameObject), 8);
+           w.Frames(30);
+         }
+         ASSERT_TRUE(w.PumpUntil([] { return TutorialStep() == 15; })) << "the bowl was not finished";
+         w.Frames(60);
        }},
   });
 }
