@@ -41,6 +41,7 @@ namespace {
 
 using engine::Vector2;
 using I = Chirashi::IngredientItem;
+using Stop = DrawnNamesWalk::Stop;
 using MiniGame::PopupType;
 using MiniGame::ViewType;
 
@@ -71,7 +72,7 @@ Vector2 At(const engine::GameObject* go) { return engine::InputDriver::ScreenPoi
 // A player's finger, the walk drawing every frame it moves.
 class Hand {
  public:
-  explicit Hand(DrawnNamesWalk& w) : w_(w), input_(w.eng()) {}
+  explicit Hand(DrawnNamesWalk& w) : w_(w), input_(w.engine()) {}
   void Press(Vector2 at) {
     input_.Press(at);
     w_.Draw();

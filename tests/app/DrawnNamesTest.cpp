@@ -1,13 +1,11 @@
-// The drawn-names walk of the sign-in, the restaurant and the HUD: the
-// program is played headless through the views and scenes of Stops() and
-// every sprite or image name drawn on the way must have a picture in the
-// art catalogue (DrawnNamesWalk.h). A failure lists, per stop, the names
-// drawn without one.
+// The drawn-names walk through the sign-in and the restaurant's HUD
+// (tests/app/DrawnNamesWalk.h): every sprite or image name drawn on the way
+// must have a picture in the art catalogue.
 //
-// To walk your views and scenes too, add a row to Stops(), or a walk of your
-// area's own in a file beside this one: where it is (for the report) and how
-// to get there from the stop before it, as a player would (taps on what is
-// shown; JourneyTest has the sign-in and the restaurant).
+// To walk your views and scenes too, add a row to Stops(): where it is (for
+// the report) and how to get there from the stop before it, as a player
+// would (taps on what is shown; JourneyTest has the sign-in and the
+// restaurant), or walk an area of your own in a file of its own.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +15,8 @@
 
 namespace journey {
 namespace {
+
+using Stop = DrawnNamesWalk::Stop;
 
 // The walk, in order: each stop starts where the one before it left off.
 const std::vector<Stop>& Stops() {
