@@ -39,6 +39,7 @@ namespace {
 
 constexpr ButtonStyle kButton{.fontSize = 42.0f};
 constexpr ButtonStyle kSmall{.fontSize = 32.0f, .inset = {16.0f, 16.0f}};
+constexpr ButtonStyle kListButton{.fontSize = 42.0f, .inset = {24.0f, 24.0f}};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr engine::Color kGold{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr const char* kStars[] = {"\u2606\u2606\u2606", "\u2605\u2606\u2606", "\u2605\u2605\u2606",
@@ -101,19 +102,22 @@ void BuildListMiniGames(GameObject& root) {
   struct Entry {
     const char* name;
     const char* caption;
+    const char* icon;
     void (GameView::ListMiniGameView::*press)(RectTransform*);
     engine::Ref<engine::Button> GameView::ListMiniGameView::*field;
   };
   const Entry entries[] = {
-      {"BtnPrepRumble", "Prep Rumble", &GameView::ListMiniGameView::PressPrepRumble,
+      {"BtnPrepRumble", "Prep Rumble", "minigame_icon_prep_rumble", &GameView::ListMiniGameView::PressPrepRumble,
        &GameView::ListMiniGameView::btnPrepRumble},
-      {"BtnFishRace", "Fish Race", &GameView::ListMiniGameView::PressFishRace, &GameView::ListMiniGameView::btnFishRace},
-      {"BtnVedovereZizozi", "Vedovere Zizozi", &GameView::ListMiniGameView::PressVedovereZizozi,
+      {"BtnFishRace", "Fish Race", "minigame_icon_fish_race", &GameView::ListMiniGameView::PressFishRace,
+       &GameView::ListMiniGameView::btnFishRace},
+      {"BtnVedovereZizozi", "Vedovere Zizozi", "minigame_icon_chirashi", &GameView::ListMiniGameView::PressVedovereZizozi,
        &GameView::ListMiniGameView::btnVedovereZizozi},
   };
   float y = 270.0f;
   for (const Entry& e : entries) {
-    engine::Button* button = MakeButton(e.name, list->transform, {0, y}, {640, 200}, e.caption, kButton);
+    engine::Button* button =
+        MakeButton(e.name, list->transform, {0, y}, {640, 200}, e.caption, WithIcon(kListButton, e.icon));
     auto press = e.press;
     OnPress(button, view, [view, press](RectTransform* rect) { (view->*press)(rect); });
     view->*(e.field) = button;
@@ -189,26 +193,28 @@ GameObject* BuildSceneCanvas(const char* name) {
 // ---------------------------------------------------------------- the level select
 
 UILevelSelectView* BuildLevelSelect(engine::Transform* canvas, int gameId) {
+  // Each game's board and level cards in its own colours.
+  const std::string board = gameId == 2 ? "fishrace" : gameId == 3 ? "chirashi" : "minigame";
   GameObject* root = Stretch("LevelSelect", canvas);
-  AddPicture(root, "minigame_level_select_background");
+  AddPicture(root, board + "_level_select_background");
   auto* view = root->AddComponent<UILevelSelectView>();
   view->gameId = gameId;
-  view->assetBackground.datas = {{0, "level_background_0"}, {1, "level_background_1"}, {2, "level_background_2"}};
+  for (int band = 0; band < 3; ++band) view->assetBackground.datas.push_back({band, board + "_level_" + std::to_string(band)});
   view->textTitle = Label("Title", root->transform, {0, -120}, {600, 110}, 64, "", {});
   RectOf(view->textTitle->gameObject)->SetAnchors(kTop, kTop);
   view->_btnClose = MakeButton("BtnClose", root->transform, {40, -60}, {200, 110}, "Back", kButton, kTopLeft, kTopLeft);
   engine::Button* star = MakeButton("BtnStar", root->transform, {-40, -60}, {240, 110}, "", kSmall, kTopRight, kTopRight);
   view->btnStar = star;
   view->_tmpStar = Label("TotalStars", star->transform, {20, 0}, {140, 80}, 40, "0");
-  Label("StarIcon", star->transform, {-70, 0}, {70, 80}, 48, "\u2605", {.color = kGold});
+  Picture("StarIcon", star->transform, {-70, 0}, {70, 70}, "star");
   view->indicatorHasStarReward = Picture("RedDot", star->transform, {-10, -10}, {36, 36}, "red_dot", kTopRight, kTopRight)
                                      ->gameObject;
   view->indicatorHasStarReward->GetComponent<engine::Image>()->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
   // The tickets a round is paid with, out of the most one can hold.
   GameObject* tickets = Child("Tickets", root->transform, {0, -260}, {320, 90}, kTop, kTop);
   Picture("Background", tickets->transform, {0, 0}, {320, 90}, "counter_background");
-  Label("Caption", tickets->transform, {-70, 0}, {150, 80}, 32, "Tickets");
-  Listener::MiniGameTicketChangeListener::Attach(*Label("Amount", tickets->transform, {85, 0}, {140, 80}, 40), true);
+  Picture("Icon", tickets->transform, {-100, 0}, {80, 70}, "minigame_ticket_icon");
+  Listener::MiniGameTicketChangeListener::Attach(*Label("Amount", tickets->transform, {40, 0}, {180, 80}, 40), true);
   view->scrollerLevels = BuildScrollList("Levels", root->transform, {0, -40}, {1080, 660}, true);
   view->cellItemLevelWidth = UILevelSelectView::kCellWidth;
   if (gameId == 3) {
@@ -245,7 +251,8 @@ UIPopupWinGame* BuildWinPopup(engine::Transform* canvas, int gameId) {
   GameObject* panel = nullptr;
   auto* popup = PopupRoot<UIPopupWinGame>(canvas, "PopupWin", {900, 1100}, &panel);
   popup->gameId = gameId;
-  Label("Title", panel->transform, {0, 450}, {700, 110}, 64, "Well done!");
+  Picture("Badge", panel->transform, {0, 590}, {230, 230}, "minigame_win_badge");
+  Label("Title", panel->transform, {0, 390}, {700, 110}, 64, "Well done!");
   const float xs[] = {-220, 0, 220};
   engine::Ref<GameObject>* stars[] = {&popup->leftStar, &popup->middleStar, &popup->rightStar};
   engine::Ref<engine::TransitionPlayer>* transitions[] = {&popup->leftStarTransition, &popup->middleStarTransition,
@@ -275,7 +282,8 @@ UIPopupWinGame* BuildWinPopup(engine::Transform* canvas, int gameId) {
 UIPopupLoseGame* BuildLosePopup(engine::Transform* canvas) {
   GameObject* panel = nullptr;
   auto* popup = PopupRoot<UIPopupLoseGame>(canvas, "PopupLose", {820, 640}, &panel);
-  Label("Title", panel->transform, {0, 190}, {700, 110}, 60, "Out of the running");
+  Picture("Badge", panel->transform, {0, 320}, {180, 180}, "minigame_lose_badge");
+  Label("Title", panel->transform, {0, 160}, {700, 110}, 60, "Out of the running");
   Label("Text", panel->transform, {0, 40}, {700, 120}, 38, "No stars this time. Try again!");
   popup->btnBack = MakeButton("BtnBack", panel->transform, {0, -200}, {380, 140}, "Back", kButton);
   return popup;
@@ -300,7 +308,8 @@ UIPopupPause* BuildPausePopup(engine::Transform* canvas) {
 UIPopupBuyTicket* BuildBuyTicketPopup(engine::Transform* canvas) {
   GameObject* panel = nullptr;
   auto* popup = PopupRoot<UIPopupBuyTicket>(canvas, "PopupBuyTicket", {880, 1000}, &panel);
-  Label("Title", panel->transform, {0, 420}, {760, 100}, 56, "Out of tickets");
+  Picture("Badge", panel->transform, {0, 535}, {150, 150}, "minigame_ticket_badge");
+  Label("Title", panel->transform, {0, 405}, {760, 100}, 56, "Out of tickets");
   popup->dailyLimitWatchAdTxt = Label("DailyLimit", panel->transform, {0, 320}, {760, 70}, 38, "Daily Limit: 0/1");
   GameObject* tickets = Child("Tickets", panel->transform, {0, 245}, {400, 70});
   Label("Caption", tickets->transform, {-70, 0}, {200, 70}, 34, "Tickets:");

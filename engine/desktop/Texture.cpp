@@ -29,7 +29,17 @@ bool SurfaceIsOpaque(SDL_Surface* s) {
 Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
   Texture t;
   if (renderer == nullptr || surface == nullptr) return t;
-  t.tex_ = SDL_CreateTextureFromSurface(renderer, surface);
+  // In the renderer's first format (a software renderer's is its output's):
+  // a texture in another one is converted on every copy, which on the
+  // software renderer costs more than the copy itself.
+  SDL_Surface* converted = nullptr;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0) {
+    const Uint32 own = info.texture_formats[0];
+    if (SDL_ISPIXELFORMAT_ALPHA(own) && surface->format->format != own) converted = SDL_ConvertSurfaceFormat(surface, own, 0);
+  }
+  t.tex_ = SDL_CreateTextureFromSurface(renderer, converted != nullptr ? converted : surface);
+  if (converted != nullptr) SDL_FreeSurface(converted);
   if (t.tex_ == nullptr) return t;
   SDL_SetTextureBlendMode(t.tex_, SDL_BLENDMODE_BLEND);
   t.w_ = surface->w;

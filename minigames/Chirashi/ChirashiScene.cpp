@@ -300,14 +300,17 @@ PopupRefillingSauce* BuildSauce(engine::Transform* canvas, IngredientItem sauce,
   popup->_waterState = Finish(water);
   GameObject* gauge = Child("Gauge", panel->transform, {220, 20}, {140, 700});
   AddPicture(gauge, "chirashi_sauce_gauge", false);
-  auto* fill = AddPicture(Stretch("Fill", gauge->transform), "", false);
+  // The sauce rises inside the glass.
+  GameObject* fillGo = Stretch("Fill", gauge->transform);
+  RectOf(fillGo)->SetSizeDelta({-56, -60});
+  auto* fill = AddPicture(fillGo, "", false);
   fill->SetColor({0.55f, 0.3f, 0.15f, 1.0f});
   fill->type = engine::ImageType::Filled;
   fill->fillMethod = engine::FillMethod::Vertical;
   fill->SetFillAmount(0);
   popup->_imgFill = fill;
   for (float mark : {PopupRefillingSauce::minValueAmount, PopupRefillingSauce::maxValueAmount}) {
-    Picture("Mark", gauge->transform, {0, -350.0f + 700.0f * mark}, {180, 6}, "")->SetColor(kGold);
+    Picture("Mark", gauge->transform, {0, -320.0f + 640.0f * mark}, {180, 6}, "")->SetColor(kGold);
   }
   popup->_hintSwipeDown = Label("SwipeDown", panel->transform, {0, -400}, {700, 70}, 40, "\u25BC Swipe down to pour")
                               ->gameObject;
@@ -438,7 +441,7 @@ PopupRefillingMix* BuildMix(engine::Transform* canvas, const ChirashiContent& co
     (*centres[i])->SetActive(false);
     *buttons[i] = MakeButton(fmt::format("Btn{}", captions[i]).c_str(), panel->transform,
                              {-280.0f + 280.0f * static_cast<float>(i), -300}, {240, 150}, captions[i],
-                             {.fontSize = 40.0f, .sprite = sprites[i]});
+                             WithIcon({.fontSize = 36.0f, .inset = {14.0f, 24.0f}}, sprites[i]));
   }
   popup->_foodMixCenter = Picture("Mixed", bowl->transform, {0, 0}, {420, 300}, "chirashi_mix_done")->gameObject;
   popup->_foodMixCenter->SetActive(false);
@@ -483,7 +486,7 @@ PopupRefillingProtein* BuildProtein(engine::Transform* canvas, IngredientItem pr
     // The picture takes the strokes: a piece that was cut takes no more.
     piece->_goMain = Picture("Piece", pieceGo->transform, {0, 0}, {640, 140}, sprite)->gameObject;
     piece->_goMain->GetComponent<engine::Image>()->raycastTarget = true;
-    piece->_imgLine = Picture("Line", pieceGo->transform, {0, 0}, {640, 8}, "");
+    piece->_imgLine = Picture("Line", pieceGo->transform, {0, 0}, {640, 8}, "chirashi_slice_line");
     piece->_imgLine->SetColor({1, 1, 1, 0.2f});
     for (int p = 0; p < 4; ++p) {
       piece->tracePoints.emplace_back(

@@ -43,6 +43,11 @@ std::string FishSkinAsset::GetFishSpriteById(int kind) const {
   return {};
 }
 
+std::string FishSkinAsset::GetFishSpriteById(int kind, int star) const {
+  const std::string still = GetFishSpriteById(kind);
+  return still.empty() ? still : fmt::format("{} star {}", still, std::clamp(star, 0, 5));
+}
+
 std::vector<std::string> FishSkinAsset::GetFishSpriteArrayById(int kind) const {
   for (const FishSkinData& skin : skins) {
     if (skin.skinId == kind) return skin.animSkin;

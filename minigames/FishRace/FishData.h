@@ -44,6 +44,9 @@ class FishSkinAsset {
   std::vector<FishSkinData> skins;
 
   std::string GetFishSpriteById(int kind) const;
+  // The kind's still picture at its star (0 to 5): a fish shows its stars.
+  // Empty for an unknown kind.
+  std::string GetFishSpriteById(int kind, int star) const;
   std::vector<std::string> GetFishSpriteArrayById(int kind) const;
   // One still picture and four swimming frames for each kind 226 to 239.
   static FishSkinAsset Standard();

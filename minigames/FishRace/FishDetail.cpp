@@ -126,7 +126,7 @@ void UIFishDetailView::RefeshView() {
   }
   if (_tmpDescription) _tmpDescription->SetText(data.description);
   if (_imgIcon) {
-    const std::string sprite = _skinAsset != nullptr ? _skinAsset->GetFishSpriteById(data.infoId) : std::string();
+    const std::string sprite = _skinAsset != nullptr ? _skinAsset->GetFishSpriteById(data.infoId, data.level) : std::string();
     _imgIcon->sprite = (sprite);
     _imgIcon->SetEnabled(!sprite.empty());
   }
@@ -163,9 +163,12 @@ void UIFishDetailUpgradeView::SetData(const UIFishDetailUpgradeData& data) {
 }
 
 void UIFishDetailUpgradeView::RefreshView() {
-  const std::string sprite = _skinAsset != nullptr ? _skinAsset->GetFishSpriteById(_data.infoId) : std::string();
-  if (_imgIconLeft) _imgIconLeft->sprite = (sprite);
-  if (_imgIconRight) _imgIconRight->sprite = (sprite);
+  // The fish before and after: at its star and at the next.
+  const auto at = [this](int star) {
+    return _skinAsset != nullptr ? _skinAsset->GetFishSpriteById(_data.infoId, star) : std::string();
+  };
+  if (_imgIconLeft) _imgIconLeft->sprite = at(_data.star);
+  if (_imgIconRight) _imgIconRight->sprite = at(_data.star + 1);
   if (_tmpLeftStar) _tmpLeftStar->SetText(fmt::format("{0}", _data.star));
   if (_tmpRightStar1) _tmpRightStar1->SetText(fmt::format("{0}", _data.star));
   if (_tmpRightStar2) _tmpRightStar2->SetText(fmt::format("{0}", _data.star + 1));
@@ -300,7 +303,7 @@ std::string UIPopupReleaseView::DescriptionText(int shells) {
 void UIPopupReleaseView::Show(const Payload& param) {
   UIPopupBase::Show(param);
   const UIPopupReleaseData data = MiniGame::PayloadAt<UIPopupReleaseData>(param, 0);
-  if (_imgIcon) _imgIcon->sprite = (_skinAsset != nullptr ? _skinAsset->GetFishSpriteById(data.infoId) : std::string());
+  if (_imgIcon) _imgIcon->sprite = (_skinAsset != nullptr ? _skinAsset->GetFishSpriteById(data.infoId, data.level) : std::string());
   if (_tmpName) {
     _tmpName->SetText(data.name);
     _tmpName->gameObject->SetActive(data.level > 0);

@@ -5,6 +5,8 @@
 // overlapping and every text fitting its box.
 #include "minigames/FishRace/FishRaceScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -56,6 +58,10 @@ constexpr engine::Color kDimmed{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr engine::Color kGold{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr engine::Color kGreen{0.3f, 0.85f, 0.4f, 1.0f};
 constexpr engine::Color kRed{0.9f, 0.25f, 0.2f, 1.0f};
+// The length of one picture of the track's water and of a lane's rope.
+constexpr float kTileLength = 12.0f;
+// The speed gauge's frame around its coloured zones, in canvas units.
+constexpr float kGaugeRim = 12.0f;
 
 engine::Color ZoneColour(float speed) {
   if (speed <= 0.2f) return {0.85f, 0.2f, 0.2f, 1.0f};
@@ -102,6 +108,22 @@ SpriteAnim* Effect(const char* name, engine::Transform* parent, Vector3 at, cons
   return anim;
 }
 
+// A strip of pictures side by side from x `from` to `to` (each a texture of
+// its own size, where one as long as the strip would be too large to draw).
+void Tiles(engine::Transform* parent, const char* sprite, float from, float to, float height, int order) {
+  const int count = std::max(1, static_cast<int>(std::ceil((to - from) / kTileLength)));
+  const float length = (to - from) / static_cast<float>(count);
+  for (int i = 0; i < count; ++i) {
+    GameObject* tile = GameObject::Create(fmt::format("Tile {}", i + 1), parent);
+    tile->transform->SetLocalPosition({from + length * (static_cast<float>(i) + 0.5f), 0, 0});
+    auto* look = tile->AddComponent<engine::SpriteRenderer>();
+    look->sprite = sprite;
+    // A hair longer, so neighbours overlap instead of leaving a seam.
+    look->size = {length + 0.02f, height};
+    look->sortingOrder = order;
+  }
+}
+
 // A lane with its markers, obstacle group and fish; returns the lane.
 RacePathView* BuildLane(engine::Transform* world, int index, float y, const RaceLayout& layout,
                         const FishSkinAsset* skins, const ObjectAssets* obstacles, FishController** controller) {
@@ -115,17 +137,15 @@ RacePathView* BuildLane(engine::Transform* world, int index, float y, const Race
   lane->_startCheckpoint = start->transform;
   lane->_endCheckpoint = end->transform;
   lane->_obstaclegroup = GameObject::Create("Obstacles", laneGo->transform)->transform;
+  // The lane's rope along the water, in lengths of one picture each.
   GameObject* water = GameObject::Create("Water", laneGo->transform);
-  water->transform->SetLocalPosition({layout.laneLength / 2, -0.35f, 0});
-  auto* waterSprite = water->AddComponent<engine::SpriteRenderer>();
-  waterSprite->sprite = "fishrace_lane";
-  waterSprite->size = {layout.laneLength + 20, 0.1f};
-  waterSprite->sortingOrder = 1;
+  water->transform->SetLocalPosition({0, -0.35f, 0});
+  Tiles(water->transform, "fishrace_lane", -10, layout.laneLength + 10, 0.3f, 1);
 
   GameObject* fish = GameObject::Create(index == 0 ? "PlayerFish" : fmt::format("BotFish {}", index), laneGo->transform);
   fish->layer = kFishLayer;
   auto* body = fish->AddComponent<engine::SpriteRenderer>();
-  body->size = {1.2f, 0.8f};
+  body->size = {1.7f, 1.3f};
   body->sortingOrder = 4;
   body->sprite = index == 0 ? "fish_player" : "fish_bot";
   auto* swim = fish->AddComponent<SpriteAnim>();
@@ -140,8 +160,8 @@ RacePathView* BuildLane(engine::Transform* world, int index, float y, const Race
   actions->bowDistance = layout.bowDistance;
   actions->actionSpeed = layout.actionSpeed;
   auto* anim = fish->AddComponent<CharacterAnim>();
-  anim->_dizzyAnim = Effect("Dizzy", fish->transform, {0, 0.6f, 0}, "fx_dizzy");
-  anim->_redbarAnim = Effect("SlowDown", fish->transform, {-0.7f, 0, 0}, "fx_slow");
+  anim->_dizzyAnim = Effect("Dizzy", fish->transform, {0, 0.8f, 0}, "fx_dizzy");
+  anim->_redbarAnim = Effect("SlowDown", fish->transform, {-1.0f, 0, 0}, "fx_slow");
   auto* skin = fish->AddComponent<CharacterSkin>();
   skin->_skinAsset = skins;
   skin->_anim = swim;
@@ -190,7 +210,9 @@ engine::Slider* Gauge(engine::Transform* parent, UIGamePlayView*, const std::sha
   const GameLevelConfig& table = GameLevelConfig::Shipped();
   const int firstLevels[] = {1, 6, 21, 41, 61, 81};
   for (int band = 0; band < 6; ++band) {
+    // Inside the gauge's frame.
     GameObject* zones = Stretch(fmt::format("Zones {}", band + 1).c_str(), go->transform);
+    RectOf(zones)->SetSizeDelta({-2 * kGaugeRim, -2 * kGaugeRim});
     const GameConfig* config = table.GetGameConfigByLevel(firstLevels[band]);
     if (config != nullptr) {
       const auto& states = config->speedConfig.speedStates;
@@ -207,8 +229,11 @@ engine::Slider* Gauge(engine::Transform* parent, UIGamePlayView*, const std::sha
     zones->SetActive(false);
     bands.emplace_back(zones);
   }
-  GameObject* handle = Child("Handle", go->transform, {0, 0}, {18, 130});
-  AddPicture(handle, "", false)->SetColor({1, 1, 1, 1});
+  // The marker moves over the zones, inside the frame as they are.
+  GameObject* handleArea = Stretch("HandleArea", go->transform);
+  RectOf(handleArea)->SetSizeDelta({-2 * kGaugeRim, 0});
+  GameObject* handle = Child("Handle", handleArea->transform, {0, 0}, {30, 130});
+  AddPicture(handle, "speedbar_marker", false);
   slider->handleRect = RectOf(handle);
   auto* sweep = go->AddComponent<AutoSlider>();
   sweep->slider = slider;
@@ -251,8 +276,7 @@ UIGamePlayView* BuildRaceView(engine::Transform* canvas, const std::shared_ptr<P
   view->posEnd = end->transform;
   for (int i = 0; i < 3; ++i) {
     auto* avatar = Picture(fmt::format("Bot {}", i + 1).c_str(), progress->transform, {0, 60.0f + 0.0f * i}, {50, 50},
-                           "bot_avatar", kLeft, {0.5f, 0.5f});
-    avatar->SetColor({0.6f + 0.1f * static_cast<float>(i), 0.6f, 0.9f, 1.0f});
+                           fmt::format("bot_avatar_{}", i + 1), kLeft, {0.5f, 0.5f});
     view->avatarMini.emplace_back(avatar);
   }
 
@@ -321,15 +345,15 @@ void BuildStableSlot(GameObject& root) {
   StateView* selectable = StateObject("Food", root.transform, {0, 0}, {160, 160});
   Child("None", selectable->transform, {0, 0}, {160, 160});
   AddPicture(Stretch("NotEligible", selectable->transform), "", false)->SetColor(kDimmed);
-  AddPicture(Stretch("Eligible", selectable->transform), "frame_food", false)->SetColor({0.3f, 0.85f, 0.4f, 0.45f});
+  AddPicture(Stretch("Eligible", selectable->transform), "frame_food", false);
   slot->stateSelectableToUpgrade = Finish(selectable);
   StateView* upgrading = StateObject("Upgrading", root.transform, {0, 0}, {160, 160});
   Child("No", upgrading->transform, {0, 0}, {160, 160});
-  AddPicture(Stretch("Yes", upgrading->transform), "frame_upgrading", false)->SetColor({0.3f, 0.5f, 0.95f, 0.45f});
+  AddPicture(Stretch("Yes", upgrading->transform), "frame_upgrading", false);
   slot->stateSelectedToUpgrade = Finish(upgrading);
   StateView* selected = StateObject("Selected", root.transform, {0, 0}, {160, 160});
   Child("No", selected->transform, {0, 0}, {160, 160});
-  AddPicture(Stretch("Yes", selected->transform), "frame_selected", false)->SetColor({1.0f, 0.85f, 0.25f, 0.4f});
+  AddPicture(Stretch("Yes", selected->transform), "frame_selected", false);
   slot->stateSelectNormal = Finish(selected);
   StateView* exhausted = StateObject("Exhausted", root.transform, {0, 0}, {160, 160});
   Child("Free", exhausted->transform, {0, 0}, {160, 160});
@@ -547,11 +571,7 @@ void BuildFishRaceScene() {
   for (const RaceLayout::Background& b : layout.backgrounds) {
     GameObject* go = GameObject::Create(fmt::format("Background {}", b.id), backgrounds->transform);
     GameObject* look = GameObject::Create("Look", go->transform);
-    look->transform->SetLocalPosition({layout.laneLength / 2, 0, 0});
-    auto* sprite = look->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = b.sprite;
-    sprite->size = {layout.laneLength + 30, layout.cameraSize * 2 + 2};
-    sprite->sortingOrder = 0;
+    Tiles(look->transform, b.sprite.c_str(), -15, layout.laneLength + 15, layout.cameraSize * 2 + 2, 0);
     GameObject* start = GameObject::Create("Start", go->transform);
     GameObject* end = GameObject::Create("End", go->transform);
     end->transform->SetLocalPosition({layout.laneLength, 0, 0});

@@ -104,7 +104,7 @@ void UIInventoryItemView::RefeshView() {
   if (stateUpgradable) stateUpgradable->SetState(_data->hasUpgrade);
   if (stateLevel) stateLevel->SetState(_data->star);
   if (_imgIcon) {
-    const std::string sprite = _skinAsset != nullptr ? _skinAsset->GetFishSpriteById(_data->infoId) : std::string();
+    const std::string sprite = _skinAsset != nullptr ? _skinAsset->GetFishSpriteById(_data->infoId, _data->star) : std::string();
     _imgIcon->sprite = (sprite);
     _imgIcon->SetEnabled(!sprite.empty());
     _imgIcon->transform->SetLocalScale({1, 1, 1});

@@ -28,7 +28,7 @@ void ScaleNow(engine::Transform* t, float s) {
 
 // ---------------------------------------------------------------- a prize slot
 
-void GachaponItemView::ShowReward(int itemId, bool showEffect) {
+void GachaponItemView::ShowReward(const std::string& sprite, bool showEffect) {
   gameObject->SetActive(true);
   if (mainContent) {
     mainContent->SetActive(true);
@@ -38,13 +38,7 @@ void GachaponItemView::ShowReward(int itemId, bool showEffect) {
   ScaleNow(_border.get(), 0);
   if (_effect) _effect->SetActive(false);
   if (dupContent) dupContent->SetActive(false);
-  if (_icon) {
-    std::string sprite;
-    if (DataManager* data = Data(); data != nullptr && data->allIngredientAsset) {
-      sprite = data->allIngredientAsset->GetImage(itemId, true);
-    }
-    _icon->sprite = sprite;
-  }
+  if (_icon) _icon->sprite = sprite;
   engine::Ref<GachaponItemView> self(this);
   auto border = [self, showEffect] {
     if (!self || !self->_border) return;
@@ -109,6 +103,13 @@ int GachaponDrawRewardPopup::PrizeId(const GachaponItem& prize) {
   return prize.item_id != 0 ? prize.item_id : prize.item.id;
 }
 
+std::string GachaponDrawRewardPopup::PrizeSprite(const GachaponItem& prize) {
+  const int id = PrizeId(prize);
+  if (prize.type == GachaponItem::Type::TYPE_ACCESSORY) return fmt::format("accessory_{}", id);
+  DataManager* data = Data();
+  return data != nullptr && data->allIngredientAsset ? data->allIngredientAsset->GetImage(id, true) : std::string();
+}
+
 std::string GachaponDrawRewardPopup::YouHaveText(const GachaponItem& prize) {
   const std::string amount = Utilities::AssetUtil::IsShell(PrizeId(prize))
                                  ? Utilities::Formatter::ShortenNumber(static_cast<float>(prize.quantity))
@@ -134,7 +135,7 @@ void GachaponDrawRewardPopup::PlayRewardAnimation() {
   for (std::size_t i = 0; i < rewards.size() && i < _items.size(); ++i) {
     const GachaponItem& prize = rewards[i];
     const bool newAccessory = prize.type == GachaponItem::Type::TYPE_ACCESSORY && !prize.isDuplicated;
-    if (_items[i]) _items[i]->ShowReward(PrizeId(prize), newAccessory);
+    if (_items[i]) _items[i]->ShowReward(PrizeSprite(prize), newAccessory);
     if (_tmpYouHave) _tmpYouHave->SetText(YouHaveText(prize));
   }
   // The banner, the line and the hint come in on real time, whatever the game's clock does.

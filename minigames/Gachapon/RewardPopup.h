@@ -6,6 +6,7 @@
 // action, once per duplicate). Hiding always tells the draw screen to
 // refresh (CLOSE_DRAW), once per showing.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -28,7 +29,8 @@ class GachaponItemView : public engine::Component {
   engine::Ref<engine::Image> dupShell;
   float _animTime = 0.5f;
 
-  void ShowReward(int itemId, bool showEffect);
+  // Shows the prize's picture (PrizeSprite) popping up, and the highlight of a new accessory.
+  void ShowReward(const std::string& sprite, bool showEffect);
   void ShowDuplicateAnim(std::function<void()> onStart, std::function<void()> onEnd);
   engine::Vector3 GetDupShellPos() const;
 };
@@ -62,6 +64,10 @@ class GachaponDrawRewardPopup : public engine::Component {
   static std::string YouHaveText(const GachaponItem& prize);
   // The prize's picture id: item_id, or the item's own id when item_id is 0.
   static int PrizeId(const GachaponItem& prize);
+  // The prize's picture: an accessory's by its id ("accessory_501", the
+  // picture the wiki shows it by), else the item's large picture from the
+  // ingredient catalogue.
+  static std::string PrizeSprite(const GachaponItem& prize);
 
  private:
   int duplicatesFlying_ = 0;

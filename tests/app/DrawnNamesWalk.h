@@ -53,8 +53,15 @@ class DrawnNamesWalk : public JourneyTest {
   using JourneyTest::serverDir;
   using JourneyTest::SignInByEmail;
   using JourneyTest::Tap;
+  using JourneyTest::api;
+  using JourneyTest::server_;
+  using JourneyTest::views;
   using testsupport::EngineTest::eng;
   engine::Engine& engine() { return eng(); }
+
+  // Draws the frame as it is now (between the frames a stop runs through a
+  // player's hand, engine::InputDriver, which are not drawn by themselves).
+  void Draw() { target_.Draw(); }
 
   // One place of the walk.
   struct Stop {

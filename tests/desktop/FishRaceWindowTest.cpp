@@ -68,7 +68,7 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   Frames(10);
   auto* levels = dynamic_cast<MiniGame::UILevelSelectView*>(Frame()->GetViewBase(MiniGame::ViewType::LevelSelect));
   auto* first = levels->scrollerLevels->activeCells().front().second->GetComponent<MiniGame::UILevelSelectItemView>();
-  ExpectButtonDrawn(Shot("fishrace-levels"), first->_btnSelect.get(), "level_background_0");
+  ExpectButtonDrawn(Shot("fishrace-levels"), first->_btnSelect.get(), "fishrace_level_0");
   ClickOn(first->_btnSelect->gameObject, 20);
 
   // The stable, where a newcomer's first fish arrives: pick it and race it.

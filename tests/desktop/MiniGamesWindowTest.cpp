@@ -112,7 +112,7 @@ TEST_F(MiniGamesWindowTest, AVedovereZizoziRoundPlayedWithTheMouse) {
   }));
   Frames(10);
   auto* levels = dynamic_cast<MiniGame::UILevelSelectView*>(Frame()->GetViewBase(MiniGame::ViewType::LevelSelect));
-  ExpectButtonDrawn(Shot("chirashi-levels"), cell41->_btnSelect.get(), "level_background_1");
+  ExpectButtonDrawn(Shot("chirashi-levels"), cell41->_btnSelect.get(), "chirashi_level_1");
   ClickOn(cell41->_btnSelect->gameObject, 20);
   Frames(30);
   ExpectButtonDrawn(Shot("chirashi-confirm"), levels->_btnPlay.get(), "button");

@@ -13,6 +13,7 @@
 #include "engine/art/ArtCatalogue.h"
 #include "engine/art/InstalledArt.h"
 #include "engine/art/Pixmap.h"
+#include "engine/desktop/DrawRecording.h"
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/PictureResolver.h"
@@ -220,6 +221,28 @@ TEST_F(ArtRenderTest, ANineSlicedPanelsCornersKeepTheirSizeInEveryBox) {
     }
     engine::GameObject::Destroy(panel->gameObject);
   }
+}
+
+// Every copy of a picture or a text comes from a texture in the output's own
+// pixel format: the software renderer converts any other on every copy.
+TEST_F(ArtRenderTest, PicturesAndTextsAreCopiedFromTexturesInTheOutputsFormat) {
+  engine::art::InstalledArt::Install(TestArt(R"("halves": {"svg": "halves.svg"})"));
+  Image("halves", 10, 100, 40, 40);
+  desktoptest::MakeText("Label", canvas->transform, 10, 200, 200, 40, "Hello", 24, {1, 1, 1, 1},
+                        engine::TextAnchor::MiddleLeft);
+  std::vector<engine::desktop::DrawCall> calls;
+  target.renderer().RecordDrawCalls(&calls);
+  Draw();
+  target.renderer().RecordDrawCalls(nullptr);
+  int copies = 0;
+  for (const auto& call : calls) {
+    if (call.texture == nullptr) continue;
+    Uint32 format = 0;
+    ASSERT_EQ(SDL_QueryTexture(call.texture, &format, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)) << SDL_GetPixelFormatName(format);
+    ++copies;
+  }
+  EXPECT_GE(copies, 2) << "the picture and the text";
 }
 
 TEST_F(ArtRenderTest, APictureIsMadeOncePerSizeAndTheCacheStaysInItsBound) {

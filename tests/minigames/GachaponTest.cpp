@@ -17,6 +17,8 @@
 #include "minigames/Gachapon/GachaponScene.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "minigames/Gachapon/RewardPopup.h"
+#include "server/Catalogues/StandardCatalogues.h"
+#include "server/DataManager.h"
 #include "shops/AdsManager.h"
 #include "tests/minigames/MiniGameFixture.h"
 
@@ -322,11 +324,17 @@ TEST_F(GachaponTest, TenDrawsCreditTheirCurrenciesAndEachDuplicateItsShellsWithO
   data_->shell = 1000;
   data_->miniGameTicket = 0;
   data_->skipAdTicket = 0;
+  data_->allIngredientAsset = std::make_shared<AllIngredientAssetsHandler>(StandardCatalogues::Ingredients());
   main()->_btnDrawTen->onClick.Invoke();
   Settle();
   EXPECT_EQ(data_->gachaponToken, 0) << "ten tokens once drawn";
   GachaponDrawRewardPopup* popup = AwaitPrizes(main()->_tenDraw.get());
   ASSERT_EQ(popup->rewards.size(), 10u);
+  // Each slot shows its prize's picture; an accessory its own, the one the wiki shows it by.
+  const char* pictures[] = {"ingredient_221_big", "ingredient_222_big", "ingredient_224_big", "ingredient_225_big",
+                            "ingredient_223_big", "accessory_501",      "accessory_502",      "ingredient_221_big",
+                            "accessory_503",      "ingredient_222_big"};
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(popup->_items[i]->_icon->sprite, pictures[i]) << "slot " << i;
   EXPECT_TRUE(popup->_items[5]->_effect->activeSelf()) << "a new accessory is highlighted";
   EXPECT_EQ(popup->_items[5]->_icon->sprite, "accessory_501") << "the accessory's picture, as the wiki draws it";
   EXPECT_EQ(popup->_items[0]->_icon->sprite, "ingredient_221_big");

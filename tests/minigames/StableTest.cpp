@@ -275,8 +275,11 @@ TEST_F(StableTest, AnUpgradeFeedsTheFirstFreeTwinAndReloads) {
   Open();
   Slot(0)->OnTap();
   EXPECT_TRUE(Detail()->data.checkIsUpdate);
+  EXPECT_EQ(Slot(0)->_imgIcon->sprite, "fish_226 star 0") << "a fish's picture by its kind and star";
   Detail()->OnBtnUpgradeClick();
   EXPECT_EQ(Detail()->page(), 2);
+  EXPECT_EQ(Detail()->_upgradeView->_imgIconLeft->sprite, "fish_226 star 0") << "before";
+  EXPECT_EQ(Detail()->_upgradeView->_imgIconRight->sprite, "fish_226 star 1") << "after";
   EXPECT_EQ(Slot(1)->stateSelectableToUpgrade->currentStateIndex, 2) << "the twin is food";
   EXPECT_EQ(Slot(2)->stateSelectableToUpgrade->currentStateIndex, 1) << "another kind is not";
   EXPECT_EQ(Slot(0)->stateSelectedToUpgrade->currentStateIndex, 1);
@@ -291,6 +294,8 @@ TEST_F(StableTest, AnUpgradeFeedsTheFirstFreeTwinAndReloads) {
   EXPECT_EQ(stable->_tmpQuatity->text(), "2/30");
   EXPECT_EQ(Detail()->page(), 1) << "the reload reselects the fish";
   EXPECT_EQ(Detail()->data.level, 1);
+  EXPECT_EQ(Slot(0)->_imgIcon->sprite, "fish_226 star 1");
+  EXPECT_EQ(Detail()->_imgIcon->sprite, "fish_226 star 1");
 
   // No twin left: the request says so with -1 and the server refuses it.
   Detail()->OnBtnUpgradeClick();
