@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/MessageBus.h"
+#include "engine/RefList.h"
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/Navigation.h"
@@ -24,19 +25,13 @@
 
 using Restaurant::State;
 
+using engine::AddOnce;
+
 namespace {
 // The sprite set's states, and the parameters that choose them.
 constexpr const char* kMoving = "Moving";
 constexpr const char* kSeated = "Seated";
 constexpr const char* kEating = "Eating";
-
-template <class T>
-void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
-  for (const auto& r : list) {
-    if (r.get() == item) return;
-  }
-  list.emplace_back(item);
-}
 }  // namespace
 
 CustomerControllerNormal* NormalCustomer::Normal() const {

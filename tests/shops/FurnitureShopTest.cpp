@@ -37,8 +37,9 @@ class FurnitureShopTest : public ShopsTest {
     SignInAndRead();
     server_.RecordRequests(true);
     engine::Messenger::AddListener(BuyItemEvent::ChangeFurnitureStyle,
-                                   [this](int id, std::string style, bool restaurant, int, int) {
-                                     changed_.push_back(std::to_string(id) + " " + style + (restaurant ? " r" : " k"));
+                                   [this](const FurnitureStyleChange& c) {
+                                     changed_.push_back(std::to_string(c.furnitureId) + " " + c.styleName +
+                                                        (c.isStayInRestaurant ? " r" : " k"));
                                    });
     engine::Messenger::AddListener(BuyItemEvent::ShowFurnitureItemAfterBuy,
                                    [this](int id, std::string style, int, int) {
