@@ -1,10 +1,12 @@
 #include "prep_rumble/Jelly.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Sound/AudioConstant.h"
 #include "prep_rumble/BoardItems.h"
+#include "prep_rumble/Orders.h"
 #include "prep_rumble/RumbleGameManager.h"
 #include "prep_rumble/RumbleSound.h"
 #include "prep_rumble/RumbleSpawningManager.h"
