@@ -115,8 +115,15 @@ TEST_F(ObjectPoolTest, AFullPoolThatTakesAllBackHandsOutAgainAndStopsTheirTweens
     if (go != d) EXPECT_EQ(go->transform->parent(), pool->transform);
   }
   EXPECT_FALSE(a->activeSelf());
-  eng().Step(2.0f);
-  EXPECT_FALSE(finished) << "a returned object's flight stops with it";
+  // Handed out and shown again, it stays where it was put: the flight of its
+  // last use does not go on.
+  GameObject* again = nullptr;
+  for (int i = 0; i < 2 && again != a; ++i) again = pool->Spawn({5, 5, 0}, floor->transform);
+  ASSERT_EQ(again, a);
+  a->SetActive(true);
+  for (int i = 0; i < 90; ++i) eng().Step(1.0f / 60);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(a->transform->position(), (engine::Vector3{5, 5, 0}));
 }
 
 // A PoolRef is the object's one use: it reads null once the object was
