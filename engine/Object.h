@@ -208,6 +208,9 @@ class GameObject final : public Object {
   void SetActive(bool value);
   bool CompareTag(std::string_view t) const { return tag == t; }
   Scene* scene() const { return scene_; }
+  // Raised each time an object pool hands this object out (0 for one never
+  // pooled): two reads that differ mean it was returned and reused between.
+  std::uint64_t spawnGeneration() const { return spawnGeneration_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
@@ -235,6 +238,7 @@ class GameObject final : public Object {
   friend class Object;
   friend class Transform;
   friend class Component;
+  friend class ObjectPool;
   explicit GameObject(std::unique_ptr<Transform> t, std::string name);
   static GameObject* CreateImpl(std::unique_ptr<Transform> t, std::string name, Transform* parent);
   Component* AddComponentImpl(std::unique_ptr<Component> c, std::uint8_t updateKinds);
@@ -243,6 +247,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   Scene* scene_ = nullptr;
+  std::uint64_t spawnGeneration_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -9,8 +9,8 @@ using engine::Messenger;
 
 void BroadCastEvent::ChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isStayInRestaurant,
                                           int styleID, int incentiveShellReward) {
-  Messenger::Broadcast<int, std::string, bool, int, int>(BuyItemEvent::ChangeFurnitureStyle, furnitureId, styleName,
-                                                         isStayInRestaurant, styleID, incentiveShellReward);
+  Messenger::Broadcast(BuyItemEvent::ChangeFurnitureStyle,
+                       FurnitureStyleChange{furnitureId, styleName, isStayInRestaurant, styleID, incentiveShellReward});
 }
 
 void BroadCastEvent::ShowFurnitureAfterBuying(int furnitureID, const std::string& currFurnitureStyleName,

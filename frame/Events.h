@@ -70,13 +70,22 @@ struct TutorialEvent {
   static constexpr engine::MessageId<> HarvestTutorial_ShowDialog41{"ShowDialog41"};
 };
 
+// A piece of furniture took another style (of the dining room when
+// isStayInRestaurant, else of the kitchen).
+struct FurnitureStyleChange {
+  int furnitureId = 0;
+  std::string styleName;
+  bool isStayInRestaurant = false;
+  int styleID = 0;
+  int incentiveShellReward = 0;
+};
+
 // Purchases, furniture styles and the currency counters.
 struct BuyItemEvent {
   BuyItemEvent() = delete;
   // (int furnitureID, std::string currFurnitureStyleName, int itemIncentiveStyleID, int incentiveShellReward)
   static constexpr engine::MessageId<int, std::string, int, int> ShowFurnitureItemAfterBuy{"ShowFurnitureItemAfterBuy"};
-  // (int furnitureId, std::string styleName, bool isStayInRestaurant, int styleID, int incentiveShellReward)
-  static constexpr engine::MessageId<int, std::string, bool, int, int> ChangeFurnitureStyle{"ChangeFurnitureStyle"};
+  static constexpr engine::MessageId<FurnitureStyleChange> ChangeFurnitureStyle{"ChangeFurnitureStyle"};
   // (int furnitureID, std::string styleName)
   static constexpr engine::MessageId<int, std::string> ChangeDecorateStyleButtonView{"ChangeDecorateStyleButtonView"};
   static constexpr engine::MessageId<> NotEnoughMoney{"NotEnoughMoney"};

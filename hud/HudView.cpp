@@ -197,9 +197,11 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
   // The hearts start at the button (y -288 below the pool) and rise above the bar.
   auto pool = [promote](const char* name, const char* prefab) {
     GameObject* go = Child(name, promote->transform, {-90, -PromoteHeart::YPosition}, {10, 10}, kRight, kCentre);
-    auto* p = go->AddComponent<ObjectPool>();
-    p->prefab = prefab;
+    auto* p = go->AddComponent<engine::ObjectPool>();
+    p->prefabKey = prefab;
     p->capacity = kHeartsPerPool;
+    p->whenFull = engine::ObjectPool::WhenFull::TakeAllBack;  // the newest heart flies
+    p->activateOnSpawn = false;
     return p;
   };
   promoteButton->heartPool = pool("HeartPool", HudViewPrefabs::PromoteHeart);

@@ -169,8 +169,7 @@ void PromoteButton::Press_(engine::RectTransform* buttonRect, std::function<void
 PromoteHeart* PromoteButton::SpawnAHeart() {
   currentIndex = currentIndex >= 2 ? 0 : currentIndex + 1;
   if (!heartPoolMain) return nullptr;
-  ObjectPool* pool = heartPoolMain.get();
-  if (pool->spawnedCount() >= pool->capacity) pool->DespawnAll();
+  engine::ObjectPool* pool = heartPoolMain.get();
   engine::GameObject* go = pool->Spawn(pool->transform->position(), pool->transform);
   if (go == nullptr) return nullptr;
   go->transform->SetLocalEulerZ(0);
@@ -186,9 +185,10 @@ PromoteHeart* PromoteButton::SpawnAHeart() {
 
 void PromoteButton::DeSpawnAHeart(engine::GameObject* heart) {
   if (heart == nullptr) return;
-  // A pool ignores what is not its own.
-  if (heartPool) heartPool->Despawn(heart);
-  if (heartPoolDiva) heartPoolDiva->Despawn(heart);
+  // Back to the pool it is out from, if it is still out (a full pool may
+  // have taken it back already).
+  if (heartPool && heartPool->IsSpawned(heart)) heartPool->Despawn(heart);
+  if (heartPoolDiva && heartPoolDiva->IsSpawned(heart)) heartPoolDiva->Despawn(heart);
 }
 
 void PromoteButton::DeSpawnAllHearts() {

@@ -17,7 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "shops/ObjectPool.h"
+#include "engine/pool/ObjectPool.h"
 
 namespace GameView::PromoteBar {
 
@@ -62,13 +62,13 @@ class PromoteButton : public engine::Component {
 
   engine::Ref<engine::Image> _promoteBar;
   engine::Ref<engine::Button> _promoteBarBtn;
-  engine::Ref<ObjectPool> heartPool;
+  engine::Ref<engine::ObjectPool> heartPool;
   engine::Color heartColor{1.0f, 0.42f, 0.55f, 1.0f};
-  engine::Ref<ObjectPool> heartPoolDiva;
+  engine::Ref<engine::ObjectPool> heartPoolDiva;
   engine::Color heartDivaColor{0.74f, 0.36f, 1.0f, 1.0f};
   int currentIndex = -1;
   engine::Color heartColorMain = heartColor;
-  engine::Ref<ObjectPool> heartPoolMain;
+  engine::Ref<engine::ObjectPool> heartPoolMain;
 
   void Start() override;
   void OnEnable() override;

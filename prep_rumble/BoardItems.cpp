@@ -10,6 +10,7 @@
 #include "frame/Events.h"
 #include "frame/Sound/AudioConstant.h"
 #include "prep_rumble/LinkTimer.h"
+#include "prep_rumble/Jelly.h"
 #include "prep_rumble/Obstacles.h"
 #include "prep_rumble/Orders.h"
 #include "prep_rumble/RumbleGameManager.h"

@@ -8,6 +8,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "frame/Sound/AudioConstant.h"
 #include "prep_rumble/BoardItems.h"
+#include "prep_rumble/Jelly.h"
 #include "prep_rumble/Obstacles.h"
 #include "prep_rumble/Orders.h"
 #include "prep_rumble/RumbleGameManager.h"

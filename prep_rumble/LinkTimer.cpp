@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "prep_rumble/BoardFrame.h"
 #include "prep_rumble/BoardItems.h"
+#include "prep_rumble/Jelly.h"
 #include "prep_rumble/Obstacles.h"
 #include "prep_rumble/RumbleGameManager.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The obstacles: potato, caramel, ice cube and butter objects (an
 // ObstacleItem with, beside it, the caramel's sticky contact, the ice cube's
-// freezing contact or the butter's neighbour tracking), and the jelly, which
-// is a state of an ingredient icon. A hit clears a potato, caramel or ice
+// freezing contact or the butter's neighbour tracking); the jelly, a state of
+// an ingredient icon, is in Jelly.h. A hit clears a potato, caramel or ice
 // cube; a butter needs two hits at least 1 s apart. A cleared obstacle
 // scores, counts for the orders and is replaced by one of its kind.
 #include <string>
@@ -107,38 +107,6 @@ class Butter : public engine::Component, public engine::ICollisionStay2DHandler,
 
  private:
   engine::Routine EnableLater();
-};
-
-// The jelly part of an icon; disabled until the icon turns into jelly.
-class Jelly : public engine::Component {
- public:
-  static constexpr int Score = 100;
-
-  engine::Ref<engine::SpriteRenderer> itemSprite;
-  engine::Ref<engine::SpriteRenderer> jellySprite;
-  engine::Ref<engine::SpriteRenderer> shadowRenderer;
-  std::string shadowJellySprite;
-  engine::Ref<engine::Collider2D> itemCol;
-  engine::Ref<engine::Collider2D> jellyCol;
-  engine::Ref<IngredientItem> ingredientItem;
-  engine::Ref<engine::TransitionPlayer> scaleToJelly;
-  engine::Ref<engine::TransitionPlayer> jellyScaleToItem;
-  engine::Ref<RumbleGameManager> gameManager;
-
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
-
-  void Change(const std::string& sprite);
-  void ChangeToJellySprite(const std::string& sprite);
-  void ChangeToObstacleTag();
-  void ChangeToJellyCollider();
-  void DestroyJelly();
-  void ChangeBackToItem();
-  void ChangeToItemTag();
-  void RenewJelly();
-  void SelfRemoveFromAllItemAndSelected();
-  void RemoveReference();
 };
 
 }  // namespace PrepRumble

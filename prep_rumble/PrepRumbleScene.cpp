@@ -40,6 +40,7 @@
 #include "prep_rumble/InRoundTutorial.h"
 #include "prep_rumble/LinkTimer.h"
 #include "prep_rumble/LoadingRumbleGame.h"
+#include "prep_rumble/Jelly.h"
 #include "prep_rumble/Obstacles.h"
 #include "prep_rumble/OrderChits.h"
 #include "prep_rumble/Orders.h"

@@ -69,7 +69,6 @@ void Customer::Awake() {
 }
 
 void Customer::OnEnable() {
-  serial_ = ++nextSerial_;
   Reset();
 }
 

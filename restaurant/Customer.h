@@ -59,8 +59,9 @@ class Customer : public engine::Component {
   bool isOnPath = false;
   engine::Ref<engine::Transform> lastHangingOutPoint;
 
-  // Set each time the customer is taken from its pool; 0 while pooled.
-  std::uint64_t serial() const { return serial_; }
+  // New each time the customer is taken from its pool (its object's spawn
+  // generation); what outlives one visit holds it as an engine::PoolRef.
+  std::uint64_t serial() const { return gameObject->spawnGeneration(); }
 
   // The points it wanders between (none in the base).
   virtual const std::vector<engine::Ref<engine::Transform>>* HangingOutPoints() const { return nullptr; }
@@ -104,7 +105,4 @@ class Customer : public engine::Component {
   // Called once per frame while walking, when the destination is reached.
   virtual void OnReachedDestination();
 
- private:
-  std::uint64_t serial_ = 0;
-  static inline std::uint64_t nextSerial_ = 0;
 };

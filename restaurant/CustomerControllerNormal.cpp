@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RefList.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Camera.h"
 #include "frame/DebugUtil.h"
@@ -26,18 +27,12 @@ using Restaurant::CustomerID;
 using Restaurant::SavedNormalCustomer;
 using Restaurant::State;
 
+using engine::AddOnce;
+
 namespace {
 
 constexpr int kFillHangout[] = {2, 3, 4, 4, 4, 5, 5, 6};
 constexpr int kFillDining[] = {2, 2, 2, 4, 4, 5, 5, 6};
-
-template <class T>
-void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
-  for (const auto& r : list) {
-    if (r.get() == item) return;
-  }
-  list.emplace_back(item);
-}
 
 template <class T>
 void RemoveFrom(std::vector<engine::Ref<T>>& list, const T* item) {

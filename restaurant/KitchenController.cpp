@@ -116,8 +116,8 @@ void KitchenController::GetFurnitureToChangeStyle(int id, const std::string& sty
   }
 }
 
-void KitchenController::OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant,
-                                               int incentiveStyleID, int incentiveShellReward) {
+void KitchenController::OnChangeFurnitureStyle(const FurnitureStyleChange& change) {
+  const auto& [furnitureId, styleName, isRestaurant, incentiveStyleID, incentiveShellReward] = change;
   if (isRestaurant) return;
   if (engine::Application::isDebugBuild()) {
     Utilities::DebugUtil::LogWarning(

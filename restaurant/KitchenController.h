@@ -10,6 +10,7 @@
 #include "restaurant/RestaurantController.h"
 #include "server/Records/FurnitureRecords.h"
 
+struct FurnitureStyleChange;
 class StoveController;
 class FurnitureUnlockEvent;
 
@@ -49,8 +50,7 @@ class KitchenController : public engine::Component {
   void GetFurnitureToActive(int id, const std::string& styleName, int incentiveStyleID, int incentiveShellReward);
   void GetFurnitureToUnlock(int id, const std::string& styleName, int incentiveStyleID, int incentiveShellReward);
   void GetFurnitureToChangeStyle(int id, const std::string& styleName, int incentiveStyleID, int incentiveShellReward);
-  void OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int incentiveStyleID,
-                              int incentiveShellReward);
+  void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
   void ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName, int incentiveStyleID,
                                  int incentiveShellReward);
   void ShowWall(const std::string& styleName);

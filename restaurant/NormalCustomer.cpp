@@ -4,9 +4,11 @@
 
 #include "engine/Engine.h"
 #include "engine/MessageBus.h"
+#include "engine/RefList.h"
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/Navigation.h"
+#include "engine/pool/PoolRef.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
 #include "frame/GCHandler.h"
@@ -23,19 +25,13 @@
 
 using Restaurant::State;
 
+using engine::AddOnce;
+
 namespace {
 // The sprite set's states, and the parameters that choose them.
 constexpr const char* kMoving = "Moving";
 constexpr const char* kSeated = "Seated";
 constexpr const char* kEating = "Eating";
-
-template <class T>
-void AddOnce(std::vector<engine::Ref<T>>& list, T* item) {
-  for (const auto& r : list) {
-    if (r.get() == item) return;
-  }
-  list.emplace_back(item);
-}
 }  // namespace
 
 CustomerControllerNormal* NormalCustomer::Normal() const {
@@ -283,11 +279,10 @@ void NormalCustomer::OnFinishMeal() {
     VisitFurniture();
     return;
   }
-  engine::Ref<NormalCustomer> self(this);
-  const std::uint64_t life = serial();
-  auto stillHere = [self, life] { return self && self->serial() == life; };
-  auto failed = [self, stillHere] {
-    if (!stillHere()) return;
+  // An answer that comes after this visit ended reaches nobody.
+  engine::PoolRef<NormalCustomer> self(this);
+  auto failed = [self] {
+    if (!self) return;
     self->FreeTable();
     self->VisitFurniture();
   };
@@ -296,8 +291,8 @@ void NormalCustomer::OnFinishMeal() {
   const bool offline = InternetUtils::IsInternetNotAvailable();
   api->ServeRecipe(
       static_cast<int>(id), tableID, recipeID,
-      [self, stillHere, shellPoint](const ServeRecipeItemData& answer) {
-        if (!stillHere()) return;
+      [self, shellPoint](const ServeRecipeItemData& answer) {
+        if (!self) return;
         self->idServe = answer.shellServeID;
         engine::Messenger::Broadcast(RestaurantEvent::CustomerServed);
         CustomerControllerNormal* normal = self->Normal();

@@ -125,8 +125,8 @@ void RestaurantController::ShowFurnitureItemAfterBuy(int furnitureId, const std:
   GetFurnitureToUnlock(static_cast<FurnitureId>(furnitureId), styleName, incentiveStyleID, incentiveShellReward);
 }
 
-void RestaurantController::OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant,
-                                                  int incentiveStyleID, int incentiveShellReward) {
+void RestaurantController::OnChangeFurnitureStyle(const FurnitureStyleChange& change) {
+  const auto& [furnitureId, styleName, isRestaurant, incentiveStyleID, incentiveShellReward] = change;
   if (!isRestaurant) return;
   GetFurnitureToChangeStyle(static_cast<FurnitureId>(furnitureId), styleName, incentiveStyleID, incentiveShellReward);
 }

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "server/Records/FurnitureRecords.h"
 
+struct FurnitureStyleChange;
 class TableController;
 class FurnitureUnlockEvent;
 
@@ -88,8 +89,7 @@ class RestaurantController : public engine::Component {
   void RestaurantShowFurnitureAtGameStarting(const std::vector<FurnitureItem>& items);
   void ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName, int incentiveStyleID,
                                  int incentiveShellReward);
-  void OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int incentiveStyleID,
-                              int incentiveShellReward);
+  void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
   void GetFurnitureToActive(FurnitureId furnitureId, const std::string& styleName, int incentiveStyleID,
                             int incentive_ShellReward);
   void GetFurnitureToUnlock(FurnitureId furnitureId, const std::string& styleName, int incentiveStyleID,

@@ -124,7 +124,7 @@ void StoveController::HideEffects() {
 
 void StoveController::SetStoveServingToTheCustomer(NormalCustomer* customer) {
   customerThisStoveIsServing = customer;
-  customerSerial_ = customer != nullptr ? customer->serial() : 0;
+  cookingFor_ = customer;
 }
 
 void StoveController::InitStove_FirstTimeOfGame() {
@@ -213,7 +213,7 @@ void StoveController::ServeFood() {
   // Only the customer the dish was cooked for eats it: a pooled object that
   // has become another customer meanwhile is left alone.
   NormalCustomer* customer = customerThisStoveIsServing.get();
-  if (!firstTutorial && customer != nullptr && customer->serial() == customerSerial_) customer->Eat(recipeIDServing);
+  if (!firstTutorial && customer != nullptr && customer == cookingFor_.get()) customer->Eat(recipeIDServing);
   recipeIDServing = 0;
   if (gameObject->activeInHierarchy()) {
     SetCustomerThisStoveServingNull();

@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/pool/PoolRef.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -104,6 +105,6 @@ class StoveController : public engine::Component {
   void RevealDish(float seconds, std::function<void()> done);
   engine::Routine WaitToServe();
   void HideEffects();
-  std::uint64_t customerSerial_ = 0;  // the serving customer's life, so a reused object is not fed
+  engine::PoolRef<NormalCustomer> cookingFor_;  // that customer's visit, so a reused object is not fed
   bool listening_ = false;
 };

@@ -1,6 +1,7 @@
 #include "restaurant/TableController.h"
 
 #include "engine/Engine.h"
+#include "engine/pool/PoolRef.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "frame/DebugUtil.h"
@@ -78,12 +79,11 @@ void TableController::PlayEatingAnim(int recipeID) {
       .SetTarget(this);
   // The meal ends for the customer who sat down to it: one who has left
   // meanwhile is not reported, nor is one who took the seat after it.
-  engine::Ref<NormalCustomer> diner = customerIsServingByThis;
-  const std::uint64_t life = diner ? diner->serial() : 0;
+  engine::PoolRef<NormalCustomer> diner(customerIsServingByThis.get());
   meal_.Cancel();
-  meal_ = engine::Timers::Register(EATING_TIME, [self, diner, life] {
+  meal_ = engine::Timers::Register(EATING_TIME, [self, diner] {
     if (!self) return;
     if (self->_foodIcon) self->_foodIcon->SetEnabled(false);
-    if (diner && diner->serial() == life && self->customerIsServingByThis == diner.get()) diner->OnFinishMeal();
+    if (diner && self->customerIsServingByThis == diner.get()) diner->OnFinishMeal();
   }, this);
 }

@@ -459,8 +459,8 @@ void DataManager::ReceiveEventStaff_RestStateChanged(int staffID, bool isResting
   }
 }
 
-void DataManager::OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant,
-                                         int /*incentiveStyleID*/, int /*incentiveShellReward*/) {
+void DataManager::OnChangeFurnitureStyle(const FurnitureStyleChange& change) {
+  const auto& [furnitureId, styleName, isRestaurant, incentiveStyleID, incentiveShellReward] = change;
   auto& items = isRestaurant ? profileData.restaurants : profileData.kitchens;
   for (auto& item : items) {
     if (item.id == furnitureId) item.styleName = styleName;

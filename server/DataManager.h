@@ -29,6 +29,7 @@
 #include "server/Records/StaffRecords.h"
 #include "server/SavedCustomers.h"
 
+struct FurnitureStyleChange;
 class FirebaseDbManager;
 
 class DataManager : public engine::Component {
@@ -275,8 +276,7 @@ class DataManager : public engine::Component {
 
   // ---- message listeners
   void ReceiveEventStaff_RestStateChanged(int staffID, bool isResting);
-  void OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int incentiveStyleID,
-                              int incentiveShellReward);
+  void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
 
  private:
   void LoadProfileCopy();

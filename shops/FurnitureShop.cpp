@@ -1,11 +1,16 @@
 // The furniture shops' frame, tabs, grid, left column and info window.
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Assets.h"
+#include "engine/Log.h"
 #include "engine/MessageBus.h"
 #include "engine/Timers.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +31,7 @@
 #include "server/DataManager.h"
 #include "shops/FurnitureShop.h"
 #include "shops/FurnitureView.h"
+#include "shops/ShopsContent.h"
 
 using GameData::Furniture::FurnitureItem;
 using recipeshop::ShellPrice;
@@ -138,47 +144,59 @@ AttributeTexts DecorateTexts(const std::string& name, float current, float next)
 
 }  // namespace furnitureshop
 
+namespace {
+constexpr std::string_view kPlacesFile = "content/client/furniture_places.json";
+}  // namespace
+
+FurniturePlace FurniturePlace::Read(std::string_view text, std::string_view which) {
+  const std::string where = fmt::format("The furniture places ({}), {}: ", kPlacesFile, which);
+  try {
+    const auto doc = nlohmann::json::parse(text);
+    const auto& p = doc.at(std::string(which));
+    FurniturePlace place;
+    place.restaurant = which == "restaurant";
+    place.tableTab = p.at("table_tab").get<int>();
+    place.firstTabId = p.at("first_tab").get<int>();
+    place.secondTabId = p.at("second_tab").get<int>();
+    place.wallId = p.at("wall").get<int>();
+    place.floorId = p.at("floor").get<int>();
+    for (const auto& s : p.at("slots")) {
+      FurnitureSlot slot{s.at("tab").get<int>(), s.at("toggle").get<int>(), s.at("category").get<int>(),
+                         s.at("attribute").get<bool>(), s.at("caption").get<std::string>()};
+      if (slot.tab < 2 || slot.tab > 4) throw std::runtime_error(fmt::format("a slot is on tab {} (2 to 4)", slot.tab));
+      if (slot.toggle < 0) throw std::runtime_error(fmt::format("a slot has toggle {}", slot.toggle));
+      place.slots.push_back(std::move(slot));
+    }
+    if (place.slots.empty()) throw std::runtime_error("no slots");
+    return place;
+  } catch (const std::exception& e) {
+    throw std::runtime_error(where + e.what());
+  }
+}
+
+namespace {
+FurniturePlace LoadPlace(std::string_view which) {
+  for (const auto& file : shopscontent::EmbeddedContent()) {
+    if (file.name != "furniture_places.json") continue;
+    try {
+      return FurniturePlace::Read(file.text, which);
+    } catch (const std::exception& e) {
+      engine::Log::Error(e.what());
+      return {};
+    }
+  }
+  engine::Log::Error(fmt::format("The furniture places ({}) are missing.", kPlacesFile));
+  return {};
+}
+}  // namespace
+
 const FurniturePlace& FurniturePlace::Restaurant() {
-  static const FurniturePlace place{
-      .restaurant = true,
-      .tableTab = 16,
-      .firstTabId = 16,
-      .secondTabId = 17,
-      .wallId = 189,
-      .floorId = 190,
-      .slots = {{2, 0, 21, false, "Wall"},
-                {2, 1, 22, false, "Floor"},
-                {3, 0, 24, true, "Wall Decor 1"},
-                {3, 1, 25, true, "Wall Decor 2"},
-                {3, 2, 23, false, "Window"},
-                {3, 3, 26, false, "Door"},
-                {4, 0, 27, true, "Rug"},
-                {4, 1, 28, true, "Decor 1"},
-                {4, 2, 29, true, "Decor 2"},
-                {4, 3, 30, true, "Decor 3"},
-                {4, 4, 31, true, "Decor 4"},
-                {4, 5, 41, true, "Decor 5"}}};
+  static const FurniturePlace place = LoadPlace("restaurant");
   return place;
 }
 
 const FurniturePlace& FurniturePlace::Kitchen() {
-  static const FurniturePlace place{
-      .restaurant = false,
-      .tableTab = 32,
-      .firstTabId = 32,
-      .secondTabId = 33,
-      .wallId = 211,
-      .floorId = 212,
-      .slots = {{2, 0, 37, false, "Wall"},
-                {2, 1, 38, false, "Floor"},
-                {3, 0, 39, true, "Wall Decor 1"},
-                {3, 1, 40, true, "Wall Decor 2"},
-                {3, 2, 48, false, "Window"},
-                {4, 0, 43, true, "Decor 1"},
-                {4, 1, 44, true, "Decor 2"},
-                {4, 2, 45, true, "Decor 3"},
-                {4, 3, 46, true, "Decor 4"},
-                {4, 4, 47, true, "Decor 5"}}};
+  static const FurniturePlace place = LoadPlace("kitchen");
   return place;
 }
 
@@ -336,8 +354,8 @@ void ShowFurnitureDetailBtn::ShowFurnitureItemAfterBuy(int furnitureId, const st
   }
 }
 
-void ShowFurnitureDetailBtn::OnChangeFurnitureStyle(int furnitureId, const std::string&, bool, int, int) {
-  if (data && data->id == furnitureId) LoadPicture();
+void ShowFurnitureDetailBtn::OnChangeFurnitureStyle(const FurnitureStyleChange& change) {
+  if (data && data->id == change.furnitureId) LoadPicture();
 }
 
 void ShowFurnitureDetailBtn::OnPressShowFurnitureDetail() {

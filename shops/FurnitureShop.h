@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
@@ -40,6 +41,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+struct FurnitureStyleChange;
 class FurnitureShopView;
 class FurnitureStyleCellView;
 class StyleComponentInLeftSide;
@@ -90,13 +92,14 @@ AttributeTexts DecorateTexts(const std::string& name, float current, float next)
 std::string NextAttributeText(const std::string& name, float change);
 }  // namespace furnitureshop
 
-// The place a shop sells for: its view, its category ids and its slots.
+// The place a shop sells for: its view, its category ids and its slots, as
+// content/client/furniture_places.json gives them.
 struct FurnitureSlot {
   int tab = 0;          // 2, 3 or 4
   int toggle = 0;       // left toggle of the slot
   int categoryId = 0;   // the child category whose first item the slot holds
   bool attribute = false;
-  const char* caption = "";
+  std::string caption;
 };
 struct FurniturePlace {
   bool restaurant = true;
@@ -108,6 +111,9 @@ struct FurniturePlace {
   std::vector<FurnitureSlot> slots;
   static const FurniturePlace& Restaurant();
   static const FurniturePlace& Kitchen();
+  // The place `which` ("restaurant" or "kitchen") from the text of the places
+  // file; a malformed text throws std::runtime_error saying what is wrong.
+  static FurniturePlace Read(std::string_view text, std::string_view which);
 };
 
 // The message and confirm window of a shop.
@@ -167,8 +173,7 @@ class ShowFurnitureDetailBtn : public engine::Component {
   void SetUp_ItemWasPurchased();
   void UpdateStatAfter_UpgradeAtDetailPanel(const FurnitureItemRef& item);
   void ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName, int styleId, int shells);
-  void OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int styleId,
-                              int shells);
+  void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
   void OnPressShowFurnitureDetail();
 
  private:
@@ -321,8 +326,7 @@ class RFurnitureDetail : public ShopPanel {
 
   void Awake() override;
   void OnDestroy() override;
-  void OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int styleId,
-                              int shells);
+  void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
 
  private:
   void CallApiTo_UnlockItem(int price);
@@ -356,8 +360,7 @@ class FurnitureDecorateShop : public ShopPanel {
   void ShowDecorateItemBySwitching();
   void ShowTheAttribute();
   void Buy_DecorateItem();
-  void OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int styleId,
-                              int shells);
+  void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
   void OnChangeDecorateStyleButtonView(int furnitureID, const std::string& styleName);
 
  private:

@@ -303,8 +303,8 @@ void RFurnitureDetail::UnlockSuccess() {
   view->AddToPlayerList(bought);
 }
 
-void RFurnitureDetail::OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant, int,
-                                              int) {
+void RFurnitureDetail::OnChangeFurnitureStyle(const FurnitureStyleChange& change) {
+  const auto& [furnitureId, styleName, isRestaurant, styleId, shells] = change;
   if (!detail || !view || isRestaurant != view->isRestaurant() || detail->id != furnitureId) return;
   const std::string style = styleName.empty() && isRestaurant ? std::string(kWooden) : styleName;
   detail->styleName = style;
@@ -743,8 +743,8 @@ void FurnitureDecorateShop::UnlockSuccess() {
   view->AddToPlayerList(item);
 }
 
-void FurnitureDecorateShop::OnChangeFurnitureStyle(int furnitureId, const std::string& styleName, bool isRestaurant,
-                                                   int, int) {
+void FurnitureDecorateShop::OnChangeFurnitureStyle(const FurnitureStyleChange& change) {
+  const auto& [furnitureId, styleName, isRestaurant, styleId, shells] = change;
   if (!view || isRestaurant != view->isRestaurant() || !selectingFurnitureData) return;
   if (selectingFurnitureData->id != furnitureId) return;
   selectingFurnitureData->styleName = styleName;

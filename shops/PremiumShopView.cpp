@@ -18,7 +18,7 @@
 #include "server/DataManager.h"
 #include "shops/AdsManager.h"
 #include "shops/MoreFreePearlWatchingAd.h"
-#include "shops/ObjectPool.h"
+#include "engine/pool/ObjectPool.h"
 #include "shops/PremiumShopCellView.h"
 
 using GameData::PremiumShopCate;
@@ -50,7 +50,7 @@ engine::Routine FlyOnePearl(engine::Ref<PremiumShopView> view, int index, engine
   if (!view || !item) co_return;
   item->SetActive(true);
   const engine::Vector3 to = view->pearlEndPosition ? view->pearlEndPosition->position() : from;
-  engine::Ref<ObjectPool> pool = view->flyingItemsPool;
+  engine::Ref<engine::ObjectPool> pool = view->flyingItemsPool;
   engine::Tweens::Move(item->transform, to, PremiumShopView::FlyingDuration)
       .SetEase(engine::Ease::InOutQuad)
       .OnComplete([item, pool, endAction] {

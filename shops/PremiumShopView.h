@@ -27,7 +27,9 @@
 class LoadingPopupView;
 class MoreFreePearlWatchingAd;
 class ConfirmBuyingPS;
+namespace engine {
 class ObjectPool;
+}  // namespace engine
 class PremiumShopCellView;
 
 // One category tab.
@@ -70,7 +72,7 @@ class PremiumShopView : public Utilities::UI_Manager_System::BaseView {
   engine::Ref<MoreFreePearlWatchingAd> moreFreePearlWindow;
   engine::Ref<ConfirmBuyingPS> confirmBuyingPS;
   std::vector<GameData::PremiumShopCate> shopData;
-  engine::Ref<ObjectPool> flyingItemsPool;
+  engine::Ref<engine::ObjectPool> flyingItemsPool;
   float spread = 0.0f;
   engine::Ref<engine::RectTransform> pearlEndPosition;
 

@@ -31,7 +31,7 @@
 #include "shops/DailySignInRewardView.h"
 #include "shops/MissionView.h"
 #include "shops/MoreFreePearlWatchingAd.h"
-#include "shops/ObjectPool.h"
+#include "engine/pool/ObjectPool.h"
 #include "shops/PremiumShopCellView.h"
 #include "shops/PremiumShopView.h"
 #include "shops/ShopsContent.h"
@@ -366,9 +366,11 @@ void BuildPremiumShop(GameObject& root) {
   BuildLists(root, view);
 
   GameObject* pool = Stretch("PearlPool", root.transform);
-  auto* pearls = pool->AddComponent<ObjectPool>();
-  pearls->prefab = ShopViewPrefabs::FlyingPearl;
+  auto* pearls = pool->AddComponent<engine::ObjectPool>();
+  pearls->prefabKey = ShopViewPrefabs::FlyingPearl;
   pearls->capacity = PremiumLayout().pearlPoolCapacity;
+  pearls->whenFull = engine::ObjectPool::WhenFull::TakeAllBack;  // the newest pearls fly
+  pearls->activateOnSpawn = false;  // each shows when its turn comes
   view->flyingItemsPool = pearls;
   view->spread = PremiumLayout().pearlSpread;
 

@@ -4,6 +4,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -52,13 +53,19 @@ GameObject* ObjectPool::Spawn(Vector3 position, Transform* parent) {
   } else if (totalCount() < capacity) {
     go = Make();
     if (go == nullptr) return nullptr;
+  } else if (whenFull == WhenFull::TakeAllBack && capacity > 0) {
+    DespawnAll();
+    if (idle_.empty()) return nullptr;
+    go = idle_.back().get();
+    idle_.pop_back();
   } else {
     return nullptr;  // all out: nothing in use is ever taken back
   }
   go->transform->SetParent(parent != nullptr ? parent : transform, false);
   go->transform->SetPosition(position);
   spawned_.emplace_back(go);
-  go->SetActive(true);
+  go->spawnGeneration_ = ++lastGeneration_;
+  if (activateOnSpawn) go->SetActive(true);
   Tell(go, [](IPoolable* p) { p->OnSpawned(); });
   return go;
 }
@@ -74,6 +81,7 @@ bool ObjectPool::Despawn(GameObject* go) {
   }
   spawned_.erase(it);
   Tell(go, [](IPoolable* p) { p->OnDespawned(); });
+  Tweens::Kill(go->transform);
   go->SetActive(false);
   go->transform->SetParent(transform, false);
   idle_.emplace_back(go);

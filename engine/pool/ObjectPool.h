@@ -1,15 +1,27 @@
 #pragma once
 // A pool of reusable objects of one kind (customers of one id, shells, ink,
-// trash, hearts, flying icons), as a component on the object that keeps the
-// idle ones. Objects come from a prefab key or a factory. At most
-// `capacity` exist at once; a pool whose objects are all out gives nothing
-// (Spawn returns null) and never takes back an object that is in use.
+// trash, hearts, pearls, flying icons), as a component on the object that
+// keeps the idle ones. Objects come from a prefab key or a factory.
 //
-// Spawn activates an idle object (or makes one) under the given parent at
-// the given place; Despawn deactivates it and puts it back under the pool.
-// Components on a pooled object that implement IPoolable hear both. An
-// object destroyed while out simply leaves the pool; the idle ones go with
+// At most `capacity` exist at once. What a full pool does when asked for
+// one more is its policy, `whenFull`:
+//   GiveNothing  (the default) Spawn returns null; an object in use is never
+//                taken back. For objects with a life of their own: customers,
+//                shells, ink, trash, flying icons.
+//   TakeAllBack  every object out is returned first, then one is handed out
+//                again. For short effects where the newest matters and the
+//                oldest may be cut short: the promote hearts, the pearls.
+//
+// Spawn puts an idle object (or a new one) under the given parent at the
+// given place and, unless `activateOnSpawn` is off (the caller shows it when
+// it is ready), activates it. Each spawn gives the object a new spawn
+// generation (GameObject::spawnGeneration), which PoolRef reads to tell the
+// object handed out from the same object handed out again later.
+// Despawn stops the object's tweens, deactivates it and puts it back under
+// the pool. Components on a pooled object that implement IPoolable hear both.
+// An object destroyed while out simply leaves the pool; the idle ones go with
 // the pool's object.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,12 +40,15 @@ class IPoolable {
 
 class ObjectPool : public Component {
  public:
+  enum class WhenFull { GiveNothing, TakeAllBack };
   using Factory = std::function<GameObject*(Transform* parent)>;
   std::string prefabKey;  // used when there is no factory
   Factory factory;
   int capacity = 10;
+  WhenFull whenFull = WhenFull::GiveNothing;
+  bool activateOnSpawn = true;
 
-  // Null when every object is out (capacity reached) or none can be made.
+  // Null when none can be made, or when the pool is full and gives nothing.
   GameObject* Spawn(Vector3 position, Transform* parent = nullptr);
   // False, with a warning, for an object that is not out from this pool.
   bool Despawn(GameObject* go);
@@ -53,6 +68,7 @@ class ObjectPool : public Component {
 
   mutable std::vector<Ref<GameObject>> spawned_;
   mutable std::vector<Ref<GameObject>> idle_;
+  static inline std::uint64_t lastGeneration_ = 0;
 };
 
 }  // namespace engine

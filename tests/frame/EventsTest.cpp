@@ -44,6 +44,10 @@ std::function<void(std::string&)> Listen(const char* id) {
       ((seen += " " + [](const auto& v) {
           if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>) return Str(v);
           else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return v;
+          else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, FurnitureStyleChange>) {
+            return std::to_string(v.furnitureId) + " " + v.styleName + " " + Str(v.isStayInRestaurant) + " " +
+                   std::to_string(v.styleID) + " " + std::to_string(v.incentiveShellReward);
+          }
           else return std::to_string(v);
         }(args)),
        ...);
@@ -67,7 +71,7 @@ class EventsTest : public ::testing::Test {
 
 TEST_F(EventsTest, EveryTypedSenderDeliversItsIdWithItsArgumentTypes) {
   const std::vector<SenderCase> cases = {
-      {"ChangeFurnitureStyle", "ChangeFurnitureStyle", Listen<int, std::string, bool, int, int>("ChangeFurnitureStyle"),
+      {"ChangeFurnitureStyle", "ChangeFurnitureStyle", Listen<FurnitureStyleChange>("ChangeFurnitureStyle"),
        [] { BroadCastEvent::ChangeFurnitureStyle(12, "Wooden", true, 3, 40); }, "called 12 Wooden true 3 40"},
       {"Broadcast_GoodAlert", "GoodAlert", Listen<bool>("GoodAlert"), [] { BroadCastEvent::Broadcast_GoodAlert(true); },
        "called true"},

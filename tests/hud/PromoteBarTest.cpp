@@ -39,7 +39,7 @@ class PromoteBarTest : public HudTest {
     bar->_promoteBarBtn->onClick.Invoke();
     eng().RunSeconds(0.07f);
   }
-  static std::vector<PromoteHeart*> Flying(ObjectPool* pool) {
+  static std::vector<PromoteHeart*> Flying(engine::ObjectPool* pool) {
     std::vector<PromoteHeart*> out;
     for (auto* h : pool->GetComponentsInChildren<PromoteHeart>()) out.push_back(h);
     return out;

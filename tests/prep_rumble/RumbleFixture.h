@@ -14,6 +14,7 @@
 #include "engine/input/InputDriver.h"
 #include "prep_rumble/BoardItems.h"
 #include "prep_rumble/Clearance.h"
+#include "prep_rumble/Jelly.h"
 #include "prep_rumble/Obstacles.h"
 #include "prep_rumble/Orders.h"
 #include "prep_rumble/RoundSelector.h"

@@ -174,19 +174,15 @@ TEST_F(KitchenTest, KitchenStylesChangeOnlyTheKitchen) {
     }
     return names;
   };
-  engine::Messenger::Broadcast<int, std::string, bool, int, int>(BuyItemEvent::ChangeFurnitureStyle, 211, "Jungle",
-                                                                   false, 0, 0);
-  engine::Messenger::Broadcast<int, std::string, bool, int, int>(BuyItemEvent::ChangeFurnitureStyle, 212, "Kawaii",
-                                                                   false, 0, 0);
+  engine::Messenger::Broadcast(BuyItemEvent::ChangeFurnitureStyle, FurnitureStyleChange{211, "Jungle", false, 0, 0});
+  engine::Messenger::Broadcast(BuyItemEvent::ChangeFurnitureStyle, FurnitureStyleChange{212, "Kawaii", false, 0, 0});
   EXPECT_EQ(shown(RestaurantOrKitchen::Kitchen, WallOrFloor::Wall), (std::vector<std::string>{"Jungle"}));
   EXPECT_EQ(shown(RestaurantOrKitchen::Kitchen, WallOrFloor::Floor), (std::vector<std::string>{"Kawaii"}));
   EXPECT_EQ(shown(RestaurantOrKitchen::Restaurant, WallOrFloor::Wall), (std::vector<std::string>{"Wooden"}));
   // The dining room's message changes nothing here; a stove's style reaches its fire.
-  engine::Messenger::Broadcast<int, std::string, bool, int, int>(BuyItemEvent::ChangeFurnitureStyle, 201, "Rustic",
-                                                                   true, 0, 0);
+  engine::Messenger::Broadcast(BuyItemEvent::ChangeFurnitureStyle, FurnitureStyleChange{201, "Rustic", true, 0, 0});
   EXPECT_EQ(stove->stoveStyleName, "Wooden");
-  engine::Messenger::Broadcast<int, std::string, bool, int, int>(BuyItemEvent::ChangeFurnitureStyle, 201, "Rustic",
-                                                                   false, 20108, 3);
+  engine::Messenger::Broadcast(BuyItemEvent::ChangeFurnitureStyle, FurnitureStyleChange{201, "Rustic", false, 20108, 3});
   EXPECT_EQ(stove->stoveStyleName, "Rustic");
   EXPECT_EQ(stove->fireCookingEffect->styleName, "Rustic");
   EXPECT_EQ(stove->kitchenFo->incentiveShellReward, 3);

@@ -115,7 +115,7 @@ TEST_F(RefusalTest, ARefusedServeReportFreesTheTableAndPaysNoShell) {
 // A room whose incentive furniture pays nothing would keep a fed customer
 // walking from piece to piece for ever: it leaves instead.
 TEST_F(RefusalTest, FurnitureThatPaysNothingSendsTheFedCustomerOut) {
-  Master()->restaurantController->OnChangeFurnitureStyle(196, "Wooden", true, 0, 0);
+  Master()->restaurantController->OnChangeFurnitureStyle({196, "Wooden", true, 0, 0});
   NormalCustomer* customer = ToTheTable();
   ASSERT_TRUE(RunUntil([&] { return customer->currentState == State::LeaveRestaurant; }, 30));
   EXPECT_EQ(Received("v2/shop/53/serve"), 1) << "after its meal";

@@ -5,6 +5,7 @@
 // calls that leave the shop usable and the item as it was.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ class FurnitureShopTest : public ShopsTest {
     SignInAndRead();
     server_.RecordRequests(true);
     engine::Messenger::AddListener(BuyItemEvent::ChangeFurnitureStyle,
-                                   [this](int id, std::string style, bool restaurant, int, int) {
-                                     changed_.push_back(std::to_string(id) + " " + style + (restaurant ? " r" : " k"));
+                                   [this](const FurnitureStyleChange& c) {
+                                     changed_.push_back(std::to_string(c.furnitureId) + " " + c.styleName +
+                                                        (c.isStayInRestaurant ? " r" : " k"));
                                    });
     engine::Messenger::AddListener(BuyItemEvent::ShowFurnitureItemAfterBuy,
                                    [this](int id, std::string style, int, int) {
@@ -558,6 +560,57 @@ TEST_F(FurnitureShopTest, TheNoNetworkDialogReleasesTheBusyFlag) {
   checker->OnOk();  // the network is back and the game runs on
   eng().RunSeconds(FurnitureView::Duration + 0.01f);
   EXPECT_FALSE(FurnitureView::IsInProcessing);
+}
+
+// The places file: the shipped one gives both shops their slots, and a
+// malformed one is refused with the file, the place and the fault named.
+TEST(FurniturePlacesTest, TheShippedPlacesReadAndAMalformedFileIsRefusedSayingWhy) {
+  const FurniturePlace& dining = FurniturePlace::Restaurant();
+  ASSERT_EQ(dining.slots.size(), 12u);
+  EXPECT_TRUE(dining.restaurant);
+  EXPECT_EQ(dining.slots[2].categoryId, 24);
+  EXPECT_EQ(dining.slots[2].caption, "Wall Decor 1");
+  EXPECT_EQ(dining.slots[11].categoryId, 41);
+  const FurniturePlace& kitchen = FurniturePlace::Kitchen();
+  ASSERT_EQ(kitchen.slots.size(), 10u);
+  EXPECT_FALSE(kitchen.restaurant);
+  EXPECT_EQ(kitchen.wallId, 211);
+
+  const std::string place = R"("table_tab": 16, "first_tab": 16, "second_tab": 17, "wall": 189, "floor": 190)";
+  const std::string slot = R"({"tab": 2, "toggle": 0, "category": 21, "attribute": false, "caption": "Wall"})";
+  const FurniturePlace good =
+      FurniturePlace::Read(R"({"restaurant": {)" + place + R"(, "slots": [)" + slot + "]}}", "restaurant");
+  ASSERT_EQ(good.slots.size(), 1u);
+  EXPECT_EQ(good.slots[0].caption, "Wall");
+  struct Case {
+    std::string text;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {R"({"restaurant": {)" + place + R"(, "slots": [)", "parse error"},
+      {R"({"kitchen": {)" + place + R"(, "slots": [)" + slot + "]}}", "restaurant"},
+      {R"({"restaurant": {"table_tab": 16, "slots": [)" + slot + "]}}", "first_tab"},
+      {R"({"restaurant": {)" + place + R"(, "slots": [{"tab": 2, "toggle": 0, "attribute": false, "caption": "W"}]}})",
+       "category"},
+      {R"({"restaurant": {)" + place + R"(, "slots": [{"tab": 2, "toggle": 0, "category": "21", "attribute": false,
+       "caption": "W"}]}})",
+       "number"},
+      {R"({"restaurant": {)" + place + R"(, "slots": [{"tab": 7, "toggle": 0, "category": 21, "attribute": false,
+       "caption": "W"}]}})",
+       "tab 7"},
+      {R"({"restaurant": {)" + place + R"(, "slots": []}})", "no slots"},
+  };
+  for (const Case& c : cases) {
+    try {
+      FurniturePlace::Read(c.text, "restaurant");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("content/client/furniture_places.json"), std::string::npos) << what;
+      EXPECT_NE(what.find("restaurant"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.why), std::string::npos) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/pool/PoolRef.h"
+#include "engine/tween/Tween.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;
@@ -87,6 +89,65 @@ TEST_F(ObjectPoolTest, APoolWithNothingToMakeSaysSo) {
   EXPECT_TRUE(Logged("could not make an object"));
   empty->prefabKey = "NoSuchPrefab";
   EXPECT_EQ(empty->Prewarm(2), 0);
+}
+
+// The other policy: a full pool takes every object back and hands one out
+// again, and a pool that does not activate leaves showing to the caller.
+TEST_F(ObjectPoolTest, AFullPoolThatTakesAllBackHandsOutAgainAndStopsTheirTweens) {
+  pool->whenFull = ObjectPool::WhenFull::TakeAllBack;
+  pool->activateOnSpawn = false;
+  GameObject* a = pool->Spawn({1, 0, 0}, floor->transform);
+  GameObject* b = pool->Spawn({2, 0, 0}, floor->transform);
+  GameObject* c = pool->Spawn({3, 0, 0}, floor->transform);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_FALSE(a->activeSelf()) << "the caller shows it";
+  EXPECT_EQ(a->transform->parent(), floor->transform);
+  a->SetActive(true);
+  bool finished = false;
+  engine::Tweens::Move(a->transform, {9, 9, 0}, 1.0f).OnComplete([&] { finished = true; });
+
+  GameObject* d = pool->Spawn({4, 0, 0}, floor->transform);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(made, 3) << "reused, never above the capacity";
+  EXPECT_EQ(pool->spawnedCount(), 1) << "all were taken back first";
+  EXPECT_EQ(d->transform->position(), (engine::Vector3{4, 0, 0}));
+  for (GameObject* go : {a, b, c}) {
+    if (go != d) EXPECT_EQ(go->transform->parent(), pool->transform);
+  }
+  EXPECT_FALSE(a->activeSelf());
+  // Handed out and shown again, it stays where it was put: the flight of its
+  // last use does not go on.
+  GameObject* again = nullptr;
+  for (int i = 0; i < 2 && again != a; ++i) again = pool->Spawn({5, 5, 0}, floor->transform);
+  ASSERT_EQ(again, a);
+  a->SetActive(true);
+  for (int i = 0; i < 90; ++i) eng().Step(1.0f / 60);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(a->transform->position(), (engine::Vector3{5, 5, 0}));
+}
+
+// A PoolRef is the object's one use: it reads null once the object was
+// returned and handed out again, or destroyed; a returned object not yet
+// reused is still the same use.
+TEST_F(ObjectPoolTest, APoolReferenceEndsWhenItsObjectIsReusedOrDestroyed) {
+  pool->capacity = 1;
+  GameObject* go = pool->Spawn({0, 0, 0}, floor->transform);
+  ASSERT_NE(go, nullptr);
+  engine::PoolRef<Shell> first(go->GetComponent<Shell>());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->spawned, 1);
+  ASSERT_TRUE(pool->Despawn(go));
+  EXPECT_EQ(first.get(), go->GetComponent<Shell>()) << "returned, not yet in another use";
+
+  ASSERT_EQ(pool->Spawn({0, 0, 0}, floor->transform), go);
+  EXPECT_EQ(first.get(), nullptr) << "the same object in its next use";
+  engine::PoolRef<Shell> second(go->GetComponent<Shell>());
+  EXPECT_TRUE(second);
+
+  GameObject::Destroy(go);
+  eng().Step(1.0f / 60);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(engine::PoolRef<Shell>(nullptr));
 }
 
 }  // namespace
