@@ -1,7 +1,7 @@
 // The cabin tutorial against the real cabin scene and the local game server:
 // its 27 steps from the ship's menu to the bear, the darkening layer, the
-// purchase that opens step 11, and the skip that shows at the bed when the
-// player cannot pay for it.
+// purchase that opens step 11, and the bed a player who cannot pay for it is
+// given.
 #include <functional>
 
 #include "engine/Assets.h"
@@ -10,6 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ViewManager.h"
+#include "frame/Widgets/Banners.h"
+#include "frame/Widgets/CommonViews.h"
+#include "server/Records/ProfileRecords.h"
 #include "tests/cabin/CabinFixture.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/ViewTutorialMappingController.h"
@@ -28,6 +31,7 @@ class CabinTutorialTest : public CabinTest {
     intros_ = serviceObject_->AddComponent<IntroController>();
     ddol_->IntroController = intros_;
     RegisterCabinTutorialView(*views_->viewAssets);
+    RegisterCommonViews(*views_->viewAssets);
     Frames(1);  // the registry starts empty, as it does in the game
     // The ship's menu button, its travel entry and the travel pop-up's cabin
     // button, as the restaurant's HUD registers them.
@@ -104,6 +108,22 @@ class CabinTutorialTest : public CabinTest {
     Wait();
     EXPECT_EQ(Step(), 4);
     EXPECT_TRUE(Black());
+  }
+
+  // Into the shop with 10 shells, up to the buy step of the bed.
+  void ToTheBedShortOfShells() {
+    SetServerShells(10);
+    EnterTheCabin();
+    Next();
+    Next();
+    Tap(view()->_btnFurnitureShop.get());
+    Next();
+    Next();
+    ASSERT_EQ(Step(), 9);
+    EXPECT_FALSE(SkipShown());
+    Tap(BedTile());
+    ASSERT_EQ(Step(), 10);
+    EXPECT_FALSE(SkipShown());
   }
 
   ViewTutorialMappingController* registry_ = nullptr;
@@ -201,31 +221,61 @@ TEST_F(CabinTutorialTest, TheTwentySevenStepsBuyPlaceAndExplainTheBedAndSendTheB
   EXPECT_EQ(sent, 1u);
 }
 
-TEST_F(CabinTutorialTest, WithoutTheShellsForTheBedTheSkipShowsThereAndEndsTheTutorial) {
-  SetServerShells(10);
-  EnterTheCabin();
-  Next();
-  Next();
-  Tap(view()->_btnFurnitureShop.get());
-  Next();
-  Next();
-  ASSERT_EQ(Step(), 9);
-  EXPECT_TRUE(SkipShown()) << "the bed is out of reach: the skip shows";
-  Tap(BedTile());
-  ASSERT_EQ(Step(), 10);
-  EXPECT_TRUE(SkipShown());
+// "Don't worry about the funds for now": a player who cannot pay for the bed
+// gets it from the server as the tutorial's gift, with no notice under the
+// shade, and walks on to the end.
+TEST_F(CabinTutorialTest, WithoutTheShellsForTheBedTheServerGivesItAndTheTutorialGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(ToTheBedShortOfShells());
+  const int beds = pools().StorageCount(321);
   Tap(shop()->_btnBuy.get());
   Settle();
   Wait(1.0f);
-  EXPECT_EQ(closeInfo_, 0) << "a refused purchase shows no step 11";
-  EXPECT_EQ(NoticeText(), "Not enough shells!");
-  EXPECT_TRUE(SkipShown()) << "the skip stays for the player to leave";
+  EXPECT_EQ(NoticeText(), "") << "no window under the shade";
+  EXPECT_EQ(data_->shell, 10) << "nothing paid";
+  ASSERT_EQ(Step(), 11);
+  EXPECT_EQ(pools().StorageCount(321), beds + 1);
+  EXPECT_EQ(closeInfo_, 1);
+  Next();
+  Tap(shop()->_btnClose.get());
+  Tap(view()->_btnStorage.get());
+  Seconds(0.7f);
+  for (int i = 0; i < 3; ++i) Next();
+  ASSERT_EQ(Step(), 17);
+  DragFromStorage(321, CellCentre(FloorOf(1), 3, 3));
+  Wait();
+  ASSERT_EQ(Step(), 18);
+  for (int i = 0; i < 5; ++i) Next();
+  Tap(view()->_btnExitEditorMode.get());
+  for (int i = 0; i < 3; ++i) Next();
+  Settle();
+  EXPECT_EQ(ended_, 1) << "the tutorial reached its end";
+  EXPECT_EQ(shop()->tutorialGiftId, 0) << "the shop sells the bed as it sells everything again";
+}
+
+// A gift the server refuses: its reason above the shade, Buy to try again,
+// and the skip to leave.
+TEST_F(CabinTutorialTest, ARefusedGiftSaysWhyAboveTheShadeAndShowsTheSkip) {
+  bool claimed = false;
+  api_->ClaimTutorialReward("cabin", [&](const ProfileDataCurrency&) { claimed = true; }, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return claimed; }));
+  ASSERT_NO_FATAL_FAILURE(ToTheBedShortOfShells());
+  const int beds = pools().StorageCount(321);
+  Tap(shop()->_btnBuy.get());
+  Settle();
+  Wait(1.0f);
+  EXPECT_EQ(NoticeText(), "") << "no window under the shade";
+  EXPECT_EQ(closeInfo_, 0) << "step 11 does not show";
+  EXPECT_EQ(pools().StorageCount(321), beds);
+  auto* toast = dynamic_cast<ToastView*>(views_->GetView(ViewId::ToastView));
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->gameObject->activeInHierarchy());
+  EXPECT_EQ(toast->tmpMessage->text(), "This tutorial's reward was claimed already.");
+  EXPECT_TRUE(shop()->_btnBuy->interactable()) << "Buy takes another try";
+  ASSERT_TRUE(SkipShown()) << "the way out";
   Tap(Tutorial()->buttonSkips.at(static_cast<std::size_t>(Tutorial()->svSkip->currentStateIndex)).get());
-  ASSERT_TRUE(Tutorial()->popupSkip->gameObject->activeSelf());
   Tap(Tutorial()->popupSkip->buttonYes.get());
   Settle();
   EXPECT_EQ(ended_, 1);
-  EXPECT_EQ(bearAsked_, 1);
   EXPECT_EQ(intros_->currentIntroId(), ViewId::None);
 }
 
