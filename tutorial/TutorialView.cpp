@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/DDOL.h"
@@ -170,6 +171,7 @@ engine::Routine TutorialView::StepRoutine(int index) {
       engine::Log::Info(fmt::format("SplitMessage: {0} into {1} parts", step.Text, currentMessages.size()));
     }
     if (dialogState) dialogState->SetState(step.DialogStateNumber);
+    PutTheDialogBack(dialog);
     // A step without text hid the boxes: this one's shows again.
     if (dialog != nullptr) dialog->Show();
     if (dialog != nullptr && messageIdx < static_cast<int>(currentMessages.size()))
@@ -253,6 +255,7 @@ engine::Routine TutorialView::Highlight(HighlightView view) {
   }
   engine::Log::Info("CO_Highlight FOUND view: " + view.name);
   engine::Ref<engine::GameObject> kept = target;
+  KeepTheDialogOffTheTarget(target, view.pivot);
   // A tap reaches only a target on screen: one to be tapped that is still
   // hidden (a shop's cell before its list has arrived) gets its hole once it
   // shows, and the blocker stays up until then.
@@ -286,6 +289,37 @@ engine::Routine TutorialView::Highlight(HighlightView view) {
   }
   lastHighlightedView = view;
   lastHighlightedTarget = target;
+}
+
+void TutorialView::PutTheDialogBack(DialogView* box) {
+  if (box == nullptr) return;
+  auto* rect = box->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  for (const auto& [placed, at] : dialogPlaces_) {
+    if (placed.get() == box) {
+      rect->SetAnchoredPosition(at);
+      return;
+    }
+  }
+  dialogPlaces_.emplace_back(box, rect->anchoredPosition());
+}
+
+void TutorialView::KeepTheDialogOffTheTarget(engine::GameObject* target, engine::Vector2 pivot) {
+  const StepTutorial* step = currentStep();
+  if (step == nullptr || step->Text.empty() || target == nullptr) return;
+  DialogView* box = DialogOf(*step);
+  auto* rect = box != nullptr ? box->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr) return;
+  const auto c = HoleInImage::GetWorldCorners(rect);
+  const float boxLow = std::min(c[0].y, c[1].y), boxHigh = std::max(c[0].y, c[1].y);
+  const float boxLeft = std::min(c[0].x, c[3].x), boxRight = std::max(c[0].x, c[3].x);
+  const engine::Rect t = HoleInImage::TargetOnScreen(target, pivot);
+  const bool covers = boxLeft < t.xMax() && t.xMin() < boxRight && boxLow < t.yMax() && t.yMin() < boxHigh;
+  if (!covers) return;
+  // Mirrored about the middle of the screen (the box stands in a layer stretched over it).
+  const engine::Vector2 at = rect->anchoredPosition();
+  rect->SetAnchoredPosition({at.x, -at.y});
+  engine::Log::Info("The dialog box moves off " + target->name);
 }
 
 void TutorialView::RemoveLastHighlight() {

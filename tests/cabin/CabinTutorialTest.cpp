@@ -14,6 +14,8 @@
 #include "frame/Widgets/CommonViews.h"
 #include "server/Records/ProfileRecords.h"
 #include "tests/cabin/CabinFixture.h"
+#include "tests/support/LayoutChecks.h"
+#include "tutorial/HoleInImage.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/ViewTutorialMappingController.h"
 #include "tutorial/scenes/CabinTutorial.h"
@@ -32,15 +34,24 @@ class CabinTutorialTest : public CabinTest {
     ddol_->IntroController = intros_;
     RegisterCabinTutorialView(*views_->viewAssets);
     RegisterCommonViews(*views_->viewAssets);
+    views_->parentViewIntro = testsupport::PortraitViewLayer();
     Frames(1);  // the registry starts empty, as it does in the game
     // The ship's menu button, its travel entry and the travel pop-up's cabin
     // button, as the restaurant's HUD registers them.
     engine::BuildBatch batch;
     auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Hud", serviceObject_->transform);
     canvas->AddComponent<engine::Canvas>();
+    // Where the HUD has them on the portrait screen (from the lower left).
+    const engine::Vector2 places[] = {{20, 1610}, {360, 500}, {560, 900}};
+    int place = 0;
     for (const char* name : {"[tutorial-view] [button] Open Left Menu", "[tutorial-view] [button] Travel",
                              "[tutorial-view] [button] Cabin"}) {
       auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, canvas->transform);
+      auto* rect = static_cast<engine::RectTransform*>(go->transform);
+      rect->SetAnchors({0, 0}, {0, 0});
+      rect->SetPivot({0, 0});
+      rect->SetSizeDelta({140, 140});
+      rect->SetAnchoredPosition(places[place++]);
       auto* button = go->AddComponent<engine::Button>();
       button->onClick.AddListener([this, name] { hudTaps_.push_back(name); });
       registry_->AddMapper(go, name);
@@ -59,7 +70,51 @@ class CabinTutorialTest : public CabinTest {
   TutorialCabin* Tutorial() { return dynamic_cast<TutorialCabin*>(views_->GetView(ViewId::Tutorial_Cabin)); }
   int Step() { return Tutorial()->currentStepIndex; }
   // Frames until the step's routine has run (its highlight found and placed).
-  void Wait(float seconds = 0.7f) { Seconds(seconds); }
+  void Wait(float seconds = 0.7f) {
+    Seconds(seconds);
+    if (checkLayout_) ExpectStepLaidOut();
+  }
+  // What the player sees of the step on the portrait screen: its dialog box,
+  // the skip button and the finger stand apart, on the screen and off the
+  // highlighted target.
+  void ExpectStepLaidOut() {
+    const Intro::StepTutorial* step = Tutorial() != nullptr ? Tutorial()->currentStep() : nullptr;
+    if (step == nullptr || !Tutorial()->gameObject->activeInHierarchy()) return;
+    SCOPED_TRACE("step " + std::to_string(Step()));
+    using testsupport::ScreenBox;
+    const auto boxOf = [](engine::GameObject* go, const char* what) {
+      const auto c = HoleInImage::GetWorldCorners(go->GetComponent<engine::RectTransform>());
+      return ScreenBox{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                       std::max(c[0].y, c[2].y), what};
+    };
+    std::vector<ScreenBox> parts;
+    Intro::DialogView* box = Tutorial()->dialogViews.at(static_cast<std::size_t>(step->DialogStateNumber)).get();
+    if (!step->Text.empty() && box->gameObject->activeInHierarchy()) parts.push_back(boxOf(box->gameObject, "dialog box"));
+    for (const auto& skip : Tutorial()->buttonSkips) {
+      if (skip->gameObject->activeInHierarchy()) parts.push_back(boxOf(skip->gameObject, "skip button"));
+    }
+    engine::GameObject* finger = Tutorial()->holeInImage->fingerAnim.get();
+    if (finger->activeInHierarchy()) parts.push_back(boxOf(finger, "finger"));
+    engine::GameObject* target = Tutorial()->lastHighlightedTarget.get();
+    for (const ScreenBox& a : parts) {
+      EXPECT_TRUE(a.minX >= -1 && a.maxX <= 1081 && a.minY >= -1 && a.maxY <= 1921) << a.name << " leaves the screen" << Where(a);
+    }
+    if (target != nullptr && target->GetComponent<engine::RectTransform>() != nullptr) {
+      parts.push_back(boxOf(target, "highlighted target"));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const ScreenBox& a = parts[i];
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const ScreenBox& b = parts[j];
+        const bool apart = a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY;
+        EXPECT_TRUE(apart) << a.name << " overlaps " << b.name << Where(a) << Where(b);
+      }
+    }
+  }
+  static std::string Where(const testsupport::ScreenBox& b) {
+    return " [" + b.name + " x " + std::to_string(static_cast<int>(b.minX)) + ".." + std::to_string(static_cast<int>(b.maxX)) +
+           ", y " + std::to_string(static_cast<int>(b.minY)) + ".." + std::to_string(static_cast<int>(b.maxY)) + "]";
+  }
   // Presses the next button of the step's dialog box until the step changes.
   void Next() {
     const Intro::StepTutorial* step = Tutorial()->currentStep();
@@ -126,6 +181,7 @@ class CabinTutorialTest : public CabinTest {
     EXPECT_FALSE(SkipShown());
   }
 
+  bool checkLayout_ = false;
   ViewTutorialMappingController* registry_ = nullptr;
   IntroController* intros_ = nullptr;
   std::vector<engine::Button*> hud_;
@@ -137,6 +193,7 @@ class CabinTutorialTest : public CabinTest {
 };
 
 TEST_F(CabinTutorialTest, TheTwentySevenStepsBuyPlaceAndExplainTheBedAndSendTheBearOff) {
+  checkLayout_ = true;
   SetServerShells(50000);
   EnterTheCabin();
   std::vector<int> black;
