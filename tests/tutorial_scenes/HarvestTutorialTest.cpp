@@ -180,7 +180,7 @@ TEST_F(HarvestTutorialTest, TheServerGrantsTheTutorialRewardOnce) {
   EXPECT_TRUE(second.failed);
   EXPECT_EQ(second.message, "This tutorial's reward was claimed already.");
   const CallOutcome unknown = Await([&](APICaller::Action ok, APICaller::OnError error) {
-    api_->ClaimTutorialReward("cabin", [ok](const ProfileDataCurrency&) { ok(); }, error);
+    api_->ClaimTutorialReward("chirashi-mini-game", [ok](const ProfileDataCurrency&) { ok(); }, error);
   });
   EXPECT_TRUE(unknown.failed);
   ReadCurrencies();
