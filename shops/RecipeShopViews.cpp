@@ -105,7 +105,8 @@ void BuildSubCategories(GameObject& root, ShopView* view) {
     t->goGroupOn = Picture("On", go->transform, {0, -52}, {140, 16}, "sub_category_on")->gameObject;
     t->goGroupOff = Stretch("Off", go->transform);
     t->imgIcon = Picture("Icon", go->transform, {0, 26}, {56, 56});
-    t->tmpName = Label("Name", go->transform, {0, -28}, {148, 56}, 20);
+    // Small enough for the longest names in two lines ("Vegetables, Fruits & Drinks").
+    t->tmpName = Label("Name", go->transform, {0, -28}, {150, 56}, 18);
     t->tmpName->SetWordWrap(true);
     filter->toggles.emplace_back(t);
   }
