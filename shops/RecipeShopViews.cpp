@@ -378,7 +378,10 @@ void BuildRecipeShop(GameObject& root) {
   RegisterTutorialTarget(view->allShopItemPanel->showRecipeDetailButtons[1]->gameObject,
                          "[tutorial-view] [button] Item Recipe Shop 2");
   RegisterTutorialTarget(view->cateFilter->_category2Toggle->gameObject, "[tutorial-view] [toggle] Ingredient");
-  RegisterTutorialTarget(view->recipeDetailPanel->ingredientsScroller->gameObject, "[tutorial-view] [dummy] item 2");
+  // The recipe's second needed ingredient, where the list's first row shows it.
+  GameObject* second = Child("SecondIngredient", view->recipeDetailPanel->ingredientsScroller->transform, {0, 0},
+                             {450, 82}, kTop, kTopLeft);
+  RegisterTutorialTarget(second, "[tutorial-view] [dummy] item 2");
   RegisterTutorialTarget(view->ingredientDetailPanel->buyIngredientBtn->gameObject,
                          "[tutorial-view] [button] Buy Ingredient");
   RegisterTutorialTarget(view->shopWindowController->unlockUpgradeBtn->gameObject,

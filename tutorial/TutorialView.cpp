@@ -1,9 +1,13 @@
 #include "tutorial/TutorialView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/DDOL.h"
@@ -286,6 +290,7 @@ engine::Routine TutorialView::Highlight(HighlightView view) {
     if (blocker) blocker->SetActive(false);
   } else {
     ToggleButtonNextTop(view.shouldTurnOnButtonNextOnTop);
+    if (view.shouldTurnOnButtonNextOnTop) PlaceTheNextBesideTheTarget(target, view.pivot);
   }
   lastHighlightedView = view;
   lastHighlightedTarget = target;
@@ -320,6 +325,22 @@ void TutorialView::KeepTheDialogOffTheTarget(engine::GameObject* target, engine:
   const engine::Vector2 at = rect->anchoredPosition();
   rect->SetAnchoredPosition({at.x, -at.y});
   engine::Log::Info("The dialog box moves off " + target->name);
+}
+
+void TutorialView::PlaceTheNextBesideTheTarget(engine::GameObject* target, engine::Vector2 pivot) {
+  auto* rect = btnNextTop ? btnNextTop->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr || target == nullptr) return;
+  const auto c = HoleInImage::GetWorldCorners(rect);
+  const float w = std::abs(c[3].x - c[0].x), h = std::abs(c[1].y - c[0].y);
+  const engine::Vector2 centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+  const engine::Rect t = HoleInImage::TargetOnScreen(target, pivot);
+  const float screenW = static_cast<float>(engine::Screen::width());
+  const float screenH = static_cast<float>(engine::Screen::height());
+  const float gap = (holeInImage ? holeInImage->padding : 0.0f) + 0.3f * h;
+  const bool targetHigh = t.y + t.height * 0.5f > screenH * 0.5f;
+  const float y = targetHigh ? t.yMin() - gap - h * 0.5f : t.yMax() + gap + h * 0.5f;
+  const float x = std::clamp(t.xMax() - w * 0.5f, w * 0.5f, std::max(w * 0.5f, screenW - w * 0.5f));
+  rect->SetPosition(rect->position() + engine::Vector3{x - centre.x, y - centre.y, 0});
 }
 
 void TutorialView::RemoveLastHighlight() {

@@ -174,6 +174,9 @@ class TutorialView : public Utilities::UI_Manager_System::BaseView, public Tutor
   // other end of the screen; each step starts with the box where it was put.
   void KeepTheDialogOffTheTarget(engine::GameObject* target, engine::Vector2 pivot);
   void PutTheDialogBack(DialogView* box);
+  // The next button on top stands beside the highlighted target, on the side
+  // towards the middle of the screen, never over it.
+  void PlaceTheNextBesideTheTarget(engine::GameObject* target, engine::Vector2 pivot);
   std::vector<std::pair<engine::Ref<DialogView>, engine::Vector2>> dialogPlaces_;
 
   engine::RoutineHandle stepRoutine_;

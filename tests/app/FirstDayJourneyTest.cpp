@@ -16,7 +16,13 @@
 #include "restaurant/CustomerController.h"
 #include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "server/DataManager.h"
+#include "shops/RecipeShop.h"
+#include "shops/RecipeShopPanels.h"
+#include "tutorial/HoleInImage.h"
 #include "tests/app/JourneyFixture.h"
 #include "tutorial/FirstDayTutorial.h"
 #include "tutorial/IntroController.h"
@@ -68,12 +74,58 @@ class FirstDayJourneyTest : public JourneyTest {
     return shown ? t->currentStepIndex : -1;
   }
 
+  // What the player sees of the step on the portrait screen: its dialog
+  // box, the skip button, the next button on top and the finger stand apart,
+  // on the screen and off the highlighted target.
+  void ExpectStepLaidOut(int step) {
+    TutorialBuyIngredientFurniture* t = Tutorial();
+    const Intro::StepTutorial& s = t->steps[static_cast<std::size_t>(step)];
+    SCOPED_TRACE("step " + std::to_string(step));
+    struct Part {
+      engine::Rect at;
+      std::string name;
+    };
+    const auto screen = [](engine::GameObject* go) {
+      const auto c = HoleInImage::GetWorldCorners(go->GetComponent<engine::RectTransform>());
+      return engine::Rect::MinMax(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                  std::max(c[0].y, c[2].y));
+    };
+    std::vector<Part> parts;
+    if (!s.Text.empty() && t->dialogViews[0]->gameObject->activeInHierarchy())
+      parts.push_back({screen(t->dialogViews[0]->gameObject), "dialog box"});
+    for (const auto& skip : t->buttonSkips) {
+      if (skip->gameObject->activeInHierarchy()) parts.push_back({screen(skip->gameObject), "skip button"});
+    }
+    if (t->btnNextTop->gameObject->activeInHierarchy()) parts.push_back({screen(t->btnNextTop->gameObject), "next button"});
+    if (t->holeInImage->fingerAnim->activeInHierarchy())
+      parts.push_back({screen(t->holeInImage->fingerAnim.get()), "finger"});
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    for (const Part& p : parts) {
+      EXPECT_TRUE(p.at.xMin() >= -1 && p.at.xMax() <= w + 1 && p.at.yMin() >= -1 && p.at.yMax() <= h + 1)
+          << p.name << " leaves the screen";
+    }
+    if (s.HighlightViewighlightView) {
+      if (engine::GameObject* target = registry().GetGameObjectByName(s.HighlightViewighlightView->name)) {
+        parts.push_back({HoleInImage::TargetOnScreen(target, s.HighlightViewighlightView->pivot), "highlighted target"});
+      }
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const engine::Rect& a = parts[i].at;
+        const engine::Rect& b = parts[j].at;
+        const bool apart = a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() || b.yMax() <= a.yMin();
+        EXPECT_TRUE(apart) << parts[i].name << " overlaps " << parts[j].name;
+      }
+    }
+  }
+
   // Plays one step as a player would: a tap on the highlighted target, the
   // next button on top, the dialog's next, or promote presses until the bar is full.
   void PlayStep(int step) {
     TutorialBuyIngredientFurniture* t = Tutorial();
     const Intro::StepTutorial& s = t->steps[static_cast<std::size_t>(step)];
     eng().RunSeconds(0.5f);  // the page types, the shop slides open
+    ExpectStepLaidOut(step);
     if (s.HighlightViewighlightView) {
       const Intro::HighlightView& h = *s.HighlightViewighlightView;
       if (h.shouldAddClickEvent) {
@@ -126,6 +178,42 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
       continue;
     }
     played.push_back(step);
+    // The shop shows what the tutorial says: "we're just only lacking Chilli
+    // for our Spicy Yakiniku recipe".
+    if (step == 16 || step == 20) {
+      eng().RunSeconds(0.5f);
+      const Intro::StepTutorial& s = Tutorial()->steps[static_cast<std::size_t>(step)];
+      engine::GameObject* cell = registry().GetGameObjectByName(s.HighlightViewighlightView->name);
+      ASSERT_NE(cell, nullptr);
+      auto* shown = cell->GetComponent<ShowRecipeDetailButton>();
+      ASSERT_TRUE(shown != nullptr && shown->currentItem);
+      EXPECT_EQ(shown->currentItem->name, step == 16 ? "Spicy Yakiniku" : "Chilli");
+      if (step == 16) EXPECT_EQ(shown->currentItem->id, 53) << "the recipe the first customer ordered";
+    }
+    if (step == 17) {
+      eng().RunSeconds(0.5f);
+      engine::GameObject* marked = registry().GetGameObjectByName("[tutorial-view] [dummy] item 2");
+      ASSERT_NE(marked, nullptr);
+      auto* shop = engine::Object::FindObjectOfType<ShopView>();
+      ASSERT_NE(shop, nullptr);
+      IngredientForShopItemCell* firstRow = nullptr;
+      for (auto* row : shop->recipeDetailPanel->gameObject->GetComponentsInChildren<IngredientForShopItemCell>()) {
+        if (firstRow == nullptr || row->transform->position().y > firstRow->transform->position().y) firstRow = row;
+      }
+      ASSERT_NE(firstRow, nullptr);
+      EXPECT_EQ(firstRow->name2Txt->text(), "Chilli");
+      EXPECT_EQ(firstRow->recipe2Txt->text(), "0/1") << "lacking";
+      EXPECT_NE(firstRow->recipe1Txt->text().substr(0, 2), "0/") << "the other one in stock";
+      const engine::Rect hole = HoleInImage::TargetOnScreen(marked, {0.5f, 0.5f});
+      const auto c = HoleInImage::GetWorldCorners(static_cast<engine::RectTransform*>(firstRow->recipe2Txt->transform));
+      const float x = (c[0].x + c[2].x) * 0.5f, y = (c[0].y + c[2].y) * 0.5f;
+      EXPECT_TRUE(hole.xMin() < x && x < hole.xMax() && hole.yMin() < y && y < hole.yMax())
+          << "the hole shows the Chilli's count";
+      const auto o = HoleInImage::GetWorldCorners(static_cast<engine::RectTransform*>(firstRow->recipe1Txt->transform));
+      const float ox = (o[0].x + o[2].x) * 0.5f, oy = (o[0].y + o[2].y) * 0.5f;
+      EXPECT_FALSE(hole.xMin() < ox && ox < hole.xMax() && hole.yMin() < oy && oy < hole.yMax())
+          << "and not the other one's";
+    }
     if (step == 13) {
       for (NormalCustomer* c : engine::Object::FindObjectsOfType<NormalCustomer>())
         if (c->isForTutorial) firstCustomer = c;

@@ -132,7 +132,7 @@ TEST_F(SceneMasterTest, LeavingSavesTimeAndCustomersAndAShortAbsenceBringsThemBa
   EXPECT_EQ(data_->oldNormalCustomers[1].id, CustomerID::Octo);
   EXPECT_EQ(data_->oldNormalCustomers[1].currentState, State::Eating);
   EXPECT_EQ(data_->oldNormalCustomers[1].selectedTableId, 178);
-  EXPECT_EQ(data_->oldNormalCustomers[1].selectedRecipeId, kSalmonNigiri);
+  EXPECT_EQ(data_->oldNormalCustomers[1].selectedRecipeId, kSpicyYakiniku);
   EXPECT_EQ(data_->oldNormalCustomers[2].currentState, State::LeaveRestaurant);
 
   // Back within 15 s: the scene is new, the customers are the saved ones.

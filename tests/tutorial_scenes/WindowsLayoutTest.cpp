@@ -1,5 +1,7 @@
 // The hand-built tutorials' windows on the portrait screen: each holds its
-// text, and none of them lies under the skip button, which shows over them.
+// text, none of them lies under the skip button, which shows over them, and
+// one that says what to tap while its own button is the way on names that
+// button (nothing else it could mean is on the screen then).
 #include "tests/support/LayoutChecks.h"
 #include "tests/tutorial_scenes/SceneTutorialFixture.h"
 
@@ -45,6 +47,11 @@ TEST_F(WindowsLayoutTest, NoStepWindowLiesUnderTheSkipButtonAndEachHoldsItsText)
       EXPECT_LE(w.maxY, 1920.0f);
     }
     testsupport::ExpectTextsFit(view->gameObject);
+    for (const Intro::StepWindowText& text : Intro::StepWindowsOf(c.id)) {
+      if (text.button.empty() || text.text.find("Tap ") == std::string::npos) continue;
+      EXPECT_NE(text.text.find(text.button), std::string::npos)
+          << "window " << text.step << " says \"" << text.text << "\" over its button \"" << text.button << "\"";
+    }
     views_->Hide(c.id);
     eng().RunSeconds(0.3f);
   }

@@ -132,6 +132,12 @@ class ServerTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // SignInDirect, with the token saved as the pipeline's bearer token.
   std::string SignIn(const std::string& email = "player@example.org");
+  // The first recipe (Spicy Yakiniku) lacks its Chilli until the first-day
+  // tutorial buys some: the players signed up so far get the 30 one past it
+  // has, straight in the server's records (the server restarted around the
+  // change, no frame goes by).
+  static constexpr int kChilli = 97;
+  void BuyTheTutorialsChilli();
 
   // Base URL of the game server the pipeline talks to.
   void UseLocalServer();
