@@ -16,9 +16,12 @@
 #include "restaurant/CustomerController.h"
 #include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/floor/ShellOnGround.h"
+#include "server/Records/ShopRecords.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "shops/RecipeShop.h"
 #include "shops/RecipeShopPanels.h"
@@ -253,6 +256,20 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
   EXPECT_TRUE(master->customerController->canSpawnCustomer);
   EXPECT_FALSE(engine::Object::FindObjectOfType<DDOL>()->IntroController->currentIntroId() ==
                ViewId::Tutorial_BuyFurnitureIngredient);
+
+  // The Chilli for more dishes, then a few minutes of customers served whose
+  // shells stay on the floor: only the tutorial's own shell was its target,
+  // so no error line is written.
+  bool bought = false;
+  api().BuyIngredientQuantity(
+      97, 30, [&](const BuyIngredientQuantity&) { bought = true; }, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return bought; }));
+  const std::size_t before = Lines(engine::LogType::Error).size();
+  const std::size_t served = engine::Object::FindObjectsOfType<ShellOnGroundItem>().size();
+  PumpUntil([&] { return engine::Object::FindObjectsOfType<ShellOnGroundItem>().size() >= served + 3; }, 60 * 240);
+  ASSERT_GE(engine::Object::FindObjectsOfType<ShellOnGroundItem>().size(), served + 3) << "dishes were served";
+  const auto errors = Lines(engine::LogType::Error);
+  for (std::size_t i = before; i < errors.size(); ++i) ADD_FAILURE() << errors[i].text;
 }
 
 }  // namespace
