@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "server/Saver.h"
 #include "shops/RecipeShop.h"
 #include "shops/RecipeShopPanels.h"
 #include "tutorial/HoleInImage.h"
@@ -119,6 +120,23 @@ class FirstDayJourneyTest : public JourneyTest {
         const bool apart = a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() || b.yMax() <= a.yMin();
         EXPECT_TRUE(apart) << parts[i].name << " overlaps " << parts[j].name;
       }
+    }
+  }
+
+  // Plays the steps as they show, as a player would, until `last` was played
+  // (or the tutorial ended).
+  void PlayThrough(int last) {
+    std::vector<int> played;
+    for (int guard = 0; guard < 4000 && Tutorial() != nullptr; ++guard) {
+      const int step = StepOnScreen();
+      if (step < 0 || (!played.empty() && played.back() == step)) {
+        PumpUntil([&] { return Tutorial() == nullptr || (StepOnScreen() >= 0 && StepOnScreen() != step); }, 60 * 30);
+        if (Tutorial() != nullptr && StepOnScreen() == step) FAIL() << "stuck at step " << step;
+        continue;
+      }
+      played.push_back(step);
+      PlayStep(step);
+      if (HasFatalFailure() || step == last) return;
     }
   }
 
@@ -270,6 +288,74 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
   ASSERT_GE(engine::Object::FindObjectsOfType<ShellOnGroundItem>().size(), served + 3) << "dishes were served";
   const auto errors = Lines(engine::LogType::Error);
   for (std::size_t i = before; i < errors.size(); ++i) ADD_FAILURE() << errors[i].text;
+}
+
+// The program killed during the first day (its key already recorded on the
+// server): the next start walks the player on from where the server's
+// purchases leave the run, rather than buying the table and stove itself.
+TEST_F(FirstDayJourneyTest, AFirstDayLeftMidwayGoesOnAtTheNextStart) {
+  struct Case {
+    const char* what;
+    int killedAfter;   // the last step played before the program ends
+    int goesOnAt;      // the step the next start shows first
+    bool tableOnTheServer, stoveOnTheServer;
+  };
+  const Case cases[] = {
+      {"before the table", 5, 0, false, false},
+      {"after the table", 13, TutorialBuyIngredientFurniture::kStepFirstCustomer, true, false},
+      {"after the stove", 31, TutorialBuyIngredientFurniture::kStepPromote, true, true},
+  };
+  Launch();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (n > 0) {
+      // Another player signs up on the device.
+      GameData::Saver::DeleteAllLoginTokens();
+      Restart();
+    }
+    TutorialBuyIngredientFurniture::importantApis = {TutorialBuyIngredientFurniture::API_UNLOCK_TABLE_1,
+                                                     TutorialBuyIngredientFurniture::API_UNLOCK_STOVE_1};
+    ASSERT_TRUE(ReachSignIn());
+    SignInByEmail("midway" + std::to_string(n++) + "@example.org");
+    ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::StoryLineViewBeginning); }, 1200));
+    WatchTheStory();
+    ASSERT_TRUE(PumpUntil([&] { return Tutorial() != nullptr && StepOnScreen() == 0; }, 2400));
+    PlayThrough(c.killedAfter);
+    if (HasFatalFailure()) return;
+    Frames(30);
+    const std::size_t callsBefore = ReceivedCalls().size();
+
+    // The program ends; the player starts it again.
+    Restart();
+    ASSERT_TRUE(PumpUntil([&] { return Tutorial() != nullptr && StepOnScreen() >= 0; }, 3600))
+        << "the first day shows again";
+    EXPECT_EQ(StepOnScreen(), c.goesOnAt);
+    EXPECT_EQ(data().profileData.level, 1);
+    auto owns = [](const auto& items, int id) {
+      return std::any_of(items.begin(), items.end(), [id](const auto& i) { return i.id == id; });
+    };
+    EXPECT_EQ(owns(data().profileData.restaurants, 178), c.tableOnTheServer);
+    EXPECT_EQ(owns(data().profileData.kitchens, 201), c.stoveOnTheServer);
+    const auto calls = ReceivedCalls();
+    for (std::size_t i = callsBefore; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].rfind("PATCH furniture/", 0), std::string::npos) << "nothing bought by itself: " << calls[i];
+    }
+    if (c.goesOnAt == TutorialBuyIngredientFurniture::kStepFirstCustomer) {
+      bool scripted = false;
+      for (NormalCustomer* customer : engine::Object::FindObjectsOfType<NormalCustomer>()) scripted |= customer->isForTutorial;
+      EXPECT_TRUE(scripted) << "the first customer comes in again";
+    }
+  }
+  // The last run played on to its end is not shown again.
+  PlayThrough(37);
+  if (HasFatalFailure()) return;
+  PumpUntil([&] { return Tutorial() == nullptr; }, 60 * 30);
+  ASSERT_EQ(Tutorial(), nullptr);
+  Restart();
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 3600));
+  Frames(120);
+  EXPECT_EQ(Tutorial(), nullptr) << "a first day seen to its end does not come back";
 }
 
 }  // namespace
