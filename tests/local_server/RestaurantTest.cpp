@@ -14,6 +14,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr int kLitter = 10;  // a piece of trash's shell (SHELL_REWARD_CLEAN_TRASH)
+
 class RestaurantTest : public GameTest {
  protected:
   void SetUp() override {
@@ -186,11 +188,11 @@ TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
 
   // An hour later everything checkable at once: a serve, Tom Dravsy's shell
   // (1000), the shell a tapped ink blot leaves (1000), a visit's incentive
-  // of the decoration at star 1 (4) and three pieces of trash (1 each).
+  // of the decoration at star 1 (4) and three pieces of trash.
   Advance(kHour);
   const json claimed = DataOf(Claim("3", mine, "26,24", "19601"), "claim");
-  EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 1000 + 4 + 3);
-  EXPECT_EQ(Shells(), before + 2047);
+  EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 1000 + 4 + 3 * kLitter);
+  EXPECT_EQ(Shells(), before + 2044 + 3 * kLitter);
 }
 
 TEST_F(RestaurantTest, TrashAndSpecialCustomersShellsPayNoMoreThanTheGameCouldHaveDropped) {
@@ -313,18 +315,18 @@ TEST_F(RestaurantTest, ASentAgainClaimIsAnsweredAsBeforeAndPaysOnce) {
   Advance(30);
   const std::int64_t before = Shells();
   const json first = DataOf(Claim("1", serve, "0", "0"), "claim");
-  EXPECT_EQ(first.at("shell"), 41);
+  EXPECT_EQ(first.at("shell"), 40 + kLitter);
   // Its answer was lost; the same claim again.
   const json again = DataOf(Claim("1", serve, "0", "0"), "the same claim");
-  EXPECT_EQ(again.at("shell"), 41);
-  EXPECT_EQ(Shells(), before + 41);
+  EXPECT_EQ(again.at("shell"), 40 + kLitter);
+  EXPECT_EQ(Shells(), before + 40 + kLitter);
   // The piece of trash was paid once: there is no other yet.
   EXPECT_EQ(Claim("1", "0", "0", "0").status, 400);
   // Another claim with the same serve is no repetition.
   const Answer other = Claim("0", serve, "0", "0");
   EXPECT_EQ(other.status, 400);
   EXPECT_EQ(other.message(), "Those shells were already claimed.");
-  EXPECT_EQ(Shells(), before + 41);
+  EXPECT_EQ(Shells(), before + 40 + kLitter);
 }
 
 TEST_F(RestaurantTest, ANamedClaimWithoutServesSentAgainPaysOnce) {
@@ -335,16 +337,16 @@ TEST_F(RestaurantTest, ANamedClaimWithoutServesSentAgainPaysOnce) {
                 {{"trash", trash}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}, {"claim_id", id}},
                 token);
   };
-  EXPECT_EQ(DataOf(named("1", "tap-1"), "first tap").at("shell"), 1);
+  EXPECT_EQ(DataOf(named("1", "tap-1"), "first tap").at("shell"), kLitter);
   // The answer was lost and the same tap's claim came again: answered as before, not paid again.
-  EXPECT_EQ(DataOf(named("1", "tap-1"), "the same tap again").at("shell"), 1);
-  EXPECT_EQ(Shells(), before + 1);
+  EXPECT_EQ(DataOf(named("1", "tap-1"), "the same tap again").at("shell"), kLitter);
+  EXPECT_EQ(Shells(), before + kLitter);
   // A second tap is a claim of its own.
-  EXPECT_EQ(DataOf(named("1", "tap-2"), "second tap").at("shell"), 1);
-  EXPECT_EQ(Shells(), before + 2);
+  EXPECT_EQ(DataOf(named("1", "tap-2"), "second tap").at("shell"), kLitter);
+  EXPECT_EQ(Shells(), before + 2 * kLitter);
   // The name is not free text without bounds.
   EXPECT_EQ(named("1", std::string(65, 'a')).status, 400);
-  EXPECT_EQ(Shells(), before + 2);
+  EXPECT_EQ(Shells(), before + 2 * kLitter);
 }
 
 TEST_F(RestaurantTest, ServingChecksRecipeTableCustomerAndIngredients) {
