@@ -130,7 +130,7 @@ void TutorialView::Next(bool mustForceToShow) {
   engine::Log::Info(fmt::format("Next; stepIdx: {0}, messageStatus: {1}, mustForceToShow: {2}", stepIdx_,
                                 static_cast<int>(messageStatus), mustForceToShow));
   if (messageStatus == MessageStatus::Showing) {
-    engine::Log::Error("IsMessageShowing Return");
+    engine::Log::Info("IsMessageShowing Return");
     if (const StepTutorial* step = currentStep()) {
       if (DialogView* dialog = DialogOf(*step)) dialog->SkipText();
     }
@@ -138,14 +138,14 @@ void TutorialView::Next(bool mustForceToShow) {
   }
   const int count = static_cast<int>(steps.size());
   if (stepIdx_ < 0 || stepIdx_ >= count) {
-    engine::Log::Error("IsInvalidStepIndex Return");
+    engine::Log::Info("IsInvalidStepIndex Return");
     if (stepIdx_ == count) OnEndTutorial();
     return;
   }
   currentStepIndex = stepIdx_;
   StepTutorial& step = steps[static_cast<std::size_t>(stepIdx_)];
   if (step.MustForceToShow && !mustForceToShow) {
-    engine::Log::Error("ShouldProcessStep Return");
+    engine::Log::Info("ShouldProcessStep Return");
     return;
   }
   step.MustForceToShow = false;
