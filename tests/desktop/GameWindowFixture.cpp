@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Program.h"
+#include "engine/storage/KeyValueStore.h"
+#include "tests/support/GameGlobals.h"
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
 #include "engine/desktop/Palette.h"
@@ -99,6 +101,15 @@ void GameWindowTest::OnServer(const std::function<void(localserver::Database&)>&
     change(db);
   }
   ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
+}
+
+void GameWindowTest::Relaunch() {
+  engine_.reset();
+  engine::PlayerPrefs::Close();
+  testsupport::ResetGameGlobals();
+  engine_.emplace();
+  app::RegisterContent({}, guidance_);
+  app::Launch();
 }
 
 engine::GameObject* GameWindowTest::Part(engine::GameObject* root, const std::string& name) {

@@ -47,6 +47,9 @@ class GameWindowTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // Changes the server's records; the server is stopped around the change.
   void OnServer(const std::function<void(localserver::Database&)>& change);
+  // The program ends and the player starts it again, in the same window, on
+  // the same device and server data.
+  void Relaunch();
 
   // The active part of that name below root, or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
