@@ -7,11 +7,13 @@
 // follows such a player on: ten minutes in the restaurant and the cabin tour.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -198,7 +200,7 @@ std::string ReadLabel(const Picture& shot, const engine::Text* label, const std:
           static_cast<char>(static_cast<unsigned char>(std::lround(255 * (1 - v))));
     }
   }
-  const std::string path = testing::TempDir() + "kavra-read-" + name + ".pgm";
+  const std::string path = testing::TempDir() + "kavra-" + std::to_string(getpid()) + "-read-" + name + ".pgm";
   {
     std::ofstream out(path, std::ios::binary);
     out << "P5\n" << w << " " << h << "\n255\n" << pixels;
@@ -211,6 +213,7 @@ std::string ReadLabel(const Picture& shot, const engine::Text* label, const std:
     while (fgets(buffer, sizeof buffer, pipe) != nullptr) read += buffer;
     pclose(pipe);
   }
+  std::filesystem::remove(path);
   read.erase(
       std::remove_if(read.begin(), read.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
       read.end());

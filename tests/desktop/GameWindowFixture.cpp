@@ -1,6 +1,7 @@
 #include "tests/desktop/GameWindowFixture.h"
 
 #include <httplib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -211,11 +212,17 @@ engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
   std::string moved;
   EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
   Frames(2);
+  // Read from a file of this process's own (window tests of other builds may
+  // save the same shot meanwhile), then kept under the shot's name.
   const std::string path = testing::TempDir() + "kavra-" + name + ".png";
-  std::filesystem::remove(path);
+  const std::string own = testing::TempDir() + "kavra-" + std::to_string(getpid()) + "-" + name + ".png";
+  std::filesystem::remove(own);
   std::string why;
-  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-  return engine::desktop::Picture::LoadPng(path);
+  EXPECT_TRUE(window_->PresentAndSave(own, why)) << why;
+  engine::desktop::Picture shot = engine::desktop::Picture::LoadPng(own);
+  std::error_code kept;
+  std::filesystem::rename(own, path, kept);
+  return shot;
 }
 
 void GameWindowTest::ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button,
