@@ -180,6 +180,15 @@ class CabinTutorialTest : public CabinTest {
     ASSERT_EQ(Step(), 10);
     EXPECT_FALSE(SkipShown());
   }
+  // Then Buy: no window opens under the shade. The beds in storage before.
+  int BuyTheBedShortOfShells() {
+    const int beds = pools().StorageCount(321);
+    Tap(shop()->_btnBuy.get());
+    Settle();
+    Wait(1.0f);
+    EXPECT_EQ(NoticeText(), "") << "no window under the shade";
+    return beds;
+  }
 
   bool checkLayout_ = false;
   ViewTutorialMappingController* registry_ = nullptr;
@@ -283,11 +292,7 @@ TEST_F(CabinTutorialTest, TheTwentySevenStepsBuyPlaceAndExplainTheBedAndSendTheB
 // shade, and walks on to the end.
 TEST_F(CabinTutorialTest, WithoutTheShellsForTheBedTheServerGivesItAndTheTutorialGoesOn) {
   ASSERT_NO_FATAL_FAILURE(ToTheBedShortOfShells());
-  const int beds = pools().StorageCount(321);
-  Tap(shop()->_btnBuy.get());
-  Settle();
-  Wait(1.0f);
-  EXPECT_EQ(NoticeText(), "") << "no window under the shade";
+  const int beds = BuyTheBedShortOfShells();
   EXPECT_EQ(data_->shell, 10) << "nothing paid";
   ASSERT_EQ(Step(), 11);
   EXPECT_EQ(pools().StorageCount(321), beds + 1);
@@ -316,11 +321,7 @@ TEST_F(CabinTutorialTest, ARefusedGiftSaysWhyAboveTheShadeAndShowsTheSkip) {
   api_->ClaimTutorialReward("cabin", [&](const ProfileDataCurrency&) { claimed = true; }, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return claimed; }));
   ASSERT_NO_FATAL_FAILURE(ToTheBedShortOfShells());
-  const int beds = pools().StorageCount(321);
-  Tap(shop()->_btnBuy.get());
-  Settle();
-  Wait(1.0f);
-  EXPECT_EQ(NoticeText(), "") << "no window under the shade";
+  const int beds = BuyTheBedShortOfShells();
   EXPECT_EQ(closeInfo_, 0) << "step 11 does not show";
   EXPECT_EQ(pools().StorageCount(321), beds);
   auto* toast = dynamic_cast<ToastView*>(views_->GetView(ViewId::ToastView));
