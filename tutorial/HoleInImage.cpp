@@ -91,7 +91,8 @@ Rect HoleInImage::TargetOnScreen(engine::GameObject* target, Vector2 pivot) {
   const Vector3 at = toScreen(target->transform->position());
   Vector2 position{at.x, at.y};
   Vector2 box{100, 100};
-  if (auto* sprite = target->GetComponent<engine::SpriteRenderer>()) {
+  // The picture may be drawn by a child (a bear's look under its skin).
+  if (auto* sprite = target->GetComponentInChildren<engine::SpriteRenderer>()) {
     const auto bounds = sprite->bounds();
     const Vector3 lo = toScreen({bounds.center.x - bounds.extents.x, bounds.center.y - bounds.extents.y, 0});
     const Vector3 hi = toScreen({bounds.center.x + bounds.extents.x, bounds.center.y + bounds.extents.y, 0});
@@ -156,8 +157,8 @@ void HoleInImage::MakeAHole(engine::GameObject* target, bool shouldMakeAhole, bo
   if (target != nullptr) {
     if (target->GetComponent<engine::RectTransform>() == nullptr) {
       engine::Log::Info("View has no rect transform");
-      if (target->GetComponent<engine::SpriteRenderer>() == nullptr)
-        engine::Log::Error("A view to make a hole doesn't have a sprite renderer");
+      if (target->GetComponentInChildren<engine::SpriteRenderer>() == nullptr)
+        engine::Log::Warning("A view to make a hole doesn't have a sprite renderer");
     }
     const Rect placed = TargetOnScreen(target, pivot);
     position = {placed.x, placed.y};

@@ -162,6 +162,8 @@ Reply CreateTransaction(RequestContext& ctx) {
   const Player player = RequirePlayer(ctx);
   const std::string transactionId = RandomHex(16);
   Database& db = ctx.db();
+  // Before any payment starts, the store's included.
+  RequireTicketRoom(db, ctx.catalogue().content(), player.id, package.rewards);
   Database::Transaction transaction(db);
   DropStaleTransactions(db, player.id, ctx.Now(), ctx.settings());
   db.Prepare(
@@ -199,6 +201,8 @@ Reply Buy(RequestContext& ctx) {
   }
   if (LimitReached(db, player.id, package, ctx.Now()))
     return Fail(400, "You have reached this package's purchase limit.");
+  // A store payment was made at the transaction's check; the others are checked here.
+  if (currency != "money") RequireTicketRoom(db, ctx.catalogue().content(), player.id, package.rewards);
 
   Database::Transaction transaction(db);
   if (currency == "free") {

@@ -9,6 +9,11 @@ using nlohmann::json;
 
 class AttendanceTest : public GameTest {
  protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    // A player of an earlier week: the make-ups are open.
+    SetPlayerColumn("created_at", kStart - 7 * kDay);
+  }
   json Calendar() const { return DataOf(Read("attendance"), "attendance"); }
   std::string ReceivedAt(int day) const {
     return Calendar().at("rewards")[static_cast<std::size_t>(day - 1)].at("received_at").get<std::string>();
@@ -87,6 +92,26 @@ TEST_F(AttendanceTest, MakeUpNeedsThePearls) {
   EXPECT_EQ(poor.message(), "Not enough pearls.");
   EXPECT_EQ(ReceivedAt(1), "");
   EXPECT_EQ(Calendar().at("makeup_times_left"), 2);
+}
+
+// The game shows no make-up in the week of the sign-up (the days before it
+// were not missed), and the server sells none: the calendar says none are
+// left and a make-up is refused until the next week.
+TEST_F(AttendanceTest, NoMakeUpInTheWeekOfTheSignUp) {
+  SetPlayerColumn("created_at", kStart - kDay);  // Tuesday of this week
+  const int pearls = Pearls();
+  EXPECT_EQ(Calendar().at("makeup_times_left"), 0);
+  const Answer refused = Patch("attendance/makeup");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.message(), "Make-ups open in the week after you sign up.");
+  EXPECT_EQ(ReceivedAt(1), "");
+  EXPECT_EQ(Pearls(), pearls);
+
+  Advance(5 * kDay);  // Monday of the next week, Sunday missed
+  Advance(kDay);      // Tuesday: Monday missed
+  EXPECT_EQ(Calendar().at("makeup_times_left"), 2);
+  ASSERT_EQ(Patch("attendance/makeup").status, 200);
+  EXPECT_FALSE(ReceivedAt(1).empty());
 }
 
 TEST_F(AttendanceTest, CheckInsSurviveARestart) {

@@ -68,6 +68,11 @@ class ScriptedPeer {
   std::vector<Received> received_;
 };
 
+// The two ways the game server cannot be reached.
+enum class Unreachable { NoNetwork, ServerAway };
+inline constexpr Unreachable kUnreachableWays[] = {Unreachable::NoNetwork, Unreachable::ServerAway};
+const char* ToString(Unreachable how);
+
 class ServerTest : public testsupport::EngineTest {
  protected:
   // Form fields as the server received them, in order.
@@ -139,6 +144,11 @@ class ServerTest : public testsupport::EngineTest {
   static constexpr int kChilli = 97;
   void BuyTheTutorialsChilli();
 
+  // The device loses its network, or the server stops; and back: the
+  // network, or the server started again on its port and data folder.
+  void LoseTheServer(Unreachable how);
+  void RegainTheServer(Unreachable how);
+
   // Base URL of the game server the pipeline talks to.
   void UseLocalServer();
   void UsePeer(ScriptedPeer& peer);
@@ -153,6 +163,7 @@ class ServerTest : public testsupport::EngineTest {
 
  private:
   std::string oldDataPath_;
+  int awayPort_ = 0;
   engine::HttpSettings oldDefaults_;
   bool oldDebug_ = false;
 };
