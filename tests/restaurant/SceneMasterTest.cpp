@@ -215,7 +215,7 @@ TEST_F(SceneMasterTest, SavedCustomersComeBackHighestStateFirstKeepingTheQueueOr
       saved(CustomerID::Rocco, State::JustEnterRestaurant, {3.0f, -0.4f, 0}),
       saved(CustomerID::Ika, State::WaitingInLine, queue),
       saved(CustomerID::Loona, State::WaitingInLine, queue + engine::Vector3{0, 1.11f, 0}),
-      saved(CustomerID::Octo, State::Eating, Table(FurnitureId::Table1)->transform->position(), 178, kSalmonNigiri),
+      saved(CustomerID::Octo, State::Eating, Table(FurnitureId::Table1)->transform->position(), 178, kSpicyYakiniku),
   };
   LeftSecondsAgo(2);
   Master()->Setup();

@@ -99,7 +99,7 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     std::vector<Kind> kinds;  // the first is tapped; all lie together
     std::int64_t credit;
     const char *trash, *serves, *customers, *styles;
-    const char* trashReward = "1";  // the configuration's shells per piece of trash
+    const char* trashReward = nullptr;  // the configuration's shells per piece of trash, where a case sets it
   };
   // A serve shell is worth 12, a style's incentive 7, trash what the
   // configuration says, a special customer's shell 1000.
@@ -123,7 +123,7 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     std::vector<ShellOnGroundItem*> made;
     for (Kind k : c.kinds) made.push_back(Make(k, at, k == Kind::Serve ? 12 : 7, "serve-a", 19601));
     for (auto& entry : data_->configs) {
-      if (entry.name == DataManager::SHELL_REWARD_CLEAN_TRASH) entry.value = c.trashReward;
+      if (c.trashReward != nullptr && entry.name == DataManager::SHELL_REWARD_CLEAN_TRASH) entry.value = c.trashReward;
     }
     Frames(1);
     const std::int64_t before = data_->shell;
