@@ -164,7 +164,7 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
 }
 
 // What tesseract reads of a label as drawn: its rectangle cut out of the
-// shot, its light letters made dark on white by their lightness, scaled up
+// shot, its letters made dark on white by their lightness, scaled up
 // eight times with smooth edges; empty when nothing could be read.
 std::string ReadLabel(const Picture& shot, const engine::Text* label, const std::string& name) {
   const Vector2 lo = ScreenPointIn(label->rectTransform(), 0, 0);
@@ -174,14 +174,40 @@ std::string ReadLabel(const Picture& shot, const engine::Text* label, const std:
   const int bottom = std::min(shot.height(), shot.height() - static_cast<int>(lo.y));
   const int cw = x1 - x0, ch = bottom - top;
   if (cw <= 0 || ch <= 0) return {};
-  // Paper: 1 where the letters are white, 0 on the counter's background.
-  std::vector<float> ink(static_cast<std::size_t>(cw * ch));
+  // Paper: 1 on the letters, 0 on the counter's background, whichever of
+  // the two is the lighter (the letters are the fewer pixels).
+  std::vector<float> light(static_cast<std::size_t>(cw * ch));
+  float mean = 0;
   for (int y = 0; y < ch; ++y) {
     for (int x = 0; x < cw; ++x) {
       const engine::desktop::Rgba p = shot.At(x0 + x, top + y);
-      const float light = (p.r + p.g + p.b) / (3.0f * 255.0f);
-      ink[static_cast<std::size_t>(y * cw + x)] = std::clamp((light - 0.55f) / 0.45f, 0.0f, 1.0f);
+      light[static_cast<std::size_t>(y * cw + x)] = (p.r + p.g + p.b) / (3.0f * 255.0f);
+      mean += light[static_cast<std::size_t>(y * cw + x)];
     }
+  }
+  // Measured from the background's mean to the letters' extreme.
+  mean /= static_cast<float>(cw * ch);
+  const auto [darkest, lightest] = std::minmax_element(light.begin(), light.end());
+  const bool darkLetters = mean > 0.5f;
+  const float span = std::max(0.05f, darkLetters ? mean - *darkest : *lightest - mean);
+  std::vector<float> ink(light.size());
+  for (std::size_t i = 0; i < light.size(); ++i) {
+    ink[i] = std::clamp((darkLetters ? mean - light[i] : light[i] - mean) / span, 0.0f, 1.0f);
+  }
+  // Ink reaching the cut's edge is the counter's frame, not a letter.
+  std::vector<int> edge;
+  for (int x = 0; x < cw; ++x) edge.insert(edge.end(), {x, (ch - 1) * cw + x});
+  for (int y = 0; y < ch; ++y) edge.insert(edge.end(), {y * cw, y * cw + cw - 1});
+  while (!edge.empty()) {
+    const int i = edge.back();
+    edge.pop_back();
+    if (ink[static_cast<std::size_t>(i)] < 0.2f) continue;
+    ink[static_cast<std::size_t>(i)] = 0;
+    const int x = i % cw, y = i / cw;
+    if (x > 0) edge.push_back(i - 1);
+    if (x + 1 < cw) edge.push_back(i + 1);
+    if (y > 0) edge.push_back(i - cw);
+    if (y + 1 < ch) edge.push_back(i + cw);
   }
   constexpr int kScale = 8, kBorder = 40;
   const int w = cw * kScale + 2 * kBorder, h = ch * kScale + 2 * kBorder;
@@ -213,6 +239,7 @@ std::string ReadLabel(const Picture& shot, const engine::Text* label, const std:
     while (fgets(buffer, sizeof buffer, pipe) != nullptr) read += buffer;
     pclose(pipe);
   }
+  std::filesystem::copy_file(path, "/tmp/play1/read-" + name + ".pgm", std::filesystem::copy_options::overwrite_existing);  // DBGTMP
   std::filesystem::remove(path);
   read.erase(
       std::remove_if(read.begin(), read.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
@@ -232,7 +259,13 @@ std::string Digits(const std::string& text) {
 // with two tables, and, at level 25 with fewer shells than the bed costs, the
 // cabin tour to its end. The HUD's counters stay on the screen and read as
 // the player's numbers, and nothing writes an error line.
-TEST_F(FirstDayWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTourShortOfShells) {
+// The session is played with the game's pictures, as a player sees it.
+class FirstDaySessionWindowTest : public FirstDayWindowTest {
+ protected:
+  FirstDaySessionWindowTest() { pictures_ = true; }
+};
+
+TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTourShortOfShells) {
   // The counters, once they have counted to the player's numbers, read as those numbers on the screen.
   const auto expectTheHudReadable = [this](const std::string& when) {
     SCOPED_TRACE(when);
@@ -245,17 +278,21 @@ TEST_F(FirstDayWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTourShortO
     };
     const Counter counters[] = {
         {"BtnShipInfo", data->profileData.level}, {"Shell", data->shell}, {"Pearl", data->pearl}};
+    std::vector<engine::Text*> labels;
     for (const Counter& c : counters) {
       engine::GameObject* amount = Part(Part(hud->gameObject, c.part), "Amount");
       ASSERT_NE(amount, nullptr) << c.part;
       auto* label = amount->GetComponent<engine::Text>();
+      ASSERT_NE(label, nullptr) << c.part;
       ASSERT_TRUE(FramesUntil([&] { return Digits(label->text()) == std::to_string(c.value); }, 600))
           << c.part << " shows " << label->text() << " for " << c.value;
+      labels.push_back(label);
     }
     const Picture shot = Shot("session-hud");
-    for (const Counter& c : counters) {
-      auto* label = Part(Part(hud->gameObject, c.part), "Amount")->GetComponent<engine::Text>();
-      EXPECT_EQ(Digits(ReadLabel(shot, label, c.part)), std::to_string(c.value)) << c.part << " as read on the screen";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const Counter& c = counters[i];
+      ASSERT_NE(Part(Part(hud->gameObject, c.part), "Amount"), nullptr) << c.part << " still shown";
+      EXPECT_EQ(Digits(ReadLabel(shot, labels[i], c.part)), std::to_string(c.value)) << c.part << " as read on the screen";
     }
   };
   // A player's hand picks up the shells and the litter on the floor.
@@ -282,8 +319,14 @@ TEST_F(FirstDayWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTourShortO
   Frames(60);
   ASSERT_NO_FATAL_FAILURE(expectTheHudReadable("after the first day"));
 
-  // The second table, and the Chilli its dishes take, bought meanwhile; the game started again.
+  // The second table, and the Chilli its dishes take, bought meanwhile, at
+  // level 2 with its intro seen, from which ten minutes of serves bring no
+  // level-up over the screen; the game started again.
   ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
+    db.Prepare("UPDATE players SET level = 2").Run();
+    db.Prepare("INSERT OR IGNORE INTO tutorials_seen (player_id, tutorial, seen_at) SELECT id, ?, 0 FROM players")
+        .Bind("prep-rumble-intro")
+        .Run();
     db.Prepare(
           "INSERT INTO player_furniture (player_id, furniture_id, star, style_id, unlocked_at) "
           "SELECT player_id, 179, star, style_id + 100, unlocked_at FROM player_furniture WHERE furniture_id = 178")

@@ -139,6 +139,7 @@ void GameWindowTest::Relaunch() {
 }
 
 engine::GameObject* GameWindowTest::Part(engine::GameObject* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
   engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
     return c->gameObject->name == name && c->gameObject->activeInHierarchy();
   });

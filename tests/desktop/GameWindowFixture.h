@@ -61,7 +61,7 @@ class GameWindowTest : public testsupport::EngineTest {
   // serves bring no level-up over the screen.
   void PastTheFirstDay(const std::string& token, int level = 2);
 
-  // The active part of that name below root, or null.
+  // The active part of that name below root (null: none), or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
   void ClickOn(engine::GameObject* root, const std::string& name);
   // Signs in with the stand-in social account, up to the restaurant's HUD.
