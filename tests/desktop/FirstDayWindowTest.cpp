@@ -376,18 +376,11 @@ TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTou
   EXPECT_TRUE(Ddol()->DataManager->profileData.IsShowedTutorial("cabin"));
   EXPECT_EQ(Ddol()->DataManager->shell, 1487) << "the bed was the tour's gift";
 
-  // Normal play wrote no error line but these, whose mends are under way
-  // apart from this test's: each goes from the list as its mend lands.
-  const char* const kMendedApart[] = {
-      "[Tutorial] Reset",  // every first start
-      "Coroutine couldn't be started because the the game object",  // a shop closing
-      "onDropNewObject",  // the cabin tour
-      "A view to make a hole doesn't have a sprite renderer",  // the cabin tour
-  };
+  // Normal play wrote no error line but this one, whose mend is under way
+  // apart from this test's: it goes from here as that mend lands.
+  const std::string kMendedApart = "Coroutine couldn't be started because the the game object 'Panel' is inactive!";
   for (const auto& line : Lines(engine::LogType::Error)) {
-    const bool apart = std::any_of(std::begin(kMendedApart), std::end(kMendedApart),
-                                   [&](const char* known) { return line.text.find(known) != std::string::npos; });
-    if (!apart) ADD_FAILURE() << line.text;
+    if (line.text != kMendedApart) ADD_FAILURE() << line.text;
   }
 }
 

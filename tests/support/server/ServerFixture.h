@@ -22,6 +22,7 @@
 #include "frame/DDOL.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
+#include "local_server/Database.h"
 #include "local_server/Server.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -143,6 +144,8 @@ class ServerTest : public testsupport::EngineTest {
   // change, no frame goes by).
   static constexpr int kChilli = 97;
   void BuyTheTutorialsChilli();
+  // Changes the server's records; the server is stopped around the change.
+  void OnServer(const std::function<void(localserver::Database&)>& change);
 
   // The device loses its network, or the server stops; and back: the
   // network, or the server started again on its port and data folder.
