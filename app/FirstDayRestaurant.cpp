@@ -92,12 +92,14 @@ class GameFirstDayRestaurant : public Intro::FirstDayRestaurant {
     c->SpeedUp();
     customer_ = c;
     // Its shell becomes the tutorial's target as it drops, before the
-    // customer moves the tutorial on.
+    // customer moves the tutorial on; the shells of every other customer,
+    // then and later, are nobody's target.
     if (!wrapped_ || wrapped_ != normal) {
       wrapped_ = normal;
       auto original = normal->onServeShell;
-      normal->onServeShell = [original](const ServeShell& paid) {
+      normal->onServeShell = [this, original](const ServeShell& paid) {
         if (original) original(paid);
+        if (!customer_ || !customer_->isForTutorial || paid.customerId != customer_->id) return;
         for (ShellOnGroundItem* shell : engine::Object::FindObjectsOfType<ShellOnGroundItem>()) {
           if (shell->shellServeID == paid.shellServeId && shell->button) {
             RegisterTutorialTarget(shell->button->gameObject, TutorialViewName::SHELL);

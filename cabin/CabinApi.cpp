@@ -7,6 +7,7 @@
 #include "frame/Services.h"
 #include "minigames/UIGameManager.h"
 #include "server/APICaller.h"
+#include "server/Records/ProfileRecords.h"
 
 namespace Cabin {
 
@@ -76,6 +77,23 @@ void ApiMapping::BuyCabinShopItem(int id, int itemID, std::function<void()> onCo
       [onError = std::move(onError)](int, const std::string& message) {
         ShowPopupMessage(message);
         if (onError) onError();
+      });
+}
+
+void ApiMapping::ClaimTutorialGift(std::function<void()> onComplete,
+                                   std::function<void(const std::string&)> onError) {
+  APICaller* api = Api();
+  if (api == nullptr) {
+    if (onError) onError("");
+    return;
+  }
+  api->ClaimTutorialReward(
+      ProfileData::KEY_TUTORIAL_CABIN,
+      [onComplete = std::move(onComplete)](const ProfileDataCurrency&) {
+        if (onComplete) onComplete();
+      },
+      [onError = std::move(onError)](int, const std::string& message) {
+        if (onError) onError(message);
       });
 }
 

@@ -33,6 +33,9 @@ class ApiMapping : public engine::Component {
   void GetCabinBoughtFurniture(std::function<void(std::vector<ApiCabinBoughtFurnitureData>)> onComplete,
                                OnError onError = nullptr);
   void BuyCabinShopItem(int id, int itemID, std::function<void()> onComplete, std::function<void()> onError);
+  // The cabin tutorial's gift (its first bed), granted once by the server;
+  // onError gets the server's reason and shows nothing itself.
+  void ClaimTutorialGift(std::function<void()> onComplete, std::function<void(const std::string&)> onError);
   void GetCabinRoom(std::function<void(std::vector<ApiCabinRoomData>)> onComplete, OnError onError = nullptr);
   void UnlockRoomCabin(std::function<void()> onComplete, std::function<void()> onError = nullptr);
   static void ShowPopupMessage(const std::string& message);

@@ -659,7 +659,9 @@ void UIShopView::onBuy() {
   static const CabinItemInfoAsset kNoCatalogue;
   const ItemInfo& item = (itemInfoAsset != nullptr ? *itemInfoAsset : kNoCatalogue).GetItemInfoById(ID);
   DataManager* data = Data();
-  if ((data != nullptr ? data->shell : 0) < item.costInShell) {
+  const bool affordable = (data != nullptr ? data->shell : 0) >= item.costInShell;
+  const bool gift = !affordable && ID != -1 && ID == tutorialGiftId && CurrentIntroId() == kCabinTutorial;
+  if (!affordable && !gift) {
     if (MiniGame::UIGameManager* frame = MiniGame::CurrentFrame()) frame->ShowNoti("Not enough shells!");
     return;
   }
@@ -671,22 +673,36 @@ void UIShopView::onBuy() {
   const int number = itemID;
   const int price = item.costInShell;
   engine::Ref<UIShopView> self(this);
+  const auto unlock = [self] {
+    if (!self) return;
+    self->_isLockInfoClose = false;
+    if (self->_btnBuy) self->_btnBuy->SetInteractable(true);
+  };
+  if (gift) {
+    mapping->ClaimTutorialGift([self, id, number] { if (self) self->Bought(id, number, 0); },
+                               [self, unlock](const std::string& reason) {
+                                 unlock();
+                                 if (self && self->onTutorialGiftFailed) {
+                                   self->onTutorialGiftFailed(reason);
+                                 } else {
+                                   ApiMapping::ShowPopupMessage(reason);
+                                 }
+                               });
+    return;
+  }
   mapping->BuyCabinShopItem(
-      id, number,
-      [self, id, number, price] {
-        if (!self) return;
-        self->_isLockInfoClose = false;
-        if (self->playerDataAsset) self->playerDataAsset->UnlockDecord(id, true);
-        self->OnItemClick(id, number);
-        self->OnNotiRetrive();
-        if (DataManager* d = Data()) d->UpdateShell(d->shell - price, -1, Listener::ShellChangeAction::Spending);
-        if (CurrentIntroId() == kCabinTutorial) engine::Messenger::Broadcast(TutorialEvent::OnNextStep);
-      },
-      [self] {
-        if (!self) return;
-        self->_isLockInfoClose = false;
-        if (self->_btnBuy) self->_btnBuy->SetInteractable(true);
-      });
+      id, number, [self, id, number, price] { if (self) self->Bought(id, number, price); }, unlock);
+}
+
+void UIShopView::Bought(int id, int itemId, int price) {
+  _isLockInfoClose = false;
+  if (playerDataAsset) playerDataAsset->UnlockDecord(id, true);
+  OnItemClick(id, itemId);
+  OnNotiRetrive();
+  if (DataManager* d = Data(); d != nullptr && price > 0) {
+    d->UpdateShell(d->shell - price, -1, Listener::ShellChangeAction::Spending);
+  }
+  if (CurrentIntroId() == kCabinTutorial) engine::Messenger::Broadcast(TutorialEvent::OnNextStep);
 }
 
 void UIShopView::OnNotiRetrive() {

@@ -4,8 +4,10 @@
 // rooms (UIGameView: back to the restaurant, shop, storage, rotate, store,
 // leave the editor), buying the second room for 150000 shells, the postcard
 // of a special item, the storage bar and the furniture shop.
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cabin/Catalogue.h"
@@ -236,6 +238,13 @@ class UIShopView : public MiniGame::UIPopupBase {
   int itemID = -1;
   int ID = -1;
   bool _isLockInfoClose = false;
+  // The piece the cabin tutorial has the player buy (the first bed). While
+  // the tutorial runs, a player who cannot pay for it gets it as the
+  // tutorial's gift from the server instead of the "Not enough shells!"
+  // notice, which the tutorial's shade would cover. 0 when none.
+  int tutorialGiftId = 0;
+  // Told, in place of the shop's notice, when the gift was refused or failed.
+  std::function<void(const std::string& reason)> onTutorialGiftFailed;
 
   void Show(const MiniGame::Payload& param) override;
   void CloseInfo();
@@ -248,6 +257,8 @@ class UIShopView : public MiniGame::UIPopupBase {
   void onInfoClose();
   void onBuy();
   void OnNotiRetrive();
+  // A purchase (or the tutorial's gift, at no price) the server confirmed.
+  void Bought(int id, int itemId, int price);
   int itemCount() const { return static_cast<int>(_itemViews.size()); }
 
   void OnEnable() override;

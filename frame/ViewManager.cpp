@@ -224,6 +224,12 @@ void ViewManager::CheckQueue() {
   timerShowViewInQueue = engine::Timers::Register(
       wait,
       [this, first] {
+        // A view that opened during the wait holds the entry back where it
+        // stands: shown now, it would only go to the back of the queue.
+        if (engine::SceneManager::GetActiveScene().name != "Restaurant" || currentAutoView || currentView) {
+          currentViewWaitToShowInQueue = ViewId::None;
+          return;
+        }
         DebugUtil::Log("ViewManager: Show view in queue " + Name(first.id), 0);
         Show(first.id, first.data, 0, false, first.onStartShowing, true, true);
         // The entry that was shown leaves the queue; during a notification's

@@ -112,6 +112,12 @@ void ShipMenuView::SetUp() {
   const std::string scene = engine::SceneManager::GetActiveScene().name;
   Utilities::DebugUtil::Log("SetUp Shipmenuview, current scene: " + scene);
 
+  if (scene != SceneName::Restaurant) {
+    // The restaurant's columns (its menus and the promote bar) leave with
+    // it, also when the HUD stayed up over the scene change.
+    if (_leftGo) engine::Tweens::LocalMove(_leftGo->transform, LeftStartPos, t).SetEase(TweenType);
+    if (_rightGo) engine::Tweens::LocalMove(_rightGo->transform, RightStartPos, t).SetEase(TweenType);
+  }
   if (scene == SceneName::WorldMap) {
     WorldMapLockUIForShortTime();
     if (_playerInfoGroup) _playerInfoGroup->SetActive(false);

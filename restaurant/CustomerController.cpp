@@ -22,6 +22,12 @@ void CustomerController::Update() {
   elapsedTime += engine::Time::deltaTime();
   engine::Messenger::Broadcast(RestaurantEvent::FillPromoteBar, engine::math::Clamp01(elapsedTime / interval));
   if (elapsedTime >= interval) {
+    // A full queue holds the next customer back: the clock stays full until
+    // a place in the line frees up.
+    if (customerControllerNormal && customerControllerNormal->IsQueueFull()) {
+      elapsedTime = interval;
+      return;
+    }
     SpawnCustomer();
     ResetElapseTime();
   }

@@ -95,6 +95,11 @@ engine::Vector3 CustomerControllerNormal::QueueSlot(int i) const {
   return {x, QUEUE_POINT_Y + DISTANCE_BETWEEN_CUSTOMER_IN_QUEUE * static_cast<float>(i), 0};
 }
 
+bool CustomerControllerNormal::IsQueueFull() {
+  Prune(customersInQueue);
+  return queueCapacity > 0 && static_cast<int>(customersInQueue.size()) >= queueCapacity;
+}
+
 void CustomerControllerNormal::SendAllCustomersInQueueUpOnePosition() {
   Prune(customersInQueue);
   if (!queuePoint) return;

@@ -60,6 +60,10 @@ class CustomerControllerNormal : public engine::Component {
   List customersLeave;
   engine::Ref<engine::Transform> queuePoint;
   float QUEUE_POINT_Y = 0;
+  // How many customers the room's queue holds (its slots from the front);
+  // the clock waits while it is full, and a customer who finds it full turns
+  // back. 0 leaves the queue unbounded.
+  int queueCapacity = 0;
   std::vector<engine::Ref<engine::Transform>> hangoutPoints;
   std::vector<engine::Ref<TableController>> tables;
   std::vector<engine::Ref<StoveController>> stoves;
@@ -91,6 +95,8 @@ class CustomerControllerNormal : public engine::Component {
   static FillCounts FillCountsFor(int availableTables);
   // Where queue slot i (0 = front) stands.
   engine::Vector3 QueueSlot(int i) const;
+  // Every slot of the queue is taken.
+  bool IsQueueFull();
 
   void SaveCustomers();
   void RespawnOldCustomers();

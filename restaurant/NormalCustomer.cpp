@@ -104,6 +104,9 @@ void NormalCustomer::GoIntoRestaurant() {
   if (table != nullptr && normal->customersInQueue.empty()) {
     AddOnce(normal->customersHaveTable, this);
     MoveToTable(table);
+  } else if (normal->IsQueueFull()) {
+    // No room left in the line: the customer turns back at the door.
+    LeaveRestaurant(false);
   } else {
     AddOnce(normal->customersInQueue, this);
     normal->SendAllCustomersInQueueUpOnePosition();

@@ -87,6 +87,8 @@ Layout ReadLayout(std::string_view text) {
   l.doors = r.Points(r.At(j, "doors"), "the doors");
   if (l.doors.empty()) r.Fault("there is no door");
   l.queuePoint = r.Point(j, "queue_point", "the queue point");
+  l.queueCapacity = r.Int(j, "queue_capacity");
+  if (l.queueCapacity < 1) r.Fault("the queue holds nobody");
   l.hangoutPoints = r.Points(r.At(j, "hangout_points"), "the hangout points");
   for (const auto& [key, point] : r.At(j, "special_waiting_points").items()) {
     l.specialWaitingPoints[std::stoi(key)] = r.Point(point, "a special waiting point");

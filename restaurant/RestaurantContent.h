@@ -71,6 +71,9 @@ struct Layout {
   std::vector<Area> areas;
   std::vector<engine::Vector2> doors;
   engine::Vector2 queuePoint;
+  // How many customers the queue holds: its slots stand on walkable ground,
+  // leave the deck passable between the doors and keep clear of the HUD.
+  int queueCapacity = 1;
   std::vector<engine::Vector2> hangoutPoints;
   std::map<int, engine::Vector2> specialWaitingPoints;               // by special customer id
   std::map<int, std::vector<engine::Vector2>> specialHangoutPoints;  // by special customer id

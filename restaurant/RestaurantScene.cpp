@@ -457,6 +457,7 @@ void BuildRestaurantScene(const Layout& layout, const RestaurantContent::Custome
   controller->doorPoints = Points(points->transform, "Door", layout.doors);
   normal->customerController = controller;
   normal->queuePoint = Node("QueuePoint", points->transform, layout.queuePoint)->transform;
+  normal->queueCapacity = layout.queueCapacity;
   normal->hangoutPoints = Points(points->transform, "Hangout", layout.hangoutPoints);
   normal->tables = tables;
   normal->stoves = stoves;

@@ -9,6 +9,7 @@
 #include "restaurant/RestaurantSceneMaster.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "server/Records/ShopRecords.h"
 
 using FurnitureId = GameData::Furniture::AllFurnitureId;
 
@@ -51,5 +52,23 @@ engine::Routine TutorialBuyIngredientFurniture::Purchases(std::function<void()> 
       Utilities::DebugUtil::LogWarning("The first stove was not bought: " + answer.message);
     }
   }
-  api->GetProfile_All(OnDone, onFailed);
+  if (!needStove) {
+    api->GetProfile_All(OnDone, onFailed);
+    co_return;
+  }
+  // The tutorial buys the first recipe's Chilli before its stove: a tutorial
+  // ended before the stove may have left the first recipe uncookable.
+  auto readAgain = [OnDone, onFailed] {
+    if (APICaller* again = Api()) {
+      again->GetProfile_All(OnDone, onFailed);
+    } else if (onFailed) {
+      onFailed();
+    }
+  };
+  api->BuyIngredientQuantity(
+      kTutorialIngredient, kTutorialIngredientQuantity, [readAgain](::BuyIngredientQuantity) { readAgain(); },
+      [readAgain](int, const std::string& message) {
+        Utilities::DebugUtil::LogWarning("The first recipe's Chilli was not bought: " + message);
+        readAgain();
+      });
 }

@@ -105,7 +105,8 @@ void BuildSubCategories(GameObject& root, ShopView* view) {
     t->goGroupOn = Picture("On", go->transform, {0, -52}, {140, 16}, "sub_category_on")->gameObject;
     t->goGroupOff = Stretch("Off", go->transform);
     t->imgIcon = Picture("Icon", go->transform, {0, 26}, {56, 56});
-    t->tmpName = Label("Name", go->transform, {0, -28}, {148, 56}, 20);
+    // Small enough for the longest names in two lines ("Vegetables, Fruits & Drinks").
+    t->tmpName = Label("Name", go->transform, {0, -28}, {150, 56}, 18);
     t->tmpName->SetWordWrap(true);
     filter->toggles.emplace_back(t);
   }
@@ -377,7 +378,10 @@ void BuildRecipeShop(GameObject& root) {
   RegisterTutorialTarget(view->allShopItemPanel->showRecipeDetailButtons[1]->gameObject,
                          "[tutorial-view] [button] Item Recipe Shop 2");
   RegisterTutorialTarget(view->cateFilter->_category2Toggle->gameObject, "[tutorial-view] [toggle] Ingredient");
-  RegisterTutorialTarget(view->recipeDetailPanel->ingredientsScroller->gameObject, "[tutorial-view] [dummy] item 2");
+  // The recipe's second needed ingredient, where the list's first row shows it.
+  GameObject* second = Child("SecondIngredient", view->recipeDetailPanel->ingredientsScroller->transform, {0, 0},
+                             {450, 82}, kTop, kTopLeft);
+  RegisterTutorialTarget(second, "[tutorial-view] [dummy] item 2");
   RegisterTutorialTarget(view->ingredientDetailPanel->buyIngredientBtn->gameObject,
                          "[tutorial-view] [button] Buy Ingredient");
   RegisterTutorialTarget(view->shopWindowController->unlockUpgradeBtn->gameObject,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "engine/Assets.h"
 #include "engine/JsonRecord.h"
 #include "engine/ui/Input.h"
@@ -20,6 +22,8 @@
 #include "frame/Widgets/Banners.h"
 #include "frame/Widgets/StateView.h"
 #include "server/APICaller.h"
+#include "server/DataManager.h"
+#include "server/Saver.h"
 #include "server/Records/ProfileRecords.h"
 #include "tutorial/HoleInImage.h"
 #include "tutorial/TutorialContent.h"
@@ -74,6 +78,34 @@ Builder Wait(int id, const char* target, float delay) {
 }
 
 }  // namespace
+
+namespace {
+constexpr const char* kUnderWay = "FirstDayUnderWay";
+constexpr int kTable1 = 178;
+constexpr int kStove1 = 201;
+
+bool Owns(const std::vector<GameData::Furniture::FurnitureItem>& items, int id) {
+  return std::any_of(items.begin(), items.end(), [id](const auto& item) { return item.id == id; });
+}
+}  // namespace
+
+int TutorialBuyIngredientFurniture::StepToBeginAt(bool leftMidway, bool ownsTable, bool ownsStove) {
+  if (!leftMidway || !ownsTable) return 0;
+  return ownsStove ? kStepPromote : kStepFirstCustomer;
+}
+
+bool TutorialBuyIngredientFurniture::WasLeftMidway() {
+  return GameData::Saver::Load(static_cast<int>(ViewId::Tutorial_BuyFurnitureIngredient), kUnderWay);
+}
+
+void TutorialBuyIngredientFurniture::MarkUnderWay(bool underWay) {
+  const int id = static_cast<int>(ViewId::Tutorial_BuyFurnitureIngredient);
+  if (underWay) {
+    GameData::Saver::Save(id, kUnderWay);
+  } else {
+    GameData::Saver::Delete(id, kUnderWay);
+  }
+}
 
 void TutorialBuyIngredientFurniture::RemoveImportantApi(const char* key) {
   importantApis.erase(std::remove(importantApis.begin(), importantApis.end(), key), importantApis.end());
@@ -203,11 +235,27 @@ void TutorialBuyIngredientFurniture::Initialize(const ViewParams& params) {
 void TutorialBuyIngredientFurniture::OnStartShowing() {
   TutorialView::OnStartShowing();
   FirstDayRestaurant* r = Restaurant();
-  if (r != nullptr) r->ShowFloorTrashAndCobwebs();
+  // A run left midway goes on where the server's purchases leave it.
+  const DataManager* data = Data();
+  const int begin = data != nullptr ? StepToBeginAt(WasLeftMidway(), Owns(data->profileData.restaurants, kTable1),
+                                                    Owns(data->profileData.kitchens, kStove1))
+                                    : 0;
+  MarkUnderWay(true);
+  if (begin > 0) {
+    engine::Log::Info(fmt::format("First-day tutorial: left midway before, it goes on at step {0}", begin));
+    RemoveImportantApi(API_UNLOCK_TABLE_1);
+    if (begin >= kStepPromote) RemoveImportantApi(API_UNLOCK_STOVE_1);
+    stepIdx_ = begin;
+    steps[static_cast<std::size_t>(begin)].MustForceToShow = false;
+    if (r != nullptr && begin == kStepFirstCustomer) r->SpawnTutorialCustomer();
+  } else if (r != nullptr) {
+    r->ShowFloorTrashAndCobwebs();
+  }
   SetActive(animSwipeLeft, false);
   SetActive(animSwipeRight, false);
   if (r != nullptr) r->DisableCameraSliding();
-  // Recorded when it starts: a player who leaves midway is not walked through it again.
+  // Recorded on the server when it starts; a run left midway is known by its
+  // mark on this device and goes on at the next start.
   if (APICaller* api = Api()) api->UpdateIntroPlayed(ProfileData::KEY_TUTORIAL_BUY_FURNITURE_INGREDIENT, nullptr);
   if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::InGame_TutorialLv1);
 }
@@ -228,6 +276,7 @@ void TutorialBuyIngredientFurniture::OnEndTutorial() {
   // A further next after the end, or a skip confirmed twice, must not buy or start twice.
   if (ending_) return;
   ending_ = true;
+  MarkUnderWay(false);
   TutorialView::OnEndTutorial();
   if (popupSkip) popupSkip->gameObject->SetActive(false);
   engine::Ref<TutorialBuyIngredientFurniture> self(this);

@@ -10,7 +10,10 @@
 // each action lives with the restaurant). The tutorial records its key when
 // it starts; when it ends, or is skipped, the owed first table and stove are
 // finished on the server, the profile is read again and the restaurant
-// starts.
+// starts. A run the program did not see to its end (killed, crashed) is
+// marked on the device, and the next start goes on with it: from the start
+// while the first table is not bought, from the first customer while the
+// stove is not, else from the promote lesson.
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,8 +96,17 @@ class TutorialBuyIngredientFurniture : public TutorialView {
   // The 38 steps, with this view's actions.
   std::vector<StepTutorial> BuildSteps();
 
+  // The step a run begins at: 0 for a first run; for one left midway, where
+  // the purchases the server has leave it.
+  static constexpr int kStepFirstCustomer = 12;
+  static constexpr int kStepPromote = 35;
+  static int StepToBeginAt(bool leftMidway, bool ownsTable, bool ownsStove);
+  // This player's run was started on this device and not seen to its end.
+  static bool WasLeftMidway();
+
  private:
   static void RemoveImportantApi(const char* key);
+  static void MarkUnderWay(bool underWay);
   static void CompleteImportantApisTry(int retriesLeft, std::function<void()> onDone);
   bool ending_ = false;
 };

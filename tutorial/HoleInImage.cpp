@@ -80,7 +80,31 @@ std::array<Vector3, 4> HoleInImage::GetWorldCorners(engine::RectTransform* rect)
   return corners;
 }
 
-void HoleInImage::Start() {
+Rect HoleInImage::TargetOnScreen(engine::GameObject* target, Vector2 pivot) {
+  if (target == nullptr) return {};
+  if (auto* rect = target->GetComponent<engine::RectTransform>()) {
+    const auto c = GetWorldCorners(rect);
+    return {c[0].x, c[0].y, std::hypot(c[3].x - c[0].x, c[3].y - c[0].y), std::hypot(c[1].x - c[0].x, c[1].y - c[0].y)};
+  }
+  engine::Camera* camera = engine::Camera::main();
+  auto toScreen = [camera](Vector3 p) { return camera != nullptr ? camera->WorldToScreenPoint(p) : p; };
+  const Vector3 at = toScreen(target->transform->position());
+  Vector2 position{at.x, at.y};
+  Vector2 box{100, 100};
+  // The picture may be drawn by a child (a bear's look under its skin).
+  if (auto* sprite = target->GetComponentInChildren<engine::SpriteRenderer>()) {
+    const auto bounds = sprite->bounds();
+    const Vector3 lo = toScreen({bounds.center.x - bounds.extents.x, bounds.center.y - bounds.extents.y, 0});
+    const Vector3 hi = toScreen({bounds.center.x + bounds.extents.x, bounds.center.y + bounds.extents.y, 0});
+    box = {std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+    position = position + Vector2{(pivot.x - 0.5f) * box.x, (pivot.y - 0.5f) * box.y};
+  }
+  return {position.x, position.y, box.x, box.y};
+}
+
+void HoleInImage::Start() { Measure(); }
+
+void HoleInImage::Measure() {
   if (!image) image = gameObject->GetComponent<engine::Image>();
   if (scaleFactor == 0) {
     float reference = 1920.0f;
@@ -121,6 +145,8 @@ void HoleInImage::ResetOverlay() {
 
 void HoleInImage::MakeAHole(engine::GameObject* target, bool shouldMakeAhole, bool shouldShowFingerAnim,
                             bool fingerAnimLeft, Vector2 pivot) {
+  // An overlay that stays off until its first hole has not started yet.
+  Measure();
   if (!image || !originalTexture) {
     engine::Log::Error("Image or Original texture is not assigned.");
     return;
@@ -129,28 +155,14 @@ void HoleInImage::MakeAHole(engine::GameObject* target, bool shouldMakeAhole, bo
   Vector2 box = holeSizeBox;
   float radius = holeRadius;
   if (target != nullptr) {
-    if (auto* rect = target->GetComponent<engine::RectTransform>()) {
-      const auto c = GetWorldCorners(rect);
-      position = {c[0].x, c[0].y};
-      box = {std::hypot(c[3].x - c[0].x, c[3].y - c[0].y), std::hypot(c[1].x - c[0].x, c[1].y - c[0].y)};
-    } else {
+    if (target->GetComponent<engine::RectTransform>() == nullptr) {
       engine::Log::Info("View has no rect transform");
-      engine::Camera* camera = engine::Camera::main();
-      auto toScreen = [camera](Vector3 p) { return camera != nullptr ? camera->WorldToScreenPoint(p) : p; };
-      const Vector3 at = toScreen(target->transform->position());
-      position = {at.x, at.y};
-      // The picture may be drawn by a child (a bear's look under its skin).
-      if (auto* sprite = target->GetComponentInChildren<engine::SpriteRenderer>()) {
-        const auto bounds = sprite->bounds();
-        const Vector3 lo = toScreen({bounds.center.x - bounds.extents.x, bounds.center.y - bounds.extents.y, 0});
-        const Vector3 hi = toScreen({bounds.center.x + bounds.extents.x, bounds.center.y + bounds.extents.y, 0});
-        box = {std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
-        position = position + Vector2{(pivot.x - 0.5f) * box.x, (pivot.y - 0.5f) * box.y};
-      } else {
+      if (target->GetComponentInChildren<engine::SpriteRenderer>() == nullptr)
         engine::Log::Warning("A view to make a hole doesn't have a sprite renderer");
-        box = {100, 100};
-      }
     }
+    const Rect placed = TargetOnScreen(target, pivot);
+    position = {placed.x, placed.y};
+    box = {placed.width, placed.height};
     if (holeShape == HoleShape::Circle) radius = std::max(box.x, box.y);
   }
   engine::Log::Info(fmt::format("_holePosition: {0}, {1}", position.x, position.y));
@@ -189,6 +201,13 @@ void HoleInImage::MakeAHole(engine::GameObject* target, bool shouldMakeAhole, bo
   fingerAnim->SetActive(true);
   const float y = position.y + (box.y + 2 * padding - HEIGHT_ANIM_FINGER) * 0.5f;
   float x = 0;
+  // A finger that would stand past the screen's right edge points from the left.
+  if (!fingerAnimLeft && scaleFactor > 0) {
+    if (auto* finger = fingerAnim->GetComponent<engine::RectTransform>()) {
+      const float width = finger->sizeDelta().x / scaleFactor;
+      fingerAnimLeft = position.x + box.x + 2 * padding + OFFSET_ANIM_FINGER + width > ScreenSize().x;
+    }
+  }
   if (fingerAnimLeft) {
     fingerAnim->transform->SetLocalScale({-1, 1, 1});
     x = position.x - padding - OFFSET_ANIM_FINGER;

@@ -67,10 +67,18 @@ class HoleInImage : public engine::Component {
   static void ClearBox(Utilities::Texture2D& texture, const HoleBounds& bounds);
   // Clears every pixel at most `radius` texture pixels from the centre.
   static void ClearCircle(Utilities::Texture2D& texture, engine::Vector2 centre, float radius);
+  // Where a hole over the target goes on the screen (pixels, origin at the
+  // bottom-left): a UI element's rectangle, or a scene object's sprite seen
+  // through the main camera, placed by the pivot (100 pixels square without
+  // a sprite).
+  static engine::Rect TargetOnScreen(engine::GameObject* target, engine::Vector2 pivot);
   // The four corners of a rectangle on the screen: bottom-left, top-left, top-right, bottom-right.
   static std::array<engine::Vector3, 4> GetWorldCorners(engine::RectTransform* rect);
 
  private:
+  // Takes the screen's scale and the finger's height once, as it starts or
+  // with the first hole, whichever comes first.
+  void Measure();
   void PlaceShades(std::optional<engine::Rect> hole);
   std::shared_ptr<Utilities::Texture2D> hole_;
   std::optional<engine::Rect> holeOnScreen_;

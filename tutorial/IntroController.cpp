@@ -17,6 +17,7 @@
 #include "server/DataManager.h"
 #include "server/Records/CustomerID.h"
 #include "server/Saver.h"
+#include "tutorial/FirstDayTutorial.h"
 
 using GameData::Saver;
 
@@ -134,11 +135,12 @@ IntroController::Intros IntroController::GetIntroByStartLevel() const {
     if (rowLevel > level) break;
     auto key = _mapLevelKeyTutorial.find(rowLevel);
     auto told = _mapLevelIntroToldKey.find(rowLevel);
-    const bool seen =
-        key != _mapLevelKeyTutorial.end()
-            ? data->profileData.IsShowedTutorial(key->second) ||
-                  (told != _mapLevelIntroToldKey.end() && data->profileData.IsShowedTutorial(told->second))
-            : Saver::Load(rowLevel, SuffixText(Saver::Suffix::StartLevel));
+    bool seen = key != _mapLevelKeyTutorial.end()
+                    ? data->profileData.IsShowedTutorial(key->second) ||
+                          (told != _mapLevelIntroToldKey.end() && data->profileData.IsShowedTutorial(told->second))
+                    : Saver::Load(rowLevel, SuffixText(Saver::Suffix::StartLevel));
+    // The first day recorded as seen but left midway on this device goes on.
+    if (rowLevel == 1 && level == 1 && ::Intro::TutorialBuyIngredientFurniture::WasLeftMidway()) seen = false;
     if (seen) continue;
     engine::Log::Info(fmt::format("Found missing intro mapper level: {0}", rowLevel));
     for (Intro intro : intros) {

@@ -1,8 +1,13 @@
 #include "tutorial/TutorialView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/DDOL.h"
@@ -125,7 +130,7 @@ void TutorialView::Next(bool mustForceToShow) {
   engine::Log::Info(fmt::format("Next; stepIdx: {0}, messageStatus: {1}, mustForceToShow: {2}", stepIdx_,
                                 static_cast<int>(messageStatus), mustForceToShow));
   if (messageStatus == MessageStatus::Showing) {
-    engine::Log::Error("IsMessageShowing Return");
+    engine::Log::Info("IsMessageShowing Return");
     if (const StepTutorial* step = currentStep()) {
       if (DialogView* dialog = DialogOf(*step)) dialog->SkipText();
     }
@@ -133,14 +138,14 @@ void TutorialView::Next(bool mustForceToShow) {
   }
   const int count = static_cast<int>(steps.size());
   if (stepIdx_ < 0 || stepIdx_ >= count) {
-    engine::Log::Error("IsInvalidStepIndex Return");
+    engine::Log::Info("IsInvalidStepIndex Return");
     if (stepIdx_ == count) OnEndTutorial();
     return;
   }
   currentStepIndex = stepIdx_;
   StepTutorial& step = steps[static_cast<std::size_t>(stepIdx_)];
   if (step.MustForceToShow && !mustForceToShow) {
-    engine::Log::Error("ShouldProcessStep Return");
+    engine::Log::Info("ShouldProcessStep Return");
     return;
   }
   step.MustForceToShow = false;
@@ -170,6 +175,7 @@ engine::Routine TutorialView::StepRoutine(int index) {
       engine::Log::Info(fmt::format("SplitMessage: {0} into {1} parts", step.Text, currentMessages.size()));
     }
     if (dialogState) dialogState->SetState(step.DialogStateNumber);
+    PutTheDialogBack(dialog);
     // A step without text hid the boxes: this one's shows again.
     if (dialog != nullptr) dialog->Show();
     if (dialog != nullptr && messageIdx < static_cast<int>(currentMessages.size()))
@@ -253,6 +259,7 @@ engine::Routine TutorialView::Highlight(HighlightView view) {
   }
   engine::Log::Info("CO_Highlight FOUND view: " + view.name);
   engine::Ref<engine::GameObject> kept = target;
+  KeepTheDialogOffTheTarget(target, view.pivot);
   // A tap reaches only a target on screen: one to be tapped that is still
   // hidden (a shop's cell before its list has arrived) gets its hole once it
   // shows, and the blocker stays up until then.
@@ -283,9 +290,57 @@ engine::Routine TutorialView::Highlight(HighlightView view) {
     if (blocker) blocker->SetActive(false);
   } else {
     ToggleButtonNextTop(view.shouldTurnOnButtonNextOnTop);
+    if (view.shouldTurnOnButtonNextOnTop) PlaceTheNextBesideTheTarget(target, view.pivot);
   }
   lastHighlightedView = view;
   lastHighlightedTarget = target;
+}
+
+void TutorialView::PutTheDialogBack(DialogView* box) {
+  if (box == nullptr) return;
+  auto* rect = box->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return;
+  for (const auto& [placed, at] : dialogPlaces_) {
+    if (placed.get() == box) {
+      rect->SetAnchoredPosition(at);
+      return;
+    }
+  }
+  dialogPlaces_.emplace_back(box, rect->anchoredPosition());
+}
+
+void TutorialView::KeepTheDialogOffTheTarget(engine::GameObject* target, engine::Vector2 pivot) {
+  const StepTutorial* step = currentStep();
+  if (step == nullptr || step->Text.empty() || target == nullptr) return;
+  DialogView* box = DialogOf(*step);
+  auto* rect = box != nullptr ? box->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr) return;
+  const auto c = HoleInImage::GetWorldCorners(rect);
+  const float boxLow = std::min(c[0].y, c[1].y), boxHigh = std::max(c[0].y, c[1].y);
+  const float boxLeft = std::min(c[0].x, c[3].x), boxRight = std::max(c[0].x, c[3].x);
+  const engine::Rect t = HoleInImage::TargetOnScreen(target, pivot);
+  const bool covers = boxLeft < t.xMax() && t.xMin() < boxRight && boxLow < t.yMax() && t.yMin() < boxHigh;
+  if (!covers) return;
+  // Mirrored about the middle of the screen (the box stands in a layer stretched over it).
+  const engine::Vector2 at = rect->anchoredPosition();
+  rect->SetAnchoredPosition({at.x, -at.y});
+  engine::Log::Info("The dialog box moves off " + target->name);
+}
+
+void TutorialView::PlaceTheNextBesideTheTarget(engine::GameObject* target, engine::Vector2 pivot) {
+  auto* rect = btnNextTop ? btnNextTop->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr || target == nullptr) return;
+  const auto c = HoleInImage::GetWorldCorners(rect);
+  const float w = std::abs(c[3].x - c[0].x), h = std::abs(c[1].y - c[0].y);
+  const engine::Vector2 centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+  const engine::Rect t = HoleInImage::TargetOnScreen(target, pivot);
+  const float screenW = static_cast<float>(engine::Screen::width());
+  const float screenH = static_cast<float>(engine::Screen::height());
+  const float gap = (holeInImage ? holeInImage->padding : 0.0f) + 0.3f * h;
+  const bool targetHigh = t.y + t.height * 0.5f > screenH * 0.5f;
+  const float y = targetHigh ? t.yMin() - gap - h * 0.5f : t.yMax() + gap + h * 0.5f;
+  const float x = std::clamp(t.xMax() - w * 0.5f, w * 0.5f, std::max(w * 0.5f, screenW - w * 0.5f));
+  rect->SetPosition(rect->position() + engine::Vector3{x - centre.x, y - centre.y, 0});
 }
 
 void TutorialView::RemoveLastHighlight() {

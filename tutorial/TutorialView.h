@@ -170,6 +170,14 @@ class TutorialView : public Utilities::UI_Manager_System::BaseView, public Tutor
   void LeaveStep(bool forced);
   void StopListeningStepEvent();
   void OnMapViewDone(std::string name);
+  // A step's dialog box that would cover its highlighted target shows at the
+  // other end of the screen; each step starts with the box where it was put.
+  void KeepTheDialogOffTheTarget(engine::GameObject* target, engine::Vector2 pivot);
+  void PutTheDialogBack(DialogView* box);
+  // The next button on top stands beside the highlighted target, on the side
+  // towards the middle of the screen, never over it.
+  void PlaceTheNextBesideTheTarget(engine::GameObject* target, engine::Vector2 pivot);
+  std::vector<std::pair<engine::Ref<DialogView>, engine::Vector2>> dialogPlaces_;
 
   engine::RoutineHandle stepRoutine_;
   bool stepAdvanced_ = true;

@@ -19,8 +19,10 @@ namespace Intro {
 
 void TutorialView_UnlockingRecipe::ShowThisView() {
   if (DataManager* data = Data()) data->playingTutorialUnlockRecipeAtLv3 = true;
+  // The harvest lesson's own end: it goes before any intro queued behind the
+  // harvest (a catch-up from a later level queues the next levels' intros).
   if (ViewManager* views = Views())
-    views->HideAllAndShow(ViewId::TutorialUnlockingRecipe, UI_Manager_System::ViewType::Unknown);
+    views->HideAllAndShow(ViewId::TutorialUnlockingRecipe, UI_Manager_System::ViewType::Unknown, {}, 0, true);
 }
 
 void TutorialView_UnlockingRecipe::Initialize(const ViewParams& params) {

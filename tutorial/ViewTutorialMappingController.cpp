@@ -16,6 +16,7 @@ void ViewTutorialMappingController::AddMapper(engine::GameObject* target, const 
   }
   for (TutorialViewMapper& entry : buttonMappers) {
     if (entry.name != mapper.name) continue;
+    if (entry.gameObject.get() == target) return;  // already there: a part that names it again
     if (entry.gameObject) {
       engine::Log::Error("AddIfNotExist, duplicated item: " + mapper.name);
       return;

@@ -25,7 +25,8 @@ class ViewTutorialMappingController : public TutorialTargetRegistry {
   // Registers target under name (its own object name when empty). The first
   // live registration of a name wins; an entry whose object is gone (its
   // scene was unloaded) gives way to the new one, so targets that register
-  // again after a scene reload are found. A new entry sends "Map view done".
+  // again after a scene reload are found. The same object named again is no
+  // new entry. A new entry sends "Map view done".
   void AddMapper(engine::GameObject* target, const std::string& name = "") override;
   // The entry of that name; null when none is registered or its object is gone.
   const TutorialViewMapper* GetTutorialViewByName(const std::string& name) const;

@@ -1,10 +1,14 @@
 #include "world/HarvestFlying.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Timers.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/Services.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
@@ -188,7 +192,19 @@ void IngredientTextAnimController::DoAnimationTextFlying(const std::string& name
     item->Init(harvestOrFish, type, name, amount);
     item->SetAlphaToOne();
   }
-  const engine::Vector3 end = endingPointForFlying ? endingPointForFlying->position() : go->transform->position();
+  const float now = engine::Time::time();
+  if (now >= lastArrival_) nextRow_ = 0;
+  const int row = nextRow_++;
+  lastArrival_ = now + DURATION_FLY_UP;
+  float rowHeight = 0;
+  if (auto* rect = go->GetComponent<engine::RectTransform>()) {
+    const auto c = rect->GetWorldCorners();
+    rowHeight = std::abs(c[1].y - c[0].y);
+  }
+  const engine::Vector3 below{0, -rowHeight * static_cast<float>(row), 0};
+  go->transform->SetPosition(go->transform->position() + below);
+  const engine::Vector3 end =
+      (endingPointForFlying ? endingPointForFlying->position() : go->transform->position() - below) + below;
   engine::Ref<IngredientTextAnimController> self(this);
   engine::Ref<engine::GameObject> text(go);
   engine::Ref<engine::ObjectPool> pool = textAnimPool;

@@ -114,4 +114,11 @@ class IngredientTextAnimController : public engine::Component {
 
   void DoAnimationTextFlying(const std::string& name, int amount, const std::string& type);
   void DeSpawnAllItems();
+
+ private:
+  // The lines of one harvest float on rows of their own, each a text's
+  // height below the one before, so they never lie over each other; the
+  // rows start over once every text in flight has arrived.
+  float lastArrival_ = 0;
+  int nextRow_ = 0;
 };

@@ -500,6 +500,8 @@ void BuildIsland(engine::Scene& scene, const Island::IslandLayout& layout) {
     sprite->gameObject->AddComponent<engine::BoxCollider2D>()->size = {1.3f, 1.6f};
     auto* node = sprite->gameObject->AddComponent<GameNode::UnitNode>();
     engine::SpriteRenderer* chat = Sprite("ChatIcon", sprite->transform, {0, 1.2f}, {0.8f, 0.7f}, "chat_icon", 7);
+    // The icon is part of its unit: a tap on it does not send the bear off.
+    chat->gameObject->AddComponent<engine::BoxCollider2D>()->size = {0.8f, 0.7f};
     chat->gameObject->SetActive(false);
     node->_chatIcon = chat->gameObject;
     units->_unitNodesList.emplace_back(node);

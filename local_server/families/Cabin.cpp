@@ -46,17 +46,6 @@ void AddCabinItem(Database& db, std::int64_t playerId, int itemId, int quantity)
       .Run();
 }
 
-void SetUpCabin(Database& db, const GameContent& content, std::int64_t playerId, std::int64_t now) {
-  if (CounterValue(db, playerId, kCabinSetUp) > 0) return;
-  Database::Transaction transaction(db);
-  InsertRoom(db, playerId, content.cabinRooms.front().itemId, now);
-  for (const CabinItem& item : content.cabinItems) {
-    if (item.startQuantity > 0) AddCabinItem(db, playerId, item.id, item.startQuantity);
-  }
-  AddToCounter(db, playerId, kCabinSetUp, 1);
-  transaction.Commit();
-}
-
 // What the player bought.
 std::map<int, int> BoughtItems(Database& db, std::int64_t playerId) {
   std::map<int, int> owned;
@@ -252,6 +241,21 @@ Reply GetBought(RequestContext& ctx) {
 }
 
 }  // namespace
+
+void SetUpCabin(Database& db, const GameContent& content, std::int64_t playerId, std::int64_t now) {
+  if (CounterValue(db, playerId, kCabinSetUp) > 0) return;
+  Database::Transaction transaction(db);
+  InsertRoom(db, playerId, content.cabinRooms.front().itemId, now);
+  for (const CabinItem& item : content.cabinItems) {
+    if (item.startQuantity > 0) AddCabinItem(db, playerId, item.id, item.startQuantity);
+  }
+  AddToCounter(db, playerId, kCabinSetUp, 1);
+  transaction.Commit();
+}
+
+void GiveCabinItem(Database& db, std::int64_t playerId, const ItemAmount& item) {
+  AddCabinItem(db, playerId, item.id, item.quantity);
+}
 
 void AddCabinRoutes(Router& router) {
   router.Add("GET", "cabin/room", GetRooms);

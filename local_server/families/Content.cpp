@@ -535,6 +535,11 @@ void ReadCabin(const json& doc, GameContent& content, CabinPlan& plan) {
   plan.limit = IntOr(doc, "floor_and_wallpaper_limit", 2);
   for (const json& j : ArrayOrEmpty(doc, "built_in")) plan.builtIn[Int(j, "id")] = Int(j, "quantity");
   for (const json& j : ArrayOrEmpty(doc, "start_items")) plan.start[Int(j, "id")] = Int(j, "quantity");
+  if (doc.contains("tutorial_gift")) {
+    const json& gift = doc.at("tutorial_gift");
+    content.cabinTutorialGift = {Int(gift, "id"), Int(gift, "quantity")};
+    if (content.cabinTutorialGift.quantity < 1) Fault("the cabin tutorial's gift holds nothing");
+  }
 }
 
 void ReadCabinItems(const json& doc, GameContent& content, const CabinPlan& plan) {
@@ -563,6 +568,9 @@ void ReadCabinItems(const json& doc, GameContent& content, const CabinPlan& plan
     for (const auto& [id, quantity] : *ids) {
       if (content.FindCabinItem(id) == nullptr) Fault(fmt::format("cabin.json names {}, which is not cabin furniture", id));
     }
+  }
+  if (content.cabinTutorialGift.id != 0 && content.FindCabinItem(content.cabinTutorialGift.id) == nullptr) {
+    Fault(fmt::format("cabin.json's tutorial gift {} is not cabin furniture", content.cabinTutorialGift.id));
   }
 }
 

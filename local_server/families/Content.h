@@ -392,6 +392,8 @@ struct GameContent {
   std::vector<CabinRoomPlan> cabinRooms;
   std::vector<NamedCategory> cabinCategories;
   std::vector<CabinItem> cabinItems;
+  // The bed the cabin tutorial hands a player who cannot pay for it yet (once).
+  ItemAmount cabinTutorialGift;
   ShellClaimRules shellClaims;
   OfflineEarningRules offlineEarnings;
   LevelRules levels;

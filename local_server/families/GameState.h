@@ -112,6 +112,11 @@ void RequireTicketRoom(Database& db, const GameContent& content, std::int64_t pl
 void Grant(Database& db, const GameContent& content, std::int64_t playerId, const ItemAmount& reward, std::int64_t now);
 void GrantAll(Database& db, const GameContent& content, std::int64_t playerId, const std::vector<ItemAmount>& rewards,
               std::int64_t now);
+// A player's cabin is set up on their first cabin call: the first room and
+// the items every cabin starts with (once; in a transaction of its own).
+void SetUpCabin(Database& db, const GameContent& content, std::int64_t playerId, std::int64_t now);
+// Cabin furniture into the player's cabin.
+void GiveCabinItem(Database& db, std::int64_t playerId, const ItemAmount& item);
 // {"id", "quantity", "name"}, a reward line of the pop-ups.
 nlohmann::json RewardItemJson(const GameContent& content, const ItemAmount& reward);
 

@@ -79,13 +79,15 @@ Reply MarkTutorial(RequestContext& ctx) {
 }
 
 // What finishing a step of a tutorial grants, by tutorial key: the harvest
-// tutorial hands out the pearls its refresh lesson is paid with.
+// tutorial hands out the pearls its refresh lesson is paid with; the cabin
+// tutorial's bed is its own (cabin.json), for a player who cannot pay for it.
 struct TutorialReward {
   const char* key;
   Currency currency;
   std::int64_t amount;
 };
 constexpr TutorialReward kTutorialRewards[] = {{"harvest", Currency::Pearl, 10}};
+constexpr const char* kCabinTutorial = "cabin";
 
 // Each reward is granted once per player; a second claim is refused.
 Reply ClaimTutorialReward(RequestContext& ctx) {
@@ -94,13 +96,20 @@ Reply ClaimTutorialReward(RequestContext& ctx) {
   for (const TutorialReward& r : kTutorialRewards) {
     if (key == r.key) reward = &r;
   }
-  if (reward == nullptr) throw RequestError(400, "The tutorial-type field names no tutorial with a reward.");
+  const ItemAmount& bed = ctx.catalogue().content().cabinTutorialGift;
+  const bool cabin = key == kCabinTutorial && bed.id != 0;
+  if (reward == nullptr && !cabin) throw RequestError(400, "The tutorial-type field names no tutorial with a reward.");
   const Player player = CurrentPlayer(ctx);
   Database& db = ctx.db();
   const std::string counter = "tutorial_reward_" + key;
+  if (cabin) SetUpCabin(db, ctx.catalogue().content(), player.id, ctx.Now());
   Database::Transaction transaction(db);
   if (CounterValue(db, player.id, counter) != 0) return Fail(400, "This tutorial's reward was claimed already.");
-  Earn(db, player.id, reward->currency, reward->amount);
+  if (cabin) {
+    GiveCabinItem(db, player.id, bed);
+  } else {
+    Earn(db, player.id, reward->currency, reward->amount);
+  }
   AddToCounter(db, player.id, counter, 1);
   transaction.Commit();
   const auto updated = LoadPlayer(db, player.id);

@@ -16,7 +16,17 @@
 #include "restaurant/CustomerController.h"
 #include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/floor/ShellOnGround.h"
+#include "server/Records/ShopRecords.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "server/Saver.h"
+#include "shops/RecipeShop.h"
+#include "shops/RecipeShopPanels.h"
+#include "tutorial/HoleInImage.h"
 #include "tests/app/JourneyFixture.h"
 #include "tutorial/FirstDayTutorial.h"
 #include "tutorial/IntroController.h"
@@ -68,12 +78,75 @@ class FirstDayJourneyTest : public JourneyTest {
     return shown ? t->currentStepIndex : -1;
   }
 
+  // What the player sees of the step on the portrait screen: its dialog
+  // box, the skip button, the next button on top and the finger stand apart,
+  // on the screen and off the highlighted target.
+  void ExpectStepLaidOut(int step) {
+    TutorialBuyIngredientFurniture* t = Tutorial();
+    const Intro::StepTutorial& s = t->steps[static_cast<std::size_t>(step)];
+    SCOPED_TRACE("step " + std::to_string(step));
+    struct Part {
+      engine::Rect at;
+      std::string name;
+    };
+    const auto screen = [](engine::GameObject* go) {
+      const auto c = HoleInImage::GetWorldCorners(go->GetComponent<engine::RectTransform>());
+      return engine::Rect::MinMax(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                                  std::max(c[0].y, c[2].y));
+    };
+    std::vector<Part> parts;
+    if (!s.Text.empty() && t->dialogViews[0]->gameObject->activeInHierarchy())
+      parts.push_back({screen(t->dialogViews[0]->gameObject), "dialog box"});
+    for (const auto& skip : t->buttonSkips) {
+      if (skip->gameObject->activeInHierarchy()) parts.push_back({screen(skip->gameObject), "skip button"});
+    }
+    if (t->btnNextTop->gameObject->activeInHierarchy()) parts.push_back({screen(t->btnNextTop->gameObject), "next button"});
+    if (t->holeInImage->fingerAnim->activeInHierarchy())
+      parts.push_back({screen(t->holeInImage->fingerAnim.get()), "finger"});
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    for (const Part& p : parts) {
+      EXPECT_TRUE(p.at.xMin() >= -1 && p.at.xMax() <= w + 1 && p.at.yMin() >= -1 && p.at.yMax() <= h + 1)
+          << p.name << " leaves the screen";
+    }
+    if (s.HighlightViewighlightView) {
+      if (engine::GameObject* target = registry().GetGameObjectByName(s.HighlightViewighlightView->name)) {
+        parts.push_back({HoleInImage::TargetOnScreen(target, s.HighlightViewighlightView->pivot), "highlighted target"});
+      }
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const engine::Rect& a = parts[i].at;
+        const engine::Rect& b = parts[j].at;
+        const bool apart = a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() || b.yMax() <= a.yMin();
+        EXPECT_TRUE(apart) << parts[i].name << " overlaps " << parts[j].name;
+      }
+    }
+  }
+
+  // Plays the steps as they show, as a player would, until `last` was played
+  // (or the tutorial ended).
+  void PlayThrough(int last) {
+    std::vector<int> played;
+    for (int guard = 0; guard < 4000 && Tutorial() != nullptr; ++guard) {
+      const int step = StepOnScreen();
+      if (step < 0 || (!played.empty() && played.back() == step)) {
+        PumpUntil([&] { return Tutorial() == nullptr || (StepOnScreen() >= 0 && StepOnScreen() != step); }, 60 * 30);
+        if (Tutorial() != nullptr && StepOnScreen() == step) FAIL() << "stuck at step " << step;
+        continue;
+      }
+      played.push_back(step);
+      PlayStep(step);
+      if (HasFatalFailure() || step == last) return;
+    }
+  }
+
   // Plays one step as a player would: a tap on the highlighted target, the
   // next button on top, the dialog's next, or promote presses until the bar is full.
   void PlayStep(int step) {
     TutorialBuyIngredientFurniture* t = Tutorial();
     const Intro::StepTutorial& s = t->steps[static_cast<std::size_t>(step)];
     eng().RunSeconds(0.5f);  // the page types, the shop slides open
+    ExpectStepLaidOut(step);
     if (s.HighlightViewighlightView) {
       const Intro::HighlightView& h = *s.HighlightViewighlightView;
       if (h.shouldAddClickEvent) {
@@ -126,6 +199,42 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
       continue;
     }
     played.push_back(step);
+    // The shop shows what the tutorial says: "we're just only lacking Chilli
+    // for our Spicy Yakiniku recipe".
+    if (step == 16 || step == 20) {
+      eng().RunSeconds(0.5f);
+      const Intro::StepTutorial& s = Tutorial()->steps[static_cast<std::size_t>(step)];
+      engine::GameObject* cell = registry().GetGameObjectByName(s.HighlightViewighlightView->name);
+      ASSERT_NE(cell, nullptr);
+      auto* shown = cell->GetComponent<ShowRecipeDetailButton>();
+      ASSERT_TRUE(shown != nullptr && shown->currentItem);
+      EXPECT_EQ(shown->currentItem->name, step == 16 ? "Spicy Yakiniku" : "Chilli");
+      if (step == 16) EXPECT_EQ(shown->currentItem->id, 53) << "the recipe the first customer ordered";
+    }
+    if (step == 17) {
+      eng().RunSeconds(0.5f);
+      engine::GameObject* marked = registry().GetGameObjectByName("[tutorial-view] [dummy] item 2");
+      ASSERT_NE(marked, nullptr);
+      auto* shop = engine::Object::FindObjectOfType<ShopView>();
+      ASSERT_NE(shop, nullptr);
+      IngredientForShopItemCell* firstRow = nullptr;
+      for (auto* row : shop->recipeDetailPanel->gameObject->GetComponentsInChildren<IngredientForShopItemCell>()) {
+        if (firstRow == nullptr || row->transform->position().y > firstRow->transform->position().y) firstRow = row;
+      }
+      ASSERT_NE(firstRow, nullptr);
+      EXPECT_EQ(firstRow->name2Txt->text(), "Chilli");
+      EXPECT_EQ(firstRow->recipe2Txt->text(), "0/1") << "lacking";
+      EXPECT_NE(firstRow->recipe1Txt->text().substr(0, 2), "0/") << "the other one in stock";
+      const engine::Rect hole = HoleInImage::TargetOnScreen(marked, {0.5f, 0.5f});
+      const auto c = HoleInImage::GetWorldCorners(static_cast<engine::RectTransform*>(firstRow->recipe2Txt->transform));
+      const float x = (c[0].x + c[2].x) * 0.5f, y = (c[0].y + c[2].y) * 0.5f;
+      EXPECT_TRUE(hole.xMin() < x && x < hole.xMax() && hole.yMin() < y && y < hole.yMax())
+          << "the hole shows the Chilli's count";
+      const auto o = HoleInImage::GetWorldCorners(static_cast<engine::RectTransform*>(firstRow->recipe1Txt->transform));
+      const float ox = (o[0].x + o[2].x) * 0.5f, oy = (o[0].y + o[2].y) * 0.5f;
+      EXPECT_FALSE(hole.xMin() < ox && ox < hole.xMax() && hole.yMin() < oy && oy < hole.yMax())
+          << "and not the other one's";
+    }
     if (step == 13) {
       for (NormalCustomer* c : engine::Object::FindObjectsOfType<NormalCustomer>())
         if (c->isForTutorial) firstCustomer = c;
@@ -165,6 +274,88 @@ TEST_F(FirstDayJourneyTest, ANewPlayerWatchesTheStoryAndIsWalkedThroughTheFirstD
   EXPECT_TRUE(master->customerController->canSpawnCustomer);
   EXPECT_FALSE(engine::Object::FindObjectOfType<DDOL>()->IntroController->currentIntroId() ==
                ViewId::Tutorial_BuyFurnitureIngredient);
+
+  // The Chilli for more dishes, then a few minutes of customers served whose
+  // shells stay on the floor: only the tutorial's own shell was its target,
+  // so no error line is written.
+  bool bought = false;
+  api().BuyIngredientQuantity(
+      97, 30, [&](const BuyIngredientQuantity&) { bought = true; }, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return bought; }));
+  const std::size_t before = Lines(engine::LogType::Error).size();
+  const std::size_t served = engine::Object::FindObjectsOfType<ShellOnGroundItem>().size();
+  PumpUntil([&] { return engine::Object::FindObjectsOfType<ShellOnGroundItem>().size() >= served + 3; }, 60 * 240);
+  ASSERT_GE(engine::Object::FindObjectsOfType<ShellOnGroundItem>().size(), served + 3) << "dishes were served";
+  const auto errors = Lines(engine::LogType::Error);
+  for (std::size_t i = before; i < errors.size(); ++i) ADD_FAILURE() << errors[i].text;
+}
+
+// The program killed during the first day (its key already recorded on the
+// server): the next start walks the player on from where the server's
+// purchases leave the run, rather than buying the table and stove itself.
+TEST_F(FirstDayJourneyTest, AFirstDayLeftMidwayGoesOnAtTheNextStart) {
+  struct Case {
+    const char* what;
+    int killedAfter;   // the last step played before the program ends
+    int goesOnAt;      // the step the next start shows first
+    bool tableOnTheServer, stoveOnTheServer;
+  };
+  const Case cases[] = {
+      {"before the table", 5, 0, false, false},
+      {"after the table", 13, TutorialBuyIngredientFurniture::kStepFirstCustomer, true, false},
+      {"after the stove", 31, TutorialBuyIngredientFurniture::kStepPromote, true, true},
+  };
+  Launch();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (n > 0) {
+      // Another player signs up on the device.
+      GameData::Saver::DeleteAllLoginTokens();
+      Restart();
+    }
+    TutorialBuyIngredientFurniture::importantApis = {TutorialBuyIngredientFurniture::API_UNLOCK_TABLE_1,
+                                                     TutorialBuyIngredientFurniture::API_UNLOCK_STOVE_1};
+    ASSERT_TRUE(ReachSignIn());
+    SignInByEmail("midway" + std::to_string(n++) + "@example.org");
+    ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::StoryLineViewBeginning); }, 1200));
+    WatchTheStory();
+    ASSERT_TRUE(PumpUntil([&] { return Tutorial() != nullptr && StepOnScreen() == 0; }, 2400));
+    PlayThrough(c.killedAfter);
+    if (HasFatalFailure()) return;
+    Frames(30);
+    const std::size_t callsBefore = ReceivedCalls().size();
+
+    // The program ends; the player starts it again.
+    Restart();
+    ASSERT_TRUE(PumpUntil([&] { return Tutorial() != nullptr && StepOnScreen() >= 0; }, 3600))
+        << "the first day shows again";
+    EXPECT_EQ(StepOnScreen(), c.goesOnAt);
+    EXPECT_EQ(data().profileData.level, 1);
+    auto owns = [](const auto& items, int id) {
+      return std::any_of(items.begin(), items.end(), [id](const auto& i) { return i.id == id; });
+    };
+    EXPECT_EQ(owns(data().profileData.restaurants, 178), c.tableOnTheServer);
+    EXPECT_EQ(owns(data().profileData.kitchens, 201), c.stoveOnTheServer);
+    const auto calls = ReceivedCalls();
+    for (std::size_t i = callsBefore; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].rfind("PATCH furniture/", 0), std::string::npos) << "nothing bought by itself: " << calls[i];
+    }
+    if (c.goesOnAt == TutorialBuyIngredientFurniture::kStepFirstCustomer) {
+      bool scripted = false;
+      for (NormalCustomer* customer : engine::Object::FindObjectsOfType<NormalCustomer>()) scripted |= customer->isForTutorial;
+      EXPECT_TRUE(scripted) << "the first customer comes in again";
+    }
+  }
+  // The last run played on to its end is not shown again.
+  PlayThrough(37);
+  if (HasFatalFailure()) return;
+  PumpUntil([&] { return Tutorial() == nullptr; }, 60 * 30);
+  ASSERT_EQ(Tutorial(), nullptr);
+  Restart();
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 3600));
+  Frames(120);
+  EXPECT_EQ(Tutorial(), nullptr) << "a first day seen to its end does not come back";
 }
 
 }  // namespace

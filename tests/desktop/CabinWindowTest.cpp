@@ -45,8 +45,9 @@ class CabinWindowTest : public desktoptest::GameWindowTest {
     GameData::Saver::SaveToken(SignInDirect("cabin-boy@example.org"));
     ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
       // The room, the chair and the chest, and the first table and stove
-      // (15,000 each) the entry loading buys for a first-level player.
-      db.Prepare("UPDATE players SET shell = ?").Bind(150000 + 1200 + 2000 + 2 * 15000).Run();
+      // (15,000 each) and the Chilli (4) the entry loading buys for a
+      // first-level player.
+      db.Prepare("UPDATE players SET shell = ?").Bind(150000 + 1200 + 2000 + 2 * 15000 + 4).Run();
     }));
   }
 

@@ -131,8 +131,9 @@ TEST_F(DailyFeaturesWindowTest, TheHudCountersShowTheBalancesAtOnceAndFollowThei
     EXPECT_GT(InkCount(c.ink), 5) << "the number is drawn";
   }
   // A new player's 35,000 from the server, less the first table and stove
-  // (15,000 each) the entry bought before the restaurant opened.
-  EXPECT_EQ(counters[0].label->text(), "5,000") << "a new player's shells, from the server";
+  // (15,000 each) and the first recipe's Chilli (4) the entry bought before
+  // the restaurant opened.
+  EXPECT_EQ(counters[0].label->text(), "4,996") << "a new player's shells, from the server";
 
   // Changes, as the server's answers make them: the pearls count up, the level jumps.
   data->UpdatePearl(data->pearl + 250, -1, Listener::PearlChangeAction::Earning);
@@ -212,11 +213,11 @@ TEST_F(DailyFeaturesWindowTest, TheShopTheCalendarAndTheTasksOpenFromTheHudAndPl
   std::vector<std::string> counted{shells->text()};
   ASSERT_TRUE(FramesUntil([&] {
     if (counted.back() != shells->text()) counted.push_back(shells->text());
-    return shells->text() == "6,000";
+    return shells->text() == "5,996";
   })) << "from " << before << " the counter stopped at " << counted.back();
-  // A new player's 35,000 less the first table and stove (15,000 each) the
-  // entry bought before the restaurant opened.
-  EXPECT_EQ(before, "5,000");
+  // A new player's 35,000 less the first table and stove (15,000 each) and
+  // the first recipe's Chilli (4) the entry bought before the restaurant opened.
+  EXPECT_EQ(before, "4,996");
   EXPECT_GE(counted.size(), 3u) << "the counter counts through values on its way up";
   ClickOn(calendar->gameObject, "BtnClose");
   ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::DailySignReward); }));

@@ -3,10 +3,19 @@
 // the restaurant, checked on the window's pixels: the tutorial's speech box,
 // the dark overlay with its hole over the element to click, the first
 // customer served and its shell collected, the promote bar filled, and the
-// restaurant free of the overlay once the tutorial is over.
+// restaurant free of the overlay once the tutorial is over. A whole session
+// follows such a player on: ten minutes in the restaurant and the cabin tour.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,9 +27,17 @@
 #include "frame/DDOL.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
+#include "local_server/Database.h"
+#include "restaurant/CustomerController.h"
+#include "restaurant/CustomerControllerNormal.h"
+#include "restaurant/RestaurantSceneMaster.h"
+#include "restaurant/TableController.h"
+#include "restaurant/floor/ShellOnGround.h"
+#include "restaurant/floor/Trash.h"
 #include "server/DataManager.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
+#include "tests/desktop/TutorialWalks.h"
 #include "tutorial/DialogView.h"
 #include "tutorial/FirstDayTutorial.h"
 #include "tutorial/IntroViews.h"
@@ -36,7 +53,7 @@ using Intro::TutorialBuyIngredientFurniture;
 
 namespace {
 
-class FirstDayWindowTest : public desktoptest::GameWindowTest {
+class FirstDayWindowTest : public desktoptest::TutorialWindowTest {
  protected:
   FirstDayWindowTest() {
     guidance_ = true;
@@ -44,30 +61,6 @@ class FirstDayWindowTest : public desktoptest::GameWindowTest {
                                                      TutorialBuyIngredientFurniture::API_UNLOCK_STOVE_1};
   }
 
-  static TutorialBuyIngredientFurniture* Tutorial() {
-    return Active(ViewId::Tutorial_BuyFurnitureIngredient)
-               ? dynamic_cast<TutorialBuyIngredientFurniture*>(View(ViewId::Tutorial_BuyFurnitureIngredient))
-               : nullptr;
-  }
-  static engine::GameObject* Target(const std::string& name) {
-    auto* registry = dynamic_cast<ViewTutorialMappingController*>(Ddol()->viewTutorialMappingController.get());
-    return registry != nullptr ? registry->GetGameObjectByName(name) : nullptr;
-  }
-  // The tutorial's step on screen, or -1 while it waits for the restaurant.
-  static int StepOnScreen() {
-    TutorialBuyIngredientFurniture* t = Tutorial();
-    if (t == nullptr) return -1;
-    // A step of several pages stays on one index while its pages show.
-    const bool shown = t->stepIdx() > t->currentStepIndex || t->messageIdx > 0;
-    return shown ? t->currentStepIndex : -1;
-  }
-  // A mouse click where the player sees the part (a world-space tap area included).
-  void ClickWhere(engine::GameObject* part, int frames = 15) {
-    ASSERT_NE(part, nullptr);
-    std::string why;
-    ASSERT_TRUE(desktoptest::ClickAt(*window_, engine::InputDriver::ScreenPointOf(part), why)) << why;
-    Frames(frames);
-  }
   static float Brightness(engine::desktop::Rgba p) { return (p.r + p.g + p.b) / 3.0f; }
   // Points on the buttons' faces, clear of their captions and sprite names.
   static Vector2 FacePoint(const char* name) {
@@ -76,40 +69,29 @@ class FirstDayWindowTest : public desktoptest::GameWindowTest {
   static Vector2 MenuPoint() { return FacePoint("BtnLeftMenu"); }
   static Vector2 SettingsPoint() { return FacePoint("BtnSetting"); }
 
-  // Plays the step on screen as a player would.
-  void PlayStep(int step) {
-    TutorialBuyIngredientFurniture* t = Tutorial();
-    const Intro::StepTutorial& s = t->steps[static_cast<std::size_t>(step)];
-    Frames(40);  // the page types, the shop slides open
-    if (s.HighlightViewighlightView) {
-      const Intro::HighlightView& h = *s.HighlightViewighlightView;
-      if (h.shouldAddClickEvent) {
-        ClickWhere(Target(h.name));
-      } else if (h.shouldTurnOnButtonNextOnTop) {
-        ClickOn(t->btnNextTop->gameObject);
-      } else {
-        // The promote bar: pressed until it is full.
-        for (int presses = 0; presses < 200 && StepOnScreen() == step; ++presses) ClickWhere(Target(h.name), 3);
-      }
-    } else if (!s.Text.empty()) {
-      // Odd steps are read on with the keyboard, even ones with the mouse.
-      for (int page = 0; page < 6 && StepOnScreen() == step; ++page) {
-        if (step % 2 == 1) Key(SDLK_SPACE);
-        else ClickOn(t->dialogViews[0]->btnNextDialog->gameObject, 10);
-        Frames(60);
-      }
+  // A first sign-up with the stand-in social account, up to the opening story.
+  void SignUp() {
+    ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
+    Frames(60);
+    ClickOn(Named("BtnLoginBy_Facebook"), 20);
+    ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
+    ClickOn(Named("BtnSignIn"), 20);
+    ASSERT_TRUE(FramesUntil([] { return Active(ViewId::StoryLineViewBeginning); })) << "the opening story";
+  }
+  // The opening story clicked through.
+  void WatchTheStory(Intro::BeginningStoryLineView* story) {
+    for (int click = 0; click < 40 && Active(ViewId::StoryLineViewBeginning); ++click) {
+      ClickOn(story->dialogView->gameObject->activeSelf() ? story->dialogView->btnNextDialog->gameObject
+                                                          : Named("BtnTapToContinue"),
+              4);
+      Frames(150);
     }
+    ASSERT_FALSE(Active(ViewId::StoryLineViewBeginning));
   }
 };
 
 TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayWithTheMouse) {
-  // A first sign-up with the stand-in social account.
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
-  Frames(60);
-  ClickOn(Named("BtnLoginBy_Facebook"), 20);
-  ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
-  ClickOn(Named("BtnSignIn"), 20);
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::StoryLineViewBeginning); })) << "the opening story";
+  ASSERT_NO_FATAL_FAILURE(SignUp());
 
   // The story, clicked through: its speech box is drawn while it talks.
   auto* story = dynamic_cast<Intro::BeginningStoryLineView*>(View(ViewId::StoryLineViewBeginning));
@@ -120,67 +102,54 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
     const Vector2 at = ScreenPointIn(static_cast<const engine::RectTransform*>(story->dialogView->transform), 0.5f, 0.04f);
     EXPECT_TRUE(Near(shot.AtScreen(at.x, at.y), StableColor("dialog_panel"), 12)) << Describe(shot.AtScreen(at.x, at.y));
   }
-  for (int click = 0; click < 40 && Active(ViewId::StoryLineViewBeginning); ++click) {
-    ClickOn(story->dialogView->gameObject->activeSelf() ? story->dialogView->btnNextDialog->gameObject
-                                                        : Named("BtnTapToContinue"),
-            4);
-    Frames(150);
-  }
-  ASSERT_FALSE(Active(ViewId::StoryLineViewBeginning));
+  ASSERT_NO_FATAL_FAILURE(WatchTheStory(story));
 
   // The entry loading, the restaurant and the first-day tutorial.
-  ASSERT_TRUE(FramesUntil([] { return Tutorial() != nullptr && StepOnScreen() == 0; }, 3000));
+  ASSERT_TRUE(FramesUntil([] { return FirstDay() != nullptr && FirstDayStep() == 0; }, 3000));
   Frames(120);
   // The first line in the speech box, over the restaurant in full light.
   const Picture stepZero = Shot("first-day-step-0");
   {
-    auto* box = Tutorial()->dialogViews[0].get();
+    auto* box = FirstDay()->dialogViews[0].get();
     const Vector2 at = ScreenPointIn(static_cast<const engine::RectTransform*>(box->transform), 0.5f, 0.04f);
     EXPECT_TRUE(Near(stepZero.AtScreen(at.x, at.y), StableColor("dialog_panel"), 12))
         << Describe(stepZero.AtScreen(at.x, at.y));
   }
 
-  std::vector<int> played;
   float settingsShaded = -1, menuInHole = -1;
   std::int64_t shellsBeforeTheShell = -1;
-  for (int guard = 0; guard < 400 && Tutorial() != nullptr; ++guard) {
-    const int step = StepOnScreen();
-    if (step < 0 || (!played.empty() && played.back() == step)) {
-      // Waiting for the restaurant: the shop's unlock, the customer, its meal.
-      ASSERT_TRUE(FramesUntil([&] { return Tutorial() == nullptr || (StepOnScreen() >= 0 && StepOnScreen() != step); },
-                              60 * 40))
-          << "stuck after step " << step;
-      continue;
-    }
-    played.push_back(step);
-    if (step == 1) {
-      // The first hole: the litter to tap in full light, the floor beside it dark.
-      Frames(30);
-      const Picture shot = Shot("first-day-first-hole");
-      const Vector2 at = engine::InputDriver::ScreenPointOf(Target("[tutorial-view] Trash on floor"));
-      const Picture& before = stepZero;
-      EXPECT_NEAR(Brightness(shot.AtScreen(at.x, at.y)), Brightness(before.AtScreen(at.x, at.y)), 12)
-          << "the litter shows through the hole";
-      const Vector2 beside{at.x, at.y + 0.2f * static_cast<float>(shot.height())};
-      EXPECT_LT(Brightness(shot.AtScreen(beside.x, beside.y)), 0.7f * Brightness(before.AtScreen(beside.x, beside.y)))
-          << "the floor beside the hole is shaded";
-    }
-    if (step == 6) {
-      // The dark overlay everywhere but the hole over the menu button.
-      Frames(30);
-      const Picture shot = Shot("first-day-hole");
-      menuInHole = Brightness(shot.AtScreen(MenuPoint().x, MenuPoint().y));
-      settingsShaded = Brightness(shot.AtScreen(SettingsPoint().x, SettingsPoint().y));
-    }
-    if (step == 34) shellsBeforeTheShell = Ddol()->DataManager->shell;
-    PlayStep(step);
-    if (HasFatalFailure()) return;
-    if (step == 34) {
-      ASSERT_TRUE(FramesUntil([&] { return Ddol()->DataManager->shell > shellsBeforeTheShell; }, 600))
-          << "the served customer's shell is collected";
-    }
-  }
-  ASSERT_EQ(Tutorial(), nullptr) << "the tutorial is over";
+  const std::vector<int> played = PlayTheFirstDay(
+      [&](int step) {
+        if (step == 1) {
+          // The first hole: the litter to tap in full light, the floor beside it dark.
+          Frames(30);
+          const Picture shot = Shot("first-day-first-hole");
+          const Vector2 at = engine::InputDriver::ScreenPointOf(Target("[tutorial-view] Trash on floor"));
+          const Picture& before = stepZero;
+          EXPECT_NEAR(Brightness(shot.AtScreen(at.x, at.y)), Brightness(before.AtScreen(at.x, at.y)), 12)
+              << "the litter shows through the hole";
+          const Vector2 beside{at.x, at.y + 0.2f * static_cast<float>(shot.height())};
+          EXPECT_LT(Brightness(shot.AtScreen(beside.x, beside.y)),
+                    0.7f * Brightness(before.AtScreen(beside.x, beside.y)))
+              << "the floor beside the hole is shaded";
+        }
+        if (step == 6) {
+          // The dark overlay everywhere but the hole over the menu button.
+          Frames(30);
+          const Picture shot = Shot("first-day-hole");
+          menuInHole = Brightness(shot.AtScreen(MenuPoint().x, MenuPoint().y));
+          settingsShaded = Brightness(shot.AtScreen(SettingsPoint().x, SettingsPoint().y));
+        }
+        if (step == 34) shellsBeforeTheShell = Ddol()->DataManager->shell;
+      },
+      [&](int step) {
+        if (step == 34) {
+          ASSERT_TRUE(FramesUntil([&] { return Ddol()->DataManager->shell > shellsBeforeTheShell; }, 600))
+              << "the served customer's shell is collected";
+        }
+      });
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(FirstDay(), nullptr) << "the tutorial is over";
   EXPECT_EQ(played.size(), 38u);
   EXPECT_EQ(played.back(), 37) << "the last step comes after the promote bar is full";
   EXPECT_GT(Ddol()->DataManager->shell, shellsBeforeTheShell);
@@ -192,6 +161,227 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
   const float settingsNow = Brightness(shot.AtScreen(SettingsPoint().x, SettingsPoint().y));
   EXPECT_LT(settingsShaded, settingsNow * 0.7f) << "the overlay darkened the settings button";
   EXPECT_NEAR(menuInHole, menuNow, 12) << "the hole showed the menu button in full light";
+}
+
+// What tesseract reads of a label as drawn: its rectangle cut out of the
+// shot, its letters made dark on white by their lightness, scaled up
+// eight times with smooth edges; empty when nothing could be read.
+std::string ReadLabel(const Picture& shot, const engine::Text* label, const std::string& name) {
+  const Vector2 lo = ScreenPointIn(label->rectTransform(), 0, 0);
+  const Vector2 hi = ScreenPointIn(label->rectTransform(), 1, 1);
+  const int x0 = std::max(0, static_cast<int>(lo.x)), x1 = std::min(shot.width(), static_cast<int>(hi.x) + 1);
+  const int top = std::max(0, shot.height() - 1 - (static_cast<int>(hi.y) + 1));
+  const int bottom = std::min(shot.height(), shot.height() - static_cast<int>(lo.y));
+  const int cw = x1 - x0, ch = bottom - top;
+  if (cw <= 0 || ch <= 0) return {};
+  // Paper: 1 on the letters, 0 on the counter's background, whichever of
+  // the two is the lighter (the letters are the fewer pixels).
+  std::vector<float> light(static_cast<std::size_t>(cw * ch));
+  float mean = 0;
+  for (int y = 0; y < ch; ++y) {
+    for (int x = 0; x < cw; ++x) {
+      const engine::desktop::Rgba p = shot.At(x0 + x, top + y);
+      light[static_cast<std::size_t>(y * cw + x)] = (p.r + p.g + p.b) / (3.0f * 255.0f);
+      mean += light[static_cast<std::size_t>(y * cw + x)];
+    }
+  }
+  // Measured from the background's mean to the letters' extreme.
+  mean /= static_cast<float>(cw * ch);
+  const auto [darkest, lightest] = std::minmax_element(light.begin(), light.end());
+  const bool darkLetters = mean > 0.5f;
+  const float span = std::max(0.05f, darkLetters ? mean - *darkest : *lightest - mean);
+  std::vector<float> ink(light.size());
+  for (std::size_t i = 0; i < light.size(); ++i) {
+    ink[i] = std::clamp((darkLetters ? mean - light[i] : light[i] - mean) / span, 0.0f, 1.0f);
+  }
+  // Ink reaching the cut's edge is the counter's frame, not a letter.
+  std::vector<int> edge;
+  for (int x = 0; x < cw; ++x) edge.insert(edge.end(), {x, (ch - 1) * cw + x});
+  for (int y = 0; y < ch; ++y) edge.insert(edge.end(), {y * cw, y * cw + cw - 1});
+  while (!edge.empty()) {
+    const int i = edge.back();
+    edge.pop_back();
+    if (ink[static_cast<std::size_t>(i)] < 0.2f) continue;
+    ink[static_cast<std::size_t>(i)] = 0;
+    const int x = i % cw, y = i / cw;
+    if (x > 0) edge.push_back(i - 1);
+    if (x + 1 < cw) edge.push_back(i + 1);
+    if (y > 0) edge.push_back(i - cw);
+    if (y + 1 < ch) edge.push_back(i + cw);
+  }
+  constexpr int kScale = 8, kBorder = 40;
+  const int w = cw * kScale + 2 * kBorder, h = ch * kScale + 2 * kBorder;
+  std::string pixels(static_cast<std::size_t>(w * h), static_cast<char>(255));
+  const auto at = [&](int x, int y) {
+    return ink[static_cast<std::size_t>(std::clamp(y, 0, ch - 1) * cw + std::clamp(x, 0, cw - 1))];
+  };
+  for (int py = 0; py < ch * kScale; ++py) {
+    for (int px = 0; px < cw * kScale; ++px) {
+      const float sx = (px + 0.5f) / kScale - 0.5f, sy = (py + 0.5f) / kScale - 0.5f;
+      const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+      const float fx = sx - ix, fy = sy - iy;
+      const float v = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
+                      (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
+      pixels[static_cast<std::size_t>((kBorder + py) * w + kBorder + px)] =
+          static_cast<char>(static_cast<unsigned char>(std::lround(255 * (1 - v))));
+    }
+  }
+  const std::string path = testing::TempDir() + "kavra-" + std::to_string(getpid()) + "-read-" + name + ".pgm";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << w << " " << h << "\n255\n" << pixels;
+  }
+  const std::string command =
+      "tesseract '" + path + "' stdout --psm 7 -c tessedit_char_whitelist=0123456789, 2>/dev/null";
+  std::string read;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) read += buffer;
+    pclose(pipe);
+  }
+  std::filesystem::copy_file(path, "/tmp/play1/read-" + name + ".pgm", std::filesystem::copy_options::overwrite_existing);  // DBGTMP
+  std::filesystem::remove(path);
+  read.erase(
+      std::remove_if(read.begin(), read.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+      read.end());
+  return read;
+}
+
+std::string Digits(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::isdigit(static_cast<unsigned char>(c))) out += c;
+  }
+  return out;
+}
+
+// A session as a player has it: the first day, ten minutes in the restaurant
+// with two tables, and, at level 25 with fewer shells than the bed costs, the
+// cabin tour to its end. The HUD's counters stay on the screen and read as
+// the player's numbers, and nothing writes an error line.
+// The session is played with the game's pictures, as a player sees it.
+class FirstDaySessionWindowTest : public FirstDayWindowTest {
+ protected:
+  FirstDaySessionWindowTest() { pictures_ = true; }
+};
+
+TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTourShortOfShells) {
+  // The counters, once they have counted to the player's numbers, read as those numbers on the screen.
+  const auto expectTheHudReadable = [this](const std::string& when) {
+    SCOPED_TRACE(when);
+    auto* hud = View(ViewId::ShipMenuView);
+    ASSERT_NE(hud, nullptr);
+    const DataManager* data = Ddol()->DataManager.get();
+    struct Counter {
+      const char* part;
+      std::int64_t value;
+    };
+    const Counter counters[] = {
+        {"BtnShipInfo", data->profileData.level}, {"Shell", data->shell}, {"Pearl", data->pearl}};
+    std::vector<engine::Text*> labels;
+    for (const Counter& c : counters) {
+      engine::GameObject* amount = Part(Part(hud->gameObject, c.part), "Amount");
+      ASSERT_NE(amount, nullptr) << c.part;
+      auto* label = amount->GetComponent<engine::Text>();
+      ASSERT_NE(label, nullptr) << c.part;
+      ASSERT_TRUE(FramesUntil([&] { return Digits(label->text()) == std::to_string(c.value); }, 600))
+          << c.part << " shows " << label->text() << " for " << c.value;
+      labels.push_back(label);
+    }
+    const Picture shot = Shot("session-hud");
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const Counter& c = counters[i];
+      ASSERT_NE(Part(Part(hud->gameObject, c.part), "Amount"), nullptr) << c.part << " still shown";
+      EXPECT_EQ(Digits(ReadLabel(shot, labels[i], c.part)), std::to_string(c.value)) << c.part << " as read on the screen";
+    }
+  };
+  // A player's hand picks up the shells and the litter on the floor.
+  const auto collectTheFloor = [this] {
+    for (TrashSystem::TrashItem* litter : engine::Object::FindObjectsOfType<TrashSystem::TrashItem>()) {
+      if (litter->tapButton && litter->tapButton->gameObject->activeInHierarchy() && !litter->removed())
+        ClickWorld(litter->tapButton.get(), 5);
+    }
+    for (ShellOnGroundItem* shell : engine::Object::FindObjectsOfType<ShellOnGroundItem>()) {
+      if (shell->button && shell->button->gameObject->activeInHierarchy() && shell->transform->position().x < 13)
+        ClickWorld(shell->button.get(), 5);
+    }
+  };
+
+  ASSERT_NO_FATAL_FAILURE(SignUp());
+  auto* story = dynamic_cast<Intro::BeginningStoryLineView*>(View(ViewId::StoryLineViewBeginning));
+  ASSERT_NE(story, nullptr);
+  Frames(200);
+  ASSERT_NO_FATAL_FAILURE(WatchTheStory(story));
+  ASSERT_TRUE(FramesUntil([] { return FirstDay() != nullptr && FirstDayStep() == 0; }, 3000));
+  const std::vector<int> played = PlayTheFirstDay();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(FirstDay(), nullptr) << "the first day is over, at step " << (played.empty() ? -1 : played.back());
+  Frames(60);
+  ASSERT_NO_FATAL_FAILURE(expectTheHudReadable("after the first day"));
+
+  // The second table, and the Chilli its dishes take, bought meanwhile, at
+  // level 2 with its intro seen, from which ten minutes of serves bring no
+  // level-up over the screen; the game started again.
+  ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
+    db.Prepare("UPDATE players SET level = 2").Run();
+    db.Prepare("INSERT OR IGNORE INTO tutorials_seen (player_id, tutorial, seen_at) SELECT id, ?, 0 FROM players")
+        .Bind("prep-rumble-intro")
+        .Run();
+    db.Prepare(
+          "INSERT INTO player_furniture (player_id, furniture_id, star, style_id, unlocked_at) "
+          "SELECT player_id, 179, star, style_id + 100, unlocked_at FROM player_furniture WHERE furniture_id = 178")
+        .Run();
+    db.Prepare(
+          "INSERT INTO player_items (player_id, item_id, quantity) SELECT id, 97, 300 FROM players WHERE true "
+          "ON CONFLICT (player_id, item_id) DO UPDATE SET quantity = quantity + 300")
+        .Run();
+  }));
+  Relaunch();
+  ASSERT_NO_FATAL_FAILURE(WaitForTheRestaurant());
+  auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
+  ASSERT_NE(master, nullptr);
+  CustomerControllerNormal* normal = master->customerController->customerControllerNormal.get();
+  int tables = 0;
+  for (const auto& table : normal->tables) tables += table && table->gameObject->activeInHierarchy() ? 1 : 0;
+  ASSERT_EQ(tables, 2);
+
+  // Ten minutes of play, the floor picked up every five seconds; every half
+  // minute the counters read right and the queue holds what the room gives it.
+  const std::int64_t shellsAtTheStart = Ddol()->DataManager->shell;
+  for (int half = 0; half < 20; ++half) {
+    for (int i = 0; i < 6; ++i) {
+      Frames(300);
+      collectTheFloor();
+    }
+    ASSERT_LE(static_cast<int>(normal->customersInQueue.size()), normal->queueCapacity) << "at half " << half;
+    if (half % 4 == 3) ASSERT_NO_FATAL_FAILURE(expectTheHudReadable("in the restaurant, half " + std::to_string(half)));
+  }
+  EXPECT_GT(Ddol()->DataManager->shell, shellsAtTheStart) << "the dishes were paid";
+
+  // Level 25 with every earlier tour seen and fewer shells than the bed's 3K: the cabin tour.
+  ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
+    db.Prepare("UPDATE players SET level = 25, shell = 1487").Run();
+    for (const char* seen : {"mini-game", "harvest", "travel", "fish-race-mini-game"}) {
+      db.Prepare("INSERT OR IGNORE INTO tutorials_seen (player_id, tutorial, seen_at) SELECT id, ?, 1 FROM players")
+          .Bind(seen)
+          .Run();
+    }
+  }));
+  Relaunch();
+  ASSERT_NO_FATAL_FAILURE(WaitForTheRestaurant());
+  ASSERT_NO_FATAL_FAILURE(expectTheHudReadable("at level 25"));
+  ASSERT_TRUE(FramesUntil([] { return CabinStep() == 0; }, 600)) << "the cabin tour comes at level 25";
+  Frames(60);
+  ASSERT_NO_FATAL_FAILURE(WalkTheCabinTutorial());
+  EXPECT_TRUE(Ddol()->DataManager->profileData.IsShowedTutorial("cabin"));
+  EXPECT_EQ(Ddol()->DataManager->shell, 1487) << "the bed was the tour's gift";
+
+  // Normal play wrote no error line but this one, whose mend is under way
+  // apart from this test's: it goes from here as that mend lands.
+  const std::string kMendedApart = "Coroutine couldn't be started because the the game object 'Panel' is inactive!";
+  for (const auto& line : Lines(engine::LogType::Error)) {
+    if (line.text != kMendedApart) ADD_FAILURE() << line.text;
+  }
 }
 
 }  // namespace

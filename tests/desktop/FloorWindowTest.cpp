@@ -98,7 +98,7 @@ TEST_F(FloorWindowTest, ClickingLitterThenItsShellCountsTheShellCounterUp) {
 
   ClickWorld(shell->button.get(), 10);
   EXPECT_TRUE(floor->LiveShells().empty());
-  EXPECT_EQ(Ddol()->DataManager->shell, before + 1);
+  EXPECT_EQ(Ddol()->DataManager->shell, before + Ddol()->DataManager->Get_SHELL_REWARD_CLEAN_TRASH());
   // The counter counts up to the new sum.
   ASSERT_TRUE(FramesUntil([&] { return counter->text() != shown; }, 300)) << counter->text();
   const Picture shot = Shot("floor-collected");

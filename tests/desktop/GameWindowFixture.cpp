@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Program.h"
+#include "engine/storage/KeyValueStore.h"
+#include "tests/support/GameGlobals.h"
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
 #include "engine/desktop/Palette.h"
@@ -131,7 +133,17 @@ void GameWindowTest::OnServer(const std::function<void(localserver::Database&)>&
   ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
 }
 
+void GameWindowTest::Relaunch() {
+  engine_.reset();
+  engine::PlayerPrefs::Close();
+  testsupport::ResetGameGlobals();
+  engine_.emplace();
+  app::RegisterContent({}, guidance_);
+  app::Launch();
+}
+
 engine::GameObject* GameWindowTest::Part(engine::GameObject* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
   engine::Transform* t = root->transform->FindDeep([&name](engine::Transform* c) {
     return c->gameObject->name == name && c->gameObject->activeInHierarchy();
   });

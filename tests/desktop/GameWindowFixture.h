@@ -55,6 +55,9 @@ class GameWindowTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // Changes the server's records; the server is stopped around the change.
   void OnServer(const std::function<void(localserver::Database&)>& change);
+  // The program ends and the player starts it again, in the same window, on
+  // the same device and server data.
+  void Relaunch();
   // A request of the signed-in player straight to the server (its status, 0 without an answer).
   int ServerPatch(const std::string& token, const std::string& path);
   // The signed-in player past its first day and the level-2 intro, with the
@@ -62,7 +65,7 @@ class GameWindowTest : public testsupport::EngineTest {
   // serves bring no level-up over the screen.
   void PastTheFirstDay(const std::string& token, int level = 2);
 
-  // The active part of that name below root, or null.
+  // The active part of that name below root (null: none), or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
   void ClickOn(engine::GameObject* root, const std::string& name);
   // Signs in with the stand-in social account from the sign-in view.

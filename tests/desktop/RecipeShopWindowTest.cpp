@@ -72,7 +72,7 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   DataManager* data = Ddol()->DataManager.get();
   engine::GameObject* hud = View(ViewId::ShipMenuView)->gameObject;
   engine::Text* shells = Part(Part(hud, "Shell"), "Amount")->GetComponent<engine::Text>();
-  ASSERT_EQ(shells->text(), "5,000") << "a new player after the first table and stove";
+  ASSERT_EQ(shells->text(), "4,996") << "a new player after the first table, stove and Chilli";
 
   ClickOn(Part(hud, "BtnRecipeShop"));
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShopRecipeView); }));
@@ -115,10 +115,10 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   std::vector<std::string> counted{shells->text()};
   ASSERT_TRUE(FramesUntil([&] {
     if (counted.back() != shells->text()) counted.push_back(shells->text());
-    return shells->text() == "3,500";
+    return shells->text() == "3,496";
   }));
   EXPECT_GE(counted.size(), 3u) << "the counter counts through values on its way down";
-  EXPECT_EQ(data->shell, 3500);
+  EXPECT_EQ(data->shell, 3496);
   ASSERT_TRUE(FramesUntil([window] { return !window->isOpen(); }));
   EXPECT_FALSE(CellOf(shop, kTamagoNigiri)->_lockIcon->activeSelf());
 

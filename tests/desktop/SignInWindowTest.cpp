@@ -151,6 +151,23 @@ TEST_F(SignInWindowTest, TypingTheAddressAndOneClickOnGetCodeSendsForTheCode) {
   engine::Button* confirm = ButtonIn(otp->gameObject, "BtnConfirm");
   ASSERT_NE(confirm, nullptr);
   ExpectDrawn(shot, confirm, "button");
+
+  // Into the code boxes (the panel rises again) and three digits typed: one
+  // click on Confirm, held as a hand holds it, reaches it as the panel slides
+  // back, and it says the code is not whole.
+  ASSERT_TRUE(desktoptest::ClickAt(*window_, MiddleOf(otp->_otpInputField.get()), why)) << why;
+  Frames(30);
+  ASSERT_TRUE(otp->_otpInputField->isFocused());
+  ASSERT_TRUE(desktoptest::TypeText(*window_, "123", why)) << why;
+  Frames(2);
+  const Vector2 confirmAt = MiddleOf(confirm);
+  ASSERT_TRUE(desktoptest::MoveMouseTo(*window_, confirmAt, why)) << why;
+  ASSERT_TRUE(desktoptest::LeftButtonAt(*window_, confirmAt, true, why)) << why;
+  Frames(8);
+  ASSERT_TRUE(desktoptest::LeftButtonAt(*window_, confirmAt, false, why)) << why;
+  ASSERT_TRUE(FramesUntil([&] { return otp->_otpErrorText->gameObject->activeInHierarchy(); }, 120))
+      << "the click reached Confirm";
+  EXPECT_EQ(otp->_otpErrorText->text(), "Please enter valid OTP!");
 }
 
 }  // namespace

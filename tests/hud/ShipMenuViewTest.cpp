@@ -96,14 +96,27 @@ TEST_F(HudTest, OnTheWorldMapTheUiIsBusyForHalfASecondAndPlayerInfoHides) {
 
 TEST_F(HudTest, AnyCompletedSceneLoadSetsTheHudUpAgain) {
   ShipMenuView* hud = ShowHudIn("Restaurant");
+  eng().RunSeconds(1.0f);
+  ASSERT_EQ(LocalOf(hud->_rightGo), kZero);
+  // Left with the HUD on: the restaurant's columns (menu, more and the
+  // promote bar) go off the screen of the island and of the map.
   Utilities::LoadSceneUtil::LoadSceneV2("KavraFujiSan");
   eng().RunFrames(5);
   EXPECT_TRUE(hud->miniMapGo->activeSelf());
+  eng().RunSeconds(1.0f);
+  EXPECT_EQ(LocalOf(hud->_leftGo), ShipMenuView::LeftStartPos);
+  EXPECT_EQ(LocalOf(hud->_rightGo), ShipMenuView::RightStartPos);
+  Utilities::LoadSceneUtil::LoadSceneV2("Restaurant");
+  eng().RunSeconds(1.0f);
+  EXPECT_EQ(LocalOf(hud->_rightGo), kZero) << "and come back in the restaurant";
   Utilities::LoadSceneUtil::LoadSceneV2("WorldMap");
   eng().RunFrames(5);
   EXPECT_FALSE(hud->miniMapGo->activeSelf());
   EXPECT_TRUE(hud->mapGo->activeSelf());
   EXPECT_FALSE(hud->_playerInfoGroup->activeSelf());
+  eng().RunSeconds(1.0f);
+  EXPECT_EQ(LocalOf(hud->_leftGo), ShipMenuView::LeftStartPos);
+  EXPECT_EQ(LocalOf(hud->_rightGo), ShipMenuView::RightStartPos);
 }
 
 TEST_F(HudTest, HidingSendsTheTopGroupBackAndStopsListening) {

@@ -108,6 +108,18 @@ TEST_F(CabinTest, BuyingChecksTheItemThePriceAndTheLimitOfFloorsAndWallpapers) {
   EXPECT_EQ(Bought("Basic"), (std::map<int, int>{{321, 1}, {322, 2}}));
 }
 
+// The cabin tutorial's bed, for a player who cannot pay for it: once, and
+// for nothing.
+TEST_F(CabinTest, TheCabinTutorialsBedIsGivenOnceForNothing) {
+  SetPlayerColumn("shell", 10);
+  const json currencies = DataOf(Patch("v2/me/tutorial/reward", {{"tutorial-type", "cabin"}}), "tutorial reward");
+  EXPECT_EQ(currencies.at("shell"), 10) << "no shells paid";
+  EXPECT_EQ(Bought(), (std::map<int, int>{{321, 2}})) << "the cabin's own bed and the gift";
+  EXPECT_EQ(Patch("v2/me/tutorial/reward", {{"tutorial-type", "cabin"}}).message(),
+            "This tutorial's reward was claimed already.");
+  EXPECT_EQ(Bought(), (std::map<int, int>{{321, 2}}));
+}
+
 TEST_F(CabinTest, DecorationsPlaceOnlyWhatThePlayerOwnsInTheirRoom) {
   const int room = Rooms()[0].at("id").get<int>();
   const std::string bed = Decoration(room, {321}, 317, 313);

@@ -45,6 +45,10 @@ TEST(GameContent, EmbeddedContentLoadsWhole) {
     EXPECT_EQ(piece.styles.front().price, 0) << "the first style comes with the piece";
     EXPECT_EQ(content.FindFurnitureOfStyle(piece.styles.back().id), &piece);
   }
+  // A litter shell is worth the tap: a quarter of the first dish at least.
+  const localserver::ShopItem* first = content.FindShopItem(53);
+  ASSERT_NE(first, nullptr);
+  EXPECT_GE(4 * catalogue.ConfigInt("SHELL_REWARD_CLEAN_TRASH", 1), first->price);
 }
 
 // Edits the customer of that id.

@@ -38,6 +38,14 @@ class GameTest : public LocalServerTest {
   int Pearls() const { return Profile().at("pearl").get<int>(); }
   // The player's stock of an ingredient, as the shop lists it.
   int Stock(int ingredientId) const;
+  // The first recipe (Spicy Yakiniku) lacks its Chilli until the first-day
+  // tutorial buys some: a player past it, with 30 bought (the token's player).
+  static constexpr int kChilli = 97;
+  void BuyTheTutorialsChilli(const std::string& who = {}) const {
+    const Answer bought = Send("PATCH", "shop/" + std::to_string(kChilli) + "/buy", {{"quantity", "30"}},
+                               who.empty() ? token : who);
+    EXPECT_EQ(bought.status, 200) << bought.body;
+  }
 
   void Advance(std::int64_t seconds) { now += seconds; }
   // Changes the player's record directly in the database, with the server

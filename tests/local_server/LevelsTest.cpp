@@ -81,6 +81,10 @@ TEST(LevelRulesTest, TheFirstLevelTakesAFewServesAndTheLaterOnesMore) {
 
 class LevelsTest : public GameTest {
  protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    BuyTheTutorialsChilli();  // the first recipe's, which the serves below take
+  }
   json Document() const { return DataOf(Read("docs/kavra_staging/data/users/" + std::to_string(playerId)), "doc"); }
   json Levels() const {
     const json doc = Document();

@@ -45,6 +45,7 @@ TEST_F(MissionsTest, ListsCarryProgressAndThePlainRewardText) {
 
 TEST_F(MissionsTest, TheServerCountsServesItselfAndIgnoresReportsOfThem) {
   ASSERT_EQ(Patch("furniture/178/unlock").status, 200);
+  BuyTheTutorialsChilli();
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(Patch("shop/53/prep-serve").status, 200);
     ASSERT_EQ(Patch("v2/shop/53/serve", {{"customer_id", "2"}, {"table_id", "178"}}).status, 200);

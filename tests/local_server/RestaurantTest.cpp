@@ -14,16 +14,19 @@ namespace {
 
 using nlohmann::json;
 
+constexpr int kLitter = 10;  // a piece of trash's shell (SHELL_REWARD_CLEAN_TRASH)
+
 class RestaurantTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     ASSERT_EQ(Patch("furniture/178/unlock").status, 200);  // Table 1, as the tutorial buys it
+    BuyTheTutorialsChilli();
   }
 
-  // Seats a customer who orders Salmon Nigiri (owned from the start) and
+  // Seats a customer who orders Spicy Yakiniku (owned from the start) and
   // serves it at Table 1; the serve answer.
-  json ServeSalmon(const std::string& tokenOverride = {}) const {
+  json ServeYakiniku(const std::string& tokenOverride = {}) const {
     const std::string& who = tokenOverride.empty() ? token : tokenOverride;
     EXPECT_EQ(Send("PATCH", "shop/53/prep-serve", {{"is_server_working", "0"}}, who).status, 200);
     const Answer answer = Send("PATCH", "v2/shop/53/serve", {{"customer_id", "1"}, {"table_id", "178"}}, who);
@@ -37,10 +40,11 @@ class RestaurantTest : public GameTest {
                 tokenOverride.empty() ? token : tokenOverride);
   }
 
-  // A new player, signed up now, with Table 1 as the tutorial buys it.
+  // A new player, signed up now, with Table 1 and the Chilli as the tutorial buys them.
   std::string NewPlayer() {
     const std::string fresh = TokenFor("player" + std::to_string(++players_) + "@example.org");
     EXPECT_EQ(Send("PATCH", "furniture/178/unlock", {}, fresh).status, 200);
+    BuyTheTutorialsChilli(fresh);
     return fresh;
   }
   std::int64_t ShellsOf(const std::string& who) const {
@@ -64,8 +68,8 @@ TEST_F(RestaurantTest, ServesPayTheCataloguePriceOnceThroughTheClaim) {
   EXPECT_TRUE(check.at("can_serve").get<bool>());
 
   const std::int64_t before = Shells();
-  const int rice = Stock(61);
-  const json first = ServeSalmon();
+  const int chilli = Stock(kChilli);
+  const json first = ServeYakiniku();
   ExpectShape(first,
               {{"id", Kind::Int},
                {"name", Kind::Text},
@@ -75,10 +79,10 @@ TEST_F(RestaurantTest, ServesPayTheCataloguePriceOnceThroughTheClaim) {
               "ServeRecipeItemData");
   EXPECT_EQ(first.at("id"), 53);
   EXPECT_EQ(first.at("shell"), 40) << "the dish's price at star 1";
-  const json second = ServeSalmon();
+  const json second = ServeYakiniku();
   EXPECT_NE(first.at("shell_serve_id"), second.at("shell_serve_id"));
   EXPECT_EQ(Shells(), before) << "a serve pays when its shells are collected";
-  EXPECT_EQ(Stock(61), rice - 2) << "each dish takes its rice";
+  EXPECT_EQ(Stock(kChilli), chilli - 2) << "each dish takes its chilli";
 
   // Two ids joined by one comma, the empty lists as "0".
   const std::string ids =
@@ -96,37 +100,37 @@ TEST_F(RestaurantTest, ServesPayTheCataloguePriceOnceThroughTheClaim) {
 
   // A higher star pays the configured ratio of the price: 40 x 1.2.
   ASSERT_EQ(Patch("shop/53/upgrade").status, 200);
-  EXPECT_EQ(ServeSalmon().at("shell"), 48);
+  EXPECT_EQ(ServeYakiniku().at("shell"), 48);
 }
 
 // A serve is paid only for a customer the server seated: an order its
 // prep-serve check accepted, used once. Orders outlast a restart and are
 // kept up to two per table.
 TEST_F(RestaurantTest, AServeNeedsASeatedCustomerWhoseOrderWasAccepted) {
-  const Fields salmonAtTable1{{"customer_id", "1"}, {"table_id", "178"}};
-  const Answer unseated = Patch("v2/shop/53/serve", salmonAtTable1);
+  const Fields yakinikuAtTable1{{"customer_id", "1"}, {"table_id", "178"}};
+  const Answer unseated = Patch("v2/shop/53/serve", yakinikuAtTable1);
   EXPECT_EQ(unseated.status, 400);
-  EXPECT_EQ(unseated.message(), "No seated customer ordered Salmon Nigiri.");
+  EXPECT_EQ(unseated.message(), "No seated customer ordered Spicy Yakiniku.");
 
   ASSERT_EQ(Patch("shop/53/prep-serve").status, 200);
   const Answer special = Patch("v2/shop/53/serve", {{"customer_id", "26"}, {"table_id", "178"}});
   EXPECT_EQ(special.status, 400) << "special customers order nothing";
-  EXPECT_EQ(Patch("v2/shop/53/serve", salmonAtTable1).status, 200) << "the refused serve left the order open";
-  EXPECT_EQ(Patch("v2/shop/53/serve", salmonAtTable1).status, 400) << "one order, one serve";
+  EXPECT_EQ(Patch("v2/shop/53/serve", yakinikuAtTable1).status, 200) << "the refused serve left the order open";
+  EXPECT_EQ(Patch("v2/shop/53/serve", yakinikuAtTable1).status, 400) << "one order, one serve";
 
   ASSERT_EQ(Patch("shop/53/prep-serve").status, 200);
   Restart();
-  EXPECT_EQ(Patch("v2/shop/53/serve", salmonAtTable1).status, 200) << "an open order outlasts a restart";
+  EXPECT_EQ(Patch("v2/shop/53/serve", yakinikuAtTable1).status, 200) << "an open order outlasts a restart";
 
   for (int i = 0; i < 17; ++i) ASSERT_EQ(Patch("shop/53/prep-serve").status, 200);
   int served = 0;
-  while (served < 20 && Patch("v2/shop/53/serve", salmonAtTable1).status == 200) ++served;
+  while (served < 20 && Patch("v2/shop/53/serve", yakinikuAtTable1).status == 200) ++served;
   EXPECT_EQ(served, 16) << "the oldest order beyond two per table is dropped";
 }
 
 TEST_F(RestaurantTest, ServeAndClaimSurviveARestart) {
-  const std::string pending = ServeSalmon().at("shell_serve_id").get<std::string>();
-  const std::string claimedBefore = ServeSalmon().at("shell_serve_id").get<std::string>();
+  const std::string pending = ServeYakiniku().at("shell_serve_id").get<std::string>();
+  const std::string claimedBefore = ServeYakiniku().at("shell_serve_id").get<std::string>();
   ASSERT_EQ(Claim("0", claimedBefore, "0", "0").status, 200);
   const std::int64_t shells = Shells();
   const int served = Read("me/statistic").data().at("customers_served").get<int>();
@@ -141,10 +145,11 @@ TEST_F(RestaurantTest, ServeAndClaimSurviveARestart) {
 }
 
 TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
-  const std::string mine = ServeSalmon().at("shell_serve_id").get<std::string>();
+  const std::string mine = ServeYakiniku().at("shell_serve_id").get<std::string>();
   const std::string otherToken = TokenFor("deckhand@example.org");
   ASSERT_EQ(Send("PATCH", "furniture/178/unlock", {}, otherToken).status, 200);
-  const std::string theirs = ServeSalmon(otherToken).at("shell_serve_id").get<std::string>();
+  BuyTheTutorialsChilli(otherToken);
+  const std::string theirs = ServeYakiniku(otherToken).at("shell_serve_id").get<std::string>();
   ASSERT_EQ(Patch("furniture/196/unlock").status, 200);  // a decoration that pays an incentive
 
   struct Case {
@@ -183,11 +188,11 @@ TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
 
   // An hour later everything checkable at once: a serve, Tom Dravsy's shell
   // (1000), the shell a tapped ink blot leaves (1000), a visit's incentive
-  // of the decoration at star 1 (4) and three pieces of trash (1 each).
+  // of the decoration at star 1 (4) and three pieces of trash.
   Advance(kHour);
   const json claimed = DataOf(Claim("3", mine, "26,24", "19601"), "claim");
-  EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 1000 + 4 + 3);
-  EXPECT_EQ(Shells(), before + 2047);
+  EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 1000 + 4 + 3 * kLitter);
+  EXPECT_EQ(Shells(), before + 2044 + 3 * kLitter);
 }
 
 TEST_F(RestaurantTest, TrashAndSpecialCustomersShellsPayNoMoreThanTheGameCouldHaveDropped) {
@@ -254,7 +259,7 @@ TEST_F(RestaurantTest, FurnitureIncentivesPayNoMoreOftenThanTheirInterval) {
     const std::string player = NewPlayer();
     ASSERT_EQ(Send("PATCH", "furniture/213/unlock", {}, player).status, 200);  // kitchen wall decoration
     ASSERT_EQ(Send("PATCH", "furniture/196/unlock", {}, player).status, 200);  // dining-room decoration
-    ServeSalmon(player);
+    ServeYakiniku(player);
     Advance(c.after);
     const std::int64_t before = ShellsOf(player);
     const Answer first = Claim("0", "0", "0", c.styles, player);
@@ -291,7 +296,7 @@ TEST_F(RestaurantTest, HonestPlayAtTheGamesFullSpeedIsPaidInFull) {
   for (double visit = 5; visit <= 15; visit += 5) drops.push_back({visit, "0", "0", "19601"});
   std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.at < b.at; });
 
-  const std::string serve = ServeSalmon().at("shell_serve_id").get<std::string>();
+  const std::string serve = ServeYakiniku().at("shell_serve_id").get<std::string>();
   const std::int64_t before = Shells();
   std::int64_t paid = 0;
   for (const Drop& d : drops) {
@@ -306,22 +311,22 @@ TEST_F(RestaurantTest, HonestPlayAtTheGamesFullSpeedIsPaidInFull) {
 }
 
 TEST_F(RestaurantTest, ASentAgainClaimIsAnsweredAsBeforeAndPaysOnce) {
-  const std::string serve = ServeSalmon().at("shell_serve_id").get<std::string>();
+  const std::string serve = ServeYakiniku().at("shell_serve_id").get<std::string>();
   Advance(30);
   const std::int64_t before = Shells();
   const json first = DataOf(Claim("1", serve, "0", "0"), "claim");
-  EXPECT_EQ(first.at("shell"), 41);
+  EXPECT_EQ(first.at("shell"), 40 + kLitter);
   // Its answer was lost; the same claim again.
   const json again = DataOf(Claim("1", serve, "0", "0"), "the same claim");
-  EXPECT_EQ(again.at("shell"), 41);
-  EXPECT_EQ(Shells(), before + 41);
+  EXPECT_EQ(again.at("shell"), 40 + kLitter);
+  EXPECT_EQ(Shells(), before + 40 + kLitter);
   // The piece of trash was paid once: there is no other yet.
   EXPECT_EQ(Claim("1", "0", "0", "0").status, 400);
   // Another claim with the same serve is no repetition.
   const Answer other = Claim("0", serve, "0", "0");
   EXPECT_EQ(other.status, 400);
   EXPECT_EQ(other.message(), "Those shells were already claimed.");
-  EXPECT_EQ(Shells(), before + 41);
+  EXPECT_EQ(Shells(), before + 40 + kLitter);
 }
 
 TEST_F(RestaurantTest, ANamedClaimWithoutServesSentAgainPaysOnce) {
@@ -332,20 +337,20 @@ TEST_F(RestaurantTest, ANamedClaimWithoutServesSentAgainPaysOnce) {
                 {{"trash", trash}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}, {"claim_id", id}},
                 token);
   };
-  EXPECT_EQ(DataOf(named("1", "tap-1"), "first tap").at("shell"), 1);
+  EXPECT_EQ(DataOf(named("1", "tap-1"), "first tap").at("shell"), kLitter);
   // The answer was lost and the same tap's claim came again: answered as before, not paid again.
-  EXPECT_EQ(DataOf(named("1", "tap-1"), "the same tap again").at("shell"), 1);
-  EXPECT_EQ(Shells(), before + 1);
+  EXPECT_EQ(DataOf(named("1", "tap-1"), "the same tap again").at("shell"), kLitter);
+  EXPECT_EQ(Shells(), before + kLitter);
   // A second tap is a claim of its own.
-  EXPECT_EQ(DataOf(named("1", "tap-2"), "second tap").at("shell"), 1);
-  EXPECT_EQ(Shells(), before + 2);
+  EXPECT_EQ(DataOf(named("1", "tap-2"), "second tap").at("shell"), kLitter);
+  EXPECT_EQ(Shells(), before + 2 * kLitter);
   // The name is not free text without bounds.
   EXPECT_EQ(named("1", std::string(65, 'a')).status, 400);
-  EXPECT_EQ(Shells(), before + 2);
+  EXPECT_EQ(Shells(), before + 2 * kLitter);
 }
 
 TEST_F(RestaurantTest, ServingChecksRecipeTableCustomerAndIngredients) {
-  ASSERT_EQ(Patch("shop/10/unlock").status, 200);  // Shoyu Ramen: noodles, pork and soy sauce, none in stock
+  ASSERT_EQ(Patch("shop/10/unlock").status, 200);  // Shoyu Ramen: noodles, pork and soy sauce, only the pork in stock
   const json missing = DataOf(Patch("shop/10/prep-serve", {{"is_server_working", "1"}}), "prep-serve");
   EXPECT_FALSE(missing.at("can_serve").get<bool>());
   std::vector<int> ids;
@@ -353,7 +358,7 @@ TEST_F(RestaurantTest, ServingChecksRecipeTableCustomerAndIngredients) {
     ExpectShape(line, {{"item_id", Kind::Int}, {"item_name", Kind::Text}}, "MissingIngredient");
     ids.push_back(line.at("item_id").get<int>());
   }
-  EXPECT_EQ(ids, (std::vector<int>{90, 91, 70}));
+  EXPECT_EQ(ids, (std::vector<int>{90, 70}));
 
   struct Case {
     const char* path;

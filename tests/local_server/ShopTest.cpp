@@ -229,7 +229,7 @@ TEST_F(ShopTest, DetailListsIngredientsRequirementsSourcesAndRecipes) {
                 "IngredientOfShopItem");
     owned[line.at("ingredient_id").get<int>()] = line.at("owned_quantity").get<int>();
   }
-  EXPECT_EQ(owned, (std::map<int, int>{{61, 30}, {67, 30}}));
+  EXPECT_EQ(owned, (std::map<int, int>{{91, 30}, {97, 0}})) << "the first recipe lacks its Chilli";
 
   const json locked = DataOf(Read("shop/30?requirements=true"), "requirements");
   ASSERT_EQ(locked.at("requirements").size(), 1u);
@@ -254,7 +254,7 @@ TEST_F(ShopTest, DetailListsIngredientsRequirementsSourcesAndRecipes) {
   EXPECT_TRUE(islands.count(1) && islands.count(4)) << rice.at("sources").dump();
   std::map<int, int> recipes;  // id -> times listed
   for (const json& r : rice.at("recipes_involved")) ++recipes[r.at("id").get<int>()];
-  EXPECT_EQ(recipes[53], 1);
+  EXPECT_EQ(recipes[2], 1);
   EXPECT_EQ(recipes[1], 1);
   EXPECT_EQ(Read("shop/999?all=true").status, 404);
 }

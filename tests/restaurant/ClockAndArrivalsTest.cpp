@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/pool/ObjectPool.h"
+#include "restaurant/RestaurantContent.h"
 #include "restaurant/SpecialCustomer.h"
 #include "tests/restaurant/RestaurantFixture.h"
 
@@ -172,6 +173,46 @@ TEST_F(ClockAndArrivalsTest, TheQueueStandsInSlotsAndMovesUpWhenItsFrontGoesToAT
   Run(0.15f);
   EXPECT_FLOAT_EQ(queue[1]->agent->destination().y, y);
   EXPECT_FLOAT_EQ(queue[2]->agent->destination().y, y + 1.11f);
+}
+
+// The queue holds what the room's layout gives it: with every slot taken the
+// clock waits, full, and brings the next customer once a place frees; a
+// customer who finds the line full all the same turns back at the door.
+TEST_F(ClockAndArrivalsTest, TheClockWaitsWhileTheQueueIsFullAndTheLineNeverOutgrowsItsSlots) {
+  OpenQuietRestaurant();  // no table: every customer queues
+  const int capacity = Normal()->queueCapacity;
+  ASSERT_EQ(capacity, RestaurantContent::DefaultLayout().queueCapacity);
+  data_->customerSpawnRate = 2;
+  data_->profileData.rareCustomerSpawnRate = -1;
+  Clock()->canSpawnCustomer = true;
+  Run(2.0f * static_cast<float>(capacity) + 0.5f);
+  ASSERT_EQ(InQueue(), capacity);
+  fills.clear();
+  Run(20);
+  EXPECT_EQ(InQueue(), capacity) << "nobody joins a full line";
+  EXPECT_EQ(Present().size(), static_cast<std::size_t>(capacity)) << "and nobody comes meanwhile";
+  ASSERT_FALSE(fills.empty());
+  EXPECT_FLOAT_EQ(fills.back(), 1.0f) << "the bar stays full while the clock waits";
+  EXPECT_EQ(std::count(fills.begin(), fills.end(), 0.0f), 0) << "the clock never started over";
+
+  // The front gives up its place: the waiting customer comes at once.
+  engine::Ref<NormalCustomer> front = Normal()->customersInQueue.front();
+  front->LeaveRestaurant(false);
+  Frames(2);
+  EXPECT_EQ(InQueue(), capacity);
+  EXPECT_EQ(Present().size(), static_cast<std::size_t>(capacity) + 1) << "one more came in, the other walks out";
+  for (int i = 0; i < capacity; ++i) {
+    EXPECT_FLOAT_EQ(Normal()->customersInQueue[static_cast<std::size_t>(i)]->agent->destination().y,
+                    Normal()->QueueSlot(i).y)
+        << "slot " << i;
+  }
+
+  // One brought in past the clock finds the line full and turns back.
+  Clock()->canSpawnCustomer = false;
+  engine::Ref<NormalCustomer> late(Normal()->SpawnCustomer(CustomerID::Gummy));
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->currentState, State::LeaveRestaurant);
+  EXPECT_EQ(InQueue(), capacity);
 }
 
 TEST_F(ClockAndArrivalsTest, AChasedOutFrontLeavesAngryAndTheQueueStays) {

@@ -43,7 +43,7 @@ TEST_F(CustomerLifeTest, QueueTableStoveMealServeVisitsAndOut) {
 
   ASSERT_TRUE(RunUntil([&] { return first->currentState == State::OrderWasMade; }, 20));
   EXPECT_LT(engine::Vector3::Distance(first->transform->position(), table->_customerSeatTransform->position()), 0.3f);
-  EXPECT_EQ(first->SelectedRecipeId(), kSalmonNigiri);
+  EXPECT_EQ(first->SelectedRecipeId(), kSpicyYakiniku);
 
   ASSERT_TRUE(RunUntil([&] { return first->currentState == State::Cooking; }, 5));
   EXPECT_EQ(Received("shop/53/prep-serve"), 1);

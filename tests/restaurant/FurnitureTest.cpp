@@ -110,7 +110,7 @@ TEST_F(FurnitureTest, AMealEndsOnlyForTheCustomerWhoSatDownToIt) {
   NormalCustomer* customer = Normal()->SpawnCustomer(CustomerID::Octo);
   ASSERT_EQ(customer->selectedTable.get(), table);
   customer->selectedRecipe = ItemsInShop{};
-  customer->selectedRecipe->id = kSalmonNigiri;
+  customer->selectedRecipe->id = kSpicyYakiniku;
   customer->Eat(-1);
   EXPECT_TRUE(table->_foodIcon->enabled()) << "the dish is on the table";
   Run(1);

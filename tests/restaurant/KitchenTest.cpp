@@ -39,7 +39,7 @@ TEST_F(KitchenTest, ADishCooksForTheCookingTimePlusTheAttributeAndIsHandedOverHa
   NormalCustomer* customer = SeatedCustomer();
   data_->cookingTime = 5;
   stove->reducePrepTime = -2;
-  stove->PlayCookingAnimation(customer, kSalmonNigiri);
+  stove->PlayCookingAnimation(customer, kSpicyYakiniku);
   EXPECT_FALSE(stove->IsAvailable()) << "taken while it cooks";
   EXPECT_FLOAT_EQ(stove->finalCookingTime, 3);
   EXPECT_TRUE(stove->fireCookingEffect->wooden->activeSelf()) << "the fire of its style";
@@ -63,7 +63,7 @@ TEST_F(KitchenTest, ACookingTimeOfZeroOrLessIsDoneAtOnce) {
     NormalCustomer* customer = SeatedCustomer();
     data_->cookingTime = 5;
     stove->reducePrepTime = attribute;
-    stove->PlayCookingAnimation(customer, kSalmonNigiri);
+    stove->PlayCookingAnimation(customer, kSpicyYakiniku);
     EXPECT_FLOAT_EQ(stove->kitchenFoodCookingEffect->ClippingValue(), 1.0f);
     Run(0.55f);
     EXPECT_EQ(customer->currentState, State::Eating);
@@ -76,7 +76,7 @@ TEST_F(KitchenTest, ACookingTimeOfZeroOrLessIsDoneAtOnce) {
 TEST_F(KitchenTest, DuringTheFirstTutorialTheDishFliesButNobodyEatsIt) {
   NormalCustomer* customer = SeatedCustomer();
   engine::Messenger::Broadcast(UIEvent::StartIntro, ViewId::Tutorial_BuyFurnitureIngredient);
-  stove->PlayCookingAnimation(customer, kSalmonNigiri);
+  stove->PlayCookingAnimation(customer, kSpicyYakiniku);
   Run(stove->finalCookingTime + 0.6f);
   EXPECT_TRUE(stove->IsAvailable()) << "the stove is freed";
   EXPECT_EQ(customer->currentState, State::Cooking) << "and the customer does not eat";
@@ -91,7 +91,7 @@ TEST_F(KitchenTest, AStoveNotInTheKitchenIsNeverAvailableAndEveryStoveTakenMakes
 
   NormalCustomer* first = SeatedCustomer();
   data_->cookingTime = 12;
-  stove->PlayCookingAnimation(first, kSalmonNigiri);
+  stove->PlayCookingAnimation(first, kSpicyYakiniku);
   EXPECT_EQ(Normal()->GetAvailableStove(), nullptr);
   // A second customer whose order was accepted waits for the stove.
   data_->profileData.restaurants.push_back(Owned(179));
@@ -110,7 +110,7 @@ TEST_F(KitchenTest, AStoveNotInTheKitchenIsNeverAvailableAndEveryStoveTakenMakes
 TEST_F(KitchenTest, AskingATakenStoveLooksForAStoveAgain) {
   NormalCustomer* first = SeatedCustomer();
   data_->cookingTime = 20;
-  stove->PlayCookingAnimation(first, kSalmonNigiri);
+  stove->PlayCookingAnimation(first, kSpicyYakiniku);
   data_->profileData.restaurants.push_back(Owned(179));
   Master()->restaurantController->GetFurnitureToActive(FurnitureId::Table2, "Wooden", 0, 0);
   NormalCustomer* second = SeatedCustomer();
@@ -128,7 +128,7 @@ TEST_F(KitchenTest, AskingATakenStoveLooksForAStoveAgain) {
 TEST_F(KitchenTest, ADishIsHandedOnlyToTheCustomerItWasCookedFor) {
   NormalCustomer* customer = SeatedCustomer();
   data_->cookingTime = 8;
-  stove->PlayCookingAnimation(customer, kSalmonNigiri);
+  stove->PlayCookingAnimation(customer, kSpicyYakiniku);
   customer->LeaveRestaurant(false);
   ASSERT_TRUE(RunUntil([&] { return !customer->gameObject->activeSelf(); }, 20));
   NormalCustomer* next = Normal()->SpawnCustomer(CustomerID::Octo);

@@ -3,12 +3,16 @@
 // walkable area and reachable from the doors.
 #include <gtest/gtest.h>
 
+#include "engine/nav/Navigation.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "restaurant/MoneyEntity.h"
 #include "restaurant/RestaurantContent.h"
 #include "restaurant/RestaurantNodes.h"
+#include "hud/HudView.h"
 #include "tests/restaurant/RestaurantFixture.h"
+#include "tests/support/LayoutChecks.h"
 
 namespace restauranttest {
 namespace {
@@ -85,7 +89,9 @@ TEST_F(NodesTest, EveryPlaceACustomerIsSentIsReachableFromTheDoors) {
     if (p.category == "Table") places.push_back({p.name + " seat", p.position + p.seat});
     if (p.incentivePoint) places.push_back({p.name + " visit", *p.incentivePoint});
   }
-  for (int i = 0; i < 5; ++i) places.push_back({"queue slot " + std::to_string(i), Normal()->QueueSlot(i).xy()});
+  for (int i = 0; i < layout.queueCapacity; ++i) {
+    places.push_back({"queue slot " + std::to_string(i), Normal()->QueueSlot(i).xy()});
+  }
   for (engine::Vector2 p : layout.hangoutPoints) places.push_back({"hangout", p});
   for (engine::Vector2 door : layout.doors) {
     for (const auto& [name, at] : places) {
@@ -94,6 +100,87 @@ TEST_F(NodesTest, EveryPlaceACustomerIsSentIsReachableFromTheDoors) {
       engine::NavMeshHit hit;
       ASSERT_TRUE(engine::NavMesh::SamplePosition(at, hit, 1.0f)) << name;
       EXPECT_LT(hit.distance, 1.5f * layout.navCellSize) << name << " lies on the walkable area (nearest " << hit.position.x << ", " << hit.position.y << ")";
+    }
+  }
+}
+
+// The queue the room holds, every slot taken: the deck still leads from each
+// door to the other and into the dining room, and the customers standing in
+// line keep clear of the HUD's counters and buttons on the portrait screen.
+TEST_F(NodesTest, AFullQueueLeavesBothDoorsReachableAndTheHudClear) {
+  EnterScene();
+  Frames(1);
+  const RestaurantContent::Layout& layout = RestaurantContent::DefaultLayout();
+  const RestaurantContent::Customers& customers = RestaurantContent::DefaultCustomers();
+  const int capacity = layout.queueCapacity;
+  ASSERT_GE(capacity, 1);
+
+  // Each standing customer as an obstacle as wide as a walker must keep from it.
+  engine::NavMeshSurface2D* surface = engine::NavMesh::activeSurface();
+  ASSERT_NE(surface, nullptr);
+  std::vector<engine::GameObject*> standing;
+  for (int i = 0; i < capacity; ++i) {
+    auto* go = engine::GameObject::Create("Standing in line");
+    go->transform->SetPosition(Normal()->QueueSlot(i));
+    auto* obstacle = go->AddComponent<engine::NavMeshObstacle2D>();
+    obstacle->shape = engine::NavMeshObstacle2D::Shape::Circle;
+    obstacle->radius = 2 * customers.agentRadius - layout.navAgentRadius;
+    standing.push_back(go);
+  }
+  ASSERT_TRUE(surface->BuildNavMesh()) << surface->lastError();
+  std::vector<std::pair<std::string, engine::Vector2>> ends;
+  for (std::size_t d = 0; d < layout.doors.size(); ++d) ends.push_back({"door " + std::to_string(d), layout.doors[d]});
+  for (const auto& p : layout.restaurantFurniture) {
+    if (p.category == "Table") ends.push_back({p.name + " seat", p.position + p.seat});
+  }
+  for (engine::Vector2 door : layout.doors) {
+    for (const auto& [name, at] : ends) {
+      std::vector<engine::Vector3> corners;
+      EXPECT_EQ(engine::NavMesh::CalculatePath(door, at, corners), engine::NavMeshPathStatus::PathComplete)
+          << "from the door at " << door.x << " to " << name << " past a full queue";
+    }
+  }
+  for (engine::GameObject* go : standing) engine::Object::Destroy(go);
+
+  // Where a customer's picture is drawn around the spot it stands on.
+  NormalCustomer* sample = Normal()->SpawnCustomer(CustomerID::Gummy, Normal()->QueueSlot(0), State::WaitingInLine);
+  ASSERT_NE(sample, nullptr);
+  ASSERT_FALSE(sample->anims.empty());
+  const engine::SpriteRenderer::Bounds drawn = sample->anims.front().spriteRenderer->bounds();
+  const engine::Vector3 offset = drawn.center - sample->transform->position();
+
+  // The HUD on the portrait screen, seen through the dining room's camera.
+  auto& catalogue = views_->viewAssets->views;
+  catalogue.erase(std::remove_if(catalogue.begin(), catalogue.end(),
+                                 [](const auto& v) { return v.viewId == ViewId::ShipMenuView; }),
+                  catalogue.end());
+  RegisterHudView(*views_->viewAssets);
+  views_->parentViewMenu = testsupport::PortraitViewLayer();
+  views_->Show(ViewId::ShipMenuView);
+  Frames(30);
+  auto* hud = views_->GetView(ViewId::ShipMenuView);
+  ASSERT_NE(hud, nullptr);
+  std::vector<testsupport::ScreenBox> parts;
+  for (engine::Button* b : hud->GetComponentsInChildren<engine::Button>()) {
+    if (testsupport::Visible(b->gameObject)) parts.push_back(testsupport::BoxOf(b->transform));
+  }
+  for (const char* counter : {"Shell", "Pearl"}) {
+    engine::Transform* t = hud->transform->FindDeep([counter](engine::Transform* c) { return c->gameObject->name == counter; });
+    ASSERT_NE(t, nullptr) << counter;
+    parts.push_back(testsupport::BoxOf(t));
+  }
+  const float perUnit = 1920.0f / (2 * layout.orthographicSize);
+  const auto onScreen = [&](engine::Vector3 world) {
+    return engine::Vector2{540 + (world.x - layout.diningCamera.x) * perUnit,
+                           960 + (world.y - layout.diningCamera.y) * perUnit};
+  };
+  for (int i = 0; i < capacity; ++i) {
+    const engine::Vector3 centre = Normal()->QueueSlot(i) + offset;
+    const engine::Vector2 low = onScreen(centre - drawn.extents);
+    const engine::Vector2 high = onScreen(centre + drawn.extents);
+    for (const testsupport::ScreenBox& part : parts) {
+      const bool apart = high.x <= part.minX || part.maxX <= low.x || high.y <= part.minY || part.maxY <= low.y;
+      EXPECT_TRUE(apart) << "a customer in queue slot " << i << " stands over the HUD's " << part.name;
     }
   }
 }

@@ -65,7 +65,7 @@ class ScriptedIntros : public IntroController {
 };
 
 inline constexpr const char* kStandInPrefab = "restauranttest.standin";
-inline constexpr int kSalmonNigiri = 53;
+inline constexpr int kSpicyYakiniku = 53;
 
 inline FurnitureItem Owned(int id, std::string style = "Wooden", int styleId = 0, int reward = 0) {
   FurnitureItem item;
@@ -110,11 +110,13 @@ class RestaurantTest : public servertest::ServerTest {
     api_->GetProfile_All([&] { profile = true; }, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return profile; }));
   }
-  // Signs in as a player past the first tutorial: table 1 and stove 1 are bought.
+  // Signs in as a player past the first tutorial: table 1, stove 1 and the
+  // first recipe's Chilli are bought.
   void SignInWithTableAndStove() {
     SignInAndRead();
     Buy(FurnitureId::Table1);
     Buy(FurnitureId::Stove1);
+    BuyTheTutorialsChilli();
     ReadPlayer();
   }
   // Buys a piece of furniture on the server.

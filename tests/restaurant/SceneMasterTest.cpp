@@ -76,10 +76,11 @@ TEST_F(SceneMasterTest, AFirstLevelPlayerMissingTheFirstTableOrStoveGetsItBought
     const char* email;
     std::vector<FurnitureId> owned;
     int tablesBought, stovesBought;
+    int chilliBought;  // the first recipe's, which the tutorial buys before the stove
   };
-  const Case cases[] = {{"neither", "neither@example.org", {}, 1, 1},
-                        {"only the table", "table@example.org", {FurnitureId::Table1}, 0, 1},
-                        {"only the stove", "stove@example.org", {FurnitureId::Stove1}, 1, 0}};
+  const Case cases[] = {{"neither", "neither@example.org", {}, 1, 1, 1},
+                        {"only the table", "table@example.org", {FurnitureId::Table1}, 0, 1, 1},
+                        {"only the stove", "stove@example.org", {FurnitureId::Stove1}, 1, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SignInAndRead(c.email);
@@ -92,6 +93,7 @@ TEST_F(SceneMasterTest, AFirstLevelPlayerMissingTheFirstTableOrStoveGetsItBought
     ASSERT_TRUE(PumpUntil([] { return Clock()->canSpawnCustomer; }));
     EXPECT_EQ(Received("furniture/178/unlock"), c.tablesBought);
     EXPECT_EQ(Received("furniture/201/unlock"), c.stovesBought);
+    EXPECT_EQ(Received("shop/97/buy"), c.chilliBought);
     EXPECT_TRUE(Table(FurnitureId::Table1)->gameObject->activeInHierarchy()) << "shown at once";
     EXPECT_TRUE(Stove(FurnitureId::Stove1)->gameObject->activeInHierarchy());
     const auto& owned = data_->profileData.restaurants;
@@ -147,7 +149,7 @@ TEST_F(SceneMasterTest, LeavingSavesTimeAndCustomersAndAShortAbsenceBringsThemBa
   EXPECT_EQ(data_->oldNormalCustomers[1].id, CustomerID::Octo);
   EXPECT_EQ(data_->oldNormalCustomers[1].currentState, State::Eating);
   EXPECT_EQ(data_->oldNormalCustomers[1].selectedTableId, 178);
-  EXPECT_EQ(data_->oldNormalCustomers[1].selectedRecipeId, kSalmonNigiri);
+  EXPECT_EQ(data_->oldNormalCustomers[1].selectedRecipeId, kSpicyYakiniku);
   EXPECT_EQ(data_->oldNormalCustomers[2].currentState, State::LeaveRestaurant);
 
   // Back within 15 s: the scene is new, the customers are the saved ones.
@@ -215,7 +217,7 @@ TEST_F(SceneMasterTest, SavedCustomersComeBackHighestStateFirstKeepingTheQueueOr
       saved(CustomerID::Rocco, State::JustEnterRestaurant, {3.0f, -0.4f, 0}),
       saved(CustomerID::Ika, State::WaitingInLine, queue),
       saved(CustomerID::Loona, State::WaitingInLine, queue + engine::Vector3{0, 1.11f, 0}),
-      saved(CustomerID::Octo, State::Eating, Table(FurnitureId::Table1)->transform->position(), 178, kSalmonNigiri),
+      saved(CustomerID::Octo, State::Eating, Table(FurnitureId::Table1)->transform->position(), 178, kSpicyYakiniku),
   };
   LeftSecondsAgo(2);
   Master()->Setup();

@@ -21,7 +21,7 @@ using Condition = PlayerProgress::Condition;
 using servertest::ScriptedPeer;
 using Attribute = GameData::Furniture::Attribute;
 
-constexpr int kSalmonNigiri = 53;  // owned from the start, price 40 at star 1
+constexpr int kSpicyYakiniku = 53;  // owned from the start, price 40 at star 1, its Chilli bought in the tutorial
 constexpr int kTable1 = 178;
 constexpr int kStove1 = 201;
 
@@ -40,7 +40,7 @@ class RestaurantCallsTest : public servertest::ServerTest {
   }
 
   // A customer seated with an accepted order, then served.
-  ServeRecipeItemData Serve(int recipeId = kSalmonNigiri) {
+  ServeRecipeItemData Serve(int recipeId = kSpicyYakiniku) {
     EXPECT_TRUE(Check(recipeId).data.canServe);
     ServeRecipeItemData served;
     bool done = false;
@@ -72,7 +72,7 @@ TEST_F(RestaurantCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
   SignIn();
   ExpectWire({
       {"serve check",
-       [&] { (void)api_->CheckCanServeRecipe(kSalmonNigiri); },
+       [&] { (void)api_->CheckCanServeRecipe(kSpicyYakiniku); },
        "PATCH",
        "/api/shop/53/prep-serve",
        "",
@@ -80,7 +80,7 @@ TEST_F(RestaurantCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
       {"serve check while the server bear works",
        [&] {
          data_->gusTheServerIsWorking = true;
-         (void)api_->CheckCanServeRecipe(kSalmonNigiri);
+         (void)api_->CheckCanServeRecipe(kSpicyYakiniku);
          data_->gusTheServerIsWorking = false;
        },
        "PATCH",
@@ -94,7 +94,7 @@ TEST_F(RestaurantCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
        "",
        {{"is_server_working", "0"}}},
       {"serve",
-       [&] { api_->ServeRecipe(7, kTable1, kSalmonNigiri, nullptr, nullptr); },
+       [&] { api_->ServeRecipe(7, kTable1, kSpicyYakiniku, nullptr, nullptr); },
        "PATCH",
        "/api/v2/shop/53/serve",
        "",
@@ -180,7 +180,14 @@ TEST_F(RestaurantCallsTest, TheServeCheckAnswersInvalidIdsAtOnceAndEveryOtherIdF
     EXPECT_TRUE(server_.received().empty());
   }
 
-  const auto owned = Check(kSalmonNigiri);
+  // The first recipe lacks its Chilli until the first-day tutorial buys some.
+  const auto lacking = Check(kSpicyYakiniku);
+  EXPECT_EQ(lacking.code, 200);
+  EXPECT_FALSE(lacking.data.canServe);
+  ASSERT_EQ(lacking.data.missingIngredients.size(), 1u);
+  EXPECT_EQ(lacking.data.missingIngredients[0].itemName, "Chilli");
+  BuyTheTutorialsChilli();
+  const auto owned = Check(kSpicyYakiniku);
   EXPECT_EQ(owned.code, 200);
   EXPECT_TRUE(owned.data.canServe);
 
@@ -205,14 +212,15 @@ TEST_F(RestaurantCallsTest, TheServeCheckAnswersInvalidIdsAtOnceAndEveryOtherIdF
 TEST_F(RestaurantCallsTest, AServeIsReportedAsProgressAndItsShellsArePaidByTheClaim) {
   SignIn();
   BuyTable1();
+  BuyTheTutorialsChilli();
   const std::int64_t before = ServerShells();
-  ASSERT_TRUE(Check(kSalmonNigiri).data.canServe) << "the customer is seated";
+  ASSERT_TRUE(Check(kSpicyYakiniku).data.canServe) << "the customer is seated";
 
   int countedWhenCalledBack = -1;
   ServeRecipeItemData served;
   bool done = false;
   api_->ServeRecipe(
-      1, kTable1, kSalmonNigiri,
+      1, kTable1, kSpicyYakiniku,
       [&](ServeRecipeItemData answer) {
         countedWhenCalledBack = progress.Sum(Condition::Serve20Customers);
         served = std::move(answer);
@@ -221,8 +229,8 @@ TEST_F(RestaurantCallsTest, AServeIsReportedAsProgressAndItsShellsArePaidByTheCl
       [] { ADD_FAILURE() << "serve refused"; });
   ASSERT_TRUE(PumpUntil([&] { return done; }));
   EXPECT_EQ(countedWhenCalledBack, 1) << "counted before the caller hears of it";
-  EXPECT_EQ(served.recipeID, kSalmonNigiri);
-  EXPECT_EQ(served.name, "Salmon Nigiri");
+  EXPECT_EQ(served.recipeID, kSpicyYakiniku);
+  EXPECT_EQ(served.name, "Spicy Yakiniku");
   EXPECT_TRUE(served.canServe);
   EXPECT_EQ(served.shell, 40) << "the recipe's price at star 1";
   EXPECT_FALSE(served.shellServeID.empty());
@@ -248,7 +256,7 @@ TEST_F(RestaurantCallsTest, ARefusedServeLogsThenRunsFailedSoTheCustomerFreesIts
   bool loggedFirst = false;
   bool failed = false;
   api_->ServeRecipe(
-      1, kTable1, kSalmonNigiri, [](ServeRecipeItemData) { ADD_FAILURE() << "no table bought"; },
+      1, kTable1, kSpicyYakiniku, [](ServeRecipeItemData) { ADD_FAILURE() << "no table bought"; },
       [&] {
         loggedFirst = Logged("Error api returns: That table is not in the restaurant.");
         failed = true;

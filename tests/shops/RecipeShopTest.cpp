@@ -30,7 +30,7 @@ namespace shopstest {
 namespace {
 
 constexpr int kTamagoNigiri = 1;    // can_unlock for 1,500 shells
-constexpr int kSalmonNigiri = 53;   // owned at star 1: price 40, upgrade 2,000
+constexpr int kSpicyYakiniku = 53;   // owned at star 1: price 40, upgrade 2,000
 constexpr int kMatchaLatte = 30;    // needs level 3
 constexpr int kRice = 61;           // owned, 30 in stock, 5 shells each
 constexpr const char* kShell = "<sprite name=\"shell\">";
@@ -202,7 +202,7 @@ TEST_F(RecipeShopTest, EachTabRemembersItsSubCategoryPageAndOpenDetail) {
   // A recipe detail open on the recipes tab.
   Tab(view, 1);
   EXPECT_EQ(view->currentSubCateId, 0);
-  Press(view, kSalmonNigiri);
+  Press(view, kSpicyYakiniku);
   ASSERT_TRUE(view->recipeDetailPanel->shown());
 
   Tab(view, 2);
@@ -214,7 +214,7 @@ TEST_F(RecipeShopTest, EachTabRemembersItsSubCategoryPageAndOpenDetail) {
   server_.ClearReceived();
   Tab(view, 1);
   EXPECT_TRUE(view->recipeDetailPanel->shown()) << "the detail comes back from the kept data";
-  EXPECT_EQ(view->recipeDetailPanel->currentData.id, kSalmonNigiri);
+  EXPECT_EQ(view->recipeDetailPanel->currentData.id, kSpicyYakiniku);
   EXPECT_TRUE(Received("shop/53").empty()) << "without a server call";
 
   // Another sub-category replaces the detail, which is then forgotten.
@@ -432,11 +432,11 @@ TEST_F(RecipeShopTest, FailedLoadsClearTheBusyFlagsAndSayWhy) {
   ASSERT_FALSE(view->allRecipeList.empty());
 
   server_.InjectFailure("shop/{id}", down);
-  Press(view, kSalmonNigiri);
+  Press(view, kSpicyYakiniku);
   EXPECT_FALSE(view->PressingButton_ShopItem) << "a failed detail load frees the cells";
   EXPECT_FALSE(view->recipeDetailPanel->shown());
   server_.ClearFailures();
-  Press(view, kSalmonNigiri);
+  Press(view, kSpicyYakiniku);
   EXPECT_TRUE(view->recipeDetailPanel->shown()) << "the very next press works";
 }
 
@@ -479,7 +479,7 @@ TEST_F(RecipeShopTest, ARecycledCellTakesTheLookOfItsNewItem) {
 
 TEST_F(RecipeShopTest, ARecipeShowsItsPricesAndUpgradesByTheRatio) {
   ShopView* view = OpenShop();
-  Press(view, kSalmonNigiri);
+  Press(view, kSpicyYakiniku);
   ShopRecipeDetailPanel* panel = view->recipeDetailPanel.get();
   ASSERT_TRUE(panel->shown());
   // Price 40 at star 1 (ratio 1) and 48 at star 2 (1.2); upgrade 2,000 x 1.5.
@@ -492,7 +492,7 @@ TEST_F(RecipeShopTest, ARecipeShowsItsPricesAndUpgradesByTheRatio) {
   const std::int64_t shells = data_->shell;
   panel->Upgrade();
   ShopWindowController* window = view->shopWindowController.get();
-  EXPECT_EQ(window->text(), std::string("Upgrade Salmon Nigiri for ") + kShell + "3K?");
+  EXPECT_EQ(window->text(), std::string("Upgrade Spicy Yakiniku for ") + kShell + "3K?");
   Confirm(view);
   EXPECT_EQ(Received("shop/53/upgrade").size(), 1u);
   EXPECT_EQ(data_->shell, shells - 3000);
@@ -507,13 +507,13 @@ TEST_F(RecipeShopTest, ARecipeShowsItsPricesAndUpgradesByTheRatio) {
   Click(panel->backButton.get());
   Settle();
   int stars = 0;
-  for (auto& s : CellOf(view, kSalmonNigiri)->stars) stars += s->activeSelf() ? 1 : 0;
+  for (auto& s : CellOf(view, kSpicyYakiniku)->stars) stars += s->activeSelf() ? 1 : 0;
   EXPECT_EQ(stars, 2);
 }
 
 TEST_F(RecipeShopTest, AnUpgradeWhoseReloadFailsShowsTheNewStarItPaidFor) {
   ShopView* view = OpenShop();
-  Press(view, kSalmonNigiri);
+  Press(view, kSpicyYakiniku);
   ShopRecipeDetailPanel* panel = view->recipeDetailPanel.get();
   panel->Upgrade();
   localserver::Failure down;
@@ -534,7 +534,7 @@ TEST_F(RecipeShopTest, AMissingRatioMakesNoPriceAndSendsNothing) {
   configs.erase(std::remove_if(configs.begin(), configs.end(),
                                [](const auto& c) { return c.name == "RECIPE_UPGRADE_RATIO_2_STAR"; }),
                 configs.end());
-  Press(view, kSalmonNigiri);
+  Press(view, kSpicyYakiniku);
   ShopRecipeDetailPanel* panel = view->recipeDetailPanel.get();
   EXPECT_EQ(panel->currentData.realUpgradePriceWithStar, -1);
   EXPECT_EQ(panel->upgradePriceText->text(), "-");

@@ -20,6 +20,7 @@
 #include "shops/MoreFreePearlWatchingAd.h"
 #include "shops/PremiumShopCellView.h"
 #include "shops/PremiumShopView.h"
+#include "shops/RecipeShop.h"
 #include "shops/SkipAdWindowController.h"
 #include "tests/shops/ShopsFixture.h"
 #include "tests/support/LayoutChecks.h"
@@ -82,6 +83,26 @@ TEST_F(ShopLayoutTest, TheTasksViewHoldsItsLongestRows) {
   MissionItemViewData longest{1, "Promote the restaurant 200 times.", 10000, 10000, {221, 150000, {}}, true, true};
   view->rows().front()->Init(longest);
   ExpectTextsFit(view->gameObject);
+}
+
+// The recipe shop's sub-category row holds the server's names on both tabs
+// ("Vegetables, Fruits & Drinks" the longest).
+TEST_F(ShopLayoutTest, TheRecipeShopsSubCategoryRowHoldsTheServersNames) {
+  SignInAndRead();
+  auto* view = Open<ShopView>(ViewId::ShopRecipeView);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(PumpUntil([view] { return !view->listSubCategoryOfIngredient.empty(); }));
+  for (engine::Toggle* tab : {view->cateFilter->_category1Toggle.get(), view->cateFilter->_category2Toggle.get()}) {
+    tab->SetIsOn(true);
+    eng().RunSeconds(0.3f);
+    ASSERT_TRUE(view->subCateGroup->activeInHierarchy());
+    ExpectTextsFit(view->subCateGroup.get());
+  }
+  bool longest = false;
+  for (const auto& toggle : view->subCateFilter->toggles) {
+    longest = longest || toggle->tmpName->text() == "Vegetables, Fruits & Drinks";
+  }
+  EXPECT_TRUE(longest) << "the ingredients' row was checked";
 }
 
 TEST_F(ShopLayoutTest, TheCalendarHoldsItsDaysAndTheMakeUpWindow) {

@@ -114,6 +114,73 @@ TEST_F(HoleInImageTest, WithoutAHoleTheOverlayHidesAndTheFingerStillPointsAtTheT
   EXPECT_FLOAT_EQ(finger->transform->localScale().x, -1);
 }
 
+// A tutorial overlay laid out on the 1080 x 1920 canvas of a screen half as
+// large, off until its first hole: the hole maker measures the screen with
+// that hole, so the shades frame the target and the finger stands beside it,
+// on the screen (pointing from the left where the right edge is too near).
+class LateHoleTest : public HoleInImageTest {
+ protected:
+  LateHoleTest() {
+    engine::Screen::SetSize(540, 960);
+    scaled = MakeCanvas("Scaled");
+    auto* scaler = scaled->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 1;
+    scaler->Apply();
+    engine::Image* overlay = MakeImage("LateOverlay", scaled, 0, 0, 1080, 1920);
+    late = overlay->gameObject->AddComponent<HoleInImage>();
+    late->image = overlay;
+    late->originalTexture = Opaque(540, 960);
+    late->holeShape = HoleShape::Box;
+    late->padding = 10;
+    for (auto& shade : late->shades) shade = MakeRect("Shade", overlay->gameObject, 0, 0, 0, 0);
+    late->fingerAnim = MakeRect("LateFinger", scaled, 0, 0, 110, 150)->gameObject;
+    overlay->gameObject->SetActive(false);
+    eng().RunFrames(1);
+  }
+  // Screen pixels of a rectangle.
+  static engine::Rect OnScreen(engine::Transform* t) {
+    const auto c = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
+    return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
+  }
+  engine::GameObject* scaled = nullptr;
+  HoleInImage* late = nullptr;
+};
+
+TEST_F(LateHoleTest, TheFirstHoleFramesTheTargetAndTheFingerStandsBesideItOnTheScreen) {
+  struct Case {
+    const char* where;
+    float x;  // canvas units
+    bool fromTheLeft;
+  };
+  for (const Case& c : {Case{"mid-screen", 400, false}, Case{"at the right edge", 860, true}}) {
+    SCOPED_TRACE(c.where);
+    engine::Image* target = MakeImage("Target", scaled, c.x, 600, 200, 100);
+    late->MakeAHole(target->gameObject, true, true, false, {0.5f, 0.5f});
+    const engine::Rect t = OnScreen(target->transform);
+    // The four shades leave exactly the padded target clear.
+    EXPECT_NEAR(OnScreen(late->shades[0]->transform).xMax(), t.xMin() - 10, 1.5f) << "left";
+    EXPECT_NEAR(OnScreen(late->shades[1]->transform).xMin(), t.xMax() + 10, 1.5f) << "right";
+    EXPECT_NEAR(OnScreen(late->shades[2]->transform).yMax(), t.yMin() - 10, 1.5f) << "below";
+    EXPECT_NEAR(OnScreen(late->shades[3]->transform).yMin(), t.yMax() + 10, 1.5f) << "above";
+    EXPECT_NEAR(OnScreen(late->shades[3]->transform).yMax(), 960, 1.5f) << "up to the top";
+    ASSERT_TRUE(late->fingerAnim->activeInHierarchy());
+    const engine::Rect f = OnScreen(late->fingerAnim->transform);
+    const engine::Rect drawn = engine::Rect::MinMax(std::min(f.xMin(), f.xMax()), f.yMin(), std::max(f.xMin(), f.xMax()), f.yMax());
+    EXPECT_GE(drawn.xMin(), 0.0f);
+    EXPECT_LE(drawn.xMax(), 540.0f) << "the whole finger on the screen";
+    EXPECT_LT(drawn.yMin(), t.yMax());
+    EXPECT_GT(drawn.yMax(), t.yMin()) << "level with the target";
+    if (c.fromTheLeft) {
+      EXPECT_LE(drawn.xMax(), t.xMin()) << "it points from the left";
+    } else {
+      EXPECT_GE(drawn.xMin(), t.xMax()) << "it points from the right";
+    }
+    engine::Object::Destroy(target->gameObject);
+  }
+}
+
 TEST_F(HoleInImageTest, ASceneObjectWithoutASpriteGetsAHundredPixelBoxAtItsScreenPosition) {
   // No camera: the object's position is taken as its screen point.
   auto* thing = engine::GameObject::Create("Thing");

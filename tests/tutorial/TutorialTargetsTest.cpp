@@ -26,9 +26,14 @@ TEST_F(TutorialTargetsTest, FirstObjectKeepsTheNameAndOnlyNewEntriesAreAnnounced
   registry->AddMapper(first);
   registry->AddMapper(second, "BtnShop");
   registry->AddMapper(second, "BtnMap");
+  // A part naming its object again (the HUD and a tutorial both name the menu button).
+  registry->AddMapper(second, "BtnMap");
   EXPECT_EQ(registry->GetTarget("BtnShop"), first);
   EXPECT_EQ(registry->GetTarget("BtnMap"), second);
+  EXPECT_EQ(registry->buttonMappers.size(), 2u);
   EXPECT_EQ(announced, (std::vector<std::string>{"BtnShop", "BtnMap"}));
+  ASSERT_EQ(Lines(engine::LogType::Error).size(), 1u);  // only the second object under "BtnShop"
+  EXPECT_EQ(Lines(engine::LogType::Error)[0].text, "AddIfNotExist, duplicated item: BtnShop");
   engine::Messenger::RemoveListener(TutorialEvent::MappingViewDone, token);
 }
 

@@ -101,6 +101,9 @@ TEST_F(TutorialViewTest, StepsRunInOrderAndTheLastStepEndsTheTutorialWithoutItsE
   // A further next ends it again.
   view->GoToNextStep();
   EXPECT_EQ(ended, 2);
+  // Ordinary play: a next past the end is no fault.
+  EXPECT_FALSE(Logged("IsInvalidStepIndex", engine::LogType::Error));
+  EXPECT_TRUE(Logged("IsInvalidStepIndex"));
 }
 
 TEST_F(TutorialViewTest, AThreePageStepRunsItsEndActionOncePerPageAndItsStartOnce) {
@@ -127,6 +130,19 @@ TEST_F(TutorialViewTest, AThreePageStepRunsItsEndActionOncePerPageAndItsStartOnc
   EXPECT_EQ(ended, 1);
 }
 
+TEST_F(TutorialViewTest, AMoveOnWhileAPageTypesShowsThePageWholeAndIsNoFault) {
+  Run({Step(1, "A first step of some length"), Step(2, "A second step of some length"), Step(3)});
+  box->btnNextDialog->onClick.Invoke();
+  eng().RunFrames(2);
+  ASSERT_EQ(view->messageStatus, Intro::MessageStatus::Showing);
+  ASSERT_NE(label->text(), "A second step of some length");
+  view->GoToNextStep();  // a target's tap or the game, before the page has typed
+  EXPECT_EQ(label->text(), "A second step of some length");
+  EXPECT_TRUE(Logged("IsMessageShowing"));
+  EXPECT_FALSE(Logged("IsMessageShowing", engine::LogType::Error));
+  EXPECT_EQ(ended, 0);
+}
+
 TEST_F(TutorialViewTest, AForcedStepWaitsForOnNextStepAndASecondOneLeavesIt) {
   StepTutorial forced = Builder(Step(2)).WithForceShow(true);
   Run({Step(1), forced, Step(3)});
@@ -143,6 +159,9 @@ TEST_F(TutorialViewTest, AForcedStepWaitsForOnNextStepAndASecondOneLeavesIt) {
   Settle();
   EXPECT_EQ(label->text(), "Step 3");
   EXPECT_EQ(log.back(), "start 3");
+  // A tap that a forced step waits through is no fault.
+  EXPECT_FALSE(Logged("ShouldProcessStep", engine::LogType::Error));
+  EXPECT_TRUE(Logged("ShouldProcessStep"));
 }
 
 TEST_F(TutorialViewTest, ConfirmingTheSkipEndsWithoutTheCurrentStepsEndAction) {

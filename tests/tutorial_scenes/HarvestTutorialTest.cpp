@@ -202,7 +202,7 @@ TEST_F(HarvestTutorialTest, TheServerGrantsTheTutorialRewardOnce) {
   EXPECT_TRUE(second.failed);
   EXPECT_EQ(second.message, "This tutorial's reward was claimed already.");
   const CallOutcome unknown = Await([&](APICaller::Action ok, APICaller::OnError error) {
-    api_->ClaimTutorialReward("cabin", [ok](const ProfileDataCurrency&) { ok(); }, error);
+    api_->ClaimTutorialReward("chirashi-mini-game", [ok](const ProfileDataCurrency&) { ok(); }, error);
   });
   EXPECT_TRUE(unknown.failed);
   ReadCurrencies();
@@ -223,6 +223,23 @@ TEST_F(HarvestTutorialTest, ConfirmingTheSkipOnTheIslandEndsItThereAndRecordsIt)
   EXPECT_EQ(Count("PATCH", "world-map/islands/1/harvest"), 1u) << "the skip sends the island's harvest";
   EXPECT_EQ(Showing<Intro::TutorialView_UnlockingRecipe>(ViewId::TutorialUnlockingRecipe), nullptr);
   EXPECT_NE(("," + ServerTutorials() + ",").find(",harvest,"), std::string::npos) << "a skip records the tutorial";
+}
+
+// Caught up from a later level, the harvest lesson still ends in its recipe
+// windows before the intros of the levels after it, which wait their turn.
+TEST_F(HarvestTutorialTest, ACatchUpFromALaterLevelHandsOverToTheRecipeWindowsBeforeTheNextLevelsIntros) {
+  views_->viewAssets->views.push_back({ViewId::IntroStaffView_Sailor, worldtest::kStandInPrefab});
+  data_->profileData.level = 5;
+  CatchUp();
+  EXPECT_EQ(View()->stepIndex, 31);
+  ASSERT_TRUE(views_->QueueHas(ViewId::IntroStaffView_Sailor));
+  PressIn(View()->gameObject, "BtnSkip");
+  PressIn(View()->skipWindow->gameObject, "BtnYesSkip");
+  eng().RunSeconds(0.5f);
+  EXPECT_NE(Showing<Intro::TutorialView_UnlockingRecipe>(ViewId::TutorialUnlockingRecipe), nullptr)
+      << "the recipe windows come next";
+  EXPECT_TRUE(views_->QueueHas(ViewId::IntroStaffView_Sailor)) << "the Sailor's introduction waits for them";
+  EXPECT_FALSE(views_->QueueHas(ViewId::TutorialUnlockingRecipe));
 }
 
 TEST_F(HarvestTutorialTest, ConfirmingTheSkipAtTheFirstWindowRecordsItAndHandsOverToTheUnlockRecipeTutorial) {

@@ -2,6 +2,8 @@
 // bear is let go, the texts' look, and the pools.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/Engine.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/SpriteRenderer.h"
@@ -118,6 +120,44 @@ TEST_F(FlyingRewardsTest, IconsTextsAndTheBearsReleaseStartOnTheirTimes) {
   std::vector<std::string> sprites;
   for (const auto& go : iconPool_->spawned()) sprites.push_back(go->GetComponent<engine::SpriteRenderer>()->sprite);
   EXPECT_EQ(sprites, (std::vector<std::string>{"ingredient_5", "ingredient_5", "ingredient_7"}));
+}
+
+// The lines of one harvest, laid out as on an island (texts a little under
+// half as tall as their way up), float on rows of their own: no two lie over
+// each other while both show, and the next harvest starts on the first row.
+TEST_F(FlyingRewardsTest, TheLinesOfOneHarvestNeverLieOverEachOther) {
+  texts_->startingPointForFlying = engine::GameObject::Create("TextStart")->transform;
+  texts_->startingPointForFlying->SetPosition({0, 5.6f, 0});
+  texts_->endingPointForFlying->SetPosition({0, 7.4f, 0});
+  textPool_->factory = [](engine::Transform* parent) {
+    auto* text = engine::GameObject::CreateWith<engine::RectTransform>("Text", parent);
+    static_cast<engine::RectTransform*>(text->transform)->SetSizeDelta({7.0f, 0.8f});
+    text->AddComponent<FlyingIngredientText_Item>()->text = text->AddComponent<engine::Text>();
+    return text;
+  };
+  const std::vector<IngredientGotFromHarvest> lines{
+      {5, "Rice", 3, "ingredient"}, {7, "Trout", 3, "ingredient"}, {5, "Rice", 1, "ingredient"}};
+  for (int harvest = 0; harvest < 2; ++harvest) {
+    SCOPED_TRACE(harvest == 0 ? "the first harvest" : "a later one");
+    flight_->PlayHarvestAnimation(lines);
+    for (int ms = 0; ms < 3500; ms += 5) {
+      eng().Step(0.005f);
+      std::vector<std::array<engine::Vector3, 4>> shown;
+      for (const auto& go : textPool_->spawned()) {
+        auto* item = go->GetComponent<FlyingIngredientText_Item>();
+        if (go->activeInHierarchy() && item->text->color().a > 0.05f)
+          shown.push_back(static_cast<engine::RectTransform*>(go->transform)->GetWorldCorners());
+      }
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+          const bool apart = shown[i][1].y <= shown[j][0].y + 0.001f || shown[j][1].y <= shown[i][0].y + 0.001f;
+          ASSERT_TRUE(apart) << "two texts over each other at " << ms << " ms";
+        }
+      }
+    }
+    ASSERT_FALSE(textPool_->spawned().empty());
+    EXPECT_NEAR(textPool_->spawned().back()->transform->position().y, 7.4f - 2 * 0.8f, 0.01f) << "the third row";
+  }
 }
 
 TEST_F(FlyingRewardsTest, IconsReachTheBearFadeAndGoBackToTheirPool) {

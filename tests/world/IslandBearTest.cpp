@@ -9,6 +9,7 @@
 #include "server/Saver.h"
 #include "tests/world/WorldFixture.h"
 #include "world/IslandBear.h"
+#include "world/IslandUnits.h"
 
 namespace worldtest {
 namespace {
@@ -29,6 +30,13 @@ class IslandBearTest : public WorldTest {
     return {s.x, s.y};
   }
   engine::Vector3 BearAt() const { return nav_->transform->position(); }
+  // The island's one unit (the rancher).
+  static GameNode::UnitNode* Unit() {
+    for (auto* unit : engine::Object::FindObjectsOfType<GameNode::UnitNode>()) {
+      if (unit->_chatIcon) return unit;
+    }
+    return nullptr;
+  }
   // Frames until the bear is walking (or the time is up); the seconds it took.
   float UntilWalking(float limit) {
     const float start = engine::Time::time();
@@ -124,6 +132,9 @@ TEST_F(IslandBearTest, TapsThatAreNotTheBearsAreIgnored) {
       {"the guidance holds it", [this] { bear_->isInHarvestInstruction = true; },
        [this] { bear_->FinishInstructionCanGoRoaming(); }, free},
       {"the tap is on a unit", [] {}, [] {}, {-4.3f, -1.2f}},
+      // Its chat icon is the unit's: a tap on it does not send the bear off.
+      {"the tap is on a unit's chat icon", [] { Unit()->InitNode(true); }, [] { Unit()->InitNode(false); },
+       {-4.3f, 0.2f}},
       {"the tap is on the interface", [this, free] { CoverWithPanel(OnScreen(free)); },
        [this] { engine::Object::Destroy(panel_); }, free},
   };

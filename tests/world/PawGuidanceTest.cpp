@@ -147,6 +147,13 @@ TEST_F(PawGuidanceTest, OnAStoreIslandTheBearWalksTheTrailAndOpensTheStore) {
   eng().RunSeconds(1.0f);  // the last paw fades under the bear
   EXPECT_EQ(Visits("InconvenientStore"), 2);
   EXPECT_FALSE(Find<TapToDirectBear>()->isInHarvestInstruction) << "the bear may roam again";
+
+  // The guidance does not keep the store shut: closed, it opens again at a tap, at once.
+  auto* store = ShownView<Island::IslandStoreView>(ViewId::IslandStoreView);
+  store->CloseStoreView(static_cast<engine::RectTransform*>(ButtonIn(store->gameObject, "BtnClose")->transform));
+  ASSERT_TRUE(PumpUntil([&] { return ShownView<Island::IslandStoreView>(ViewId::IslandStoreView) == nullptr; }, 300));
+  Tap(Find<Island::IslandStoreItem>()->gameObject);
+  EXPECT_TRUE(PumpUntil([&] { return ShownView<Island::IslandStoreView>(ViewId::IslandStoreView) != nullptr; }, 60));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "frame/Events.h"
 #include "frame/Services.h"
 #include "frame/ViewManager.h"
+#include "frame/Widgets/Banners.h"
+#include "frame/Widgets/StateView.h"
 #include "hud/ShipMenuView.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -51,11 +53,6 @@ std::vector<StepTutorial> TutorialCabin::BuildSteps() {
       if (self && self->_goUp) self->_goUp->SetActive(on);
     };
   };
-  auto skipUnlessAffordable = [self](int step) {
-    return [self, step] {
-      if (self) self->ShowSkipWhenTheBedIsOutOfReach(step);
-    };
-  };
   auto dialog = [](int id, int box, const char* text, int skipState) {
     return Builder().WithId(id).WithDialog(text, true, box).WithSkipButton(skipState >= 0, std::max(skipState, 0));
   };
@@ -92,22 +89,19 @@ std::vector<StepTutorial> TutorialCabin::BuildSteps() {
       Builder()
           .WithId(kSelectBedStep)
           .WithHighlightView(Tap(N::CABIN_SHOP_ITEM_1, 0))
-          .WithCallbackStart([self, black, skipUnlessAffordable] {
+          .WithCallbackStart([self, black] {
             black(false)();
             if (self) self->PointAtTheBed();
-            skipUnlessAffordable(kSelectBedStep)();
           }),
-      Builder()
-          .WithId(kBuyBedStep)
-          .WithHighlightView(Tap(N::CABIN_BUTTON_SHOP_BUY, DELAY_OPEN_SIMPLE_POPUP))
-          .WithCallbackStart(skipUnlessAffordable(kBuyBedStep)),
+      Builder().WithId(kBuyBedStep).WithHighlightView(Tap(N::CABIN_BUTTON_SHOP_BUY, DELAY_OPEN_SIMPLE_POPUP)),
       dialog(11, 1,
              "Our purchased furniture is now retrievable from the storage. Let’s exit this and head over to our "
              "storage.",
              1)
           .WithHighlightView(Frame(N::CABIN_SHOP_INFO, DELAY_OPEN_SIMPLE_POPUP))
           .WithForceShow(true)
-          .WithEventDispatch(TutorialEvent::Cabin_CloseInfoPopupInShop.text),
+          .WithEventDispatch(TutorialEvent::Cabin_CloseInfoPopupInShop.text)
+          .WithCallbackStart(&TutorialCabin::EndTheGift),
       Builder().WithId(12).WithHighlightView(Tap(N::CABIN_BUTTON_SHOP_CLOSE, 0)),
       Builder().WithId(13).WithHighlightView(Tap(N::CABIN_OPEN_STORAGE, 0)),
       dialog(14, 1,
@@ -191,6 +185,7 @@ void TutorialCabin::OnStartShowing() {
 
 void TutorialCabin::OnEndTutorial() {
   TutorialView::OnEndTutorial();
+  EndTheGift();
   if (_goUp) _goUp->SetActive(false);
   if (_black) _black->SetActive(false);
   if (ViewManager* views = Views()) views->Hide(this);
@@ -239,24 +234,34 @@ Cabin::UIShopItemView* TutorialCabin::BedTile() {
 void TutorialCabin::PointAtTheBed() {
   // The bed's tile is where the shop's first page shows it: the tutorial
   // names it for its highlight once the shop is open.
+  if (auto* shop = engine::Object::FindObjectOfType<Cabin::UIShopView>()) {
+    shop->tutorialGiftId = TutorialLayoutOf(ViewId::Tutorial_Cabin).item;
+    engine::Ref<TutorialCabin> self(this);
+    shop->onTutorialGiftFailed = [self](const std::string& reason) {
+      if (self) self->GiftFailed(reason);
+    };
+  }
   Cabin::UIShopItemView* tile = BedTile();
   DDOL* ddol = DDOL::Instance();
   if (tile == nullptr || !tile->_btnItem || ddol == nullptr || !ddol->viewTutorialMappingController) return;
   ddol->viewTutorialMappingController->AddMapper(tile->_btnItem->gameObject, N::CABIN_SHOP_ITEM_1);
 }
 
-bool TutorialCabin::CanPayForTheBed() {
-  const DataManager* data = Data();
-  const Cabin::UIShopItemView* tile = BedTile();
-  if (data == nullptr || tile == nullptr) return true;
-  return data->shell >= tile->_data.price;
+void TutorialCabin::EndTheGift() {
+  if (auto* shop = engine::Object::FindObjectOfType<Cabin::UIShopView>()) {
+    shop->tutorialGiftId = 0;
+    shop->onTutorialGiftFailed = nullptr;
+  }
 }
 
-void TutorialCabin::ShowSkipWhenTheBedIsOutOfReach(int step) {
-  // Without the shells the shop refuses the bed and the purchase step would
-  // wait for ever: the skip shows there so the player can leave.
-  for (StepTutorial& s : steps) {
-    if (s.Id == step) s.ShouldShowSkipButton = !CanPayForTheBed();
+void TutorialCabin::GiftFailed(const std::string& reason) {
+  // Said above the shade, where the player reads it; Buy stays to try again
+  // and the skip shows to leave.
+  const std::string said = reason.empty() ? std::string(kGiftFailedMessage) : reason;
+  if (ViewManager* views = Views()) views->Show(ViewId::ToastView, {{ToastView::KEY_MESSAGE, said}});
+  if (svSkip) {
+    svSkip->gameObject->SetActive(true);
+    svSkip->SetState(1);
   }
 }
 

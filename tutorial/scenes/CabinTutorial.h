@@ -5,6 +5,7 @@
 // the storage in edit mode, explain the edit-mode buttons and end by sending
 // the cabin's bear on its way. The cabin reports the scene start, the
 // purchase and the first placement as forced nexts.
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -25,10 +26,12 @@ class TutorialCabin : public TutorialView {
   static constexpr float DELAY_OPEN_SIMPLE_POPUP = 0.5f;
   static constexpr float DELAY_OPEN_VERY_SIMPLE_POPUP = 0.15f;
   static constexpr float DELAY_OPEN_LEFT_MENU = 0.3f;
-  // The steps that select and buy the bed; they carry no skip unless the
-  // player cannot pay for the bed.
+  // The steps that select and buy the bed. A player who cannot pay for it
+  // gets it from the server as the tutorial's gift ("Don't worry about the
+  // funds for now"); only when that fails does the skip show there.
   static constexpr int kSelectBedStep = 9;
   static constexpr int kBuyBedStep = 10;
+  static constexpr const char* kGiftFailedMessage = "The bed could not be fetched. Try again, or skip the tour.";
 
   std::vector<engine::Ref<Utilities::AutoAnimationUIOnceWithAction>> listAnimBearTalking;
   engine::Ref<engine::GameObject> _goUp;
@@ -44,16 +47,17 @@ class TutorialCabin : public TutorialView {
   std::vector<StepTutorial> BuildSteps();
 
  private:
-  // Whether the player's shells cover the bed the tutorial has them buy;
-  // true while it cannot be told.
-  static bool CanPayForTheBed();
   // The open shop's tile of the bed (content/tutorial/windows.json), else null.
   static Cabin::UIShopItemView* BedTile();
-  // Registers the bed's tile as the target of the select step.
-  static void PointAtTheBed();
+  // Registers the bed's tile as the target of the select step and lets the
+  // shop hand the bed out as the tutorial's gift to a player short of shells.
+  void PointAtTheBed();
+  // The shop sells the bed again as it sells everything.
+  static void EndTheGift();
+  // The gift was refused or failed: the reason above the shade, and the skip.
+  void GiftFailed(const std::string& reason);
   // Registers the HUD's menu button and travel entry as targets.
   static void PointAtTheHud(ShipMenuView& hud);
-  void ShowSkipWhenTheBedIsOutOfReach(int step);
 };
 
 }  // namespace Intro

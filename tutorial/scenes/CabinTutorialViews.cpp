@@ -102,9 +102,14 @@ void BuildCabinTutorial(GameObject& root) {
   view->btnNextTop->gameObject->SetActive(false);
   GameObject* skips = Stretch("SkipStates", root.transform);
   view->svSkip = skips->AddComponent<StateView>();
+  // Right above the dialog boxes' place, clear of the shop's tabs and the
+  // edit buttons at the top and of the storage bar at the bottom.
   for (int i = 0; i < 3; ++i) {
     GameObject* state = Stretch(("Skip" + std::to_string(i)).c_str(), skips->transform);
-    view->buttonSkips.emplace_back(SkipButton(state->transform));
+    const engine::Vector2 box = static_cast<std::size_t>(i) < layout.boxes.size() ? layout.boxes[static_cast<std::size_t>(i)]
+                                                                                 : engine::Vector2{0, -640};
+    view->buttonSkips.emplace_back(
+        MakeButton("BtnSkip", state->transform, {400, box.y + 210 + 20 + 50}, {220, 100}, "Skip"));
   }
   skips->SetActive(false);
   view->_goUp = Picture("DragUpHint", root.transform, {0, -420}, {160, 220}, "tutorial_drag_up")->gameObject;

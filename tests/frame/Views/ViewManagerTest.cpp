@@ -178,6 +178,34 @@ TEST_F(ViewManagerTest, EndOfAnIntroRunsTheQueueCheckAtOnce) {
   EXPECT_EQ(vm->currentAutoView->Id(), V(42000));
 }
 
+// An intro ends and opens a view of its own (the mini-game intro its list)
+// in the frame before the queue's head comes up: the head waits where it
+// stands, so the intros behind it keep their order.
+TEST_F(ViewManagerTest, AHeadHeldBackAtItsTurnKeepsItsPlaceInTheQueue) {
+  EnterRestaurant();
+  vm->Show(V(30000));
+  vm->Show(V(30001));
+  vm->Show(V(42000));
+  ASSERT_EQ(QueueIds(), (std::vector<int>{30001, 42000}));
+  vm->Hide(V(30000));
+  engine::Messenger::Broadcast(UIEvent::EndIntro);
+  vm->Show(V(40012));
+  eng().Step(kFrame);
+  EXPECT_EQ(QueueIds(), (std::vector<int>{30001, 42000}));
+  hooks.clear();
+  vm->Hide(V(40012));
+  for (int turn = 0; turn < 3; ++turn) {
+    eng().RunSeconds(1.0f);
+    if (vm->currentAutoView) vm->Hide(vm->currentAutoView.get());
+  }
+  std::vector<std::string> shown;
+  for (const std::string& h : hooks) {
+    if (h.ends_with(".OnStartShowing")) shown.push_back(h.substr(0, h.find('.')));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"30001", "42000"}));
+  EXPECT_TRUE(vm->queue.empty());
+}
+
 TEST_F(ViewManagerTest, TheSignInViewClearsTheQueueAndRunsItsHook) {
   int hookRuns = 0;
   vm->onLoginSignUpShown.push_back([&] { ++hookRuns; });

@@ -99,14 +99,16 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     std::vector<Kind> kinds;  // the first is tapped; all lie together
     std::int64_t credit;
     const char *trash, *serves, *customers, *styles;
-    const char* trashReward = "1";  // the configuration's shells per piece of trash
+    const char* trashReward = nullptr;  // the configuration's shells per piece of trash, where a case sets it
   };
-  // A serve shell is worth 12, a style's incentive 7, trash 1 (the
-  // configuration), a special customer's shell 1000.
+  // A serve shell is worth 12, a style's incentive 7, trash what the
+  // configuration says, a special customer's shell 1000.
+  const int litter = data_->Get_SHELL_REWARD_CLEAN_TRASH();
+  ASSERT_GT(litter, 1);
   const std::vector<Case> cases = {
-      {"a serve shell, two trash and Tom Dravsy's", {Kind::Serve, Kind::Trash, Kind::Trash, Kind::Dravsy}, 1014, "2",
-       "serve-a", "26", "0"},
-      {"a lone shell", {Kind::Trash}, 1, "1", "0", "0", "0"},
+      {"a serve shell, two trash and Tom Dravsy's", {Kind::Serve, Kind::Trash, Kind::Trash, Kind::Dravsy},
+       1012 + 2 * litter, "2", "serve-a", "26", "0"},
+      {"a lone shell", {Kind::Trash}, litter, "1", "0", "0", "0"},
       {"two specials, whichever is tapped", {Kind::Dravsy, Kind::Ink}, 2000, "0", "0", "24,26", "0"},
       {"a serve shell tapped beside Tom Dravsy's", {Kind::Serve, Kind::Dravsy}, 1012, "0", "serve-a", "26", "0"},
       {"an incentive shell", {Kind::Incentive}, 7, "0", "0", "0", "19601"},
@@ -121,7 +123,7 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     std::vector<ShellOnGroundItem*> made;
     for (Kind k : c.kinds) made.push_back(Make(k, at, k == Kind::Serve ? 12 : 7, "serve-a", 19601));
     for (auto& entry : data_->configs) {
-      if (entry.name == DataManager::SHELL_REWARD_CLEAN_TRASH) entry.value = c.trashReward;
+      if (c.trashReward != nullptr && entry.name == DataManager::SHELL_REWARD_CLEAN_TRASH) entry.value = c.trashReward;
     }
     Frames(1);
     const std::int64_t before = data_->shell;
@@ -204,7 +206,7 @@ TEST_F(FloorTest, AStolenShellIsNeverClaimedNorSaved) {
   server_.ClearReceived();
   const std::int64_t before = data_->shell;
   kept->TapOnShell();  // within the 0.13 s the stolen shell still shows
-  EXPECT_EQ(data_->shell, before + 1);
+  EXPECT_EQ(data_->shell, before + data_->Get_SHELL_REWARD_CLEAN_TRASH());
   ASSERT_TRUE(PumpUntilIdle());
   ASSERT_EQ(Claims().size(), 1u);
   EXPECT_EQ(Field(Claims()[0], "customer_ids"), "0");

@@ -435,18 +435,13 @@ TEST_F(SpecialTest, BrutusAndInkSendOtherSpecialsOutUnlessTheyMakeTroubleOrAreBu
 TEST_F(SpecialTest, AHiredSweeperChasesAHangingOutTroubleMakerAndItsTouchCountsAsTaps) {
   SignInWithTableAndStove();
   // The sweeper hired at four stars, on the server (stopped around the change).
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
+  ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
     db.Prepare(
           "INSERT INTO player_staff (player_id, staff_id, star, unlocked_at) "
           "SELECT id, ?, 4, '2026-01-01T00:00:00Z' FROM players")
         .Bind(static_cast<int>(GameController::StaffController::StaffID::Sweeper))
         .Run();
-  }
-  ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  }));
   ReadPlayer();
   MarkSeen(CustomerID::BrutusTheBully);
   OpenQuietRestaurant();

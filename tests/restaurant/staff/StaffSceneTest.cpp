@@ -56,18 +56,13 @@ class StaffSceneTest : public RestaurantTest {
   // Hires a bear for the signed-in player on the server (restarted around
   // the change) and reads the profile again.
   void Hire(StaffID id, int star) {
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open(folder_.File("server") + "/kavra.db");
+    ASSERT_NO_FATAL_FAILURE(OnServer([id, star](localserver::Database& db) {
       db.Prepare(
             "INSERT INTO player_staff (player_id, staff_id, star, unlocked_at) "
             "SELECT id, ?, ?, '2026-01-01T00:00:00Z' FROM players")
           .Bind(static_cast<int>(id), star)
           .Run();
-    }
-    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+    }));
     ReadPlayer();
   }
 

@@ -13,6 +13,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "frame/Singleton.h"
 #include "frame/Views/ViewAssets.h"
+#include "local_server/Database.h"
 #include "local_server/Outbox.h"
 #include "server/ConstAPI.h"
 #include "tests/support/ServiceObject.h"
@@ -287,6 +288,27 @@ std::string ServerTest::SignIn(const std::string& email) {
   data_->bearerTokenSaved = SignInDirect(email);
   EXPECT_FALSE(data_->bearerTokenSaved.empty());
   return data_->bearerTokenSaved;
+}
+
+void ServerTest::OnServer(const std::function<void(localserver::Database&)>& change) {
+  const int port = server_.port();
+  server_.Stop();
+  {
+    localserver::Database db;
+    db.Open(folder_.File("server") + "/kavra.db");
+    change(db);
+  }
+  ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+}
+
+void ServerTest::BuyTheTutorialsChilli() {
+  OnServer([](localserver::Database& db) {
+    db.Prepare(
+          "INSERT INTO player_items (player_id, item_id, quantity) SELECT id, ?1, 30 FROM players WHERE true "
+          "ON CONFLICT (player_id, item_id) DO UPDATE SET quantity = quantity + 30")
+        .Bind(kChilli)
+        .Run();
+  });
 }
 
 void ServerTest::UseLocalServer() { ConstAPI::SetBaseUrl(server_.baseUrl()); }

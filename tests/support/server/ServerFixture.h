@@ -22,6 +22,7 @@
 #include "frame/DDOL.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
+#include "local_server/Database.h"
 #include "local_server/Server.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -137,6 +138,14 @@ class ServerTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // SignInDirect, with the token saved as the pipeline's bearer token.
   std::string SignIn(const std::string& email = "player@example.org");
+  // The first recipe (Spicy Yakiniku) lacks its Chilli until the first-day
+  // tutorial buys some: the players signed up so far get the 30 one past it
+  // has, straight in the server's records (the server restarted around the
+  // change, no frame goes by).
+  static constexpr int kChilli = 97;
+  void BuyTheTutorialsChilli();
+  // Changes the server's records; the server is stopped around the change.
+  void OnServer(const std::function<void(localserver::Database&)>& change);
 
   // The device loses its network, or the server stops; and back: the
   // network, or the server started again on its port and data folder.
