@@ -283,6 +283,19 @@ CREATE TABLE IF NOT EXISTS open_orders (
   ordered_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS open_orders_by_player ON open_orders(player_id, recipe_id);
+-- The special customers' visits the server handed out, and what each gave.
+CREATE TABLE IF NOT EXISTS special_visits (
+  visit_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  customer_id INTEGER NOT NULL,
+  started_at INTEGER NOT NULL,
+  ended_at INTEGER,
+  shells_claimed INTEGER NOT NULL DEFAULT 0,
+  rewarded INTEGER NOT NULL DEFAULT 0,
+  interacted INTEGER NOT NULL DEFAULT 0,
+  chased INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS special_visits_by_player ON special_visits(player_id, customer_id);
 )sql";
 
 constexpr const char* kPlayerColumns =

@@ -157,6 +157,9 @@ struct ShellDrops {
   int perAct = 0;
   double actSeconds = 0;
   bool firstActAtOnce = false;
+  // The acts one visit holds at most (its act's time); 0: as many as the
+  // visit lasts.
+  int mostActsPerVisit = 0;
 };
 
 struct Customer {
@@ -328,6 +331,13 @@ struct ShellClaimRules {
   // The kitchen's first incentive shell comes this long plus one interval
   // after the restaurant opens.
   double kitchenFirstDropSeconds = 5;
+  // The promote button at full speed: a press this often, each bringing the
+  // next customer this share of a period closer.
+  double promotePressSeconds = 0.06;
+  double promotePeriodShare = 0.05;
+  // Special customers' visits that may begin one right after the other
+  // after a quiet spell.
+  int specialVisitsAtOnce = 3;
 };
 
 // What a restaurant earns while its player is away (offline_earnings.json).
@@ -355,6 +365,8 @@ struct GameContent {
   std::vector<PremiumPackage> premiumPackages;
   std::vector<Mission> tasks;
   std::vector<Mission> achievements;
+  // The shortest time between two ads: watch_ad reports count no faster.
+  double secondsPerAd = 3;
   std::vector<MiniGame> miniGames;
   int fishRestHours = 12;
   int tutorialFish = 0;

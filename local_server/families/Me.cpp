@@ -11,6 +11,19 @@
 namespace localserver {
 namespace {
 
+// The counter holding the last day (plus one) the restaurant was opened on.
+constexpr const char* kRestaurantDay = "missions.restaurant_day";
+
+void CountRestaurantDay(Database& db, const GameContent& content, std::int64_t playerId, std::int64_t now) {
+  const std::int64_t day = DayNumber(now) + 1;
+  const std::int64_t counted = CounterValue(db, playerId, kRestaurantDay);
+  if (counted == day) return;
+  Database::Transaction transaction(db);
+  AddToCounter(db, playerId, kRestaurantDay, day - counted);
+  CountMission(db, content, playerId, "login", 1, now);
+  transaction.Commit();
+}
+
 Player CurrentPlayer(RequestContext& ctx) {
   auto player = LoadPlayer(ctx.db(), ctx.playerId);
   if (!player) throw RequestError(401, "Unauthenticated.");
@@ -30,6 +43,9 @@ Reply GetProfile(RequestContext& ctx) {
   lists.customers = q.FlagOr("customers", all);
   lists.orderableRecipes = q.FlagOr("orderable_recipes", all);
   const Player player = CurrentPlayer(ctx);
+  // The full profile is read when the restaurant opens: the day counts for
+  // the missions of opening it.
+  if (lists.restaurant) CountRestaurantDay(ctx.db(), ctx.catalogue().content(), player.id, ctx.Now());
   return Ok(ProfileJson(ctx.db(), ctx.catalogue(), player, lists, false, ctx.Now()));
 }
 

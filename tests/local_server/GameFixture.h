@@ -39,6 +39,10 @@ class GameTest : public LocalServerTest {
   // The player's stock of an ingredient, as the shop lists it.
   int Stock(int ingredientId) const;
 
+  // A special customer walks in (the player's own, or `who`'s): the visit the
+  // server handed out, or "" when it refused one (the test has failed).
+  std::string Visit(int customerId, const std::string& who = {}) const;
+
   void Advance(std::int64_t seconds) { now += seconds; }
   // Changes the player's record directly in the database, with the server
   // stopped and started again around it.
