@@ -37,15 +37,19 @@ class FloorTest : public RestaurantTest {
   static ShellOnGroundPoolManager* Floor() { return ShellOnGroundPoolManager::Instance(); }
   static TrashSystem::TrashSpawner* Spawner() { return engine::Object::FindObjectOfType<TrashSystem::TrashSpawner>(); }
 
-  // A shell of a kind, made as its maker makes it, then laid at rest at a point.
-  enum class Kind { Serve, Trash, Dravsy, Ink, Incentive };
+  // A shell of a kind, made as its maker makes it, then laid at rest at a
+  // point. Tom Dravsy's shells drop in visit 41, Cranky Inky's in 42; an old
+  // one of Tom's lay on the floor from before visits were handed out.
+  enum class Kind { Serve, Trash, Dravsy, Ink, Incentive, DravsyOfNoVisit };
+  static constexpr std::int64_t kDravsyVisit = 41, kInkyVisit = 42;
   ShellOnGroundItem* Make(Kind kind, Vector3 at, int reward = 0, std::string serveId = {}, int styleId = 0) {
     ShellOnGroundItem* shell = Floor()->SpawnShell_(at);
     switch (kind) {
       case Kind::Serve: shell->ShellMade_ByServeRecipe(reward, serveId, 3, at); break;
       case Kind::Trash: shell->ShellMade_ByTrash(); break;
-      case Kind::Dravsy: shell->ShellMade_BySpecialCustomerDravsy(); break;
-      case Kind::Ink: shell->ShellMade_ByInkFromCranky(); break;
+      case Kind::Dravsy: shell->ShellMade_BySpecialCustomerDravsy(kDravsyVisit); break;
+      case Kind::Ink: shell->ShellMade_ByInkFromCranky(kInkyVisit); break;
+      case Kind::DravsyOfNoVisit: shell->ShellMade_BySpecialCustomerDravsy(); break;
       case Kind::Incentive: shell->ShellMade_ByIncentive(styleId, reward, at); break;
     }
     Lay(shell, at);
@@ -98,17 +102,20 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     const char* name;
     std::vector<Kind> kinds;  // the first is tapped; all lie together
     std::int64_t credit;
-    const char *trash, *serves, *customers, *styles;
+    const char *trash, *serves, *customers, *styles, *visits;
   };
   // A serve shell is worth 12, a style's incentive 7, trash 1 (the
   // configuration), a special customer's shell 1000.
   const std::vector<Case> cases = {
       {"a serve shell, two trash and Tom Dravsy's", {Kind::Serve, Kind::Trash, Kind::Trash, Kind::Dravsy}, 1014, "2",
-       "serve-a", "26", "0"},
-      {"a lone shell", {Kind::Trash}, 1, "1", "0", "0", "0"},
-      {"two specials, whichever is tapped", {Kind::Dravsy, Kind::Ink}, 2000, "0", "0", "24,26", "0"},
-      {"a serve shell tapped beside Tom Dravsy's", {Kind::Serve, Kind::Dravsy}, 1012, "0", "serve-a", "26", "0"},
-      {"an incentive shell", {Kind::Incentive}, 7, "0", "0", "0", "19601"},
+       "serve-a", "26", "0", "41"},
+      {"a lone shell", {Kind::Trash}, 1, "1", "0", "0", "0", "<none>"},
+      {"two specials, whichever is tapped", {Kind::Dravsy, Kind::Ink}, 2000, "0", "0", "24,26", "0", "41,42"},
+      {"a serve shell tapped beside Tom Dravsy's", {Kind::Serve, Kind::Dravsy}, 1012, "0", "serve-a", "26", "0",
+       "41"},
+      {"an incentive shell", {Kind::Incentive}, 7, "0", "0", "0", "19601", "<none>"},
+      {"a special customer's shell of no visit pays nothing", {Kind::Trash, Kind::DravsyOfNoVisit}, 1, "1", "0", "0",
+       "0", "<none>"},
   };
   float x = 2.0f;
   for (const Case& c : cases) {
@@ -129,6 +136,7 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     EXPECT_EQ(Field(claims[0], "shell_serve_ids"), c.serves);
     // In the order the collection found them, which the physics query decides.
     EXPECT_EQ(Sorted(Field(claims[0], "customer_ids")), c.customers);
+    EXPECT_EQ(Sorted(Field(claims[0], "visit_ids")), c.visits);
     EXPECT_EQ(Field(claims[0], "style_ids"), c.styles);
     EXPECT_NE(Field(claims[0], "claim_id"), "<none>");
     Frames(1);
@@ -223,13 +231,14 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   ASSERT_EQ(stored["shells"].size(), 3u);
   const nlohmann::json& first = stored["shells"][0];
   for (const char* member : {"position", "rotation", "prefabName", "shellType", "shellReward", "shellServeID",
-                             "specialCustomerID", "incentiveStyleID"}) {
+                             "specialCustomerID", "incentiveStyleID", "specialVisitID"}) {
     EXPECT_TRUE(first.contains(member)) << member;
   }
   EXPECT_EQ(first["prefabName"], "Shell");
   EXPECT_EQ(first["shellType"], 2);
   EXPECT_EQ(first["shellServeID"], "serve-c");
   EXPECT_EQ(stored["shells"][1]["specialCustomerID"], 26);
+  EXPECT_EQ(stored["shells"][1]["specialVisitID"], kDravsyVisit);
   EXPECT_EQ(stored["shells"][2]["incentiveStyleID"], 19601);
 
   EnterScene();  // leave and come back
@@ -243,6 +252,7 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   EXPECT_NEAR(back[0]->transform->position().y, -9, 1e-4);
   EXPECT_NEAR(back[0]->transform->rotation().EulerZDegrees(), turned, 1e-3);
   EXPECT_EQ(back[1]->customerID, 26);
+  EXPECT_EQ(back[1]->specialVisitID, kDravsyVisit);
   EXPECT_EQ(back[2]->incentiveStyleID, 19601);
   // Collected after the return, they claim as before.
   server_.ClearReceived();
@@ -250,6 +260,7 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   ASSERT_TRUE(PumpUntilIdle());
   ASSERT_EQ(Claims().size(), 1u);
   EXPECT_EQ(Field(Claims()[0], "customer_ids"), "26");
+  EXPECT_EQ(Field(Claims()[0], "visit_ids"), "41");
 
   // Another player on this device gets a clean floor, and his own store.
   data_->userID = me + 1;

@@ -286,7 +286,8 @@ TEST_F(VisitorTest, OwlbertWaitsForHisQuizToCloseOrLeavesUntapped) {
   Attributes(CustomerID::OwlbertBrainwick, {{"wait_time", "6"}});
   auto* untapped = Arrive<OwlbertBrainwick>(CustomerID::OwlbertBrainwick);
   ASSERT_NE(untapped, nullptr);
-  const std::int64_t firstVisit = untapped->visitId();
+  const std::int64_t firstVisit = untapped->visitId;
+  EXPECT_NE(firstVisit, 0) << "the server handed out his visit as he walked in";
   Run(5.5f);
   EXPECT_FALSE(Gone(untapped));
   ASSERT_TRUE(RunUntil([&] { return Gone(untapped); }, 1));
@@ -294,7 +295,7 @@ TEST_F(VisitorTest, OwlbertWaitsForHisQuizToCloseOrLeavesUntapped) {
 
   auto* owlbert = Arrive<OwlbertBrainwick>(CustomerID::OwlbertBrainwick);
   ASSERT_NE(owlbert, nullptr);
-  EXPECT_NE(owlbert->visitId(), firstVisit) << "a visit of its own";
+  EXPECT_NE(owlbert->visitId, firstVisit) << "a visit of its own";
   Tap(owlbert);
   auto* quiz = dynamic_cast<GameView::OwlbertView*>(views_->GetView(ViewId::OwlbertView));
   ASSERT_NE(quiz, nullptr);
@@ -306,7 +307,7 @@ TEST_F(VisitorTest, OwlbertWaitsForHisQuizToCloseOrLeavesUntapped) {
   quiz->correctAnswer = 0;
   quiz->Choose_CorrectAnswer();
   ASSERT_TRUE(RunUntil([&] { return Received("customer/28/reward") == 1; }, 3));
-  EXPECT_EQ(LastField("customer/28/reward", "visit_id"), std::to_string(owlbert->visitId()));
+  EXPECT_EQ(LastField("customer/28/reward", "visit_id"), std::to_string(owlbert->visitId));
   ASSERT_TRUE(RunUntil([&] { return Gone(owlbert); }, RewardWindow::DELAY_BEFORE_HIDE + 4));
   ASSERT_TRUE(RunUntil([&] { return !quiz->gameObject->activeSelf(); }, 2));
 }
@@ -354,7 +355,7 @@ TEST_F(VisitorTest, ThePostBirdDrinksThenWaitsWithItsStarThenHandsOverItsParcelA
   ASSERT_NE(parcel, nullptr);
   ASSERT_TRUE(parcel->gameObject->activeSelf());
   EXPECT_TRUE(bird->isShowingPostBirdView);
-  EXPECT_EQ(LastField("customer/30/reward", "visit_id"), std::to_string(bird->visitId()));
+  EXPECT_EQ(LastField("customer/30/reward", "visit_id"), std::to_string(bird->visitId));
   Tap(bird);
   EXPECT_EQ(Received("customer/30/reward"), 1) << "one parcel per visit";
   ASSERT_TRUE(RunUntil([&] { return !parcel->requesting(); }, 3));
