@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "frame/Events.h"
 #include "frame/StaffID.h"
 #include "local_server/Database.h"
@@ -368,6 +369,8 @@ TEST_F(SpecialTest, ACustomerComingBackWhoseIntroWasSeenHangsOutOnArrivalAndIsRe
   Tap(brutus);
   Tap(brutus);
   ASSERT_EQ(brutus->tapCount, 2);
+  const std::int64_t visit = brutus->visitId;
+  ASSERT_NE(visit, 0);
   Special()->SaveCustomers();
   ASSERT_EQ(data_->oldSpecialCustomers.size(), 1u);
   EXPECT_EQ(data_->oldSpecialCustomers[0].tapCount, 2);
@@ -381,6 +384,8 @@ TEST_F(SpecialTest, ACustomerComingBackWhoseIntroWasSeenHangsOutOnArrivalAndIsRe
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->currentState, State::Hangout);
   EXPECT_EQ(back->tapCount, 2);
+  EXPECT_EQ(back->visitId, visit) << "the same visit goes on";
+  EXPECT_EQ(Received("customer/27/visit"), 1) << "no new one asked for";
   EXPECT_FLOAT_EQ(Fill(back), 0.4f);
   EXPECT_TRUE(back->customerCollider->activeSelf());
   back->OnDeSpawn();
@@ -397,6 +402,48 @@ TEST_F(SpecialTest, ACustomerComingBackWhoseIntroWasSeenHangsOutOnArrivalAndIsRe
   SpecialCustomer* cranky = Special()->customers[0].get();
   ASSERT_TRUE(Arrives(cranky));
   EXPECT_EQ(cranky->currentState, State::Hangout);
+  EXPECT_NE(cranky->visitId, 0) << "one saved before its visit came asks again";
+}
+
+// A special customer walks in with the visit the server hands out: a tap
+// waits for it, and one the server turns away leaves again with nothing to
+// report.
+TEST_F(SpecialTest, ASpecialCustomerWalksInWithTheVisitTheServerHandsOut) {
+  Open({CustomerID::BrutusTheBully});
+  struct Case {
+    const char* why;
+    int status;
+  };
+  for (const Case c : {Case{"turned away", 400}, Case{"handed out", 0}}) {
+    SCOPED_TRACE(c.why);
+    // The answer takes a while, so the first tap comes while it is out.
+    localserver::Failure slow;
+    slow.status = c.status;
+    slow.message = "No special customer can come in yet.";
+    slow.delayMs = 300;
+    slow.count = 1;
+    server_.InjectFailure("customer/{customerId}/visit", slow);
+    server_.ClearReceived();
+    auto* brutus = Bring<BrutusTheBully>(CustomerID::BrutusTheBully);
+    ASSERT_NE(brutus, nullptr);
+    EXPECT_TRUE(brutus->visitPending());
+    brutus->button->onClick.Invoke();
+    EXPECT_FALSE(brutus->_clickInteract) << "the tap waits for the visit";
+    ASSERT_TRUE(RunUntil([brutus] { return !brutus->visitPending(); }, 5));
+    EXPECT_EQ(Received("customer/27/visit"), 1);
+    if (c.status != 0) {
+      EXPECT_EQ(brutus->visitId, 0);
+      EXPECT_EQ(brutus->currentState, State::LeaveRestaurant) << "turned away";
+      ASSERT_TRUE(RunUntil([brutus] { return !brutus->gameObject->activeInHierarchy(); }, 30));
+      ASSERT_TRUE(PumpUntilIdle());
+      EXPECT_EQ(Reported("chase", CustomerID::BrutusTheBully), 0) << "no visit to count";
+      continue;
+    }
+    EXPECT_NE(brutus->visitId, 0);
+    ASSERT_TRUE(Arrives(brutus));
+    Tap(brutus);
+    EXPECT_EQ(brutus->tapCount, 1);
+  }
 }
 
 TEST_F(SpecialTest, BrutusAndInkSendOtherSpecialsOutUnlessTheyMakeTroubleOrAreBusy) {
@@ -599,6 +646,8 @@ TEST_F(SpecialTest, InkChasesADinerOutIsWipedByTheSweeperWithoutAShellAndATapGiv
   ShellOnGroundItem* shell = Floor()->LiveShells().back();
   EXPECT_EQ(shell->shellType, ShellType::SpecialCustomer);
   EXPECT_EQ(shell->customerID, 24);
+  EXPECT_NE(shell->specialVisitID, 0);
+  EXPECT_EQ(shell->specialVisitID, cranky->visitId) << "the shell pays in the visit its blot was thrown in";
   EXPECT_TRUE(Inks().empty() || std::find(Inks().begin(), Inks().end(), ink) == Inks().end());
 }
 

@@ -269,6 +269,7 @@ TEST_F(VisitorTest, EachTapOnDravsyDropsFourToSixOfHisShellsAboveHim) {
     counts.insert(dropped);
     for (std::size_t i = before; i < shells.size(); ++i) {
       EXPECT_EQ(shells[i]->customerID, 26);
+      EXPECT_EQ(shells[i]->specialVisitID, tom->visitId) << "his visit pays them";
       EXPECT_EQ(shells[i]->shellType, ShellType::SpecialCustomer);
       const engine::Vector3 p = shells[i]->transform->position();
       EXPECT_GE(p.y, at.y + TomDravsy::kSpewMinY - 1.0f) << "dropped above him";
