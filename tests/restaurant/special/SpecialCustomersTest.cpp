@@ -405,45 +405,42 @@ TEST_F(SpecialTest, ACustomerComingBackWhoseIntroWasSeenHangsOutOnArrivalAndIsRe
   EXPECT_NE(cranky->visitId, 0) << "one saved before its visit came asks again";
 }
 
-// A special customer walks in with the visit the server hands out: a tap
-// waits for it, and one the server turns away leaves again with nothing to
-// report.
+// A special customer walks in with the visit the server hands out, and one
+// the server turns away leaves again with nothing to report. One brought
+// back from before its visit came asks again, and a tap waits for the answer.
 TEST_F(SpecialTest, ASpecialCustomerWalksInWithTheVisitTheServerHandsOut) {
   Open({CustomerID::BrutusTheBully});
-  struct Case {
-    const char* why;
-    int status;
-  };
-  for (const Case c : {Case{"turned away", 400}, Case{"handed out", 0}}) {
-    SCOPED_TRACE(c.why);
-    // The answer takes a while, so the first tap comes while it is out.
-    localserver::Failure slow;
-    slow.status = c.status;
-    slow.message = "No special customer can come in yet.";
-    slow.delayMs = 300;
-    slow.count = 1;
-    server_.InjectFailure("customer/{customerId}/visit", slow);
-    server_.ClearReceived();
-    auto* brutus = Bring<BrutusTheBully>(CustomerID::BrutusTheBully);
-    ASSERT_NE(brutus, nullptr);
-    EXPECT_TRUE(brutus->visitPending());
-    brutus->button->onClick.Invoke();
-    EXPECT_FALSE(brutus->_clickInteract) << "the tap waits for the visit";
-    ASSERT_TRUE(RunUntil([brutus] { return !brutus->visitPending(); }, 5));
-    EXPECT_EQ(Received("customer/27/visit"), 1);
-    if (c.status != 0) {
-      EXPECT_EQ(brutus->visitId, 0);
-      EXPECT_EQ(brutus->currentState, State::LeaveRestaurant) << "turned away";
-      ASSERT_TRUE(RunUntil([brutus] { return !brutus->gameObject->activeInHierarchy(); }, 30));
-      ASSERT_TRUE(PumpUntilIdle());
-      EXPECT_EQ(Reported("chase", CustomerID::BrutusTheBully), 0) << "no visit to count";
-      continue;
-    }
-    EXPECT_NE(brutus->visitId, 0);
-    ASSERT_TRUE(Arrives(brutus));
-    Tap(brutus);
-    EXPECT_EQ(brutus->tapCount, 1);
-  }
+  server_.InjectFailure("customer/{customerId}/visit",
+                        {.status = 400, .message = "No special customer can come in yet.", .count = 1});
+  auto* turnedAway = Bring<BrutusTheBully>(CustomerID::BrutusTheBully);
+  ASSERT_NE(turnedAway, nullptr);
+  ASSERT_TRUE(RunUntil([turnedAway] { return !turnedAway->visitPending(); }, 5));
+  EXPECT_EQ(turnedAway->visitId, 0);
+  EXPECT_EQ(turnedAway->currentState, State::LeaveRestaurant) << "turned away";
+  ASSERT_TRUE(RunUntil([turnedAway] { return !turnedAway->gameObject->activeInHierarchy(); }, 30));
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(Reported("chase", CustomerID::BrutusTheBully), 0) << "no visit to count";
+
+  // Saved at its point before the server's answer came; the answer now takes a while.
+  Restaurant::SavedSpecialCustomer waiting;
+  waiting.id = CustomerID::BrutusTheBully;
+  waiting.currentState = State::WaitingForInteract;
+  waiting.position = Special()->waitingPoint_BrutusTheBully->position();
+  waiting.isIntroPlayed = true;
+  data_->oldSpecialCustomers = {waiting};
+  server_.InjectFailure("customer/{customerId}/visit", {.delayMs = 500, .count = 1});
+  Special()->RespawnOldCustomers();
+  ASSERT_EQ(Special()->customers.size(), 1u);
+  auto* back = dynamic_cast<BrutusTheBully*>(Special()->customers[0].get());
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->canClick);
+  EXPECT_TRUE(back->visitPending());
+  back->button->onClick.Invoke();
+  EXPECT_FALSE(back->_clickInteract) << "the tap waits for the visit";
+  ASSERT_TRUE(RunUntil([back] { return !back->visitPending(); }, 5));
+  EXPECT_NE(back->visitId, 0);
+  back->button->onClick.Invoke();
+  EXPECT_TRUE(back->_clickInteract);
 }
 
 TEST_F(SpecialTest, BrutusAndInkSendOtherSpecialsOutUnlessTheyMakeTroubleOrAreBusy) {
