@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Selectable.h"
 #include "frame/Events.h"
 #include "frame/Utilities/TimeUtils.h"
 #include "restaurant/floor/FloorScene.h"
@@ -33,6 +35,8 @@ using engine::Vector3;
 class FloorTest : public RestaurantTest {
  protected:
   FloorTest() { RegisterRestaurantFloor(); }
+  // The server outlives the fixture's members: its clock must not read now_ after them.
+  ~FloorTest() override { server_.SetClock(nullptr); }
 
   static ShellOnGroundPoolManager* Floor() { return ShellOnGroundPoolManager::Instance(); }
   static TrashSystem::TrashSpawner* Spawner() { return engine::Object::FindObjectOfType<TrashSystem::TrashSpawner>(); }
@@ -91,6 +95,9 @@ class FloorTest : public RestaurantTest {
     return out;
   }
   int Trash() const { return static_cast<int>(Spawner()->spawnedTrash.size()); }
+
+  // Wednesday 2023-11-15 12:00:00 UTC, for the tests that move the server's clock.
+  std::atomic<std::int64_t> now_{1'700'049'600};
 };
 
 // ---------------------------------------------------------------- collecting
@@ -314,6 +321,52 @@ TEST_F(FloorTest, LitterAppearsUpToItsCapacityAndATapLeavesAShellAndCountsTheMis
   EXPECT_TRUE(item == nullptr || engine::Object::FindObjectsOfType<TrashSystem::TrashItem>().size() == 2u);
   Run(every);
   EXPECT_EQ(Trash(), 3) << "room again after a removal";
+}
+
+// The missions count what the server saw: the day the restaurant was opened
+// (no report at quit needed, so a session ended by a kill loses nothing) and
+// the litter whose shells the claims paid.
+TEST_F(FloorTest, TheMissionsCountTheDaysTheRestaurantOpenedAndTheLitterCleanedUp) {
+  server_.SetClock([this] { return now_.load(); });
+  SignInWithTableAndStove();  // the entry loading's full profile
+  OpenQuietRestaurant();
+  const auto progress = [&](bool achievements, int id) {
+    GameData::TaskData list;
+    bool done = false;
+    const auto got = [&](GameData::TaskData answer) {
+      list = std::move(answer);
+      done = true;
+    };
+    if (achievements) api_->GetAchievementData(got, nullptr);
+    else api_->GetTaskData(got, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    for (const auto& task : list.tasks) {
+      if (task.id == id) return task.progress;
+    }
+    ADD_FAILURE() << "no mission " << id;
+    return -1;
+  };
+  EXPECT_EQ(progress(false, 1), 1) << "Open the restaurant today, while in it";
+
+  // Three pieces of litter tapped; their shells collected.
+  Run(data_->TrashSpawnIntervalSeconds * 3 + 0.1f);
+  now_ += 100;
+  ASSERT_EQ(Trash(), 3);
+  const auto litter = Spawner()->spawnedTrash;
+  for (const auto& item : litter) item->OnTap();
+  Run(0.5f);
+  while (!Floor()->LiveShells().empty()) Floor()->LiveShells().front()->button->onClick.Invoke();
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(progress(false, 3), 3) << "Clean up 5 pieces of trash";
+  EXPECT_EQ(progress(true, 105), 3);
+
+  // The program is killed (no quit, no report); the next day's session.
+  now_ += 86'400;
+  ReadPlayer();
+  EXPECT_EQ(progress(true, 107), 2) << "Open the restaurant on 7 days";
+  int loginReports = 0;
+  for (const auto& r : server_.received()) loginReports += Field(r, "type") == "login" ? 1 : 0;
+  EXPECT_EQ(loginReports, 0);
 }
 
 TEST_F(FloorTest, TheSweepersTouchRemovesLitterWithoutAShellAndTheFirstTutorialsTapPaysNone) {
