@@ -10,7 +10,9 @@
 // The view parameter "cate" (a GameData::CatePremiumShopID) names the
 // category to open on; without it the shop opens on Bundles. The loading
 // pop-up follows the purchase messages: "PremiumShopBuyProcess" shows it,
-// "PremiumShopBuySuccess" and "PremiumShopBuyError" hide it.
+// "PremiumShopBuySuccess" and "PremiumShopBuyError" hide it. A completed
+// purchase (but the free daily pearls, which fly to the counter) shows what
+// it gave in the reward window.
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ class LoadingPopupView;
 class MoreFreePearlWatchingAd;
 class ConfirmBuyingPS;
 class ObjectPool;
+class RewardWindow;
 class PremiumShopCellView;
 
 // One category tab.
@@ -69,6 +72,7 @@ class PremiumShopView : public Utilities::UI_Manager_System::BaseView {
   engine::Ref<LoadingPopupView> _loadingView;
   engine::Ref<MoreFreePearlWatchingAd> moreFreePearlWindow;
   engine::Ref<ConfirmBuyingPS> confirmBuyingPS;
+  engine::Ref<RewardWindow> rewardWindow;
   std::vector<GameData::PremiumShopCate> shopData;
   engine::Ref<ObjectPool> flyingItemsPool;
   float spread = 0.0f;
