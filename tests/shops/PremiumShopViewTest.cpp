@@ -353,14 +353,17 @@ TEST_F(PremiumShopViewTest, AOnceOnlyPackageIsBoughtOnceShowsItsRewardsAndStarts
   ASSERT_NE(starter, nullptr);
   StoreService::Script(Choice::Buy);
   PressBuy(starter);
-  Confirm(shop, [&] { return data_->pearl == 150 && !LoadingShown(shop); });
-  ASSERT_TRUE(shop->rewardWindow->isOn()) << "the purchase shows what it gave";
+  // The window closes by itself a while after it opens: its rows are read at once.
+  ASSERT_TRUE(shop->confirmBuyingPS->window->isOn());
+  Click(shop->confirmBuyingPS->yesButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return shop->rewardWindow->isOn(); }));
   const auto cells = shop->rewardWindow->CellsFor(2);
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0]->amountText->text(), "x20K");
   EXPECT_EQ(cells[1]->amountText->text(), "x100");
   EXPECT_FALSE(starter->gameObject->activeSelf()) << "bought once, it leaves the shop";
   EXPECT_EQ(StoreService::purchaseRequests(), 1);
+  ASSERT_TRUE(PumpUntil([&] { return data_->pearl == 150 && !LoadingShown(shop); }));
 
   // Read again, the shop does not list it either.
   views_->HideAll();
