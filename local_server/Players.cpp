@@ -213,6 +213,7 @@ CREATE TABLE IF NOT EXISTS minigame_rounds (
   player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   game_id INTEGER NOT NULL,
   started_at INTEGER NOT NULL,
+  level INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (player_id, game_id)
 );
 CREATE TABLE IF NOT EXISTS minigame_star_claims (
@@ -378,6 +379,10 @@ void CreateSchema(Database& db) {
   // player asks for a new one), and the table is made anew by the script.
   if (HasColumn(db, "otp_codes", "code")) db.ExecScript("DROP TABLE otp_codes");
   db.ExecScript(kSchema);
+  // The level a mini-game round was started for (0: not named).
+  if (!HasColumn(db, "minigame_rounds", "level")) {
+    db.ExecScript("ALTER TABLE minigame_rounds ADD COLUMN level INTEGER NOT NULL DEFAULT 0;");
+  }
   if (!HasColumn(db, "tokens", "last_used_at")) {
     db.ExecScript(
         "ALTER TABLE tokens ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;"

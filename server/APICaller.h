@@ -396,7 +396,10 @@ class APICaller : public engine::Component {
   void ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success);
   void GetListLevel(int gameId, OnSuccess<MiniGameData::GameLevelData> success, OnError error);
   // type is a PlayMiniGameType text; fishId -1 sends no fish (only Fish Race races one).
-  void PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId = -1);
+  // level (when not 0) names the level the round is played for, by its
+  // number or its record id, as the round's result will.
+  void PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId = -1,
+                    int level = 0);
   // On success: success, then the staff bear's AfterMiniGame, then a currency
   // refresh. A failure reaches error alone, with the server's message.
   void SubmitEndGame(int gameId, int levelId, int star,

@@ -477,6 +477,8 @@ void ReadMiniGames(const json& doc, GameContent& content) {
     game.levels = Int(j, "levels");
     game.needsFish = FlagOr(j, "needs_fish", false);
     game.tutorialRounds = IntOr(j, "tutorial_rounds", 0);
+    game.shortestRoundSeconds = IntOr(j, "shortest_round_seconds", 0);
+    if (game.shortestRoundSeconds < 0) Fault(fmt::format("mini-game {} has a round of negative length", game.id));
     if (game.tutorialRounds < 0) Fault(fmt::format("mini-game {} has a negative number of tutorial rounds", game.id));
     for (const json& rewards : ArrayAt(j, "rewards_by_star")) game.rewardsByStar.push_back(ReadAmounts(rewards));
     if (game.rewardsByStar.size() != 3)

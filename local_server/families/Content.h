@@ -273,6 +273,7 @@ struct MiniGame {
   int levels = 1;
   bool needsFish = false;                              // a round races one of the player's fish
   int tutorialRounds = 0;                              // free rounds of the game's tutorial, per player
+  int shortestRoundSeconds = 0;                        // a round that wins stars lasts at least this
   std::vector<std::vector<ItemAmount>> rewardsByStar;  // [0]: one star, [1]: two, [2]: three
   std::vector<StarReward> starRewards;
 };

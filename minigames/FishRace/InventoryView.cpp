@@ -365,7 +365,8 @@ void UIInventoryView::StartRace(int fishId) {
         },
         [self] {
           if (self) self->startingRace_ = false;
-        });
+        },
+        player ? player->levelIdCurrent : 0);
     return;
   }
   MiniGame::StartPlayStep onStartPlayGame = [self, player](MiniGame::PlayStep next) {
@@ -379,7 +380,8 @@ void UIInventoryView::StartRace(int fishId) {
         },
         [self] {
           if (self) self->startingRace_ = false;
-        });
+        },
+        player ? player->levelIdCurrent : 0);
   };
   MiniGame::PlayStep onPlayGame = [player] {
     if (DataManager* d = Data()) d->watchAdForMnGameTicketRemain -= 1;
