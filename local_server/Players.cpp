@@ -297,6 +297,12 @@ CREATE TABLE IF NOT EXISTS special_visits (
   chased INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS special_visits_by_player ON special_visits(player_id, customer_id);
+-- Wrong gift codes a player tried, for the bound on guessing them.
+CREATE TABLE IF NOT EXISTS gift_code_misses (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  missed_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS gift_code_misses_by_player ON gift_code_misses(player_id, missed_at);
 )sql";
 
 constexpr const char* kPlayerColumns =

@@ -1,6 +1,6 @@
 // The seven-day sign-in calendar (Monday to Sunday, UTC): today's reward once
 // a day, and making up the earliest missed day of the week for pearls, a few
-// times a week.
+// times a week. A day before the account was made was not missed.
 #include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
@@ -89,8 +89,12 @@ Reply MakeUp(RequestContext& ctx) {
   const WeekState week = LoadWeek(ctx.db(), player.id, WeekNumber(ctx.Now()));
   if (week.makeupsUsed >= plan.makeupsPerWeek) return Fail(400, "No make-ups left this week.");
   const AttendanceDay* missed = nullptr;
+  constexpr std::int64_t kDay = 86'400;
+  const std::int64_t todayStart = ctx.Now() - ctx.Now() % kDay;
+  const std::int64_t createdDayStart = player.createdAt - player.createdAt % kDay;
   for (const AttendanceDay& day : plan.days) {
-    if (day.day < today && !week.received.count(day.day)) {
+    const std::int64_t dayStart = todayStart - static_cast<std::int64_t>(today - day.day) * kDay;
+    if (day.day < today && dayStart >= createdDayStart && !week.received.count(day.day)) {
       missed = &day;
       break;
     }

@@ -6,6 +6,7 @@
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace localserver {
@@ -91,13 +92,15 @@ Reply MarkTutorial(RequestContext& ctx) {
 }
 
 // What finishing a step of a tutorial grants, by tutorial key: the harvest
-// tutorial hands out the pearls its refresh lesson is paid with.
+// tutorial, which comes at level 3, hands out the pearls its refresh lesson
+// is paid with.
 struct TutorialReward {
   const char* key;
   Currency currency;
   std::int64_t amount;
+  int level;  // the tutorial comes at this level
 };
-constexpr TutorialReward kTutorialRewards[] = {{"harvest", Currency::Pearl, 10}};
+constexpr TutorialReward kTutorialRewards[] = {{"harvest", Currency::Pearl, 10, 3}};
 
 // Each reward is granted once per player; a second claim is refused.
 Reply ClaimTutorialReward(RequestContext& ctx) {
@@ -108,6 +111,9 @@ Reply ClaimTutorialReward(RequestContext& ctx) {
   }
   if (reward == nullptr) throw RequestError(400, "The tutorial-type field names no tutorial with a reward.");
   const Player player = CurrentPlayer(ctx);
+  if (player.level < reward->level) {
+    return Fail(400, fmt::format("This tutorial comes at level {}.", reward->level));
+  }
   Database& db = ctx.db();
   const std::string counter = "tutorial_reward_" + key;
   Database::Transaction transaction(db);

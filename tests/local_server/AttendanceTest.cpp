@@ -9,6 +9,8 @@ using nlohmann::json;
 
 class AttendanceTest : public GameTest {
  protected:
+  // A player who has played since the week before.
+  void PlayedSinceLastWeek() { SetPlayerColumn("created_at", kStart - 7 * kDay); }
   json Calendar() const { return DataOf(Read("attendance"), "attendance"); }
   std::string ReceivedAt(int day) const {
     return Calendar().at("rewards")[static_cast<std::size_t>(day - 1)].at("received_at").get<std::string>();
@@ -44,6 +46,7 @@ TEST_F(AttendanceTest, CalendarShowsTheWeek) {
 }
 
 TEST_F(AttendanceTest, CheckInOnceADayAndMakeUpMissedDaysForPearls) {
+  PlayedSinceLastWeek();
   const int tokens = Profile().at("gachapon_token").get<int>();
   const json marked = DataOf(Patch("attendance/mark"), "mark");
   ASSERT_EQ(marked.size(), 1u);
@@ -81,12 +84,26 @@ TEST_F(AttendanceTest, CheckInOnceADayAndMakeUpMissedDaysForPearls) {
 }
 
 TEST_F(AttendanceTest, MakeUpNeedsThePearls) {
+  PlayedSinceLastWeek();
   SetPlayerColumn("pearl", 4);
   const Answer poor = Patch("attendance/makeup");
   EXPECT_EQ(poor.status, 400);
   EXPECT_EQ(poor.message(), "Not enough pearls.");
   EXPECT_EQ(ReceivedAt(1), "");
   EXPECT_EQ(Calendar().at("makeup_times_left"), 2);
+}
+
+// Only days the account lived through were missed.
+TEST_F(AttendanceTest, ADayBeforeTheAccountWasMadeIsNotMissed) {
+  const Answer fresh = Patch("attendance/makeup");
+  EXPECT_EQ(fresh.message(), "There is no missed day to make up.") << "signed up on Wednesday";
+  SetPlayerColumn("created_at", kStart - kDay - 3600);  // Tuesday, 11:00
+  const int pearls = Pearls();
+  ASSERT_EQ(Patch("attendance/makeup").status, 200);
+  EXPECT_FALSE(ReceivedAt(2).empty()) << "Tuesday";
+  EXPECT_EQ(ReceivedAt(1), "") << "not Monday";
+  EXPECT_EQ(Patch("attendance/makeup").message(), "There is no missed day to make up.");
+  EXPECT_EQ(Pearls(), pearls - 5 + 5) << "one make-up paid, Tuesday's five pearls received";
 }
 
 TEST_F(AttendanceTest, CheckInsSurviveARestart) {

@@ -13,6 +13,7 @@
 
 #include "engine/MessageBus.h"
 #include "frame/Events.h"
+#include "local_server/Database.h"
 #include "server/APICaller.h"
 #include "server/Records/MissionId.h"
 #include "tests/support/server/ProgressLog.h"
@@ -52,6 +53,18 @@ class DailyCallsTest : public servertest::ServerTest {
     ASSERT_TRUE(ReadCurrencies());
     ASSERT_EQ(data_->shell, 35000);
     ASSERT_EQ(data_->pearl, 50);
+  }
+
+  // The player signed up the week before, so this week's earlier days were missed.
+  void SignedUpLastWeek() {
+    const int port = server_.port();
+    server_.Stop();
+    {
+      localserver::Database db;
+      db.Open(folder_.File("server") + "/kavra.db");
+      db.Prepare("UPDATE players SET created_at = ?").Bind(kNow - 7 * 86'400).Run();
+    }
+    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
   }
 
   // A special customer walks in, as the restaurant asks when it spawns one.
@@ -103,6 +116,7 @@ class DailyCallsTest : public servertest::ServerTest {
 
 TEST_F(DailyCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
   SignIn();
+  SignedUpLastWeek();  // a day to make up
   data_->MobilePlatform = "android";
   ExpectWire({
       {"calendar", [&] { api_->GetListDailySignIn(nullptr, nullptr); }, "GET", "/api/attendance", "", {}},
@@ -278,6 +292,7 @@ TEST_F(DailyCallsTest, TaskListsAreWrappedAndRewardsClaimedOnce) {
 
 TEST_F(DailyCallsTest, ACheckInIsReportedThenTheCallerHearsThenTheCurrenciesRefresh) {
   SignInWithCurrencies();
+  SignedUpLastWeek();
   servertest::ProgressLog progress;
 
   DailySign::AttendanceData calendar;
@@ -472,8 +487,12 @@ TEST_F(DailyCallsTest, FreeIsHonouredOnlyForAFreePackageAndFailuresLeaveTheTrans
   const Case refused[] = {
       {"a paid package for free", kShellBag, "free", "This package is not free."},
       {"too few pearls", kShellChest, "pearl", "Not enough pearls."},
-      {"free pearls twice a day", kFreePearls, "free", "You have reached this package's purchase limit."},
   };
+  // The day's free pearls again: refused when the transaction is asked for, before any payment.
+  buyErrors = 0;
+  EXPECT_FALSE(Open(kFreePearls));
+  EXPECT_EQ(buyErrors, 1);
+  EXPECT_TRUE(Logged("You have reached this package's purchase limit."));
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Open(c.package));
