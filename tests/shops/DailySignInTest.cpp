@@ -156,6 +156,7 @@ TEST_F(DailySignInTest, ARefusedClaimSaysWhyAndShowsNoReward) {
 
 TEST_F(DailySignInTest, AMissedDayIsMadeUpForPearlsAndShowsItsRewardAfterTheServerAgreed) {
   SignInAndRead();  // 50 pearls; a make-up costs 5
+  SignedUpLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   ASSERT_TRUE(Shown(view->makeUpSignInButton));
   Click(view->gameObject, "BtnMakeUp");
@@ -180,6 +181,7 @@ TEST_F(DailySignInTest, AMissedDayIsMadeUpForPearlsAndShowsItsRewardAfterTheServ
 
 TEST_F(DailySignInTest, WithNoChancesLeftTheMakeUpIsHiddenAndItsPressDoesNothing) {
   SignInAndRead();
+  SignedUpLastWeek();
   for (int i = 0; i < 2; ++i) {
     bool done = false;
     api_->ClaimRewardDailySignInMissedDay([&] { done = true; }, nullptr);

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/StartUp.h"
+#include "local_server/Database.h"
 #include "shops/AdsManager.h"
 #include "shops/FurnitureView.h"
 #include "shops/MissionEventHandler.h"
@@ -100,6 +101,18 @@ class ShopsTest : public servertest::ServerTest {
     bool configured = false;
     api_->GetConfigs([&] { configured = true; }, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return configured; }));
+  }
+
+  // The player signed up the week before, so this week's earlier days were missed.
+  void SignedUpLastWeek() {
+    const int port = server_.port();
+    server_.Stop();
+    {
+      localserver::Database db;
+      db.Open(folder_.File("server") + "/kavra.db");
+      db.Prepare("UPDATE players SET created_at = ?").Bind(now_ - 7 * 86'400).Run();
+    }
+    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
   }
 
   // The ad network ready: initialised and both units loaded.

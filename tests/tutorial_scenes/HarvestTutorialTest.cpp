@@ -8,6 +8,7 @@
 #include "engine/input/InputDriver.h"
 #include "frame/DeveloperSettings.h"
 #include "frame/Events.h"
+#include "local_server/Database.h"
 #include "world/MapManager.h"
 
 namespace scenetutorialtest {
@@ -20,6 +21,15 @@ class HarvestTutorialTest : public SceneTutorialTest {
  protected:
   void SetUp() override {
     SignInAndLoad();
+    // The lesson comes at level 3, for the server as for the game.
+    const int port = server_.port();
+    server_.Stop();
+    {
+      localserver::Database db;
+      db.Open(folder_.File("server") + "/kavra.db");
+      db.Prepare("UPDATE players SET level = 3").Run();
+    }
+    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
     data_->profileData.level = 3;
   }
   TutorialView_Harvesting* View() {
