@@ -96,7 +96,8 @@ TEST_F(Saves, PiecesMovedBetweenTheRoomsAreSavedWhicheverRoomArrivesFirst) {
   ASSERT_TRUE(manager()->hasUnsavedChanges());
   auto* notice = dynamic_cast<MiniGame::UIPopupNoti*>(frame()->GetPopupBase(MiniGame::PopupType::POPUP_NOTI));
   ASSERT_NE(notice, nullptr);
-  notice->_btnNoti->onClick.Invoke();  // the player reads the refusal and closes it
+  Frames(60);  // it has opened
+  Click(notice->_btnNoti.get());  // the player reads the refusal and closes it
   Frames(30);
 
   manager()->cameraController->MoveToRoom(1, false);
