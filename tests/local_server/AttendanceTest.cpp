@@ -93,6 +93,22 @@ TEST_F(AttendanceTest, MakeUpNeedsThePearls) {
   EXPECT_EQ(Calendar().at("makeup_times_left"), 2);
 }
 
+// Two make-ups a week, however many days were missed.
+TEST_F(AttendanceTest, MakeUpsStopAtTheWeeksAllowanceWithMissedDaysLeft) {
+  PlayedSinceLastWeek();
+  Advance(2 * kDay);  // Friday: Monday to Thursday missed
+  ASSERT_EQ(Patch("attendance/makeup").status, 200);
+  ASSERT_EQ(Patch("attendance/makeup").status, 200);
+  const int pearls = Pearls();
+  const Answer third = Patch("attendance/makeup");
+  EXPECT_EQ(third.status, 400);
+  EXPECT_EQ(third.message(), "No make-ups left this week.");
+  EXPECT_EQ(ReceivedAt(3), "") << "Wednesday stays missed";
+  EXPECT_EQ(Pearls(), pearls) << "nothing paid";
+  Advance(7 * kDay);
+  EXPECT_EQ(Patch("attendance/makeup").status, 200) << "a new week's allowance";
+}
+
 // Only days the account lived through were missed.
 TEST_F(AttendanceTest, ADayBeforeTheAccountWasMadeIsNotMissed) {
   const Answer fresh = Patch("attendance/makeup");
