@@ -53,6 +53,15 @@ class Saves : public CabinTest {
     manager()->DeleteSelectedDecor();
     Frames(1);
   }
+  // The server refuses the room's next save.
+  void RefuseTheNextSaveOf(int room) {
+    localserver::Failure refused;
+    refused.status = 503;
+    refused.message = "The cabin is being cleaned.";
+    refused.method = "PATCH";
+    refused.count = 1;
+    server_.InjectFailure(fmt::format("cabin/room/{}", room), refused);
+  }
   int first_ = 0;
   int second_ = 0;
 };
@@ -85,12 +94,7 @@ TEST_F(Saves, PiecesMovedBetweenTheRoomsAreSavedWhicheverRoomArrivesFirst) {
   Frames(40);  // the bar has slid in
   StoreItem(322);
   manager()->ChangeBackground(313);  // the basic wallpaper in room 2 frees the sci-fi one
-  localserver::Failure refused;
-  refused.status = 503;
-  refused.message = "The cabin is being cleaned.";
-  refused.method = "PATCH";
-  refused.count = 1;
-  server_.InjectFailure(fmt::format("cabin/room/{}", second_), refused);
+  RefuseTheNextSaveOf(second_);
   view()->OnClickBtnExitEditorMode();
   Settle();
   ASSERT_TRUE(manager()->hasUnsavedChanges());
@@ -124,12 +128,7 @@ TEST_F(Saves, PiecesMovedBetweenTheRoomsAreSavedWhicheverRoomArrivesFirst) {
 
 TEST_F(Saves, ARefusedSaveTellsThePlayerKeepsTheEditAndGoesOutAgainAtTheNextClose) {
   SetUpRooms();
-  localserver::Failure refused;
-  refused.status = 503;
-  refused.message = "The cabin is being cleaned.";
-  refused.method = "PATCH";
-  refused.count = 1;
-  server_.InjectFailure(fmt::format("cabin/room/{}", first_), refused);
+  RefuseTheNextSaveOf(first_);
   view()->OnClickBtnStorage();
   Frames(2);
   StoreItem(321);

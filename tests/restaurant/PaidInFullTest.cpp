@@ -15,7 +15,6 @@
 #include "engine/MessageBus.h"
 #include "frame/ChangeActions.h"
 #include "frame/Events.h"
-#include "local_server/Database.h"
 #include "restaurant/floor/FloorScene.h"
 #include "restaurant/floor/ShellOnGround.h"
 #include "restaurant/floor/Trash.h"
@@ -68,14 +67,9 @@ class PaidInFullTest : public VisitorsTest {
 
   // The server's odds of a special customer in a period of the clock.
   void OddsOfASpecialCustomer(int rate) {
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open(folder_.File("server") + "/kavra.db");
+    ChangeOnServer([rate](localserver::Database& db) {
       db.Prepare("UPDATE players SET rare_customer_spawn_rate = ?").Bind(rate).Run();
-    }
-    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+    });
   }
 
   // What a player does now: taps what is on the floor, every special

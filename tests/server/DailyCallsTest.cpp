@@ -57,26 +57,9 @@ class DailyCallsTest : public servertest::ServerTest {
 
   // The player signed up the week before, so this week's earlier days were missed.
   void SignedUpLastWeek() {
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open(folder_.File("server") + "/kavra.db");
+    ChangeOnServer([](localserver::Database& db) {
       db.Prepare("UPDATE players SET created_at = ?").Bind(kNow - 7 * 86'400).Run();
-    }
-    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
-  }
-
-  // A special customer walks in, as the restaurant asks when it spawns one.
-  void StartVisit(int customerId) {
-    bool done = false;
-    api_->StartSpecialVisit(
-        customerId, [&](std::int64_t) { done = true; },
-        [&](int, const std::string& message) {
-          ADD_FAILURE() << message;
-          done = true;
-        });
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    });
   }
 
   // Opens a transaction for the package; true when it was stored.

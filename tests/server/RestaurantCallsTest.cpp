@@ -33,24 +33,6 @@ class RestaurantCallsTest : public servertest::ServerTest {
                                    [this](Listener::ShellChangeAction action) { shellActions.push_back(action); });
   }
 
-  // A special customer walks in: the visit the server handed out (0: none).
-  std::int64_t Visit(int customerId) {
-    std::int64_t visit = 0;
-    bool done = false;
-    api_->StartSpecialVisit(
-        customerId,
-        [&](std::int64_t id) {
-          visit = id;
-          done = true;
-        },
-        [&](int, const std::string& message) {
-          ADD_FAILURE() << "no visit of " << customerId << ": " << message;
-          done = true;
-        });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    return visit;
-  }
-
   std::atomic<std::int64_t> now_{0};
 
   void BuyTable1() {
@@ -379,7 +361,7 @@ TEST_F(RestaurantCallsTest, TheQuizCustomerHandsItsShellsToTheCallerThenRaisesTh
   server_.SetClock([this] { return now_.load(); });
   const auto nextVisit = [&] {
     now_ += 600;
-    return Visit(28);
+    return StartVisit(28);
   };
   SignIn();
   ASSERT_TRUE(ReadCurrencies());
@@ -434,7 +416,7 @@ TEST_F(RestaurantCallsTest, TheParcelCustomerAndTheWikiPassTheirRecords) {
         parcel = std::move(ingredients);
         gotParcel = true;
       },
-      nullptr, Visit(30));
+      nullptr, StartVisit(30));
   ASSERT_TRUE(PumpUntil([&] { return gotParcel; }));
   ASSERT_FALSE(parcel.empty());
   for (const RewardItemData& item : parcel) {

@@ -21,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/StartUp.h"
-#include "local_server/Database.h"
 #include "shops/AdsManager.h"
 #include "shops/FurnitureView.h"
 #include "shops/MissionEventHandler.h"
@@ -105,14 +104,9 @@ class ShopsTest : public servertest::ServerTest {
 
   // The player signed up the week before, so this week's earlier days were missed.
   void SignedUpLastWeek() {
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open(folder_.File("server") + "/kavra.db");
+    ChangeOnServer([this](localserver::Database& db) {
       db.Prepare("UPDATE players SET created_at = ?").Bind(now_ - 7 * 86'400).Run();
-    }
-    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+    });
   }
 
   // The ad network ready: initialised and both units loaded.

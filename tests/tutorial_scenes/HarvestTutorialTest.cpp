@@ -8,7 +8,6 @@
 #include "engine/input/InputDriver.h"
 #include "frame/DeveloperSettings.h"
 #include "frame/Events.h"
-#include "local_server/Database.h"
 #include "world/MapManager.h"
 
 namespace scenetutorialtest {
@@ -22,14 +21,7 @@ class HarvestTutorialTest : public SceneTutorialTest {
   void SetUp() override {
     SignInAndLoad();
     // The lesson comes at level 3, for the server as for the game.
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open(folder_.File("server") + "/kavra.db");
-      db.Prepare("UPDATE players SET level = 3").Run();
-    }
-    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+    ChangeOnServer([](localserver::Database& db) { db.Prepare("UPDATE players SET level = 3").Run(); });
     data_->profileData.level = 3;
   }
   TutorialView_Harvesting* View() {

@@ -30,7 +30,7 @@ class ParcelViewTest : public VisitorsTest {
 
 TEST_F(ParcelViewTest, TheDialogPagesThenTheServersParcelThenTheBirdLeaves) {
   SignInAndRead();
-  const std::int64_t visit = Visit(30);
+  const std::int64_t visit = StartVisit(30);
   PostBirdView* view = OpenParcel(visit);
   ASSERT_NE(view, nullptr);
   Run(PostBirdView::DELAY_INIT_UIS + 0.1f);
@@ -62,7 +62,7 @@ TEST_F(ParcelViewTest, TheDialogPagesThenTheServersParcelThenTheBirdLeaves) {
 
 TEST_F(ParcelViewTest, ADialogReadBeforeTheAnswerWaitsForTheOneRequest) {
   SignInAndRead();
-  views_->Show(ViewId::PostBirdView, {{PostBirdView::kVisitParam, Visit(30)}});
+  views_->Show(ViewId::PostBirdView, {{PostBirdView::kVisitParam, StartVisit(30)}});
   auto* view = dynamic_cast<PostBirdView*>(views_->GetView(ViewId::PostBirdView));
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->requesting());
@@ -83,7 +83,7 @@ TEST_F(ParcelViewTest, AFailedOrRefusedParcelClosesTheViewWithTheServersMessage)
   for (const Case c : {Case{"server down", false}, Case{"a second parcel for one visit", true}}) {
     SCOPED_TRACE(c.name);
     SignInAndRead(std::string(c.sameVisitAgain ? "again" : "down") + "@example.org");
-    const std::int64_t visit = Visit(30);
+    const std::int64_t visit = StartVisit(30);
     if (c.sameVisitAgain) {
       bool done = false;
       api_->ServeGully([&](std::vector<RewardItemData>) { done = true; }, nullptr, visit);

@@ -38,7 +38,7 @@ class QuizViewTest : public VisitorsTest {
   }
   // Opens the view and reads the intro through to the answers.
   OwlbertView* OpenToTheAnswers() {
-    visit_ = Visit(28);
+    visit_ = StartVisit(28);
     OwlbertView* view = Open<OwlbertView>(ViewId::OwlbertView, {{OwlbertView::kVisitParam, visit_}});
     if (view == nullptr) return nullptr;
     view->CloseDialog_FirstIntro();

@@ -35,25 +35,6 @@ class VisitorsTest : public BarsTest {
     return dynamic_cast<V*>(views_->GetView(id));
   }
 
-  // A special customer walks in: the visit the server hands out, which its
-  // view's reward names (0 when it refused, and the test has failed).
-  std::int64_t Visit(int customerId) {
-    std::int64_t visit = 0;
-    bool done = false;
-    api_->StartSpecialVisit(
-        customerId,
-        [&](std::int64_t id) {
-          visit = id;
-          done = true;
-        },
-        [&](int, const std::string& message) {
-          ADD_FAILURE() << "no visit: " << message;
-          done = true;
-        });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    return visit;
-  }
-
   // The view of that id is shown (or showing).
   bool Active(ViewId id) const {
     auto* view = views_->GetView(id);

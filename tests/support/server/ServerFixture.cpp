@@ -270,6 +270,34 @@ std::string ServerTest::SignIn(const std::string& email) {
   return data_->bearerTokenSaved;
 }
 
+void ServerTest::ChangeOnServer(const std::function<void(localserver::Database&)>& change) {
+  const int port = server_.port();
+  server_.Stop();
+  {
+    localserver::Database db;
+    db.Open(folder_.File("server") + "/kavra.db");
+    change(db);
+  }
+  ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+}
+
+std::int64_t ServerTest::StartVisit(int customerId) {
+  std::int64_t visit = 0;
+  bool done = false;
+  api_->StartSpecialVisit(
+      customerId,
+      [&](std::int64_t id) {
+        visit = id;
+        done = true;
+      },
+      [&](int, const std::string& message) {
+        ADD_FAILURE() << "no visit of customer " << customerId << ": " << message;
+        done = true;
+      });
+  EXPECT_TRUE(PumpUntil([&] { return done; }));
+  return visit;
+}
+
 void ServerTest::UseLocalServer() { ConstAPI::SetBaseUrl(server_.baseUrl()); }
 
 void ServerTest::UsePeer(ScriptedPeer& peer) { ConstAPI::SetBaseUrl(peer.baseUrl()); }

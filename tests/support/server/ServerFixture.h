@@ -22,6 +22,7 @@
 #include "frame/DDOL.h"
 #include "frame/ViewId.h"
 #include "frame/ViewManager.h"
+#include "local_server/Database.h"
 #include "local_server/Server.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -132,6 +133,13 @@ class ServerTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // SignInDirect, with the token saved as the pipeline's bearer token.
   std::string SignIn(const std::string& email = "player@example.org");
+
+  // Changes the server's state directly in its database, with the server
+  // stopped and started again on its port around it.
+  void ChangeOnServer(const std::function<void(localserver::Database&)>& change);
+  // A special customer walks in, as the restaurant asks when it spawns one:
+  // the visit the server handed out (0 when it refused, and the test has failed).
+  std::int64_t StartVisit(int customerId);
 
   // Base URL of the game server the pipeline talks to.
   void UseLocalServer();
