@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Desktop.h"
+#include "engine/desktop/Window.h"
 #include "app/FirstDayRestaurant.h"
 #include "engine/Assets.h"
 #include "engine/CrashReporter.h"
@@ -26,13 +27,16 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/DDOL.h"
 #include "frame/DeveloperSettings.h"
+#include "frame/Pictures/GameArt.h"
 #include "frame/Services.h"
 #include "frame/GCHandler.h"
 #include "frame/StartUp.h"
 #include "frame/Sound/AudioConstant.h"
+#include "frame/Sound/SoundBank.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/Sound/StoredVolumes.h"
 #include "frame/ViewManager.h"
+#include "frame/Widgets/Banners.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/CommonViews.h"
 #include "frame/Widgets/WidgetParts.h"
@@ -165,54 +169,24 @@ std::string DefaultDataDir() {
 
 namespace {
 
-// Where authored sound files live: $KAVRA_CONTENT, else ./content.
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("KAVRA_CONTENT"); dir != nullptr && *dir != '\0') return dir;
-  return std::filesystem::current_path() / "content";
-}
-
-// One sound item per key the game plays. Music and ambience loop as
-// background; everything else is a one-shot effect. A key plays its file
-// from content/sounds/ when one exists and is silent otherwise.
+// One sound item per key the game plays, heard through its synthesizer
+// data (content/sounds/). Music and ambience loop as background; an effect
+// whose data loops (the stirring) is a looping effect; everything else is a
+// one-shot effect. A key without data is silent.
 void AddSoundItems(engine::GameObject& root, Sound::SoundManager& manager) {
   using A = Sound::AudioConstant;
-  static const char* const kKeys[] = {
-      A::Login, A::InGame_Cabin, A::InGame_Restaurant_Island_Map_MiniGame, A::InGame_TutorialLv1,
-      A::InGame_UnrulyCustomer, A::MiniGame_VedovereZizozi, A::MiniGame_FishRace, A::MiniGame_PrepRumble,
-      A::IsLand_Benji, A::IsLand_EasterNest, A::IsLand_ExplorerCaverm, A::IsLand_Fujisan, A::IsLand_Hanami,
-      A::IsLand_InconvenientStore, A::IsLand_MapleTown, A::IsLand_ToyFare, A::IsLand_Tropical,
-      A::IsLand_WaterfallBoost, A::IsLand_WinterWonderland, A::IsLand_Zeus, A::Sfx_click_button,
-      A::Sfx_click_button_light, A::Sfx_Pop, A::Sfx_Earn_Shell, A::Sfx_Text_Show, A::Sfx_Level_Up, A::Common_Star_0,
-      A::Common_Star_1_2, A::Common_Star_3, A::Common_Clock_Tick, A::Sfx_ShowWinPopup, A::FishRace_Countdown321,
-      A::FishRace_RedBar, A::FishRace_GreenBar, A::FishRace_Dizzy, A::FishRace_Duck_Jump, A::FishRace_Upgrading,
-      A::FishRace_Upgraded, A::Chirashi_Place_Ingredient, A::Chirashi_Bowl_Complete, A::Chirashi_Chopping,
-      A::Chirashi_Stirring, A::Chirashi_Incorrect, A::Chirashi_Punching, A::Chirashi_SlipUp, A::Chirashi_Grating,
-      A::Chirashi_Slicing, A::PrepRumble_An_Order_Done, A::PrepRumble_Clearance_Sweep_Appear,
-      A::PrepRumble_Clearance_Sweep_Explode, A::PrepRumble_Item_Turn_Into_Ice, A::PrepRumble_Fever_Mode_Active,
-      A::PrepRumble_Fever_Mode_End, A::PrepRumble_Potato_Destroyed, A::PrepRumble_Caramel_Destroyed,
-      A::PrepRumble_Butter_Destroyed, A::PrepRumble_Jelly_Destroyed, A::PrepRumble_Ice_Destroyed,
-      A::PrepRumble_Obstacle_Spawn, A::PrepRumble_Item_Link, A::PrepRumble_Item_Unlink, A::PrepRumble_Item_Destroyed,
-      A::PrepRumble_Combo_1, A::PrepRumble_Combo_2, A::PrepRumble_Combo_3, A::PrepRumble_Combo_4,
-      A::PrepRumble_Combo_5, A::PrepRumble_Combo_6, A::Gachapon_BallRumble, A::Cabin_Place_Furniture,
-      A::Cabin_Place_Furniture_Fail, A::Cabin_Rotate_Furniture, A::Cabin_Toggle_Popup_Storage};
-  const std::filesystem::path sounds = ContentDir() / "sounds";
   auto* holder = engine::GameObject::Create("Sounds", root.transform);
-  for (const char* key : kKeys) {
+  for (const char* key : A::kAll) {
     const std::string name(key);
     const bool music = name.rfind("[Bgm]", 0) == 0 || name.rfind("[InGame]", 0) == 0 ||
                        name.rfind("[MiniGame]", 0) == 0 || name.rfind("[IsLand]", 0) == 0;
+    auto sound = Sound::StandardSound(name);
     auto* item = engine::GameObject::Create(name, holder->transform)->AddComponent<Sound::SoundItem>();
-    item->soundType = music ? Sound::SoundType::Background : Sound::SoundType::EffectSingle;
-    std::error_code ec;
-    std::string file;
-    for (const char* ext : {".ogg", ".wav"}) {
-      const auto path = sounds / (name + ext);
-      if (std::filesystem::exists(path, ec)) {
-        file = path.string();
-        break;
-      }
-    }
-    item->audioClip = std::make_shared<engine::AudioClip>(engine::AudioClip{name, file, 1.0f});
+    item->soundType = music                    ? Sound::SoundType::Background
+                      : sound && sound->loops ? Sound::SoundType::EffectLoop
+                                              : Sound::SoundType::EffectSingle;
+    const float length = sound ? static_cast<float>(sound->length) : 1.0f;
+    item->audioClip = std::make_shared<engine::AudioClip>(name, std::string(), length, std::move(sound));
     manager.soundItems.emplace_back(item);
   }
   // The tap on shells, trash and bags plays the light click.
@@ -273,11 +247,14 @@ void InstallMiniGameTutorialHooks() {
 }
 
 void RegisterContent(const AdSettings& adSettings, bool guidance) {
+  GameArt::Install();
   Sound::StoredVolumes::Install();
   InstallMiniGameTutorialHooks();
   Utilities::LogToken::RegisterCommands();
   DevTools::RegisterTestScenes();
   Internet::RegisterConnectionViews();
+  // The platform's toasts show in the toast view.
+  ToastViewPresenter::Install();
 
   // The service object: every long-lived service as a component of one object.
   InstallFirstDayRestaurant();
@@ -317,6 +294,8 @@ void RegisterContent(const AdSettings& adSettings, bool guidance) {
 
     auto* views = root.AddComponent<ViewManager>();
     AddViewLayers(root, *views);
+    // Over every view: the icon that blinks while a request waits long.
+    engine::Assets::Instantiate(Internet::kSlowConnectionPrefab, views->canvasGroup->gameObject->transform);
     // Over every view; it opens only with the developer setting on.
     DevTools::BuildDeveloperConsole(views->canvasGroup->gameObject->transform);
     views->viewAssets = root.AddComponent<Utilities::UI_Manager_System::ViewAssets>();
@@ -393,6 +372,12 @@ void Launch() {
 std::string ConnectGameServer(const Options& options, const std::string& dataDir, localserver::Server& embedded) {
   if (options.server.empty()) {
     const std::filesystem::path serverDir = std::filesystem::path(dataDir) / "server";
+    if (options.developer) {
+      // The developer's level keys set the level on the embedded server too.
+      localserver::ServerSettings settings = embedded.settings();
+      settings.developerCommands = true;
+      embedded.SetSettings(settings);
+    }
     if (embedded.Start(0, serverDir) < 0) {
       return "cannot start the embedded game server: " + embedded.lastError() + "\nCheck that " +
              serverDir.string() + " is writable and not in use by another kavra, or give --server URL.";
@@ -404,11 +389,15 @@ std::string ConnectGameServer(const Options& options, const std::string& dataDir
   }
   ConstAPI::SetBaseUrl(options.server);
   if (!options.identityKeyFile.empty()) {
-    std::ifstream keyFile(options.identityKeyFile);
-    std::string key;
-    std::getline(keyFile, key);
-    if (key.empty()) return options.identityKeyFile + " holds no identity key.";
-    engine::signin::IdentityService::SetKey(key);
+    auto readKey = [file = options.identityKeyFile] {
+      std::ifstream keyFile(file);
+      std::string key;
+      std::getline(keyFile, key);
+      return key;
+    };
+    if (readKey().empty()) return options.identityKeyFile + " holds no identity key.";
+    // Read at each sign-in: the server writes a new key each time it starts.
+    engine::signin::IdentityService::SetKeySource(readKey);
   }
   return {};
 }
@@ -463,6 +452,8 @@ int Run(const Options& options) {
   constexpr float kFrame = 1.0f / 60.0f;
   int code = 0;
   if (desktop) {
+    // Developers see the names that have no picture yet.
+    if (options.developer) desktop->window().renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
     code = desktop->Run(engine, options);
   } else if (options.frames) {
     engine.RunFrames(*options.frames, kFrame);

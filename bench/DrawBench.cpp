@@ -1,8 +1,9 @@
 // The cost of drawing one frame with the desktop renderer, on SDL's
 // software renderer into memory (what the window uses where there is no
 // graphics card, as under Xvfb): a UI canvas of the kind a menu view is made
-// of, the game's own sign-in view as a first start shows it, and a world of
-// 500 labelled placeholder sprites.
+// of, the game's own sign-in view as a first start shows it (both beside
+// plain SDL drawing the same textures, DrawReplay.h), and a world of 500
+// placeholder sprites.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 
 #include "app/Program.h"
 #include "bench/DataFolder.h"
+#include "bench/DrawReplay.h"
 #include "bench/FrameBudget.h"
 #include "engine/Scene.h"
 #include "frame/DDOL.h"
@@ -125,7 +127,7 @@ void BM_DrawUiCanvas(benchmark::State& state) {
   eng.Step(1.0f / 60);
   engine::desktop::OffscreenTarget target(kWidth, kHeight);
   target.Draw();  // text textures are made once, outside the timing
-  bench::TimeFrames(state, [&] { target.Draw(); });
+  bench::DrawBesideItsReplay(state, target, [] {});
   state.counters["graphics"] = target.renderer().lastFrame().graphics;
 }
 BENCHMARK(BM_DrawUiCanvas)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -153,8 +155,8 @@ void BM_DrawSignInView(benchmark::State& state) {
     return;
   }
   engine::desktop::OffscreenTarget target(kWidth, kHeight);
-  target.Draw();
-  bench::TimeFrames(state, [&] { target.Draw(); });
+  target.Draw();  // its pictures and texts are made once, outside the timing
+  bench::DrawBesideItsReplay(state, target, [] {});
   state.counters["graphics"] = target.renderer().lastFrame().graphics;
 }
 BENCHMARK(BM_DrawSignInView)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -47,9 +47,17 @@ void TimeFrames(benchmark::State& state, Before&& before, Frame&& frame) {
 // baseline, 1.0 would be no cost for the engine at all).
 template <class Engine, class Baseline>
 void TimeSideBySide(benchmark::State& state, Engine&& engineFrame, Baseline&& baselineFrame) {
+  TimeSideBySide(state, [] {}, std::forward<Engine>(engineFrame), std::forward<Baseline>(baselineFrame));
+}
+
+// The same with untimed work before both in every iteration (the frame both
+// then draw, and what the baseline needs to draw it).
+template <class Before, class Engine, class Baseline>
+void TimeSideBySide(benchmark::State& state, Before&& before, Engine&& engineFrame, Baseline&& baselineFrame) {
   using Clock = std::chrono::steady_clock;
   double engineTotal = 0.0, baselineTotal = 0.0;
   for (auto _ : state) {
+    before();
     const auto t0 = Clock::now();
     engineFrame();
     const auto t1 = Clock::now();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DrawReplay.h"
 #include "bench/FrameBudget.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -18,6 +19,7 @@
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Screen.h"
 #include "frame/DDOL.h"
+#include "frame/Pictures/GameArt.h"
 #include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerNormal.h"
 #include "restaurant/NormalCustomer.h"
@@ -59,8 +61,9 @@ GameData::Furniture::FurnitureItem Piece(int id, int reward = 0) {
 class FullRestaurant {
  public:
   bool Open(std::string& why) {
-    // Every run of the benchmark fills the same restaurant.
+    // Every run of the benchmark fills the same restaurant, drawn in the game's pictures.
     engine::Random::InitState(16);
+    GameArt::Install();
     engine::Screen::SetSize(kWidth, kHeight);
     auto* services = engine::GameObject::Create("DDOL");
     engine::Object::DontDestroyOnLoad(services);
@@ -209,13 +212,14 @@ void BM_RestaurantFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RestaurantFullFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same frame and its drawing: the drawing alone is timed.
+// The same frame and its drawing, in the game's pictures: the drawing alone
+// is timed, beside plain SDL drawing the same textures (DrawReplay.h).
 void BM_RestaurantFullFrameDrawn(benchmark::State& state) {
   FullRestaurant restaurant;
   if (!restaurant.OpenFor(state)) return;
   engine::desktop::OffscreenTarget target(kWidth, kHeight);
-  target.Draw();  // placeholder pictures are made once, outside the timing
-  bench::TimeFrames(state, [&] { restaurant.Step(); }, [&] { target.Draw(); });
+  target.Draw();  // the pictures are made once, outside the timing
+  bench::DrawBesideItsReplay(state, target, [&] { restaurant.Step(); });
   state.counters["sprites"] = target.renderer().lastFrame().sprites;
   state.counters["customers"] = restaurant.customers();
 }

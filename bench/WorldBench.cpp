@@ -6,7 +6,8 @@
 // - navigation: 40 agents crossing a restaurant-sized floor with tables,
 //   avoiding each other, one frame, against bare DetourCrowd updates of the
 //   same agents on the same mesh;
-// - a full rebuild of a cabin-sized room's mesh with its furniture.
+// - the rebuild of a cabin-sized room's mesh after a piece of furniture
+//   moved, against the full bake of the same room.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -304,8 +305,10 @@ void BM_CrowdFrameAgainstBareDetourCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdFrameAgainstBareDetourCrowd)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A cabin room of 12 x 9 units with ten pieces of furniture, baked anew as
-// the editor does after every move.
+// A cabin room of 12 x 9 units with ten pieces of furniture, its mesh in
+// tiles as the cabin's is. Each frame one piece moves a unit aside and
+// turns, and the tiles it reaches are re-baked, as after every placement in
+// the editor; beside it, the full bake of the same room.
 void BM_CabinMeshRebuild(benchmark::State& state) {
   engine::Engine eng;
   auto* surface = engine::GameObject::Create("Room")->AddComponent<engine::NavMeshSurface2D>();
@@ -313,6 +316,7 @@ void BM_CabinMeshRebuild(benchmark::State& state) {
   surface->areas = {{{{0, 0}, {12, 0}, {12, 9}, {0, 9}}, {}}};
   surface->agentRadius = 0.4f;
   surface->cellSize = 0.05f;
+  surface->tileSize = 32;  // as the cabin's
   std::vector<engine::NavMeshObstacle2D*> furniture;
   for (int i = 0; i < 10; ++i) {
     auto* o = engine::GameObject::Create("Furniture")->AddComponent<engine::NavMeshObstacle2D>();
@@ -321,12 +325,31 @@ void BM_CabinMeshRebuild(benchmark::State& state) {
     o->size = {1.2f, 0.8f};
     furniture.push_back(o);
   }
+  if (!surface->BuildNavMesh()) {
+    state.SkipWithError("the room could not be built");
+    return;
+  }
+  const int tiles = surface->lastBakedTiles();
   int moved = 0;
-  bench::TimeFrames(state, [&] {
-    furniture[static_cast<std::size_t>(moved++ % 10)]->transform->SetLocalEulerZ(static_cast<float>(moved) * 13.0f);
-    if (!surface->BuildNavMesh()) state.SkipWithError("the room could not be built");
-  });
-  state.counters["build_ms"] = state.counters["frame_ms"];
+  long long rebaked = 0;
+  bench::TimeSideBySide(
+      state,
+      [&] {
+        const int k = moved % 10;
+        engine::Transform* t = furniture[static_cast<std::size_t>(k)]->transform;
+        const engine::Vector3 at = t->position();
+        t->SetPosition({at.x + ((moved / 10) % 2 == 0 ? 1.0f : -1.0f), at.y, 0});
+        t->SetLocalEulerZ(static_cast<float>(moved) * 13.0f);
+        ++moved;
+        if (!surface->UpdateNavMesh()) state.SkipWithError("the room could not be updated");
+        rebaked += surface->lastBakedTiles();
+      },
+      [&] {
+        if (!surface->BuildNavMesh()) state.SkipWithError("the room could not be built");
+      });
+  state.SetLabel("beside the full bake");
+  state.counters["tiles"] = tiles;
+  state.counters["tiles_per_rebuild"] = moved > 0 ? static_cast<double>(rebaked) / moved : 0.0;
   state.counters["polygons"] = surface->polygonCount();
 }
 BENCHMARK(BM_CabinMeshRebuild)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -35,7 +35,7 @@ class FrameBudgetReporter : public benchmark::ConsoleReporter {
       const auto baseline = run.counters.find("baseline_ms");
       const auto ratio = run.counters.find("ratio");
       if (baseline != run.counters.end() && ratio != run.counters.end()) {
-        GetOutputStream() << fmt::format("     against the plain baseline run beside it: {:.4f} ms, ratio {:.2f}x\n",
+        GetOutputStream() << fmt::format("     against the baseline run beside it: {:.4f} ms, ratio {:.2f}x\n",
                                          baseline->second.value, ratio->second.value);
       }
     }

@@ -480,8 +480,10 @@ void CabinGameManager::StartMovingBear() {
   _directBear->PlayIdleAndCountDownToGoRoaming();
 }
 
+// Re-bakes the tiles of the walkable area that the pieces placed, moved,
+// turned or stored since the last bake reach (all of it the first time).
 void CabinGameManager::RebakeWalkableArea() {
-  if (_navMeshSurface) _navMeshSurface->BuildNavMesh();
+  if (_navMeshSurface) _navMeshSurface->UpdateNavMesh();
 }
 
 void CabinGameManager::SaveOnLeave() {

@@ -236,6 +236,7 @@ void CabinGameManager::OnDropSelectedObject() {
     selected->gameObject->SetActive(true);
     selected->setAsNormal();
   }
+  RebakeWalkableArea();
 }
 
 void CabinGameManager::MoveSelectedDecor(Vector3 worldPoint) {
@@ -268,7 +269,7 @@ void CabinGameManager::OnDragNewObject(int itemId, bool isWall) {
 void CabinGameManager::OnDropNewObject() {
   _isDragFromStorage = false;
   if (!_draggingDecor) return;
-  engine::Log::Error("onDropNewObject");
+  engine::Log::Info("onDropNewObject");
   DestroyDecor(_draggingDecor.get());
   _draggingDecor = nullptr;
   DecorationObject* placeholder = _placeHoderDecor.get();
@@ -293,6 +294,7 @@ void CabinGameManager::OnDropNewObject() {
   }
   if (placeholder != nullptr) DestroyDecor(placeholder);
   _placeHoderDecor = nullptr;
+  RebakeWalkableArea();
 }
 
 DecorationObject* CabinGameManager::CreateDecor(int itemId, bool isWall) {
@@ -342,6 +344,7 @@ void CabinGameManager::RotateSelectedDecor() {
     const int candidate = (d + step) % n;
     if (_currentDecorGroup->canRotate(item, candidate)) {
       item->selectDirection(candidate);
+      RebakeWalkableArea();
       return;
     }
   }
@@ -355,6 +358,7 @@ void CabinGameManager::DeleteSelectedDecor() {
   if (_currentDecorGroup) _currentDecorGroup->removeDecorationObject(item);
   DeselectSelectedDecor(false);
   DestroyDecor(item);
+  RebakeWalkableArea();
 }
 
 }  // namespace Cabin

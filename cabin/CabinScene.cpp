@@ -298,7 +298,9 @@ UIPopupStorage* BuildStorage(engine::Transform* canvas, CabinSceneAssets& assets
   AddPicture(Stretch("Open", look->transform), "cabin_storage_bar", true);
   AddPicture(Stretch("Minimised", look->transform), "cabin_storage_bar_minimised", true);
   popup->backgroundState = FinishStates(look);
-  GameObject* tabs = Child("Tabs", bar->transform, {0, -10}, {1060, 80}, kTop, kTop);
+  // The items along the top, the tabs along the bottom: the minimised bar
+  // (175 lower) still shows every item whole, its tabs below the screen.
+  GameObject* tabs = Child("Tabs", bar->transform, {0, 0}, {1060, 80}, kBottom, kBottom);
   const std::pair<TabType, const char*> kTabs[] = {{TabType::ALL, "All"},         {TabType::BASIC, "Wooden"},
                                                    {TabType::FRUITS, "Fruits"},   {TabType::SCI_FI, "SciFi"},
                                                    {TabType::SPOOKY, "Spooky"},   {TabType::SPECIAL, "Special"}};
@@ -307,7 +309,8 @@ UIPopupStorage* BuildStorage(engine::Transform* canvas, CabinSceneAssets& assets
                                     {-445.0f + 178.0f * static_cast<float>(i), 0}, {168, 76}));
   }
   AddTutorialTarget(tabs, CABIN_STORAGE_ALL_THEMES);
-  GameObject* scroll = Child("Items", bar->transform, {0, -40}, {1040, 190});
+  popup->_tabsRow = tabs;
+  GameObject* scroll = Child("Items", bar->transform, {0, -10}, {1040, 190}, kTop, kTop);
   auto* rect = scroll->AddComponent<engine::ScrollRect>();
   rect->horizontal = true;
   rect->vertical = false;
@@ -537,6 +540,8 @@ void BuildCabinScene() {
   auto* surface = walkable->AddComponent<engine::NavMeshSurface2D>();
   surface->areas.push_back(WalkableArea(layout));
   surface->agentRadius = layout.bearRadius;
+  // In tiles, so a piece placed, moved, turned or stored re-bakes only the floor about it.
+  surface->tileSize = 32;
   surface->buildOnEnable = false;
   manager->_navMeshSurface = surface;
 

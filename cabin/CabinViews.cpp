@@ -323,6 +323,7 @@ void UIPopupStorage::Show(const MiniGame::Payload& param) {
   slide_.Kill();
   if (_toolBarContent) _toolBarContent->SetLocalPosition({0, fromStorage ? POS_Y_OPEN_POPUP : POS_Y_CLOSE_POPUP, 0});
   SetState(backgroundState, fromStorage ? 0 : 1);
+  if (_tabsRow) _tabsRow->SetActive(fromStorage);
   onTabSelect(TabType::ALL);
   RefeshView();
 }
@@ -401,7 +402,10 @@ void UIPopupStorage::RefeshView() {
           },
           entry.quantity);
     }
-    if (i == 0) RegisterTutorialTarget(button->gameObject, CABIN_BUTTON_STORAGE_FIRST_ITEM);
+    if (i == 0 && firstItemTarget_.get() != button->gameObject) {
+      firstItemTarget_ = button->gameObject;
+      RegisterTutorialTarget(button->gameObject, CABIN_BUTTON_STORAGE_FIRST_ITEM);
+    }
   }
 }
 
@@ -476,12 +480,14 @@ void UIPopupStorage::SlideBar(bool up) {
   const int moving = up ? 1 : 0;
   Slide(
       up ? POS_Y_OPEN_POPUP : POS_Y_CLOSE_POPUP, AudioConstant::Cabin_Toggle_Popup_Storage,
-      [self, buttons, moving] {
+      [self, buttons, moving, up] {
         buttons(false);
         if (self) SetState(self->backgroundState, moving);
+        if (self && up && self->_tabsRow) self->_tabsRow->SetActive(true);
       },
-      [self, buttons, moving] {
+      [self, buttons, moving, up] {
         if (self) SetState(self->backgroundState, 1 - moving);
+        if (self && !up && self->_tabsRow) self->_tabsRow->SetActive(false);
         buttons(true);
       });
 }

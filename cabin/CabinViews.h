@@ -145,6 +145,9 @@ class UIPopupStorage : public MiniGame::UIPopupBase {
   static constexpr const char* kButtonPrefab = "cabin.storage.button";
 
   std::vector<engine::Ref<UIShopTabView>> _btnTab;
+  // The row of tabs, at the bar's bottom: below the screen, and so hidden,
+  // while the bar is minimised.
+  engine::Ref<engine::GameObject> _tabsRow;
   std::shared_ptr<PlayerDataAsset> _playerData;
   const CabinItemsImageAsset* _imgAsset = nullptr;
   const CabinItemInfoAsset* _infoAsset = nullptr;
@@ -157,6 +160,9 @@ class UIPopupStorage : public MiniGame::UIPopupBase {
   std::map<TabType, engine::Ref<UIShopTabView>> _tabCache;
   std::map<TabType, std::vector<DecorData>> _cacheData;
   TabType currentTab = TabType::BASIC;
+  // The button registered as the tutorial's first storage item; the same
+  // button shown again is not registered again.
+  engine::Ref<engine::GameObject> firstItemTarget_;
 
   void Show(const MiniGame::Payload& param) override;
   void Hide(bool force) override;

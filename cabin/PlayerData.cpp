@@ -182,7 +182,7 @@ void PlayerDataAsset::SaveDataRecord(engine::Vector3 positionTrack, int id, int 
 }
 
 void PlayerDataAsset::ReverDecor(int id, engine::Vector3 positionTrack) {
-  DebugUtil::LogError(fmt::format("ReverDecor {0}", id));
+  DebugUtil::Log(fmt::format("ReverDecor {0}", id));
   auto& items = decorRoomData.items;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->id == id && SamePosition(it->pos, positionTrack)) {

@@ -40,12 +40,17 @@ void ConsoleCommands::Put(ConsoleCommand command) {
 }
 
 void ConsoleCommands::Register(std::string name, std::string description, std::function<void()> run) {
-  Put({std::move(name), std::move(description), std::move(run), nullptr});
+  Put({std::move(name), std::move(description), std::move(run), nullptr, nullptr});
 }
 
 void ConsoleCommands::RegisterWithReply(std::string name, std::string description,
                                         std::function<std::string()> reply) {
-  Put({std::move(name), std::move(description), nullptr, std::move(reply)});
+  Put({std::move(name), std::move(description), nullptr, std::move(reply), nullptr});
+}
+
+void ConsoleCommands::RegisterLater(std::string name, std::string description,
+                                    std::function<void(ConsoleCommand::Done)> later) {
+  Put({std::move(name), std::move(description), nullptr, nullptr, std::move(later)});
 }
 
 const ConsoleCommand* ConsoleCommands::Find(const std::string& name) {
@@ -71,8 +76,9 @@ void DeveloperConsole::Start() {
   if (input) {
     input->onEndEdit.AddListener(this, [this](const std::string& line) {
       if (!isOpen()) return;
-      Run(line);
+      // Emptied first: a command that did not work puts its line back.
       input->SetTextWithoutNotify(std::string());
+      Run(line);
       // Return hands the field back at once for the next command; a click
       // elsewhere still takes the focus away.
       if (isOpen() && engine::Input::GetKeyDown(engine::KeyCode::Return)) input->ActivateInputField();
@@ -117,11 +123,24 @@ bool DeveloperConsole::Run(const std::string& line) {
     return false;
   }
   engine::Log::Info("Developer console: " + name);
+  if (command->later) {
+    say("Running " + name + "...");
+    engine::Ref<DeveloperConsole> self(this);
+    command->later([self, line](bool worked, std::string said) {
+      if (self) self->Finished(line, worked, said);
+    });
+    return true;
+  }
   std::string answer;
   if (command->run) command->run();
   if (command->reply) answer = command->reply();
   say(answer.empty() ? "Ran " + name + "." : answer);
   return true;
+}
+
+void DeveloperConsole::Finished(const std::string& line, bool worked, const std::string& said) {
+  if (output) output->SetText(said);
+  if (!worked && input && input->text().empty()) input->SetTextWithoutNotify(line);
 }
 
 DeveloperConsole* BuildDeveloperConsole(engine::Transform* canvas) {

@@ -26,6 +26,12 @@ struct ConsoleCommand {
   // For a command that tells what it did: its answer replaces "Ran <name>."
   // on the console (an empty answer keeps it).
   std::function<std::string()> reply;
+  // For a command whose outcome comes later (a server's answer): it is
+  // handed a completion to call once, with whether it worked and what to
+  // say. A command that did not work puts its line back in the field, to
+  // run again.
+  using Done = std::function<void(bool worked, std::string said)>;
+  std::function<void(Done)> later;
 };
 
 // The commands the console knows, by name (registered once, at start-up).
@@ -34,6 +40,7 @@ class ConsoleCommands {
   // A second registration of a name replaces the first.
   static void Register(std::string name, std::string description, std::function<void()> run);
   static void RegisterWithReply(std::string name, std::string description, std::function<std::string()> reply);
+  static void RegisterLater(std::string name, std::string description, std::function<void(ConsoleCommand::Done)> later);
   static const ConsoleCommand* Find(const std::string& name);
   static const std::vector<ConsoleCommand>& All();
   // "name - description" per line, in registration order.
@@ -62,6 +69,11 @@ class DeveloperConsole : public engine::Component {
   // Runs one typed line; false when it names no command (the output says so)
   // or the developer setting is off.
   bool Run(const std::string& line);
+
+ private:
+  // A later command's outcome: said on the console, and the line back in an
+  // empty field when it did not work.
+  void Finished(const std::string& line, bool worked, const std::string& said);
 };
 
 // Builds the console's panel (closed) under a canvas.

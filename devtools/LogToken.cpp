@@ -40,8 +40,19 @@ void LogToken::LogMyToken() {
   engine::Log::Warning(fmt::format("userID: {0} | token: {1}", data->userID, Redacted(data->bearerTokenSaved)));
 }
 
-void LogToken::ClaimFreePearls() {
-  if (APICaller* api = Api()) api->ClaimMoreFreePearlsAtPremiumShop();
+void LogToken::ClaimFreePearls(const std::function<void(bool, std::string)>& done) {
+  APICaller* api = Api();
+  if (api == nullptr) {
+    if (done) done(false, "Not claimed: there is no server connection to ask.");
+    return;
+  }
+  api->ClaimMoreFreePearlsAtPremiumShop(
+      [done] {
+        if (done) done(true, "Free pearls claimed.");
+      },
+      [done](int, const std::string& message) {
+        if (done) done(false, "Not claimed: " + message);
+      });
 }
 
 bool LogToken::SpawnCustomerById(Restaurant::CustomerID id, std::string* said) {
@@ -114,7 +125,9 @@ void LogToken::ToggleGusServerWorking() {
 void LogToken::RegisterCommands() {
   using DevTools::ConsoleCommands;
   ConsoleCommands::Register("LogMyToken", "LogMyToken", LogMyToken);
-  ConsoleCommands::Register("ClaimFreePearls", "", ClaimFreePearls);
+  ConsoleCommands::RegisterLater("ClaimFreePearls", "", [](DevTools::ConsoleCommand::Done done) {
+    ClaimFreePearls(done);
+  });
   // The spawns tell on the console what happened.
   using Restaurant::CustomerID;
   struct Spawn {

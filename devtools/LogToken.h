@@ -3,6 +3,7 @@
 // through the player data, the server client and the restaurant, and do
 // nothing (silently) when what they act on is not there. The console only
 // runs them while the developer setting is on.
+#include <functional>
 #include <string>
 
 #include "server/Records/CustomerID.h"
@@ -15,7 +16,9 @@ class LogToken {
 
   // Warns the player's user id and the saved bearer token, redacted.
   static void LogMyToken();
-  static void ClaimFreePearls();
+  // The day's more free pearls (as after a watched ad); done hears whether
+  // the server paid them, and what to say.
+  static void ClaimFreePearls(const std::function<void(bool worked, std::string said)>& done);
   static void Tom_Dravsy();
   static void Cranky();
   static void Brutus();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/MessageBus.h"
 #include "engine/ui/RectTransform.h"
 #include "restaurant/RestaurantSceneMaster.h"
@@ -25,9 +26,9 @@ void EnterGameVideoView::Initialize(const ViewParams& /*params_*/) {
       [self, run] {
         if (self) self->OnProfileLoaded(run);
       },
-      [self, run] {
-        if (self) self->BackToSignIn(run);
-      });
+      APICaller::OnError([self, run](int code, const std::string&) {
+        if (self) self->OnStepFailed(run, code);
+      }));
 }
 
 void EnterGameVideoView::OnProfileLoaded(int run) {
@@ -39,8 +40,8 @@ void EnterGameVideoView::OnProfileLoaded(int run) {
         [self, run] {
           if (self) self->OnConfigsLoaded(run);
         },
-        [self, run](int, const std::string&) {
-          if (self) self->BackToSignIn(run);
+        [self, run](int code, const std::string&) {
+          if (self) self->OnStepFailed(run, code);
         });
   }
   // The island list comes beside the configuration; the steps do not wait for it.
@@ -63,6 +64,24 @@ void EnterGameVideoView::OnRestaurantLoaded(int run) {
     data->FireStore_StartListen();
     data->UnlockShowingNotifications_HasDelay();
   }
+}
+
+void EnterGameVideoView::OnStepFailed(int run, int code) {
+  if (run != run_) return;
+  // A server that never answered is no reason to sign in again: the saved
+  // sign-in stays, the no-internet view waits for the server, and its
+  // "InternetIsBack" starts the steps again. (A 401 never reaches here: the
+  // unauthenticated view returns the player to sign-in.)
+  if (code == APICaller::CODE_NO_ANSWER) {
+    engine::Log::Info("Entry loading: the game server did not answer; waiting for it");
+    ViewManager* views = Views();
+    BaseView* noInternet = views != nullptr ? views->GetView(ViewId::NotificationView_NoInternet) : nullptr;
+    if (views != nullptr && !(noInternet != nullptr && noInternet->gameObject->activeSelf())) {
+      views->Show(ViewId::NotificationView_NoInternet, {}, 0, false, nullptr, false);
+    }
+    return;
+  }
+  BackToSignIn(run);
 }
 
 void EnterGameVideoView::BackToSignIn(int run) {

@@ -3,7 +3,9 @@
 // the player's profile, then the configuration (and the island list beside
 // it), opens the restaurant and starts the document-store listener. A row
 // of icons pops in one by one as the steps complete; when the row is full
-// the restaurant starts and the view hides over it.
+// the restaurant starts and the view hides over it. A step the server never
+// answered shows the no-internet view, whose "InternetIsBack" starts the
+// steps again; a step the server refused returns to sign-in.
 #include <functional>
 #include <vector>
 
@@ -42,6 +44,9 @@ class EnterGameVideoView : public Utilities::UI_Manager_System::BaseView {
   void OnProfileLoaded(int run);
   void OnConfigsLoaded(int run);
   void OnRestaurantLoaded(int run);
+  // A failed step: without an answer from the server, the no-internet view
+  // until it answers; a refusal, back to sign-in.
+  void OnStepFailed(int run, int code);
   void BackToSignIn(int run);
   void OnInternetIsBack();
 

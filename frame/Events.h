@@ -110,6 +110,9 @@ struct MapEvent {
   static constexpr engine::MessageId<> HarvestRefreshFailed{"HarvestRefreshFailed"};
   static constexpr engine::MessageId<> MapDataLoaded_SetShipPosition_SetIslandState{
       "MapDataLoaded_SetShipPosition_SetIslandState"};
+  // The HUD's Refill on the world map: the map offers the refresh of the
+  // harvest of the island the ship is at.
+  static constexpr engine::MessageId<> PressRefill{"PressRefill"};
 };
 
 // The restaurant: customers, staff, alerts and leaving it.

@@ -34,6 +34,10 @@ namespace {
 
 constexpr float kMargin = 20.0f;
 constexpr ButtonStyle kHudButton{.fontSize = 34.0f, .inset = {16.0f, 16.0f}};
+// The menus' entries: an icon and a caption beside it.
+constexpr ButtonStyle kHudEntry{.fontSize = 28.0f, .inset = {16.0f, 16.0f}};
+// Numbers on the white counters read in dark ink.
+constexpr TextStyle kCounterText{.color = engine::Color{0.12f, 0.31f, 0.42f, 1.0f}};
 // Hearts in flight per state before the oldest are taken back, and the top
 // of their flight over the pool (the button is 288 below it).
 constexpr int kHeartsPerPool = 5;
@@ -44,8 +48,7 @@ StateView* RedDot(engine::Transform* button) {
   GameObject* go = Child("RedDot", button, {-4, -4}, {36, 36}, kTopRight, kTopRight);
   auto* state = go->AddComponent<StateView>();
   Stretch("Off", go->transform);
-  auto* on = Picture("On", go->transform, {0, 0}, {36, 36}, "red_dot");
-  on->SetColor({0.9f, 0.1f, 0.1f, 1.0f});
+  Picture("On", go->transform, {0, 0}, {36, 36}, "red_dot");
   return state;
 }
 
@@ -56,11 +59,14 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
 
   GameObject* info = Child("PlayerInfo", up->transform, {kMargin, -kMargin}, {280, 110}, kTopLeft, kTopLeft);
   view->_playerInfoGroup = info;
-  // The player's level: a caption and the number, which follows every level change.
-  engine::Button* level = MakeButton("BtnShipInfo", info->transform, {0, 0}, {280, 110}, std::string(), kHudButton);
+  // The player's level on a counter's pill: a star, a caption and the number, which follows every level change.
+  ButtonStyle pill = kHudButton;
+  pill.sprite = "counter_background";
+  engine::Button* level = MakeButton("BtnShipInfo", info->transform, {0, 0}, {280, 110}, std::string(), pill);
   OnClick(level, view, [view] { view->OnPressShowShipInfoBtn(); });
-  Label("Caption", level->transform, {-50, 0}, {140, 80}, 34, "Level");
-  Label("Amount", level->transform, {75, 0}, {90, 80}, 34, std::string())
+  Picture("Icon", level->transform, {-92, 0}, {76, 76}, "hud_level_star");
+  Label("Caption", level->transform, {-2, 0}, {104, 80}, 34, "Level", kCounterText);
+  Label("Amount", level->transform, {88, 0}, {72, 80}, 34, std::string(), kCounterText)
       ->gameObject->AddComponent<Listener::LevelChangeListener>();
 
   GameObject* shell = Child("Shell", up->transform, {320, -kMargin}, {250, 110}, kTopLeft, kTopLeft);
@@ -68,17 +74,17 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
   RegisterTutorialTarget(shell, "[tutorial-view] Shell counter");
   Picture("Background", shell->transform, {0, 0}, {250, 110}, "counter_background");
   Picture("Icon", shell->transform, {-80, 0}, {70, 70}, "shell_icon");
-  Label("Amount", shell->transform, {35, 0}, {150, 80}, 34, std::string())
+  Label("Amount", shell->transform, {35, 0}, {150, 80}, 34, std::string(), kCounterText)
       ->gameObject->AddComponent<Listener::ShellChangeListener>();
 
   GameObject* pearl = Child("Pearl", up->transform, {590, -kMargin}, {230, 110}, kTopLeft, kTopLeft);
   Picture("Background", pearl->transform, {0, 0}, {230, 110}, "counter_background");
   Picture("Icon", pearl->transform, {-70, 0}, {70, 70}, "pearl_icon");
-  Label("Amount", pearl->transform, {35, 0}, {130, 80}, 34, std::string())
+  Label("Amount", pearl->transform, {35, 0}, {130, 80}, 34, std::string(), kCounterText)
       ->gameObject->AddComponent<Listener::PearlChangeListener>();
 
-  engine::Button* settings = MakeButton("BtnSetting", up->transform, {-kMargin, -kMargin}, {110, 110}, "Set",
-                                        kHudButton, kTopRight, kTopRight);
+  engine::Button* settings = MakeButton("BtnSetting", up->transform, {-kMargin, -kMargin}, {110, 110}, std::string(),
+                                        WithIcon(kHudButton, "hud_icon_settings"), kTopRight, kTopRight);
   OnPress(settings, view, [view](RectTransform* rect) { view->PressBtn_Setting(rect); });
 }
 
@@ -86,8 +92,8 @@ void BuildTop(GameObject& root, ShipMenuView* view) {
 void BuildLeft(GameObject& root, ShipMenuView* view) {
   GameObject* left = Stretch("Left", root.transform);
   view->_leftGo = left;
-  engine::Button* menu =
-      MakeButton("BtnLeftMenu", left->transform, {kMargin, -170}, {140, 140}, "Menu", kHudButton, kTopLeft, kTopLeft);
+  engine::Button* menu = MakeButton("BtnLeftMenu", left->transform, {kMargin, -170}, {140, 140}, std::string(),
+                                    WithIcon(kHudButton, "hud_icon_left_menu"), kTopLeft, kTopLeft);
   OnClick(menu, view, [view] { view->PressButton_LeftMenu(); });
   RegisterTutorialTarget(menu->gameObject, "[tutorial-view] [button] Open Left Menu");
 
@@ -95,8 +101,10 @@ void BuildLeft(GameObject& root, ShipMenuView* view) {
   GameObject* group = Child("MenuGroup", left->transform, {kMargin, -340}, {260, 660}, kTopLeft, kTopLeft);
   view->_menuGroupGo = group;
   auto entry = [group, view](const char* name, int slot, const char* caption, void (ShipMenuView::*handler)()) {
+    // Each entry's icon is named after the button: "hud_icon_BtnRecipeShop".
+    const std::string icon = std::string("hud_icon_") + name;
     engine::Button* button = MakeButton(name, group->transform, {0.0f, -static_cast<float>(slot) * 112.0f}, {260, 100},
-                                        caption, kHudButton, kTopLeft, kTopLeft);
+                                        caption, WithIcon(kHudEntry, icon), kTopLeft, kTopLeft);
     OnClick(button, view, [view, handler] { (view->*handler)(); });
     return button;
   };
@@ -136,8 +144,8 @@ RightMenuItem* AddItem(GameObject* go) {
 void BuildRight(GameObject& root, ShipMenuView* view) {
   GameObject* right = Stretch("Right", root.transform);
   view->_rightGo = right;
-  engine::Button* menu = MakeButton("BtnRightMenu", right->transform, {-kMargin, -170}, {140, 140}, "More", kHudButton,
-                                    kTopRight, kTopRight);
+  engine::Button* menu = MakeButton("BtnRightMenu", right->transform, {-kMargin, -170}, {140, 140}, std::string(),
+                                    WithIcon(kHudButton, "hud_icon_right_menu"), kTopRight, kTopRight);
   OnClick(menu, view, [view] { view->PressButton_RightMenu(); });
   view->svRedDotSum = RedDot(menu->transform);
 
@@ -155,8 +163,9 @@ void BuildRight(GameObject& root, ShipMenuView* view) {
                                 {"ItemGachapon", "Gachapon", ViewId::None, AddItem<GachaponChecker>}};
   float top = -15.0f;
   for (const RightEntry& entry : entries) {
-    engine::Button* button =
-        MakeButton(entry.name, group->transform, {0, top}, {240, 110}, entry.caption, kHudButton, kTop, kTop);
+    const std::string icon = std::string("hud_icon_") + entry.name;
+    engine::Button* button = MakeButton(entry.name, group->transform, {0, top}, {240, 110}, entry.caption,
+                                        WithIcon(kHudEntry, icon), kTop, kTop);
     // The dot exists before the entry wakes, so its first check can set it.
     StateView* dot = RedDot(button->transform);
     RightMenuItem* item = entry.add(button->gameObject);
@@ -216,20 +225,21 @@ void BuildMaps(GameObject& root, ShipMenuView* view) {
   GameObject* map = Child("MapControls", root.transform, {-kMargin, 40}, {420, 130}, kBottomRight, kBottomRight);
   view->mapGo = map;
   engine::Button* recenter =
-      MakeButton("BtnReCenter", map->transform, {0, 0}, {200, 130}, "Ship", kHudButton, kRight, kRight);
+      MakeButton("BtnReCenter", map->transform, {0, 0}, {200, 130}, "Ship", WithIcon(kHudButton, "hud_icon_ship"), kRight, kRight);
   OnPress(recenter, view, [view](RectTransform* rect) { view->PressBtn_ReCenterMapToShip(rect); });
   engine::Button* refill =
-      MakeButton("BtnRefill", map->transform, {0, 0}, {200, 130}, "Refill", kHudButton, kLeft, kLeft);
+      MakeButton("BtnRefill", map->transform, {0, 0}, {200, 130}, "Refill", WithIcon(kHudButton, "hud_icon_refill"), kLeft, kLeft);
   OnClick(refill, view, [view] { view->OnPressRefillBtn(); });
   map->SetActive(false);
 
   GameObject* mini = Child("MiniMap", root.transform, {kMargin, 40}, {420, 130}, kBottomLeft, kBottomLeft);
   view->miniMapGo = mini;
   engine::Button* worldMap =
-      MakeButton("BtnWorldMap", mini->transform, {0, 0}, {200, 130}, "Map", kHudButton, kLeft, kLeft);
+      MakeButton("BtnWorldMap", mini->transform, {0, 0}, {200, 130}, "Map", WithIcon(kHudButton, "hud_icon_map"), kLeft, kLeft);
   OnPress(worldMap, view, [view](RectTransform* rect) { view->PressBtn_GoToWorldMap(rect); });
   engine::Button* back =
-      MakeButton("BtnBackToRestaurant", mini->transform, {0, 0}, {200, 130}, "Back", kHudButton, kRight, kRight);
+      MakeButton("BtnBackToRestaurant", mini->transform, {0, 0}, {200, 130}, "Back", WithIcon(kHudButton, "hud_icon_back"),
+                 kRight, kRight);
   OnPress(back, view, [view](RectTransform* rect) { view->Press_BackToRestaurant(rect); });
   mini->SetActive(false);
 }

@@ -268,7 +268,10 @@ void ShipMenuView::Press_BackToRestaurant(engine::RectTransform* rect) {
 
 void ShipMenuView::OnPressRefillBtn() {
   if (DataManager::cameraIsMovingToShipPosition) return;
-  if (DataManager* data = Data()) data->isShowingUI = true;
+  // The map opens the offer, whose view holds the map's taps while it is
+  // open and releases them when it closes; nothing is held for a press that
+  // opens nothing.
+  engine::Messenger::Broadcast(MapEvent::PressRefill);
 }
 
 void ShipMenuView::OnHideCannotGetConnectionView() {

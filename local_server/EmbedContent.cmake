@@ -1,7 +1,8 @@
 # Writes a C++ source holding the given data files as string literals.
 # Called at build time: cmake -DOUTPUT=file.cpp -DINPUTS=a.json|b.json -P EmbedContent.cmake
 # The local server's content by default; -DNAMESPACE=ns -DHEADER=path/File.h
-# -DSOURCE=content/folder/ embed another folder's files under the same names.
+# -DSOURCE=content/folder/ embed another folder's files under the same names;
+# -DBASE=dir names each file by its path below dir instead of its name.
 if(NOT DEFINED NAMESPACE)
   set(NAMESPACE localserver)
 endif()
@@ -17,7 +18,11 @@ foreach(_file IN LISTS _inputs)
   if(_file STREQUAL "")
     continue()
   endif()
-  get_filename_component(_name "${_file}" NAME)
+  if(DEFINED BASE)
+    file(RELATIVE_PATH _name "${BASE}" "${_file}")
+  else()
+    get_filename_component(_name "${_file}" NAME)
+  endif()
   file(READ "${_file}" _text)
   string(FIND "${_text}" ")kavra_embedded\"" _clash)
   if(NOT _clash EQUAL -1)

@@ -44,6 +44,11 @@ struct ServerSettings {
   std::int64_t outboxMaxLines = 1000;
   std::int64_t premiumTransactionSeconds = 3600;  // an unanswered purchase expires after this
   std::int64_t maxOpenPremiumTransactions = 20;   // per player; a new one drops the oldest open one
+
+  // The developer's commands (dev/level): off unless the program that runs
+  // the server is started with its developer setting; settings.json cannot
+  // turn them on.
+  bool developerCommands = false;
 };
 
 inline constexpr const char* kSettingsFileName = "settings.json";

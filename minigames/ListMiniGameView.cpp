@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/MessageBus.h"
+#include "engine/platform/Toast.h"
 #include "frame/Buttons/Button_.h"
 #include "frame/DDOL.h"
 #include "frame/Events.h"
@@ -32,9 +33,14 @@ void ListMiniGameView::Initialize(const ViewParams& params_) {
   APICaller* api = Api();
   if (api == nullptr) return;
   engine::Ref<ListMiniGameView> self(this);
-  api->ListAllMiniGame([self](std::vector<MiniGameData::ListMiniGame>) {
-    if (self && self->vListMinigames) self->vListMinigames->SetActive(true);
-  });
+  api->ListAllMiniGame(
+      [self](std::vector<MiniGameData::ListMiniGame>) {
+        if (self && self->vListMinigames) self->vListMinigames->SetActive(true);
+      },
+      // The list stays hidden; the player reads why and may open it again.
+      [](int, const std::string& message) {
+        engine::Toast::Show("The mini-games could not be loaded: " + message + " Close the list and open it again.");
+      });
 }
 
 void ListMiniGameView::OnClickCloseButton(engine::RectTransform* rect) {

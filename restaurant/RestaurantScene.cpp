@@ -9,7 +9,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -86,7 +85,7 @@ void BuildStyleItems(StyleManager& manager, Transform* parent, const RestaurantC
       const RestaurantContent::Box& box = wall ? room.wall : room.floor;
       const std::string name = std::string(roomName) + (wall ? " wall " : " floor ") + style;
       GameObject* go = Node(name, parent, box.center);
-      Sprite(go, name, box.size, kBack, wall ? kOrderWall : kOrderFloor, {0.8f, 0.8f, 0.8f, 1});
+      Sprite(go, name, box.size, kBack, wall ? kOrderWall : kOrderFloor);
       auto* item = go->AddComponent<StyleItem>();
       item->wallOrFloor = part;
       item->restaurantOrKitchen = place;
@@ -265,18 +264,7 @@ GameObject* MakeCustomer(Transform* parent, const RestaurantContent::CustomerTem
   // Built asleep: the customer wakes when it is first taken from its pool.
   root->SetActive(false);
   auto* customer = root->AddComponent<NormalCustomer>();
-  auto* agent = root->AddComponent<engine::NavMeshAgent>();
-  agent->height = all.agentHeight;
-  agent->radius = all.agentRadius;
-  agent->acceleration = all.agentAcceleration;
-  agent->angularSpeed = all.agentAngularSpeed;
-  agent->stoppingDistance = all.agentStoppingDistance;
-  customer->agent = agent;
-  auto* body = root->AddComponent<engine::Rigidbody2D>();
-  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
-  auto* trigger = root->AddComponent<engine::CircleCollider2D>();
-  trigger->isTrigger = true;
-  trigger->radius = all.triggerRadius;
+  customer->agent = sceneparts::CustomerBody(root, all, all.triggerRadius);
 
   GameObject* anim = LocalNode("Anim", root->transform, {});
   customer->animationContainer = anim->transform;

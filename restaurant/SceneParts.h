@@ -10,8 +10,13 @@ namespace engine {
 class Button;
 class Canvas;
 class GameObject;
+class NavMeshAgent;
 class SpriteRenderer;
 }  // namespace engine
+
+namespace RestaurantContent {
+struct Customers;
+}
 
 namespace sceneparts {
 
@@ -28,5 +33,11 @@ engine::Canvas* WorldCanvas(engine::GameObject* go, int sortingOrder);
 
 // An invisible button over the whole of area's rectangle.
 engine::Button* ClearButton(engine::GameObject* area);
+
+// The body every customer walks in, normal or special: a navigation agent of
+// the customers' walk settings, a kinematic body and a trigger circle of
+// triggerRadius on root. The agent is returned.
+engine::NavMeshAgent* CustomerBody(engine::GameObject* root, const RestaurantContent::Customers& walk,
+                                   float triggerRadius);
 
 }  // namespace sceneparts

@@ -12,28 +12,37 @@
 //
 //   HTTP 200 and envelope code 200    the success callback with the data
 //   HTTP 401 or envelope code 401     the unauthenticated view (60000), no callback
-//   time-out (also connecting)        onError(0, "Request timed out!"), then the no-internet view (60004)
-//   transport error                   onError(0, "Request error: <curl's text>")
+//   time-out (also connecting)        onError(0, MESSAGE_NO_CONNECTION), then the no-internet view (60004)
+//   transport error                   onError(0, MESSAGE_NO_CONNECTION), then the no-internet view;
+//                                     curl's text goes to the log
+//   an answer past the size limit     onError(0, "The server's answer is too large.")
 //   aborted                           onError(0, "Request aborted!")
 //   an answer that cannot be read     onError(HTTP status, "The server's answer could not be read.")
 //   anything else                     onError(HTTP status, the server's message)
-//   no network at send time           the no-internet view (60004); nothing is sent, no callback
+//   not sent (no network at send      the no-internet view (60004) when there is no network; nothing
+//   time, or refused by the client)   is sent, and onError(0, MESSAGE_NO_CONNECTION) runs on the next
+//                                     frame, never inside the call that asked
+//
+// So every request ends exactly once: its success, its error (code 0 when
+// the server never answered, CODE_NO_ANSWER), or the unauthenticated view.
+// The player reads MESSAGE_NO_CONNECTION for every connection that failed;
+// the log says why.
 //
 // The envelope's code and message decide; its data is read only for a
 // success, so a refusal whose data has another shape than the operation's
 // record still ends as that refusal (an accepted answer whose data cannot
 // be read is an answer that cannot be read).
 //
-// An awaited request always completes: where the callback style runs no
-// callback (no network, 401), its task ends with a failure response, (0,
-// "No internet connection!") and (401, the server's message or
-// "Unauthenticated.").
+// An awaited request always completes: not sent, its task ends at once with
+// (0, MESSAGE_NO_CONNECTION); where the callback style runs no callback
+// (401), with (401, the server's message or "Unauthenticated.").
 //
 // Answers are logged with their secrets masked (server/Api/LogMask.h);
 // request headers and bodies are never logged.
 //
 // The endpoint operations are grouped by family in server/Api/*Calls.cpp.
 // Main thread only: the HTTP client completes requests inside a frame.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -118,11 +127,14 @@ class APICaller : public engine::Component {
   // Age in milliseconds beyond which the sweep drops an in-flight entry.
   static constexpr std::int64_t THRESHOLD_OBSOLETE_REQUEST = 10000;
 
-  static constexpr const char* MESSAGE_TIMED_OUT = "Request timed out!";
-  static constexpr const char* MESSAGE_ERROR_PREFIX = "Request error: ";
+  // The code of an error when no answer came from the server.
+  static constexpr int CODE_NO_ANSWER = 0;
+  // What the player reads when a request could not reach the server: not
+  // sent, a failed connection, a time-out.
+  static constexpr const char* MESSAGE_NO_CONNECTION =
+      "Can't reach the game server. Check your connection and try again.";
   static constexpr const char* MESSAGE_ABORTED = "Request aborted!";
   static constexpr const char* MESSAGE_UNREADABLE = "The server's answer could not be read.";
-  static constexpr const char* MESSAGE_NO_INTERNET = "No internet connection!";
   static constexpr const char* MESSAGE_UNAUTHENTICATED = "Unauthenticated.";
 
   // URL fragments whose answers are processed but not logged.
@@ -148,8 +160,9 @@ class APICaller : public engine::Component {
 
   // Sends the request; its answer reaches onSuccess with the data or onError
   // with (code, message). With neither callback the answer is not processed.
+  // False when it was not sent: onError then runs on the next frame.
   template <class T>
-  void SendRequest(const Request& request, OnSuccess<T> onSuccess, OnError onError);
+  bool SendRequest(const Request& request, OnSuccess<T> onSuccess, OnError onError);
   // Sends the request; the task always completes (see the top of this file).
   template <class T>
   engine::Task<ApiResponse<T>> SendRequestAsync(const Request& request);
@@ -165,7 +178,8 @@ class APICaller : public engine::Component {
   static void OnErrorResponse(int code, const std::string& message);
 
   // Sets the headers and sends, keeping the in-flight list; without network
-  // shows the no-internet view instead. False when nothing was sent.
+  // shows the no-internet view instead. False when nothing was sent (the
+  // caller's failure path is the caller's to run, see SendRequest).
   bool SetHeadersAndTokenAndSend(const Request& request);
   void SetHeaders(engine::HttpRequest& request) const;
 
@@ -210,6 +224,10 @@ class APICaller : public engine::Component {
 
   void GetConfigs(Action success, OnError error);
   void GetProfile_All(Action success, Action error);
+  // The same, the error hearing the code and the message (CODE_NO_ANSWER when
+  // the server never answered).
+  void GetProfile_All(Action success, OnError error);
+  void GetProfile_All(Action success, std::nullptr_t);
   void GetProfile_Core(bool isLevelUp, Action OnSuccess);
   void GetProfile_Minimum(Action OnSuccess);
   void GetProfile_UpdateCurrency(Action onSuccess);
@@ -227,6 +245,10 @@ class APICaller : public engine::Component {
   // ---- tutorial records
 
   void UpdateIntroPlayed(const std::string& introName, Action success);
+  // The developer's level keys: sets the level on a server that takes
+  // developer commands (the embedded one with the developer setting). A
+  // refusal reaches `error` and writes an info line, no error line.
+  void SetDeveloperLevel(int level, Action success, OnError error);
   void SaveTutorial_Lv2_MiniGame();
   void SaveTutorial_Lv3_Harvest();
   void SaveTutorial_Lv3_UnlockRecipe();
@@ -322,8 +344,10 @@ class APICaller : public engine::Component {
   void SaveIslandsVisiting(Map::IslandId islandID, Action success = nullptr, OnError error = nullptr);
   // is_tutorial is "1" while the Fish Race tutorial (30005) runs, read when
   // the request is built. On success the staff bear forgets its harvest
-  // reminder and counts one harvest or purchase, then OnSuccess.
-  void HarvestAtIsland(Map::IslandId islandID, Action OnSuccess, OnError error = nullptr);
+  // reminder and counts one harvest or purchase, then OnSuccess with what
+  // the server granted.
+  void HarvestAtIsland(Map::IslandId islandID, OnSuccess<std::vector<IngredientGotFromHarvest>> OnSuccess,
+                       OnError error = nullptr);
   // Ends a harvest cooldown, paid by an ad (watchAd), shells (useShell) or
   // else pearls; the server charges.
   void RefreshHarvest(Map::IslandId islandID, bool watchAd, bool useShell, Action success, OnError error = nullptr);
@@ -359,9 +383,10 @@ class APICaller : public engine::Component {
   // currency refresh.
   void ClaimMoreFreePearlsAtPremiumShop(Action success = nullptr, OnError error = nullptr);
   // The first of a purchase's two calls. Broadcasts "PremiumShopBuyProcess"
-  // with the package id as soon as the request is handed on; the answer
-  // becomes DataManager::transactionData, then success. A failure
-  // broadcasts "PremiumShopBuyError" and leaves transactionData alone.
+  // with the package id as soon as the request is sent (never for one that
+  // was not); the answer becomes DataManager::transactionData, then
+  // success. A failure broadcasts "PremiumShopBuyError" and leaves
+  // transactionData alone.
   void IAP_CreateTransaction(int premiumShopPackageID, Action success);
   // The second call, for the transaction in DataManager::transactionData;
   // currency is "pearl", "shell" or "free", and iapProductId goes out only
@@ -393,7 +418,7 @@ class APICaller : public engine::Component {
   // Ids: 1 Prep Rumble, 2 Fish Race, 3 Vedovere Zizozi. Operations that take
   // an error callback run it after the default error handler, except where
   // noted.
-  void ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success);
+  void ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success, OnError error = nullptr);
   void GetListLevel(int gameId, OnSuccess<MiniGameData::GameLevelData> success, OnError error);
   // type is a PlayMiniGameType text; fishId -1 sends no fish (only Fish Race races one).
   // level (when not 0) names the level the round is played for, by its
@@ -467,6 +492,9 @@ class APICaller : public engine::Component {
   Verdict Judge(long httpStatus, bool readable, int envelopeCode);
   ::DataManager* Data() const;
   bool IsExcludedFromLog(std::string_view url) const;
+  // The failure of a request that was not sent, on the next frame (real
+  // time: the no-internet view pauses the game).
+  void FailNotSent(OnError onError);
   // One frame at a time until done() holds, then then(). The waiting
   // routines above go through it because a coroutine that is a template
   // does not build with the sanitizers on this platform's clang.
@@ -543,26 +571,29 @@ void APICaller::ProcessData(engine::HttpRequest& request, const OnError& onError
 }
 
 template <class T>
-void APICaller::SendRequest(const Request& request, OnSuccess<T> onSuccess, OnError onError) {
-  if (!request) return;
+bool APICaller::SendRequest(const Request& request, OnSuccess<T> onSuccess, OnError onError) {
+  if (!request) return false;
   if (onSuccess || onError) {
     engine::Ref<APICaller> self(this);
-    request->SetOnComplete([self, onSuccess = std::move(onSuccess), onError = std::move(onError)](
-                               engine::HttpRequest& ended) {
+    request->SetOnComplete([self, onSuccess = std::move(onSuccess), onError](engine::HttpRequest& ended) {
       if (!self) return;  // the service object is gone: nothing left to tell
       self->ProcessData<T>(ended, onError, [&onSuccess](int, const std::string&, T& data) {
         if (onSuccess) onSuccess(std::move(data));
       });
     });
   }
-  SetHeadersAndTokenAndSend(request);
+  if (SetHeadersAndTokenAndSend(request)) return true;
+  // Not sent: its completion never runs, the failure path does.
+  request->SetOnComplete(nullptr);
+  FailNotSent(std::move(onError));
+  return false;
 }
 
 template <class T>
 engine::Task<APICaller::ApiResponse<T>> APICaller::SendRequestAsync(const Request& request) {
   engine::TaskCompletionSource<ApiResponse<T>> source;
   if (!request) {
-    source.SetResult(ApiResponse<T>(0, std::string(MESSAGE_ERROR_PREFIX) + "no request"));
+    source.SetResult(ApiResponse<T>(CODE_NO_ANSWER, MESSAGE_NO_CONNECTION));
     return source.task();
   }
   engine::Ref<APICaller> self(this);
@@ -579,7 +610,10 @@ engine::Task<APICaller::ApiResponse<T>> APICaller::SendRequestAsync(const Reques
         },
         fail);
   });
-  if (!SetHeadersAndTokenAndSend(request)) source.SetResult(ApiResponse<T>(0, MESSAGE_NO_INTERNET));
+  if (!SetHeadersAndTokenAndSend(request)) {
+    request->SetOnComplete(nullptr);
+    source.SetResult(ApiResponse<T>(CODE_NO_ANSWER, MESSAGE_NO_CONNECTION));
+  }
   return source.task();
 }
 

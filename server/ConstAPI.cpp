@@ -30,6 +30,7 @@ constexpr ConstAPI::Endpoint kEndpoints[] = {
     {V::Patch, "me/used-skip-ad-ticket", "UsedSkipAdTicket"},
     {V::Patch, "v2/me/tutorial", "UpdateTutorialsPlayed"},
     {V::Patch, "v2/me/tutorial/reward", "ClaimTutorialReward"},
+    {V::Patch, "dev/level", "DeveloperLevel"},
     {V::Get, "configs", "GetConfigs"},
     // Serving and restaurant rewards.
     {V::Patch, "shop/{recipeId}/prep-serve", "Api_PreServe(selectedRecipeId)"},
@@ -168,6 +169,7 @@ std::string ConstAPI::Statistic() { return Full("me/statistic"); }
 std::string ConstAPI::UsedSkipAdTicket() { return Full("me/used-skip-ad-ticket"); }
 std::string ConstAPI::UpdateTutorialsPlayed() { return Full("v2/me/tutorial"); }
 std::string ConstAPI::ClaimTutorialReward() { return Full("v2/me/tutorial/reward"); }
+std::string ConstAPI::DeveloperLevel() { return Full("dev/level"); }
 std::string ConstAPI::GetConfigs() { return Full("configs"); }
 
 // Serving and restaurant rewards.

@@ -50,6 +50,8 @@ class ConstAPI {
   static std::string UsedSkipAdTicket();
   static std::string UpdateTutorialsPlayed();
   static std::string ClaimTutorialReward();
+  // The developer's level keys (a server with developer commands only).
+  static std::string DeveloperLevel();
   static std::string GetConfigs();
 
   // Serving and restaurant rewards.

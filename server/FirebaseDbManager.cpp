@@ -127,6 +127,10 @@ void FirebaseDbManager::FetchUserStats() {
       const auto stats = snapshot.ConvertTo<Listener::UserFS>();
       ::DataManager* dm = self->Data_();
       if (dm == nullptr) return;
+      // The experience so far is a baseline too: the level view shows it, and
+      // what the level needs, before the first change arrives.
+      dm->currentXp = stats.current_xp;
+      dm->xpToUpLevel = stats.xp_to_up_level;
       if (stats.last_unlocked_islands) {
         std::vector<Listener::UnlockIsland> islands;
         for (const auto& island : *stats.last_unlocked_islands) islands.emplace_back(island.id, island.name, island.message);

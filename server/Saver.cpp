@@ -69,7 +69,10 @@ int Saver::DayOfYear(std::chrono::local_days day) {
 
 std::string Saver::GetSuffix(Suffix suffix, bool shouldAddDay, std::chrono::local_days today) {
   std::string text;
-  if (shouldAddDay) text = std::to_string(DayOfYear(today)) + "_";
+  if (shouldAddDay) {
+    const std::chrono::year_month_day date{today};
+    text = std::to_string(static_cast<int>(date.year())) + "_" + std::to_string(DayOfYear(today)) + "_";
+  }
   if (auto it = MAP_SUFFIX.find(suffix); it != MAP_SUFFIX.end()) text += it->second;
   return text;
 }
@@ -98,6 +101,16 @@ void Saver::Delete_PlayerPref(std::string_view key) {
 }
 
 void Saver::DeleteAll() { PlayerPrefs::DeleteAll(); }
+
+void Saver::DeleteAllButVolumes() {
+  const bool hasBgm = PlayerPrefs::HasKey(VolumeBGM);
+  const bool hasSfx = PlayerPrefs::HasKey(VolumeSfx);
+  const float bgm = LoadVol_BGM();
+  const float sfx = LoadVol_SFX();
+  PlayerPrefs::DeleteAll();
+  if (hasBgm) PlayerPrefs::SetFloat(VolumeBGM, bgm);
+  if (hasSfx) PlayerPrefs::SetFloat(VolumeSfx, sfx);
+}
 
 // ---------------------------------------------------------------- volumes
 

@@ -68,8 +68,9 @@ class Saver {
   // The user id; then "_" and id unless id is -1; then "_" and suffix unless
   // it is empty: 1234_27_Suffix_customer_intro_comic, 1234_StartLevel, 1234_5.
   static std::string GenerateKey(int id, std::string_view suffix);
-  // The suffix's text, preceded by the local day of the year (1 to 366) and
-  // "_" when shouldAddDay: 34_Suffix_staffbear_dialog on 3 February.
+  // The suffix's text, preceded by the local year, "_", the day of the year
+  // (1 to 366) and "_" when shouldAddDay: 2025_34_Suffix_staffbear_dialog on
+  // 3 February 2025, so a day's flag does not stand for that day a year on.
   static std::string GetSuffix(Suffix suffix, bool shouldAddDay);
   static std::string GetSuffix(Suffix suffix, bool shouldAddDay, std::chrono::local_days today);
   static int DayOfYear(std::chrono::local_days day);
@@ -84,6 +85,9 @@ class Saver {
 
   // Wipes the whole local key-value store (the protected store is untouched).
   static void DeleteAll();
+  // The same wipe, but the two volumes stay as the player set them: they are
+  // this device's settings, not the account's.
+  static void DeleteAllButVolumes();
 
   // ---- volumes
   static void SaveVol_BGM(float vol);

@@ -263,7 +263,9 @@ void CategoryFilter::InitAfterShowingDetail(int tabIndex) {
 
 engine::Routine CategoryFilter::SetDefaultAtFurnitureClose() {
   co_await engine::WaitForSeconds{0.3f};
-  OnChangeCategory(0);
+  // The first tab's look only: the closed shop plays no click and takes no
+  // busy flag; the next opening loads the tab.
+  InitAfterShowingDetail(0);
 }
 
 // ---------------------------------------------------------------- grid cell
@@ -541,7 +543,9 @@ void FurnitureShopView::OnStartShowing() {
 
 void FurnitureShopView::OnEndHiding() {
   isActiveWallPaper = false;
-  if (cateFilter) resetRoutine_ = StartCoroutine(cateFilter->SetDefaultAtFurnitureClose());
+  // The view is inactive now: the reset runs with the view's life, not with its activity.
+  resetRoutine_.Stop();
+  if (cateFilter) resetRoutine_ = engine::Routines::Run(cateFilter->SetDefaultAtFurnitureClose(), this);
   if (_viewCg) _viewCg->alpha = 0;
 }
 

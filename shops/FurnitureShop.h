@@ -288,6 +288,11 @@ class StyleComponentInLeftSide : public engine::Component {
 class RFurnitureDetail : public ShopPanel {
  public:
   static constexpr float HideAfterPurchase = 1.5f;
+  // The attribute rows in the panel: from its top, one a pitch below the
+  // other (the panel is 70 + 100 per row high).
+  static constexpr float AttributeRowHeight = 90;
+  static constexpr float AttributeRowTop = 40;
+  static constexpr float AttributeRowPitch = 100;
   engine::Ref<FurnitureShopView> view;
   engine::Ref<engine::Image> _furnitureImage;
   engine::Ref<engine::Text> _nameText, _descriptionText, _priceText, upgradeOrUnlockTxt, lockTxtInStyle;

@@ -166,7 +166,9 @@ void RFurnitureDetail::ShowAttribute_Items() {
   const auto& next = detail->attributes.nextAttributes;
   const std::size_t n = current.size();
   if (attributePanel && n >= 1 && n <= 3) {
-    attributePanel->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, 70.0f + 100.0f * static_cast<float>(n));
+    attributePanel->SetSizeWithCurrentAnchors(engine::RectAxis::Vertical,
+                                              2 * AttributeRowTop - (AttributeRowPitch - AttributeRowHeight) +
+                                                  AttributeRowPitch * static_cast<float>(n));
   }
   for (std::size_t i = 0; i < n; ++i) {
     FurnitureAttributeCellView* row = nullptr;
@@ -179,6 +181,9 @@ void RFurnitureDetail::ShowAttribute_Items() {
       row = go != nullptr ? go->GetComponent<FurnitureAttributeCellView>() : nullptr;
     }
     if (row == nullptr) break;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(row->transform)) {
+      rect->SetAnchoredPosition({0, -AttributeRowTop - AttributeRowPitch * static_cast<float>(i)});
+    }
     spawnedObjects.emplace_back(row);
     const auto& a = current[i];
     float nextValue = a.value;

@@ -52,14 +52,16 @@ engine::CanvasGroup* Panel(GameObject* go) {
   return cg;
 }
 
-FurnitureAttributeCellView* AttributeRow(engine::Transform* parent, Vector2 at) {
-  GameObject* go = Child("AttributeRow", parent, at, {560, 90});
+// A row: the description on the left, then the value now and, apart from
+// it, the change at the next star.
+FurnitureAttributeCellView* AttributeRow(engine::Transform* parent, Vector2 at, Vector2 anchor = kCentre) {
+  GameObject* go = Child("AttributeRow", parent, at, {560, RFurnitureDetail::AttributeRowHeight}, anchor, anchor);
   AddPicture(go, "list_background", false);
   auto* row = go->AddComponent<FurnitureAttributeCellView>();
-  row->descriptionTxt = Label("Description", go->transform, {-90, 0}, {360, 80}, 30);
+  row->descriptionTxt = Label("Description", go->transform, {-105, 0}, {330, 80}, 28);
   row->descriptionTxt->SetWordWrap(true);
-  row->currentTxt = Label("Current", go->transform, {150, 0}, {110, 80}, 34);
-  row->nextTxt = Label("Next", go->transform, {230, 0}, {90, 80}, 34, {}, {.color = engine::Color{0.4f, 1, 0.4f, 1}});
+  row->currentTxt = Label("Current", go->transform, {120, 0}, {110, 80}, 34);
+  row->nextTxt = Label("Next", go->transform, {232, 0}, {96, 80}, 34, {}, {.color = engine::Color{0.4f, 1, 0.4f, 1}});
   return row;
 }
 
@@ -218,9 +220,9 @@ void BuildDetail(GameObject& root, FurnitureShopView* view) {
   AddPicture(attributes, "list_background", false);
   detail->attributePanel = RectOf(attributes);
   detail->parentOfAttributeCells = attributes->transform;
+  // Rows hang from the panel's top; the detail puts each in its place.
   detail->attributeTemplate = [](engine::Transform* parent) -> GameObject* {
-    const int index = static_cast<int>(parent->childCount());
-    return AttributeRow(parent, {0, 85.0f - 100.0f * static_cast<float>(index)})->gameObject;
+    return AttributeRow(parent, {0, 0}, kTop)->gameObject;
   };
   engine::Button* buy = MakeButton("BtnBuyOrUpgrade", upgrade->transform, {0, -250}, {460, 130}, "", kButton);
   detail->buyOrUpgradeButton = buy;

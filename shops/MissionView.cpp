@@ -18,8 +18,6 @@ using Utilities::Formatter;
 
 namespace {
 
-constexpr const char* kPollKey = "MissionViewPoll";
-
 std::string Short(int value) { return Formatter::ShortenNumber(static_cast<float>(value)); }
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
@@ -83,26 +81,29 @@ void MissionView::Initialize(const ViewParams& params) {
 
 void MissionView::OnEnable() {
   // A failed reading does not stop the next ones; only hiding the view does.
-  InvokeRepeating(kPollKey, [this] { GetDataByApi(); }, kInterval, kInterval);
+  InvokeRepeating(PollKey, [this] { GetDataByApi(); }, kInterval, kInterval);
 }
 
-void MissionView::OnDisable() { CancelInvoke(kPollKey); }
+void MissionView::OnDisable() { CancelInvoke(PollKey); }
 
 void MissionView::GetDataByApi() {
   APICaller* api = Api();
   if (api == nullptr) return;
   engine::Ref<MissionView> self(this);
+  const int reading = ++_readings;
   api->GetTaskData(
-      [self](GameData::TaskData data) {
+      [self, reading](GameData::TaskData data) {
         if (!self) return;
+        self->ListRead(true, reading);
         self->_viewData.dailys = data.MapDataView();
         if (self->_btnTaskReddot) self->_btnTaskReddot->SetState(AnyClaimable(self->_viewData.dailys));
         self->Refresh();
       },
       nullptr);
   api->GetAchievementData(
-      [self](GameData::TaskData data) {
+      [self, reading](GameData::TaskData data) {
         if (!self) return;
+        self->ListRead(false, reading);
         self->_viewData.achievements = data.MapDataView();
         if (self->_btnAchivementReddot) {
           self->_btnAchivementReddot->SetState(AnyClaimable(self->_viewData.achievements));
@@ -148,19 +149,34 @@ void MissionView::Refresh() {
       if (self) self->OnItemClick(id);
     };
     row->Init(list[i]);
+    if (Claiming(isTaskView(), list[i].taskId) && row->_btnMain) row->_btnMain->SetInteractable(false);
   }
+}
+
+void MissionView::ListRead(bool tasks, int reading) {
+  std::erase_if(_claiming, [tasks, reading](const auto& entry) {
+    return entry.first.first == tasks && entry.second <= reading;
+  });
 }
 
 void MissionView::OnItemClick(int taskId) {
   APICaller* api = Api();
-  if (api == nullptr) return;
+  const bool tasks = isTaskView();
+  if (api == nullptr || Claiming(tasks, taskId)) return;
+  _claiming[{tasks, taskId}] = kInFlight;
   engine::Ref<MissionView> self(this);
+  // Answered, the row waits for the lists the answer reads again.
+  const auto answered = [self, tasks, taskId] {
+    if (self) self->_claiming[{tasks, taskId}] = self->_readings + 1;
+  };
   api->ClaimTaskReward(
-      isTaskView(), taskId,
-      [self](std::vector<GameData::Reward> rewards) {
+      tasks, taskId,
+      [self, answered](std::vector<GameData::Reward> rewards) {
+        answered();
         if (self) self->ClaimTaskRewardCallBack(rewards);
       },
-      [self](int, const std::string& message) {
+      [self, answered](int, const std::string& message) {
+        answered();
         engine::Toast::Show(message.empty() ? std::string("The reward could not be claimed.") : message);
         if (self) self->GetDataByApi();
       });

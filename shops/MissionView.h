@@ -12,6 +12,9 @@
 // 2 received. Only a claimable row's button can be pressed.
 #include <functional>
 #include <string>
+#include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -51,6 +54,8 @@ class MissionView : public Utilities::UI_Manager_System::BaseView {
   };
   static constexpr const char* RowPrefab = "MissionRow";
   static constexpr float kInterval = 1.5f;
+  // The key of the repeating reading of both lists, every kInterval seconds while shown.
+  static constexpr const char* PollKey = "MissionViewPoll";
 
   engine::Ref<engine::Text> _tmpTitle;
   engine::Ref<engine::Transform> _trContent;
@@ -81,6 +86,16 @@ class MissionView : public Utilities::UI_Manager_System::BaseView {
   static bool AnyClaimable(const std::vector<MissionItemViewData>& rows);
 
  private:
+  // A row whose claim is on its way takes no taps, and none either until a
+  // list read after the claim's answer has come (an older reading still says
+  // claimable): the row's list and id, to the first reading that counts
+  // (kInFlight while the claim is unanswered).
+  static constexpr int kInFlight = std::numeric_limits<int>::max();
+  std::map<std::pair<bool, int>, int> _claiming;
+  int _readings = 0;  // the lists' readings started so far
+  bool Claiming(bool tasks, int taskId) const { return _claiming.count({tasks, taskId}) != 0; }
+  void ListRead(bool tasks, int reading);
+
   std::vector<engine::Ref<MissionItemView>> _items;
   MissionViewData _viewData;
 };

@@ -50,8 +50,10 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
-Utilities::LocalDateTime Now() {
-  return PremiumShopCellView::localNow ? PremiumShopCellView::localNow() : Utilities::TimeUtils::LocalNow();
+// The server counts its limits by the UTC day, week (from Monday) and month,
+// so the countdowns run to the ends of those, wherever the device is.
+Utilities::LocalDateTime UtcNow() {
+  return Utilities::LocalDateTime{Utilities::TimeUtils::GetNowTimeInUtc().time_since_epoch()};
 }
 
 }  // namespace
@@ -183,6 +185,12 @@ void PremiumShopCellView::SetData(const Item& item) {
   if (item.is_free == 1) {
     SetText(priceTxt, claimed ? "More" : "Claim");
     SetActive(redDot, !claimed);
+    if (item.id == kFreePearls) {
+      // Claimed today, the daily pearls still offer "More" (pearls for an ad)
+      // at every opening rather than a countdown.
+      UpdateStateByType(item.GetLimitItemType(), false);
+      return;
+    }
   } else if (item.cateID == static_cast<int>(Cate::MiniGameTicket)) {
     ShowTwoButtons();
     SetText(priceTxt, fmt::format("{}{}", pricePearl, kPearlSprite));
@@ -224,7 +232,7 @@ void PremiumShopCellView::UpdateStateByType(LimitType kind, bool cooling) {
 
 void PremiumShopCellView::CooldownByType(LimitType kind) {
   using Utilities::DateTimeExtensions;
-  const Utilities::LocalDateTime now = Now();
+  const Utilities::LocalDateTime now = UtcNow();
   switch (kind) {
     case LimitType::Daily: _timeCoolDown = DateTimeExtensions::SecondsLeftNextDayFrom(now); break;
     case LimitType::Weekly: _timeCoolDown = DateTimeExtensions::SecondsLeftNextWeeklyFrom(now); break;

@@ -80,9 +80,6 @@ class PremiumShopCellView : public engine::Component {
   using Item = GameData::PremiumShopItem;
   using LimitType = Item::SHOP_LIMIT_ITEM_TYPE;
 
-  // The device's local time; tests set their own clock.
-  static inline std::function<Utilities::LocalDateTime()> localNow;
-
   engine::Ref<PremiumShopView> premiumShopView;
   PurchasePackage purchasePackage;
   engine::Ref<engine::Text> labelTxt, descTxt, priceTxt, price2Txt;

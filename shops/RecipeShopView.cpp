@@ -149,6 +149,7 @@ void ShopView::Awake() {
 
 void ShopView::Initialize(const ViewParams& params_) {
   BaseView::Initialize(params_);
+  closeRoutine_.Stop();
   HideAllPanels();
   if (shopWindowController) shopWindowController->Hide();
   if (cateFilter) cateFilter->InitFilter();
@@ -169,7 +170,9 @@ void ShopView::OnEndHiding() {
   BaseView::OnEndHiding();
   ClearDataWhenClose();
   DataManager::Reset_ShowingUI();
-  if (subCateFilter) closeRoutine_ = StartCoroutine(subCateFilter->SetDefaultAtShopClose());
+  // The view is inactive now: the reset runs with the view's life, not with its activity.
+  closeRoutine_.Stop();
+  if (subCateFilter) closeRoutine_ = engine::Routines::Run(subCateFilter->SetDefaultAtShopClose(), this);
 }
 
 void ShopView::OnPressCloseViewBtn(engine::RectTransform* rect) {

@@ -7,6 +7,7 @@
 #include "entry/FlowController.h"
 #include "frame/Services.h"
 #include "server/APICaller.h"
+#include "signin/LoginSignUpView.h"
 
 namespace apple = engine::signin::apple;
 
@@ -26,6 +27,7 @@ void ByApple::DoAppleSignInChecking() {
   if (!_appleAuthManager) {
     engine::Log::Warning("Sign in with Apple is not supported on this device");
     UnlockCanvasGroupInteract();
+    LoginSignUpView::TellPlayer(this, MessageUnsupported);
     return;
   }
   const std::string saved = Load_AppleUserIdSaved();
@@ -65,6 +67,7 @@ void ByApple::TheFirstTimeLogin() {
         if (credential.kind != apple::CredentialKind::AppleId) {
           // Nothing to sign in with; the button is usable again.
           self->UnlockCanvasGroupInteract();
+          LoginSignUpView::TellPlayer(self.get(), MessageFailed);
           return;
         }
         StoreAppleUserID(credential.user);
@@ -73,7 +76,11 @@ void ByApple::TheFirstTimeLogin() {
       [self](const apple::Error& error) {
         engine::Log::Info(fmt::format("TheFirstTimeLogin() by Apple error: authorizationErrorCode: {0}",
                                       error.GetAuthorizationErrorCode()));
-        if (self) self->UnlockCanvasGroupInteract();
+        if (!self) return;
+        self->UnlockCanvasGroupInteract();
+        LoginSignUpView::TellPlayer(self.get(), error.code == apple::AuthorizationErrorCode::Canceled
+                                                    ? MessageCancelled
+                                                    : MessageFailed);
       });
 }
 
@@ -106,9 +113,11 @@ void ByApple::Login(const std::string& id, const std::string& identityToken) {
   }
   engine::Ref<ByApple> self(this);
   api->LoginBySocialAccount(id, ProviderName, identityToken, FlowController::StartGame,
-                            [self](int, const std::string&) {
-                              // Refused or failed: the player may try again.
-                              if (self) self->UnlockCanvasGroupInteract();
+                            [self](int, const std::string& message) {
+                              // Refused or failed: the player reads why and may try again.
+                              if (!self) return;
+                              self->UnlockCanvasGroupInteract();
+                              LoginSignUpView::TellPlayer(self.get(), message);
                             });
 }
 

@@ -18,6 +18,10 @@ class ByApple : public engine::Component {
   static constexpr const char* AppleUserIdKey = "AppleUserId";
   // The provider name the server knows Apple sign-ins by.
   static constexpr const char* ProviderName = "apple";
+  // What the sign-in choice says when Apple's sheet did not sign the player in.
+  static constexpr const char* MessageCancelled = "Sign in with Apple was cancelled.";
+  static constexpr const char* MessageFailed = "Sign in with Apple did not work. Please try again.";
+  static constexpr const char* MessageUnsupported = "Sign in with Apple is not available on this device.";
 
   engine::Ref<engine::CanvasGroup> canvasGroup;  // the Apple button's interaction group
 

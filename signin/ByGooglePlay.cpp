@@ -8,6 +8,7 @@
 #include "entry/FlowController.h"
 #include "frame/Services.h"
 #include "server/APICaller.h"
+#include "signin/LoginSignUpView.h"
 
 namespace playgames = engine::signin::playgames;
 using playgames::PlayGamesPlatform;
@@ -52,6 +53,7 @@ void ByGooglePlay::ProcessAuthentication(SignInStatus status) {
     return;
   }
   engine::Log::Info(fmt::format("Play Games sign-in ended with status {0}", playgames::ToString(status)));
+  LoginSignUpView::TellPlayer(this, status == SignInStatus::Canceled ? MessageCancelled : MessageFailed);
 }
 
 void ByGooglePlay::SignInAsPlayer() {
@@ -68,9 +70,10 @@ void ByGooglePlay::SignInAsPlayer() {
     if (code.empty()) {
       self->Error = NoAuthorizationCode;
       engine::Log::Warning(NoAuthorizationCode);
+      LoginSignUpView::TellPlayer(self.get(), MessageFailed);
       return;
     }
-    ReceivedFGoogleID_CallLoginApi(id, code);
+    ReceivedFGoogleID_CallLoginApi(id, code, self.get());
   });
 }
 
@@ -79,10 +82,14 @@ void ByGooglePlay::StoreGooglePlayUserID(const std::string& id) {
   engine::PlayerPrefs::Save();
 }
 
-void ByGooglePlay::ReceivedFGoogleID_CallLoginApi(const std::string& id, const std::string& serverAuthCode) {
+void ByGooglePlay::ReceivedFGoogleID_CallLoginApi(const std::string& id, const std::string& serverAuthCode,
+                                                  const engine::Component* on) {
+  engine::Ref<const engine::Component> where(on);
   if (APICaller* api = Api()) {
     api->LoginBySocialAccount(id, ProviderName, serverAuthCode, FlowController::StartGame,
-                              [](int, const std::string&) {});
+                              [where](int, const std::string& message) {
+                                if (where) LoginSignUpView::TellPlayer(where.get(), message);
+                              });
   }
 }
 

@@ -18,6 +18,9 @@ class ByGooglePlay : public engine::Component {
   static constexpr const char* ProviderName = "apple";
   static constexpr const char* NoPlayGamesMessage = "You need to install Google Play app to login";
   static constexpr const char* NoAuthorizationCode = "Failed to retrieve Google play games authorization code";
+  // What the sign-in choice says when Play Games did not sign the player in.
+  static constexpr const char* MessageCancelled = "Sign in with Google Play was cancelled.";
+  static constexpr const char* MessageFailed = "Sign in with Google Play did not work. Please try again.";
 
   std::string Token;  // the last server authorization code received
   std::string Error;  // the last failure text
@@ -29,7 +32,10 @@ class ByGooglePlay : public engine::Component {
   void ProcessAuthentication(engine::signin::playgames::SignInStatus status);
 
   static void StoreGooglePlayUserID(const std::string& id);
-  static void ReceivedFGoogleID_CallLoginApi(const std::string& id, const std::string& serverAuthCode);
+  // Signs in on the game server; a refusal or a failed connection is said
+  // on the sign-in choice that `on` sits on (when given).
+  static void ReceivedFGoogleID_CallLoginApi(const std::string& id, const std::string& serverAuthCode,
+                                             const engine::Component* on = nullptr);
 
   // A short system message on the device (every platform has one here).
   static void ShowAndroidToastMessage(const std::string& message);

@@ -19,7 +19,11 @@ void EnterEmailView::Initialize(const ViewParams& params_) {
   // Back here because no code could be sent: the server says why (and, when
   // it refuses more codes for now, when to try again).
   const auto error = GetViewParam<std::string>(params_, ErrorParam);
-  if (error && !error->empty() && _registerErrorText) _registerErrorText->SetText(*error);
+  if (!error || error->empty()) return;
+  if (_registerErrorText) _registerErrorText->SetText(*error);
+  // The address the code was asked for stays, to send again or to mend.
+  const DataManager* data = Data();
+  if (data != nullptr && _registerEmailInputField) _registerEmailInputField->SetTextWithoutNotify(data->EmailLoginEntered);
 }
 
 void EnterEmailView::Init() {

@@ -13,6 +13,7 @@
 #include "frame/Utilities/YJsonUtil.h"
 #include "server/APICaller.h"
 #include "server/Saver.h"
+#include "signin/LoginSignUpView.h"
 
 namespace fb = engine::signin::facebook;
 using GameData::Saver;
@@ -96,6 +97,7 @@ void LoginByFacebook::AuthCallback(const LoginResult& result) {
   } else {
     engine::Log::Info("Fb login error: " + result.error);
   }
+  LoginSignUpView::TellPlayer(this, result.cancelled ? MessageCancelled : MessageFailed);
 }
 
 void LoginByFacebook::OnMeAnswer(const GraphResult& result) {
@@ -114,7 +116,10 @@ void LoginByFacebook::OnMeAnswer(const GraphResult& result) {
   const auto object = nlohmann::json::parse(result.rawResult, nullptr, false);
   std::string id;
   if (object.is_object() && object.contains(Id) && object[Id].is_string()) id = object[Id].get<std::string>();
-  if (id.empty()) return;
+  if (id.empty()) {
+    LoginSignUpView::TellPlayer(this, MessageFailed);
+    return;
+  }
   Saver::SaveFacebookID(id);
   ReceivedFacebookID_CallLoginApi(id, token);
 }
@@ -131,7 +136,10 @@ void LoginByFacebook::HandleFacebookLogin(const LoginResult& /*result*/) {
 
 void LoginByFacebook::ReceivedFacebookID_CallLoginApi(const std::string& id, const std::string& accessToken) {
   if (APICaller* api = Api()) {
-    api->LoginBySocialAccount(id, ProviderName, accessToken, FlowController::StartGame, [](int, const std::string&) {});
+    api->LoginBySocialAccount(id, ProviderName, accessToken, FlowController::StartGame,
+                              [](int, const std::string& message) {
+                                if (IsAlive()) LoginSignUpView::TellPlayer(Instance(), message);
+                              });
   }
 }
 

@@ -28,6 +28,9 @@ class LoginByFacebook : public Singleton<LoginByFacebook> {
   static constexpr const char* RequestFields = "/me?fields=id";
   static constexpr const char* Id = "id";
   static constexpr const char* ProviderName = "facebook";
+  // What the sign-in choice says when Facebook did not sign the player in.
+  static constexpr const char* MessageCancelled = "Facebook sign-in was cancelled.";
+  static constexpr const char* MessageFailed = "Facebook sign-in did not work. Please try again.";
   // Characters of a log-in nonce (hexadecimal, 128 random bits).
   static constexpr std::size_t NonceLength = 32;
 

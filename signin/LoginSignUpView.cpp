@@ -29,6 +29,7 @@ void LoginSignUpView::Initialize(const ViewParams& params_) {
   if (DataManager* data = Data()) data->LockShowingNotifications();
   if (Sound::SoundManager* sounds = Sounds()) sounds->Play(LoginMusic);
   UnlockLockAllLoginButtons();
+  ShowProblem({});
   switch (engine::AppFacts::platform()) {
     case engine::RuntimePlatform::Android:
       engine::Log::Info("This is running on Android!");
@@ -43,6 +44,16 @@ void LoginSignUpView::Initialize(const ViewParams& params_) {
     default:
       break;  // both stay as the view was built
   }
+}
+
+void LoginSignUpView::TellPlayer(const engine::Component* provider, const std::string& text) {
+  if (provider == nullptr) return;
+  if (auto* choice = provider->GetComponentInParent<LoginSignUpView>()) choice->ShowProblem(text);
+}
+
+void LoginSignUpView::ShowProblem(const std::string& text) {
+  if (txtProblem) txtProblem->SetText(text);
+  if (!text.empty()) UnlockLockAllLoginButtons();
 }
 
 void LoginSignUpView::LockAllLoginButtons() {
@@ -65,12 +76,14 @@ void LoginSignUpView::PressBtn_LoginByEmail(engine::RectTransform* rect) {
 }
 
 void LoginSignUpView::PressBtn_LoginByFacebook(engine::RectTransform* rect) {
+  ShowProblem({});
   Button_::Press_(rect, [] {
     if (LoginByFacebook* facebook = LoginByFacebook::Instance()) facebook->SignIn();
   });
 }
 
 void LoginSignUpView::PressBtn_LoginByApple(engine::RectTransform* rect) {
+  ShowProblem({});
   engine::Ref<LoginSignUpView> self(this);
   Button_::Press_(rect, [self] {
     if (self && self->loginManager && self->loginManager->loginByApple) {
@@ -80,6 +93,7 @@ void LoginSignUpView::PressBtn_LoginByApple(engine::RectTransform* rect) {
 }
 
 void LoginSignUpView::PressBtn_LoginByGooglePlay(engine::RectTransform* rect) {
+  ShowProblem({});
   engine::Ref<LoginSignUpView> self(this);
   Button_::Press_(rect, [self] {
     if (self && self->loginManager && self->loginManager->loginByGooglePlay) {

@@ -17,7 +17,7 @@ void ReturnToSignIn(bool wipeStoredState, std::function<void()> done) {
   auto atSignIn = [wipeStoredState, done = std::move(done)] {
     GameData::Saver::DeleteAllLoginTokens();
     if (wipeStoredState) {
-      GameData::Saver::DeleteAll();
+      GameData::Saver::DeleteAllButVolumes();
       engine::PlayerPrefs::Save();
     }
     if (DataManager* data = Data()) {

@@ -37,10 +37,14 @@ constexpr Vector2 kWindowPosition{0, -200};
 constexpr engine::Color kWarningColour{0.85f, 0.15f, 0.15f, 1.0f};
 constexpr engine::Color kPlaceholderColour{0.55f, 0.55f, 0.55f, 1.0f};
 
+// Texts on the white panels are in dark ink.
+constexpr engine::Color kInk{0.12f, 0.31f, 0.42f, 1.0f};
+constexpr TextStyle kInkText{.color = kInk};
+
 constexpr ButtonStyle kButton{.fontSize = 44.0f};
-constexpr TextStyle kRowCaption{.alignment = engine::TextAnchor::MiddleLeft};
+constexpr TextStyle kRowCaption{.alignment = engine::TextAnchor::MiddleLeft, .color = kInk};
 constexpr InputStyle kCodeInput{.sprite = "input_background",
-                                .text = {.alignment = engine::TextAnchor::MiddleLeft},
+                                .text = {.alignment = engine::TextAnchor::MiddleLeft, .color = kInk},
                                 .hintColor = kPlaceholderColour};
 
 engine::Button* CloseButton(engine::Transform* parent, Vector2 parentSize) {
@@ -76,7 +80,7 @@ W* WindowRoot(const char* name, engine::Transform* parent, const char* title) {
   GameObject* go = Child(name, parent, kWindowPosition, kWindowSize);
   AddPicture(go, "popup_background");
   auto* window = go->AddComponent<W>();
-  Label("Title", go->transform, {-40, kWindowSize.y / 2 - 70}, {620, 90}, 50, title);
+  Label("Title", go->transform, {-40, kWindowSize.y / 2 - 70}, {620, 90}, 50, title, kInkText);
   window->buttonClose = CloseButton(go->transform, kWindowSize);
   return window;
 }
@@ -90,7 +94,8 @@ engine::Text* WarningLabel(engine::Transform* parent, float y) {
 
 LogoutWindow* BuildLogoutWindow(engine::Transform* parent) {
   auto* window = WindowRoot<LogoutWindow>("LogoutWindow", parent, "Log out");
-  engine::Text* question = Label("Message", window->transform, {0, 120}, {760, 150}, 40, "Do you want to log out?");
+  engine::Text* question =
+      Label("Message", window->transform, {0, 120}, {760, 150}, 40, "Do you want to log out?", kInkText);
   question->SetWordWrap(true);
   window->warningText = WarningLabel(window->transform, -50);
   window->buttonLogout = MakeButton("BtnLogout", window->transform, {0, -250}, {420, 130}, "Log out", kButton);
@@ -100,7 +105,7 @@ LogoutWindow* BuildLogoutWindow(engine::Transform* parent) {
 DeleteAccountWindow* BuildDeleteAccountWindow(engine::Transform* parent) {
   auto* window = WindowRoot<DeleteAccountWindow>("DeleteAccountWindow", parent, "Delete account");
   engine::Text* question = Label("Message", window->transform, {0, 120}, {760, 150}, 36,
-                                 "Your account and all your progress will be deleted. This cannot be undone.");
+                                 "Your account and all your progress will be deleted. This cannot be undone.", kInkText);
   question->SetWordWrap(true);
   window->warningText = WarningLabel(window->transform, -50);
   window->buttonDelete = MakeButton("BtnDelete", window->transform, {0, -250}, {420, 130}, "Delete", kButton);
@@ -126,7 +131,7 @@ void BuildSettings(GameObject& root) {
   AddPicture(&root, "popup_background");
   auto* view = AddView<MainSettingView>(root);
 
-  Label("Title", root.transform, {-40, kPanelSize.y / 2 - 70}, {620, 90}, 56, "Settings");
+  Label("Title", root.transform, {-40, kPanelSize.y / 2 - 70}, {620, 90}, 56, "Settings", kInkText);
   view->buttonClose = CloseButton(root.transform, kPanelSize);
 
   view->sliderVolume_Bgm = VolumeRow("MusicVolume", "Music", root.transform, 440);

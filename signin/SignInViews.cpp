@@ -74,6 +74,8 @@ void BuildLoginSignUp(GameObject& root) {
 
   AddPicture(Stretch("Background", root.transform), "login_background");
   Label("Title", root.transform, {0, 560}, {900, 140}, 80, "Sign in", kInkText);
+  view->txtProblem = Label("TxtProblem", root.transform, {0, 405}, {900, 120}, 34, "", kErrorText);
+  view->txtProblem->SetWordWrap(true);
 
   constexpr Vector2 kButton{720, 130};
   view->btnLoginBy_Facebook = SignInButton(
@@ -119,7 +121,9 @@ void BuildEnterEmail(GameObject& root) {
   input->onSelect.AddListener(view, [view](std::string) { view->OnInputFieldSelected(); });
   input->onDeselect.AddListener(view, [view](std::string) { view->OnInputFieldDeselected(); });
 
-  view->_registerErrorText = Label("ErrorText", panel->transform, {0, 20}, {760, 70}, 30, "", kErrorText);
+  // Two lines: a failed connection says what to do.
+  view->_registerErrorText = Label("ErrorText", panel->transform, {0, -22}, {760, 140}, 30, "", kErrorText);
+  view->_registerErrorText->SetWordWrap(true);
   SignInButton(
       "BtnGetOtp", panel->transform, {0, -180}, {460, 130}, "Get code", 42,
       [view](RectTransform* r) { view->PressBtn_GetOTP(r); }, view);
@@ -161,7 +165,8 @@ void BuildOtp(GameObject& root) {
   input->onDeselect.AddListener(view, [view](std::string) { view->OnInputFieldDeselected(); });
 
   view->_otpTimerText = Label("TimerText", panel->transform, {0, -10}, {300, 80}, 44, "", kInkText);
-  view->_otpErrorText = Label("ErrorText", panel->transform, {0, -100}, {820, 70}, 30, "", kErrorText);
+  view->_otpErrorText = Label("ErrorText", panel->transform, {0, -112}, {820, 120}, 30, "", kErrorText);
+  view->_otpErrorText->SetWordWrap(true);
   view->iconBear = Picture("IconBear", panel->transform, {-300, -250}, {150, 150}, "icon_bear")->gameObject;
 
   GameObject* resend = Child("ResendGroup", panel->transform, {0, -250}, {420, 120});

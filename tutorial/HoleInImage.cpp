@@ -139,14 +139,15 @@ void HoleInImage::MakeAHole(engine::GameObject* target, bool shouldMakeAhole, bo
       auto toScreen = [camera](Vector3 p) { return camera != nullptr ? camera->WorldToScreenPoint(p) : p; };
       const Vector3 at = toScreen(target->transform->position());
       position = {at.x, at.y};
-      if (auto* sprite = target->GetComponent<engine::SpriteRenderer>()) {
+      // The picture may be drawn by a child (a bear's look under its skin).
+      if (auto* sprite = target->GetComponentInChildren<engine::SpriteRenderer>()) {
         const auto bounds = sprite->bounds();
         const Vector3 lo = toScreen({bounds.center.x - bounds.extents.x, bounds.center.y - bounds.extents.y, 0});
         const Vector3 hi = toScreen({bounds.center.x + bounds.extents.x, bounds.center.y + bounds.extents.y, 0});
         box = {std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
         position = position + Vector2{(pivot.x - 0.5f) * box.x, (pivot.y - 0.5f) * box.y};
       } else {
-        engine::Log::Error("A view to make a hole doesn't have a sprite renderer");
+        engine::Log::Warning("A view to make a hole doesn't have a sprite renderer");
         box = {100, 100};
       }
     }

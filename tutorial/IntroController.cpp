@@ -13,6 +13,7 @@
 #include "frame/Services.h"
 #include "frame/StaffID.h"
 #include "frame/ViewManager.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Records/CustomerID.h"
 #include "server/Saver.h"
@@ -68,6 +69,7 @@ IntroController::IntroController() {
       {15, ProfileData::KEY_TUTORIAL_FISH_RACE}, {25, ProfileData::KEY_TUTORIAL_CABIN},
       {37, ProfileData::KEY_TUTORIAL_CHIRASHI},
   };
+  _mapLevelIntroToldKey = {{2, ProfileData::KEY_TUTORIAL_PREP_RUMBLE_INTRO}};
   using C = Restaurant::CustomerID;
   auto c = [](C id) { return static_cast<int>(id); };
   _mapCustomerCommic = {
@@ -131,9 +133,12 @@ IntroController::Intros IntroController::GetIntroByStartLevel() const {
   for (const auto& [rowLevel, intros] : _mapLevelStart) {
     if (rowLevel > level) break;
     auto key = _mapLevelKeyTutorial.find(rowLevel);
-    const bool seen = key != _mapLevelKeyTutorial.end()
-                          ? data->profileData.IsShowedTutorial(key->second)
-                          : Saver::Load(rowLevel, SuffixText(Saver::Suffix::StartLevel));
+    auto told = _mapLevelIntroToldKey.find(rowLevel);
+    const bool seen =
+        key != _mapLevelKeyTutorial.end()
+            ? data->profileData.IsShowedTutorial(key->second) ||
+                  (told != _mapLevelIntroToldKey.end() && data->profileData.IsShowedTutorial(told->second))
+            : Saver::Load(rowLevel, SuffixText(Saver::Suffix::StartLevel));
     if (seen) continue;
     engine::Log::Info(fmt::format("Found missing intro mapper level: {0}", rowLevel));
     for (Intro intro : intros) {
@@ -292,7 +297,15 @@ void IntroController::Update() {
                                   {engine::KeyCode::Alpha3, 37}, {engine::KeyCode::Alpha4, 2}};
   for (const Key& k : kKeys) {
     if (!engine::Input::GetKeyUp(k.key)) continue;
-    if (DataManager* data = Data()) data->profileData.level = k.level;
+    if (DataManager* data = Data()) {
+      data->profileData.level = k.level;
+      // The HUD's level follows, and so does the server (the embedded one
+      // takes developer commands), so what the level opens is open there too.
+      data->currentLevel = k.level;
+      data->nextLevel = k.level + 1;
+      engine::Messenger::Broadcast(UIEvent::EventLevelUpdated);
+      if (APICaller* api = Api()) api->SetDeveloperLevel(k.level, nullptr, nullptr);
+    }
     ShowIntroByStartLevel();
   }
 }

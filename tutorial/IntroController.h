@@ -79,4 +79,7 @@ class IntroController : public IntroState {
   std::map<int, Intros> _mapLevelStart;
   std::map<std::string, Intros> _mapPlayMiniGameStart;
   std::map<int, std::string> _mapLevelKeyTutorial;
+  // A second server key that also counts a row as seen: the key its paged
+  // intro records when it is told to the end (level 2).
+  std::map<int, std::string> _mapLevelIntroToldKey;
 };

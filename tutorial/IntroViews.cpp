@@ -15,6 +15,8 @@
 #include "frame/Services.h"
 #include "frame/Utilities/StringUtils.h"
 #include "frame/ViewManager.h"
+#include "server/APICaller.h"
+#include "server/Records/ProfileRecords.h"
 #include "frame/Widgets/StateView.h"
 
 namespace Intro {
@@ -222,6 +224,8 @@ void IntroPrepRumbleView::OnStartShowing() {
 }
 
 void IntroPrepRumbleView::OnEndDialog() {
+  // Told to its end once: the level-2 catch-up does not bring it again.
+  if (APICaller* api = Api()) api->UpdateIntroPlayed(ProfileData::KEY_TUTORIAL_PREP_RUMBLE_INTRO, nullptr);
   HideView(this);
   // The intro ends with its view: the mini-game list and Prep Rumble's
   // buttons refuse taps while it runs, and nothing later would end it when

@@ -88,7 +88,7 @@ void TutorialView::Initialize(const ViewParams& params) {
 }
 
 void TutorialView::Reset() {
-  engine::Log::Error("[Tutorial] Reset");
+  engine::Log::Info("[Tutorial] Reset");
   stepRoutine_.Stop();
   stepAdvanced_ = true;
   stepIdx_ = 0;

@@ -12,6 +12,7 @@
 #include "server/Catalogues/AssetCatalogues.h"
 #include "server/DataManager.h"
 #include "tutorial/IntroController.h"
+#include "wiki/WikiView.h"
 
 namespace Wiki {
 
@@ -86,12 +87,15 @@ void AllWikiNormalCustomer::LoadApi_WikiNormalCustomer() {
   APICaller* api = Api();
   if (api == nullptr) return;
   engine::Ref<AllWikiNormalCustomer> self(this);
-  // A failed request keeps both pages as they were.
+  // A failed request keeps both pages as they were and says why.
   api->GetCustomers(
       [self](CustomerWiki::CustomerWikiData answer) {
         if (self) self->OnCustomersLoaded(std::move(answer));
       },
-      nullptr);
+      [self](int, const std::string& message) {
+        if (!self) return;
+        if (auto* wiki = self->GetComponentInParent<WikiView>()) wiki->ShowRefusal(message);
+      });
 }
 
 void AllWikiNormalCustomer::OnCustomersLoaded(CustomerWiki::CustomerWikiData answer) {

@@ -376,7 +376,10 @@ void AllStaffPanel::LoadApi_Staff() {
         self->dataStaffs = std::move(answer);
         self->ShowAll_StaffButton(CellsOf(self->dataStaffs));
       },
-      nullptr);
+      // The list stays as it was; the player reads why.
+      [self](int, const std::string& message) {
+        if (self && self->staffView) self->staffView->ShowRefusal(message);
+      });
 }
 
 // ---------------------------------------------------------------- attributes

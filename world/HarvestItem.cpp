@@ -180,13 +180,14 @@ void HarvestItem::CallApiTo_DoHarvest() {
     OnHarvestRefused("");
     return;
   }
-  const std::vector<IngredientGotFromHarvest> lines = harvestedItems;
   const Map::IslandId island = islandId();
   harvestInFlight = true;
   engine::Ref<HarvestItem> self(this);
   api->HarvestAtIsland(
       island,
-      [self, lines, island] {
+      [self, island](const std::vector<IngredientGotFromHarvest>& granted) {
+        // The rewards that fly are what the server granted, not the preview.
+        const std::vector<IngredientGotFromHarvest> lines = GroupById(granted);
         if (DataManager* data = Data()) {
           auto& ids = data->islandNotificationData;
           ids.erase(std::remove(ids.begin(), ids.end(), static_cast<int>(island)), ids.end());

@@ -56,27 +56,32 @@ void HarvestManager::LoadDataToThisIsland() {
   UpdateStateHarvestItem();
 }
 
-void HarvestManager::UpdateStateHarvestItem() {
-  if (!harvestItem || CurrentIntro() == ViewId::Tutorial_FishRace) return;
-  const IslandData* record = islandData();
-  if (record == nullptr || record->harvestedAt.empty()) {
-    harvestItem->PrepareHarvestItems(true);
-    return;
-  }
+std::optional<double> HarvestCooldownLeft(const IslandData& record) {
+  if (record.harvestedAt.empty()) return 0.0;
   using Utilities::TimeUtils;
   std::chrono::milliseconds elapsed{};
   try {
-    elapsed = TimeUtils::GetNowTimeInUtc() - TimeUtils::ReceiveTimer(record->harvestedAt);
+    elapsed = TimeUtils::GetNowTimeInUtc() - TimeUtils::ReceiveTimer(record.harvestedAt);
   } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+  DataManager* data = Data();
+  const std::chrono::milliseconds cooldown = std::chrono::hours(data != nullptr ? data->GetHarvestCooldown_Hours() : 3);
+  return elapsed < cooldown ? std::chrono::duration<double>(cooldown - elapsed).count() : 0.0;
+}
+
+void HarvestManager::UpdateStateHarvestItem() {
+  if (!harvestItem || CurrentIntro() == ViewId::Tutorial_FishRace) return;
+  const IslandData* record = islandData();
+  const std::optional<double> left = record != nullptr ? HarvestCooldownLeft(*record) : 0.0;
+  if (!left) {
     // A time the client cannot read: the server decides at the harvest.
     engine::Log::Warning(fmt::format("The island's harvest time \"{}\" cannot be read", record->harvestedAt));
     harvestItem->PrepareHarvestItems(true);
     return;
   }
-  DataManager* data = Data();
-  const std::chrono::milliseconds cooldown = std::chrono::hours(data != nullptr ? data->GetHarvestCooldown_Hours() : 3);
-  if (elapsed < cooldown) {
-    SetItemToModeCoolDown(std::chrono::duration<double>(cooldown - elapsed).count());
+  if (*left > 0) {
+    SetItemToModeCoolDown(*left);
   } else {
     harvestItem->PrepareHarvestItems(true);
   }

@@ -3,6 +3,8 @@
 // island list and decides, from the time of the last harvest and the
 // configured cooldown, whether the spot can be harvested or cools down. It
 // also carries the hooks of the island tutorials and of the paw guidance.
+#include <optional>
+
 #include "engine/Object.h"
 #include "frame/Singleton.h"
 #include "server/Records/IslandId.h"
@@ -11,6 +13,10 @@
 class HarvestItem;
 class PawInstructionController;
 class TapToDirectBear;
+
+// Seconds until the island's harvest is ready again (0 when it is ready);
+// none when its harvest time cannot be read.
+std::optional<double> HarvestCooldownLeft(const IslandData& record);
 
 class HarvestManager : public Singleton<HarvestManager> {
  public:

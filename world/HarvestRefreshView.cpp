@@ -321,7 +321,7 @@ void HarvestRefreshView::RewardStep() {
 void HarvestRefreshView::HandleRefreshDone(Map::IslandId island) {
   engine::Log::Info(fmt::format("Refresh done, island id: {0}", static_cast<int>(island)));
   if (DataManager* data = Data())
-    Utilities::ListUtils::AddIfNotExist(data->islandNotificationData, static_cast<int>(island));
+    Utilities::ListUtils::AddIfMissing(data->islandNotificationData, static_cast<int>(island));
   engine::Messenger::Broadcast(MapEvent::CostPaid_DoRefreshHarvestItem);
 }
 

@@ -555,18 +555,43 @@ void IslandStoreView::RewardStep() {
 
 void IslandStoreView::HandleRefreshDone(Map::IslandId island) {
   if (DataManager* data = Data())
-    Utilities::ListUtils::AddIfNotExist(data->islandNotificationData, static_cast<int>(island));
+    Utilities::ListUtils::AddIfMissing(data->islandNotificationData, static_cast<int>(island));
+  FetchRestockedStock(island, true);
+}
+
+void IslandStoreView::FetchRestockedStock(Map::IslandId island, bool mayRetry) {
   APICaller* api = Api();
-  if (api == nullptr) return;
+  if (api == nullptr) {
+    FurnitureView::OpenTouching();
+    return;
+  }
   engine::Ref<IslandStoreView> self(this);
   api->GetIslandStoreData(
       island,
       [self, island](IslandStoreData record) {
-        if (!self || self->islandID != island) return;
+        if (!self || self->islandID != island) {
+          FurnitureView::OpenTouching();
+          return;
+        }
         self->islandStoreData = std::move(record);
         self->SetUp(false);
       },
-      [](int, const std::string& message) { ToastFailure("The store's new stock could not be read.", message); });
+      [self, island, mayRetry](int, const std::string& message) {
+        // The restock went through; only its new stock could not be read.
+        // The shops take taps again, the stock is read once more, and if
+        // that fails too the player is told the shelves shown are old.
+        FurnitureView::OpenTouching();
+        if (self && mayRetry) {
+          engine::Timers::Register(
+              RestockRereadSeconds,
+              [self, island] {
+                if (self) self->FetchRestockedStock(island, false);
+              },
+              self.get());
+          return;
+        }
+        ToastFailure(kStaleStock, message);
+      });
 }
 
 void IslandStoreView::CloseThisViewCore() {

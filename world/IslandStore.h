@@ -85,6 +85,9 @@ class IslandStoreView : public Utilities::UI_Manager_System::BaseView {
   static constexpr const char* ShopRefresh = "Shop Refresh";
   static constexpr float CloseDelay = 0.12f;
   static constexpr float YesLockSeconds = 0.5f;
+  static constexpr float RestockRereadSeconds = 1.0f;
+  static constexpr const char* kStaleStock =
+      "The store was restocked, but its new stock could not be read: close the store and open it again to see it.";
 
   std::shared_ptr<AllIngredientAssetsHandler> allIngredientAssetsHandler;
   Map::IslandId islandID{};
@@ -146,6 +149,8 @@ class IslandStoreView : public Utilities::UI_Manager_System::BaseView {
   // The confirmation of a restock paid in shells or pearls, and its call.
   void ConfirmPaidRestock(const std::string& question, bool useShell, int cost);
   void HandleRefreshDone(Map::IslandId island);
+  // After a restock: the new stock, read once more after RestockRereadSeconds when the first reading fails.
+  void FetchRestockedStock(Map::IslandId island, bool mayRetry);
   void WatchAd();
   void UseTicket();
   void RewardStep();

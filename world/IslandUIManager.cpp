@@ -66,7 +66,7 @@ void IslandUIManager::Start_() {
   DataManager* data = Data();
   const bool harvestTutorial = data != nullptr && data->isPlayingTutorialHarvest;
   const bool travelTutorial = data != nullptr && data->playingTutorialIslandTraveling;
-  engine::Log::Error(fmt::format("[IslandUIManager] {0} - {1}", harvestTutorial, travelTutorial));
+  engine::Log::Info(fmt::format("[IslandUIManager] {0} - {1}", harvestTutorial, travelTutorial));
   if (harvestTutorial) {
     data->canInteractWithHarvest = false;
     IslandTutorials::ShowHarvestTutorialAtStep(HarvestTutorialFirstStep, true);

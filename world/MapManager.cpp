@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/MessageBus.h"
+#include "engine/platform/Toast.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
 #include "frame/Services.h"
@@ -9,6 +10,8 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/ViewManager.h"
 #include "server/DataManager.h"
+#include "world/HarvestManager.h"
+#include "world/HarvestRefreshView.h"
 #include "world/IslandTutorials.h"
 
 namespace Manager {
@@ -26,6 +29,8 @@ void MapManager::OnEnable() {
   engine::Messenger::AddListener(MapEvent::RecenterMapToShipPos, this, &MapManager::RecenterMap);
   engine::Messenger::AddListener(MapEvent::MapDataLoaded_SetShipPosition_SetIslandState, this,
                                  &MapManager::SetShipPositionToCurrentIsland);
+  engine::Messenger::AddListener(MapEvent::PressRefill, this, &MapManager::OnPressRefill);
+  engine::Messenger::AddListener(MapEvent::CostPaid_DoRefreshHarvestItem, this, &MapManager::OnRefillPaid);
   listening_ = true;
 }
 
@@ -34,6 +39,8 @@ void MapManager::OnDisable() {
   engine::Messenger::RemoveListener(MapEvent::RecenterMapToShipPos, this, &MapManager::RecenterMap);
   engine::Messenger::RemoveListener(MapEvent::MapDataLoaded_SetShipPosition_SetIslandState, this,
                                     &MapManager::SetShipPositionToCurrentIsland);
+  engine::Messenger::RemoveListener(MapEvent::PressRefill, this, &MapManager::OnPressRefill);
+  engine::Messenger::RemoveListener(MapEvent::CostPaid_DoRefreshHarvestItem, this, &MapManager::OnRefillPaid);
   listening_ = false;
 }
 
@@ -90,6 +97,48 @@ void MapManager::RecenterMap() {
   DataManager* data = Data();
   if (data == nullptr) return;
   if (Map::IslandController* card = CardOf(data->currentIslandId)) ScrollToRectPosition(card->recenterRect.get());
+}
+
+namespace {
+IslandData* VisitedIsland(DataManager& data) {
+  IslandData* found = nullptr;
+  for (IslandData& island : data.islands) {
+    if (island.id == static_cast<int>(data.currentIslandId)) found = &island;
+  }
+  return found;
+}
+}  // namespace
+
+void MapManager::OnPressRefill() {
+  DataManager* data = Data();
+  // A view is open (or a tutorial has set the map up): its taps come first.
+  if (data == nullptr || data->isShowingUI || data->isPlayingTutorialHarvest || data->playingTutorialIslandTraveling) {
+    return;
+  }
+  IslandData* island = VisitedIsland(*data);
+  if (island == nullptr) return;
+  if (island->IsStore()) {
+    engine::Toast::Show(island->name + " has no harvest to refill: its store restocks on the island.");
+    return;
+  }
+  const std::optional<double> left = HarvestCooldownLeft(*island);
+  if (!left || *left <= 0) {
+    engine::Toast::Show(island->name + " is ready to harvest: sail there to gather it.");
+    return;
+  }
+  refillIsland_ = data->currentIslandId;
+  const HarvestViewData offer{*left, data->currentIslandId, island->name};
+  if (ViewManager* views = Views()) views->Show(ViewId::HarvestRefreshView, {{HarvestRefreshView::kDataKey, offer}});
+}
+
+void MapManager::OnRefillPaid() {
+  DataManager* data = Data();
+  if (!refillIsland_ || data == nullptr) return;
+  for (IslandData& island : data->islands) {
+    if (island.id == static_cast<int>(*refillIsland_)) island.harvestedAt.clear();
+  }
+  refillIsland_.reset();
+  engine::Messenger::Broadcast(UIEvent::RefreshNotiIsland);
 }
 
 void MapManager::ScrollToRectPosition(engine::RectTransform* rect) {

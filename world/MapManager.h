@@ -4,6 +4,7 @@
 // it (again whenever the island list arrives or the HUD's recentre button is
 // pressed), and, once the restaurant-to-map view has loaded the scene,
 // shows the ship HUD or sets the map up for one of the two island tutorials.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,17 @@ class MapManager : public Singleton<MapManager>, public WorldMapEntry {
 
   Map::IslandController* CardOf(Map::IslandId id) const;
 
+  // The HUD's Refill: the harvest-refresh offer of the island the ship is
+  // at while its harvest cools down; otherwise a note saying why there is
+  // nothing to refill. The offer's view holds the map's taps while it is open.
+  void OnPressRefill();
+
  private:
   void PlaceShipAndScroll(Map::IslandController& card);
+  // A refresh paid from the map: the island's harvest is ready again.
+  void OnRefillPaid();
   bool listening_ = false;
+  std::optional<Map::IslandId> refillIsland_;  // whose offer the map opened
 };
 
 }  // namespace Manager

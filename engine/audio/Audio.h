@@ -1,26 +1,35 @@
 #pragma once
-// Audio sources that play named clips. A clip is a named item; it has a file
-// only when content ships one. The back end decides what is heard: headless
-// it only records what plays, so tests can ask what is playing and how loud.
+// Audio sources that play named clips. A clip is a named item, heard through
+// the synthesizer's data (engine/audio/Synth.h) or a sound file when it has
+// one. The back end decides what is heard: headless it only records what
+// plays, so tests can ask what is playing and how loud.
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/audio/Synth.h"
 
 namespace engine {
 
 // A named sound. length is in seconds; it ends a one-shot play headless.
 struct AudioClip {
+  AudioClip() = default;
+  AudioClip(std::string name_, std::string filePath_, float length_,
+            std::shared_ptr<const synth::Sound> synth_ = nullptr)
+      : name(std::move(name_)), filePath(std::move(filePath_)), length(length_), synth(std::move(synth_)) {}
+
   std::string name;
-  std::string filePath;  // empty: no sound file, silent
+  std::string filePath;  // a sound file, used when there is no synthesizer data
   float length = 1.0f;
+  std::shared_ptr<const synth::Sound> synth;  // rendered by the back end; none: the file, or silence
 };
 
 class AudioSource;
 
-// What a back end is told; a window build plays files through SDL_mixer.
+// What a back end is told; a window build plays through SDL_mixer.
 class IAudioBackend {
  public:
   virtual ~IAudioBackend() = default;

@@ -9,6 +9,12 @@
 
 namespace engine::desktop {
 
+// How a name without a picture is drawn.
+enum class PlaceholderLook {
+  Neutral,  // a plain shape, no name
+  Named,    // the name's stable colour, and the name on it where it fits
+};
+
 // A stable, mid-bright colour for a placeholder sprite name.
 Color StableColor(std::string_view name);
 

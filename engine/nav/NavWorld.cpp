@@ -46,7 +46,6 @@ NavWorld::~NavWorld() {
   for (auto& s : agents_) s->agent->state_ = nullptr;
   dtFreeCrowd(crowd_);
   dtFreeNavMeshQuery(query_);
-  dtFreeNavMesh(mesh_);
 }
 
 NavWorld& Navigation() {
@@ -59,7 +58,7 @@ NavWorld* NavigationIfPresent() { return gWorld.IfPresent(); }
 
 // ---------------------------------------------------------------- the mesh
 
-bool NavWorld::Build(NavMeshSurface2D& surface, std::string& error) {
+std::vector<NavArea> NavWorld::WorldAreas(const NavMeshSurface2D& surface) {
   std::vector<NavArea> areas;
   for (const NavArea& a : surface.areas) {
     NavArea w;
@@ -71,22 +70,55 @@ bool NavWorld::Build(NavMeshSurface2D& surface, std::string& error) {
     }
     areas.push_back(std::move(w));
   }
-  std::vector<Outline> obstacles;
-  for (NavMeshObstacle2D* o : Object::FindObjectsOfType<NavMeshObstacle2D>()) obstacles.push_back(o->WorldOutline());
+  return areas;
+}
 
-  BakedMesh baked = BakeNavMesh(areas, obstacles, surface.agentRadius, surface.cellSize, error);
-  if (baked.data == nullptr) return false;
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (mesh == nullptr || dtStatusFailed(mesh->init(baked.data, baked.size, DT_TILE_FREE_DATA))) {
-    dtFree(baked.data);
-    dtFreeNavMesh(mesh);
-    error = "the Detour mesh could not be loaded";
-    return false;
+std::vector<NavWorld::BakedObstacle> NavWorld::CurrentObstacles() {
+  std::vector<BakedObstacle> out;
+  for (NavMeshObstacle2D* o : Object::FindObjectsOfType<NavMeshObstacle2D>()) {
+    out.push_back({o->GetInstanceID(), MakeNavObstacle(o->WorldOutline())});
+  }
+  std::sort(out.begin(), out.end(), [](const BakedObstacle& a, const BakedObstacle& b) { return a.id < b.id; });
+  return out;
+}
+
+bool NavWorld::SameSettings(const NavMeshSurface2D& surface, const std::vector<NavArea>& areas) const {
+  return areas == bakedAreas_ && surface.agentRadius == agentRadius_ && surface.cellSize == grid_.cellSize &&
+         TileCells(surface.tileSize) == grid_.tileCells;
+}
+
+bool NavWorld::Build(NavMeshSurface2D& surface, std::string& error) {
+  std::vector<NavArea> areas = WorldAreas(surface);
+  std::vector<BakedObstacle> obstacles = CurrentObstacles();
+  FullBake baked;
+  if (TileCells(surface.tileSize) == 0) {
+    std::vector<Outline> outlines;
+    outlines.reserve(obstacles.size());
+    for (const BakedObstacle& o : obstacles) outlines.push_back(o.shape.outline);
+    BakedMesh whole = BakeNavMesh(areas, outlines, surface.agentRadius, surface.cellSize, error);
+    if (whole.data == nullptr) return false;
+    baked.mesh.reset(dtAllocNavMesh());
+    if (!baked.mesh || dtStatusFailed(baked.mesh->init(whole.data, whole.size, DT_TILE_FREE_DATA))) {
+      dtFree(whole.data);
+      error = "the Detour mesh could not be loaded";
+      return false;
+    }
+    baked.grid.cellSize = surface.cellSize;
+    baked.grid.tileCells = 0;
+    baked.grid.tilesX = baked.grid.tilesY = 1;
+    baked.tilePolygons = {whole.polygons};
+    baked.polygons = whole.polygons;
+  } else {
+    std::vector<NavObstacle> shapes;
+    shapes.reserve(obstacles.size());
+    for (const BakedObstacle& o : obstacles) shapes.push_back(o.shape);
+    if (!BakeTiledNavMesh(areas, shapes, surface.agentRadius, surface.cellSize, surface.tileSize, baked, error)) {
+      return false;
+    }
   }
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (query == nullptr || dtStatusFailed(query->init(mesh, kMaxNodes))) {
+  if (query == nullptr || dtStatusFailed(query->init(baked.mesh.get(), kMaxNodes))) {
     dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
     error = "the mesh query could not be made";
     return false;
   }
@@ -95,13 +127,104 @@ bool NavWorld::Build(NavMeshSurface2D& surface, std::string& error) {
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
   dtFreeNavMeshQuery(query_);
-  dtFreeNavMesh(mesh_);
-  mesh_ = mesh;
+  mesh_ = std::move(baked.mesh);
   query_ = query;
   polygons_ = baked.polygons;
   agentRadius_ = surface.agentRadius;
   surface_ = &surface;
+  grid_ = std::move(baked.grid);
+  tilePolygons_ = std::move(baked.tilePolygons);
+  bakedAreas_ = std::move(areas);
+  bakedObstacles_ = std::move(obstacles);
+  lastBakedTiles_ = grid_.tilesX * grid_.tilesY;
   MakeCrowd(std::max<int>(64, static_cast<int>(agents_.size()) * 2));
+  PlaceAgentsAgain();
+  return true;
+}
+
+bool NavWorld::BuildChanged(NavMeshSurface2D& surface, std::string& error) {
+  if (!mesh_ || surface_.get() != &surface || grid_.tileCells == 0) return Build(surface, error);
+  std::vector<NavArea> areas = WorldAreas(surface);
+  if (!SameSettings(surface, areas)) return Build(surface, error);
+
+  // The tiles under every obstacle added, taken away or changed, at its old
+  // place and its new one.
+  std::vector<BakedObstacle> now = CurrentObstacles();
+  std::vector<char> dirty(tilePolygons_.size(), 0);
+  const auto reach = [&](const NavObstacle& o) {
+    const TileRange r = TilesReached(grid_, o.minX, o.minY, o.maxX, o.maxY);
+    for (int ty = r.y0; ty <= r.y1; ++ty) {
+      for (int tx = r.x0; tx <= r.x1; ++tx) dirty[CellIndex(tx, ty, grid_.tilesX)] = 1;
+    }
+  };
+  std::size_t i = 0, j = 0;
+  while (i < bakedObstacles_.size() || j < now.size()) {
+    if (j == now.size() || (i < bakedObstacles_.size() && bakedObstacles_[i].id < now[j].id)) {
+      reach(bakedObstacles_[i++].shape);
+    } else if (i == bakedObstacles_.size() || now[j].id < bakedObstacles_[i].id) {
+      reach(now[j++].shape);
+    } else {
+      if (bakedObstacles_[i].shape.outline != now[j].shape.outline) {
+        reach(bakedObstacles_[i].shape);
+        reach(now[j].shape);
+      }
+      ++i;
+      ++j;
+    }
+  }
+
+  // Every tile is baked before any goes in, so a failure leaves the mesh as it was.
+  std::vector<NavObstacle> shapes;
+  shapes.reserve(now.size());
+  for (const BakedObstacle& o : now) shapes.push_back(o.shape);
+  struct Fresh {
+    int tx, ty;
+    BakedTile tile;
+  };
+  std::vector<Fresh> fresh;
+  const auto drop = [&fresh] {
+    for (Fresh& f : fresh) dtFree(f.tile.data);
+  };
+  int polygons = polygons_;
+  for (int ty = 0; ty < grid_.tilesY; ++ty) {
+    for (int tx = 0; tx < grid_.tilesX; ++tx) {
+      const std::size_t k = CellIndex(tx, ty, grid_.tilesX);
+      if (dirty[k] == 0) continue;
+      BakedTile tile;
+      if (!BakeTile(grid_, tx, ty, shapes, tile, error)) {
+        drop();
+        return false;
+      }
+      polygons += tile.polygons - tilePolygons_[k];
+      fresh.push_back({tx, ty, tile});
+    }
+  }
+  if (polygons == 0) {
+    drop();
+    error = "nothing walkable is left once the obstacles and the agent radius are taken away";
+    return false;
+  }
+  for (std::size_t f = 0; f < fresh.size(); ++f) {
+    const Fresh& piece = fresh[f];
+    if (!PutTile(*mesh_, piece.tx, piece.ty, piece.tile, error)) {
+      // The mesh is part old and part new: it is baked again whole (and,
+      // should that fail too, by the next update).
+      for (std::size_t rest = f + 1; rest < fresh.size(); ++rest) dtFree(fresh[rest].tile.data);
+      bakedAreas_.clear();
+      return Build(surface, error);
+    }
+    tilePolygons_[CellIndex(piece.tx, piece.ty, grid_.tilesX)] = piece.tile.polygons;
+  }
+  polygons_ = polygons;
+  bakedObstacles_ = std::move(now);
+  lastBakedTiles_ = static_cast<int>(fresh.size());
+  if (fresh.empty()) return true;
+  for (auto& s : agents_) Unplace(*s);
+  PlaceAgentsAgain();
+  return true;
+}
+
+void NavWorld::PlaceAgentsAgain() {
   for (auto& s : agents_) {
     Place(*s);
     s->finalApproach = false;
@@ -112,7 +235,6 @@ bool NavWorld::Build(NavMeshSurface2D& surface, std::string& error) {
       if (s->agent->isStopped()) SetStopped(*s, true);
     }
   }
-  return true;
 }
 
 void NavWorld::Clear() {
@@ -121,16 +243,20 @@ void NavWorld::Clear() {
   crowd_ = nullptr;
   dtFreeNavMeshQuery(query_);
   query_ = nullptr;
-  dtFreeNavMesh(mesh_);
-  mesh_ = nullptr;
+  mesh_.reset();
   polygons_ = 0;
   surface_ = nullptr;
+  grid_ = {};
+  bakedAreas_.clear();
+  bakedObstacles_.clear();
+  tilePolygons_.clear();
+  lastBakedTiles_ = 0;
 }
 
 void NavWorld::MakeCrowd(int capacity) {
   crowd_ = dtAllocCrowd();
   crowdCapacity_ = capacity;
-  if (crowd_ == nullptr || !crowd_->init(capacity, kMaxAgentRadius, mesh_)) {
+  if (crowd_ == nullptr || !crowd_->init(capacity, kMaxAgentRadius, mesh_.get())) {
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     Log::Error("Navigation: the agent crowd could not be made; agents stay where they are.");
@@ -513,9 +639,14 @@ namespace engine {
 
 // ---------------------------------------------------------------- components
 
-bool NavMeshSurface2D::BuildNavMesh() {
+bool NavMeshSurface2D::BuildNavMesh() { return Bake(false); }
+
+bool NavMeshSurface2D::UpdateNavMesh() { return Bake(true); }
+
+bool NavMeshSurface2D::Bake(bool onlyChanged) {
   std::string error;
-  if (!detail::Navigation().Build(*this, error)) {
+  detail::NavWorld& world = detail::Navigation();
+  if (!(onlyChanged ? world.BuildChanged(*this, error) : world.Build(*this, error))) {
     lastError_ = error;
     Log::Error("The navigation mesh of " + gameObject->name + " could not be built: " + error + ".", gameObject);
     return false;
@@ -531,6 +662,10 @@ bool NavMeshSurface2D::hasNavMesh() const {
 }
 
 int NavMeshSurface2D::polygonCount() const { return hasNavMesh() ? detail::NavigationIfPresent()->polygonCount() : 0; }
+
+int NavMeshSurface2D::lastBakedTiles() const {
+  return hasNavMesh() ? detail::NavigationIfPresent()->lastBakedTiles() : 0;
+}
 
 // The first build waits for the first frame, so the builder that added the
 // surface has given its areas by then; later activations build at once.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/Navigation.h"
 
 namespace engine::detail {
@@ -38,10 +39,15 @@ class NavWorld {
   NavWorld();
   ~NavWorld();
 
+  // Bakes the surface into a new mesh (in one piece or every tile).
   bool Build(NavMeshSurface2D& surface, std::string& error);
+  // Re-bakes the tiles the obstacles' changes reach (a full build when the
+  // surface or its settings changed).
+  bool BuildChanged(NavMeshSurface2D& surface, std::string& error);
   void Clear();
   bool hasMesh() const { return mesh_ != nullptr; }
   int polygonCount() const { return polygons_; }
+  int lastBakedTiles() const { return lastBakedTiles_; }
   NavMeshSurface2D* surface() const { return surface_.get(); }
 
   void AddAgent(NavMeshAgent* a);
@@ -60,6 +66,17 @@ class NavWorld {
   void Update(float dt);
 
  private:
+  struct BakedObstacle {
+    std::uint64_t id = 0;
+    NavObstacle shape;
+  };
+  static std::vector<NavArea> WorldAreas(const NavMeshSurface2D& surface);
+  // The active obstacles, by id.
+  static std::vector<BakedObstacle> CurrentObstacles();
+  bool SameSettings(const NavMeshSurface2D& surface, const std::vector<NavArea>& areas) const;
+  // Every agent on the mesh as it now is; walking agents plan again, and so
+  // do those that stopped short of a destination they could not reach.
+  void PlaceAgentsAgain();
   void MakeCrowd(int capacity);
   void Place(AgentState& s);
   void Unplace(AgentState& s);
@@ -71,7 +88,7 @@ class NavWorld {
   float SampleReach() const;
   static float FinalStretch(const NavMeshAgent& a);
 
-  dtNavMesh* mesh_ = nullptr;
+  MeshPtr mesh_;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   int crowdCapacity_ = 0;
@@ -79,20 +96,16 @@ class NavWorld {
   Ref<NavMeshSurface2D> surface_;
   int polygons_ = 0;
   float agentRadius_ = 0.5f;
+  // What the mesh in use was baked from.
+  NavGrid grid_;
+  std::vector<NavArea> bakedAreas_;
+  std::vector<BakedObstacle> bakedObstacles_;
+  std::vector<int> tilePolygons_;
+  int lastBakedTiles_ = 0;
   std::vector<std::unique_ptr<AgentState>> agents_;
 };
 
 NavWorld& Navigation();
 NavWorld* NavigationIfPresent();
-
-// Bakes a Detour mesh from outlines in the world, minus obstacles; null with
-// the reason when nothing walkable is left.
-struct BakedMesh {
-  unsigned char* data = nullptr;
-  int size = 0;
-  int polygons = 0;
-};
-BakedMesh BakeNavMesh(const std::vector<NavArea>& areas, const std::vector<Outline>& obstacles, float agentRadius,
-                      float cellSize, std::string& error);
 
 }  // namespace engine::detail

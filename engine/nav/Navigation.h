@@ -4,9 +4,10 @@
 // A NavMeshSurface2D holds the walkable area of a scene: outlines with
 // holes, in its object's local units. BuildNavMesh bakes it at run time,
 // carving out every active NavMeshObstacle2D and keeping `agentRadius`
-// clear of every edge; call it again whenever the area or the obstacles
-// change (furniture moved). One surface is in use at a time: the one built
-// last, until it is disabled.
+// clear of every edge. After obstacles change (furniture moved),
+// UpdateNavMesh bakes the same mesh again, and on a surface baked in tiles
+// re-bakes only the tiles the changes reach. One surface is in use at a
+// time: the one built last, until it is disabled.
 //
 // A NavMeshAgent walks its object over that mesh: each frame, after Update
 // and the routines, the crowd steers every agent along its path, keeps
@@ -45,6 +46,7 @@ using Outline = std::vector<Vector2>;
 struct NavArea {
   Outline outline;
   std::vector<Outline> holes;
+  bool operator==(const NavArea&) const = default;
 };
 
 class NavMeshSurface2D : public Component {
@@ -54,6 +56,10 @@ class NavMeshSurface2D : public Component {
   float agentRadius = 0.5f;
   // The grid the area is baked on: finer is truer and slower.
   float cellSize = 0.1f;
+  // 0 bakes the mesh in one piece. Above 0 it is baked in square tiles of
+  // this many cells a side (16 to 240), and an update re-bakes only the
+  // tiles a change reaches: for surfaces whose obstacles move in play.
+  int tileSize = 0;
   // Builds at its first frame and whenever it becomes active again (when it has areas).
   bool buildOnEnable = true;
 
@@ -61,10 +67,20 @@ class NavMeshSurface2D : public Component {
   // lastError() and the log, when nothing walkable is left (the previous
   // mesh then stays).
   bool BuildNavMesh();
+  // The same mesh as BuildNavMesh, re-baking only the tiles under the
+  // obstacles that were added, moved, turned, resized or taken away since
+  // the last build or update, at their old and their new places (nothing
+  // when none changed). Builds in full when this surface's mesh is not the
+  // one in use, it is baked in one piece, or its areas, place, radius, cell
+  // or tile size changed. Agents are put back on the mesh as after a build.
+  // False as for BuildNavMesh, the mesh then as it was.
+  bool UpdateNavMesh();
   bool hasNavMesh() const;
   const std::string& lastError() const { return lastError_; }
   // Polygons of the baked mesh (0 without one).
   int polygonCount() const;
+  // Tiles the last build (all of them) or update baked; 0 without a mesh.
+  int lastBakedTiles() const;
 
   void Start() override;
   void OnEnable() override;
@@ -73,6 +89,7 @@ class NavMeshSurface2D : public Component {
 
  private:
   friend class detail::NavWorld;
+  bool Bake(bool onlyChanged);
   std::string lastError_;
   bool built_ = false;
   bool started_ = false;
@@ -80,6 +97,7 @@ class NavMeshSurface2D : public Component {
 
 // A shape the next build of a surface leaves out (furniture, counters), in
 // its object's local units; it follows the object's place, turn and scale.
+// A surface's UpdateNavMesh finds what moved.
 class NavMeshObstacle2D : public Component {
  public:
   enum class Shape { Box, Circle, Polygon };

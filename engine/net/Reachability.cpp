@@ -9,13 +9,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -33,29 +36,66 @@ const char* ToString(NetworkReachability value) {
 namespace {
 std::mutex gForceMutex;
 std::optional<NetworkReachability> gForcedReachability;
+std::optional<std::vector<Reachability::Interface>> gForcedInterfaces;
 
-NetworkReachability ReadInterfaces() {
+std::vector<Reachability::Interface> ReadInterfaces() {
+  {
+    std::lock_guard lock(gForceMutex);
+    if (gForcedInterfaces) return *gForcedInterfaces;
+  }
+  std::vector<Reachability::Interface> found;
   ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-  bool found = false;
-  for (ifaddrs* i = list; i != nullptr && !found; i = i->ifa_next) {
+  if (::getifaddrs(&list) != 0) return found;
+  for (ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
     if (i->ifa_addr == nullptr) continue;
     const int family = i->ifa_addr->sa_family;
     const unsigned flags = i->ifa_flags;
-    found = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
-            !(flags & IFF_LOOPBACK);
+    found.push_back({.hasAddress = family == AF_INET || family == AF_INET6,
+                     .up = (flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0,
+                     .loopback = (flags & IFF_LOOPBACK) != 0});
   }
   ::freeifaddrs(list);
-  return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  return found;
+}
+
+std::optional<NetworkReachability> Forced() {
+  std::lock_guard lock(gForceMutex);
+  return gForcedReachability;
 }
 }  // namespace
 
 NetworkReachability Reachability::current() {
-  {
-    std::lock_guard lock(gForceMutex);
-    if (gForcedReachability) return *gForcedReachability;
+  if (const auto forced = Forced()) return *forced;
+  return Judge(ReadInterfaces(), false);
+}
+
+NetworkReachability Reachability::ToHost(std::string_view host) {
+  if (const auto forced = Forced()) return *forced;
+  return Judge(ReadInterfaces(), IsLoopbackHost(host));
+}
+
+NetworkReachability Reachability::Judge(const std::vector<Interface>& interfaces, bool loopbackHost) {
+  const bool found = std::any_of(interfaces.begin(), interfaces.end(), [loopbackHost](const Interface& i) {
+    return i.hasAddress && i.up && i.loopback == loopbackHost;
+  });
+  return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+bool Reachability::IsLoopbackHost(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  std::string lower(host);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "localhost" || lower.ends_with(".localhost")) return true;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, lower.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (::inet_pton(AF_INET6, lower.c_str(), &v6) == 1) {
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    // An IPv4 loopback address written as IPv6 (::ffff:127.0.0.1).
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
   }
-  return ReadInterfaces();
+  return false;
 }
 
 void Reachability::Force(NetworkReachability value) {
@@ -63,9 +103,15 @@ void Reachability::Force(NetworkReachability value) {
   gForcedReachability = value;
 }
 
+void Reachability::ForceInterfaces(std::vector<Interface> interfaces) {
+  std::lock_guard lock(gForceMutex);
+  gForcedInterfaces = std::move(interfaces);
+}
+
 void Reachability::ClearForce() {
   std::lock_guard lock(gForceMutex);
   gForcedReachability.reset();
+  gForcedInterfaces.reset();
 }
 
 bool Reachability::isForced() {

@@ -1,7 +1,10 @@
 #pragma once
-// Whether the device has a network, and a rough round-trip time to a host.
+// Whether the device has a network (to a given host), and a rough
+// round-trip time to a host.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -10,12 +13,30 @@ const char* ToString(NetworkReachability value);
 
 class Reachability {
  public:
+  // One network interface as the reading sees it.
+  struct Interface {
+    bool hasAddress = false;  // an IPv4 or IPv6 address
+    bool up = false;          // up and running
+    bool loopback = false;
+  };
+
   // The device's reading unless a test forced one: any network interface
   // other than loopback that is up and running with an address counts as a
   // local network (a desktop cannot tell a carrier link from any other).
   static NetworkReachability current();
+  // The same for one host: a loopback host (localhost, 127.x.x.x, ::1) is
+  // reached through the loopback interface alone, any other host through an
+  // outside one. A forced answer holds for every host.
+  static NetworkReachability ToHost(std::string_view host);
+  // The rule itself, over a list of interfaces.
+  static NetworkReachability Judge(const std::vector<Interface>& interfaces, bool loopbackHost);
+  // localhost, 127.0.0.0/8 and ::1, with or without brackets.
+  static bool IsLoopbackHost(std::string_view host);
   // Tests and the headless driver pin the answer until ClearForce.
   static void Force(NetworkReachability value);
+  // Tests: the interfaces the reading sees instead of the device's, until
+  // ClearForce (a forced answer still wins).
+  static void ForceInterfaces(std::vector<Interface> interfaces);
   static void ClearForce();
   static bool isForced();
 };

@@ -22,6 +22,8 @@ void Toast::Show(const std::string& message, ToastLength length) {
 
 IToastPresenter& Toast::Presenter() { return *Slot(); }
 
+std::shared_ptr<IToastPresenter> Toast::CurrentPresenter() { return Slot(); }
+
 void Toast::SetPresenter(std::shared_ptr<IToastPresenter> presenter) {
   Slot() = presenter ? std::move(presenter) : std::make_shared<MemoryToastPresenter>();
 }

@@ -39,6 +39,7 @@ class Toast {
 
   // The presenter in use; the default is a MemoryToastPresenter.
   static IToastPresenter& Presenter();
+  static std::shared_ptr<IToastPresenter> CurrentPresenter();
   // Replaces it; null puts a fresh MemoryToastPresenter back.
   static void SetPresenter(std::shared_ptr<IToastPresenter> presenter);
 };

@@ -17,6 +17,8 @@ void SpritePictures::Set(std::string name, SpritePixels pixels) {
     Remove(name);
     return;
   }
+  static std::uint64_t nextVersion = 1;
+  pixels.version = nextVersion++;
   Table()[std::move(name)] = std::move(pixels);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A world sprite. Sprites are named placeholders: the window draws a shape
-// of a stable colour with the name as its label. Sprites draw by sorting
+// A world sprite: a name, whose picture the window finds (registered pixels,
+// the art catalogue, else a plain placeholder shape). Sprites draw by sorting
 // layer (see SortingLayer), then sortingOrder, then in the order they were
 // enabled; the object's layer decides which cameras show it.
 #include <string>

@@ -23,9 +23,14 @@ std::function<std::string()>& UrlSource() {
   return source;
 }
 
-std::string& Key() {
-  static std::string key;
-  return key;
+std::function<std::string()>& KeySource() {
+  static std::function<std::string()> source;
+  return source;
+}
+
+std::string Key() {
+  const auto& source = KeySource();
+  return source ? source() : std::string();
 }
 
 std::map<Provider, std::deque<Decision>>& Scripts() {
@@ -79,7 +84,7 @@ void Post(const std::string& path, const std::vector<std::pair<std::string, std:
     return;
   }
   auto request = HttpRequest::Create(HttpVerb::Post, base + path);
-  if (!Key().empty()) request->SetHeader("X-Identity-Key", Key());
+  if (const std::string key = Key(); !key.empty()) request->SetHeader("X-Identity-Key", key);
   for (const auto& [name, value] : fields) request->AddField(name, value);
   request->SetOnComplete(std::move(done));
   request->Send();
@@ -130,7 +135,15 @@ const char* DisplayName(Provider provider) {
 
 void IdentityService::SetUrlSource(std::function<std::string()> source) { UrlSource() = std::move(source); }
 
-void IdentityService::SetKey(std::string key) { Key() = std::move(key); }
+void IdentityService::SetKey(std::string key) {
+  if (key.empty()) {
+    KeySource() = nullptr;
+    return;
+  }
+  KeySource() = [key = std::move(key)] { return key; };
+}
+
+void IdentityService::SetKeySource(std::function<std::string()> source) { KeySource() = std::move(source); }
 
 std::string IdentityService::Url() {
   const auto& source = UrlSource();

@@ -42,6 +42,9 @@ class IdentityService {
   static std::string Url();
   // The key the service asks of its callers (sent as "X-Identity-Key").
   static void SetKey(std::string key);
+  // The same, read at each request: a service started again hands out a
+  // new key, which a source that reads the server's key file picks up.
+  static void SetKeySource(std::function<std::string()> source);
 
   struct Issued {
     bool ok = false;

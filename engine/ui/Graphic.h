@@ -55,7 +55,7 @@ class RectMask2D : public Component, public ICanvasRaycastFilter {
   bool IsRaycastLocationValid(Vector2 screen, const Camera* eventCamera) const override;
 };
 
-// Natural sizes of the named placeholder sprites, in canvas units.
+// Natural sizes of the named sprites, in canvas units.
 class Sprites {
  public:
   static void RegisterSize(std::string name, Vector2 size);

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 
@@ -11,20 +12,8 @@ namespace engine {
 
 namespace {
 
-std::size_t CharLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
-// Byte offset of character index i (clamped to the end).
-std::size_t ByteOffset(const std::string& s, int index) {
-  std::size_t at = 0;
-  for (int i = 0; i < index && at < s.size(); ++i) at += CharLength(static_cast<unsigned char>(s[at]));
-  return std::min(at, s.size());
-}
+using utf8::ByteOffset;
+using utf8::CharLength;
 
 int CharCount(const std::string& s) {
   int n = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Every sound key the game plays; the sound item with that object name must
 // exist on the service object.
+#include <array>
 
 namespace Sound {
 
@@ -89,6 +90,25 @@ struct AudioConstant {
   static constexpr const char* Cabin_Place_Furniture_Fail = "Place_Cannot";
   static constexpr const char* Cabin_Rotate_Furniture = "Rotate";
   static constexpr const char* Cabin_Toggle_Popup_Storage = "Close Open Storage Popup";
+
+  // Every key above, music first; the service object has one item per key.
+  static constexpr std::array kAll = {
+      Login, InGame_Cabin, InGame_Restaurant_Island_Map_MiniGame, InGame_TutorialLv1, InGame_UnrulyCustomer,
+      MiniGame_VedovereZizozi, MiniGame_FishRace, MiniGame_PrepRumble, IsLand_Benji, IsLand_EasterNest,
+      IsLand_ExplorerCaverm, IsLand_Fujisan, IsLand_Hanami, IsLand_InconvenientStore, IsLand_MapleTown,
+      IsLand_ToyFare, IsLand_Tropical, IsLand_WaterfallBoost, IsLand_WinterWonderland, IsLand_Zeus,
+      Sfx_click_button, Sfx_click_button_light, Sfx_Pop, Sfx_Earn_Shell, Sfx_Text_Show, Sfx_Level_Up, Common_Star_0,
+      Common_Star_1_2, Common_Star_3, Common_Clock_Tick, Sfx_ShowWinPopup, FishRace_Countdown321, FishRace_RedBar,
+      FishRace_GreenBar, FishRace_Dizzy, FishRace_Duck_Jump, FishRace_Upgrading, FishRace_Upgraded,
+      Chirashi_Place_Ingredient, Chirashi_Bowl_Complete, Chirashi_Chopping, Chirashi_Stirring, Chirashi_Incorrect,
+      Chirashi_Punching, Chirashi_SlipUp, Chirashi_Grating, Chirashi_Slicing, PrepRumble_An_Order_Done,
+      PrepRumble_Clearance_Sweep_Appear, PrepRumble_Clearance_Sweep_Explode, PrepRumble_Item_Turn_Into_Ice,
+      PrepRumble_Fever_Mode_Active, PrepRumble_Fever_Mode_End, PrepRumble_Potato_Destroyed,
+      PrepRumble_Caramel_Destroyed, PrepRumble_Butter_Destroyed, PrepRumble_Jelly_Destroyed, PrepRumble_Ice_Destroyed,
+      PrepRumble_Obstacle_Spawn, PrepRumble_Item_Link, PrepRumble_Item_Unlink, PrepRumble_Item_Destroyed,
+      PrepRumble_Combo_1, PrepRumble_Combo_2, PrepRumble_Combo_3, PrepRumble_Combo_4, PrepRumble_Combo_5,
+      PrepRumble_Combo_6, Gachapon_BallRumble, Cabin_Place_Furniture, Cabin_Place_Furniture_Fail,
+      Cabin_Rotate_Furniture, Cabin_Toggle_Popup_Storage};
 };
 
 // Combo n plays Combo_n; six and more play Combo_6; below one plays Combo_1.

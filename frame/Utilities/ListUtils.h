@@ -70,6 +70,15 @@ class ListUtils {
     return true;
   }
 
+  // Appends item unless an equal item is already listed, for lists where a
+  // second add is usual (no log line); true when it was added.
+  template <class T>
+  static bool AddIfMissing(std::vector<T>& list, const T& item) {
+    if (std::find(list.begin(), list.end(), item) != list.end()) return false;
+    list.push_back(item);
+    return true;
+  }
+
   // A uniformly chosen item other than excludeItem (when given), else the
   // whole list; the type's default when nothing is left.
   template <class T>

@@ -1,5 +1,6 @@
 #include "frame/Views/ViewBuilder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/ui/Graphic.h"
@@ -75,8 +76,22 @@ engine::Button* MakeButton(const char* name, engine::Transform* parent, Vector2 
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic = image;
   // The caption is the button's content, inset so it sits within it.
-  Label("Label", go->transform, {0, 0}, {size.x - style.inset.x, size.y - style.inset.y}, style.fontSize,
-        std::move(caption), style.caption);
+  Vector2 box{size.x - style.inset.x, size.y - style.inset.y};
+  Vector2 at{0, 0};
+  if (!style.icon.empty()) {
+    // A little inside the caption's box, so it never touches the button's rim.
+    const float side = std::max(0.0f, std::min(box.x, box.y) * (caption.empty() ? 0.8f : 0.7f));
+    if (caption.empty()) {
+      Picture("Icon", go->transform, {0, 0}, {side, side}, std::string(style.icon));
+    } else {
+      // The icon at the left, the caption in what is left beside it.
+      constexpr float kGap = 8.0f;
+      Picture("Icon", go->transform, {-box.x / 2 + side / 2, 0}, {side, side}, std::string(style.icon));
+      at.x = (side + kGap) / 2;
+      box.x = std::max(0.0f, box.x - side - kGap);
+    }
+  }
+  Label("Label", go->transform, at, box, style.fontSize, std::move(caption), style.caption);
   return button;
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -53,13 +54,22 @@ struct TextStyle {
 };
 
 // How a button looks: its picture, and its caption's size, style and inset
-// (the caption's box is the button's size less the inset).
+// (the caption's box is the button's size less the inset). With an icon, a
+// square picture (the part "Icon") sits inside the inset: alone in the
+// middle of a button without a caption, else at its left with the caption
+// beside it.
 struct ButtonStyle {
   float fontSize = 40.0f;
   Vector2 inset{20.0f, 20.0f};
   TextStyle caption;
   const char* sprite = "button";
+  std::string_view icon;  // a sprite name; empty: no icon
 };
+// The same look with an icon.
+constexpr ButtonStyle WithIcon(ButtonStyle style, std::string_view icon) {
+  style.icon = icon;
+  return style;
+}
 
 // How a one-line text field looks: its box picture, the inset of the typed
 // text from the box's edges, the text's style and the hint's colour.

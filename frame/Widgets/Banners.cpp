@@ -61,3 +61,19 @@ void ToastView::OnStartHiding() {
   BaseView::OnStartHiding();
   if (animatorShowHide) animatorShowHide->SetBool(PARAM_ANIMATOR_VISIBLE, false);
 }
+
+void ToastViewPresenter::Show(const std::string& message, engine::ToastLength length) {
+  if (next_) next_->Show(message, length);
+  ViewManager* views = Views();
+  if (views == nullptr) return;
+  if (auto* toast = dynamic_cast<ToastView*>(views->GetView(ViewId::ToastView))) {
+    toast->delay = engine::Toast::Seconds(length);
+  }
+  views->Show(ViewId::ToastView, {{ToastView::KEY_MESSAGE, message}});
+}
+
+void ToastViewPresenter::Install() {
+  std::shared_ptr<engine::IToastPresenter> current = engine::Toast::CurrentPresenter();
+  if (std::dynamic_pointer_cast<ToastViewPresenter>(current)) return;
+  engine::Toast::SetPresenter(std::make_shared<ToastViewPresenter>(std::move(current)));
+}

@@ -3,8 +3,10 @@
 // toast (70000). Each showing turns the animator's "Visible" on and, when
 // `delay` is above 0, asks the view manager to hide the banner after
 // `delay` seconds of game time.
+#include <memory>
 #include <string>
 
+#include "engine/platform/Toast.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "frame/Views/BaseView.h"
@@ -45,4 +47,18 @@ class ToastView : public Utilities::UI_Manager_System::BaseView {
   void Initialize(const ViewParams& params_) override;
   void OnStartShowing() override;
   void OnStartHiding() override;
+};
+
+// Where the platform's toasts (engine::Toast::Show) show in the game: the
+// toast view, through the service object's view manager, for the toast's
+// length; the messages go on to the presenter that was there before too.
+class ToastViewPresenter final : public engine::IToastPresenter {
+ public:
+  explicit ToastViewPresenter(std::shared_ptr<engine::IToastPresenter> next) : next_(std::move(next)) {}
+  void Show(const std::string& message, engine::ToastLength length) override;
+  // Puts one in front of the current presenter, unless one is there already.
+  static void Install();
+
+ private:
+  std::shared_ptr<engine::IToastPresenter> next_;
 };

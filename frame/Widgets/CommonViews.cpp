@@ -49,8 +49,12 @@ void BuildNotification(GameObject& root) {
 }
 
 void BuildToast(GameObject& root) {
-  auto* view = ViewRoot<ToastView>(root, {0, 200}, {800, 120}, {0.5f, 0.0f}, {0.5f, 0.0f}, "toast_background");
-  view->tmpMessage = Label("Message", root.transform, {0, 0}, {760, 100}, 36);
+  // Three lines: a failure says what failed and what to do.
+  auto* view = ViewRoot<ToastView>(root, {0, 200}, {960, 200}, {0.5f, 0.0f}, {0.5f, 0.0f}, "toast_background");
+  // A toast takes no taps: what lies beneath stays usable while it shows.
+  root.GetComponent<engine::Image>()->raycastTarget = false;
+  view->tmpMessage = Label("Message", root.transform, {0, 0}, {920, 180}, 32);
+  view->tmpMessage->SetWordWrap(true);
   view->animatorShowHide = root.AddComponent<Widgets::AnimatorParameters>();
 }
 

@@ -1,6 +1,7 @@
 // The seven-day sign-in calendar (Monday to Sunday, UTC): today's reward once
 // a day, and making up the earliest missed day of the week for pearls, a few
-// times a week. A day before the account was made was not missed.
+// times a week, from the week after the player signed up on (the days
+// before the sign-up were not missed).
 #include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
@@ -29,6 +30,11 @@ WeekState LoadWeek(Database& db, std::int64_t playerId, std::int64_t week) {
   return state;
 }
 
+// The game shows no make-up in the week of the sign-up.
+bool SignedUpThisWeek(const Player& player, std::int64_t now) {
+  return WeekNumber(player.createdAt) == WeekNumber(now);
+}
+
 const AttendancePlan& RequirePlan(const RequestContext& ctx) {
   const AttendancePlan& plan = ctx.catalogue().content().attendance;
   if (plan.days.empty()) throw RequestError(404, "There is no sign-in calendar.");
@@ -52,7 +58,8 @@ Reply GetCalendar(RequestContext& ctx) {
                        {"received_at", received != week.received.end() ? received->second : std::string()},
                        {"in_event", nullptr}});
   }
-  return Ok({{"makeup_times_left", std::max(0, plan.makeupsPerWeek - week.makeupsUsed)},
+  const int makeupsLeft = SignedUpThisWeek(player, ctx.Now()) ? 0 : std::max(0, plan.makeupsPerWeek - week.makeupsUsed);
+  return Ok({{"makeup_times_left", makeupsLeft},
              {"background_id", plan.backgroundId},
              {"current_day_of_week", DayOfWeek(ctx.Now())},
              {"rewards", std::move(rewards)}});
@@ -87,14 +94,11 @@ Reply MakeUp(RequestContext& ctx) {
   const Player player = RequirePlayer(ctx);
   const int today = DayOfWeek(ctx.Now());
   const WeekState week = LoadWeek(ctx.db(), player.id, WeekNumber(ctx.Now()));
+  if (SignedUpThisWeek(player, ctx.Now())) return Fail(400, "Make-ups open in the week after you sign up.");
   if (week.makeupsUsed >= plan.makeupsPerWeek) return Fail(400, "No make-ups left this week.");
   const AttendanceDay* missed = nullptr;
-  constexpr std::int64_t kDay = 86'400;
-  const std::int64_t todayStart = ctx.Now() - ctx.Now() % kDay;
-  const std::int64_t createdDayStart = player.createdAt - player.createdAt % kDay;
   for (const AttendanceDay& day : plan.days) {
-    const std::int64_t dayStart = todayStart - static_cast<std::int64_t>(today - day.day) * kDay;
-    if (day.day < today && dayStart >= createdDayStart && !week.received.count(day.day)) {
+    if (day.day < today && !week.received.count(day.day)) {
       missed = &day;
       break;
     }

@@ -1,5 +1,7 @@
 #include "local_server/families/Content.h"
 
+#include "local_server/families/Levels.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -511,7 +513,6 @@ void ReadFish(const json& doc, GameContent& content) {
 }
 
 void ReadGachapon(const json& doc, GameContent& content) {
-  content.gachaponPearlPrice = Int(doc, "pearl_price");
   for (const json& j : ArrayAt(doc, "accessories")) {
     content.accessories.push_back({Int(j, "id"), Text(j, "name"), TextOr(j, "description"), TextOr(j, "image"),
                                    TextOr(j, "rarity", "common"), Int(j, "staff_id")});
@@ -653,6 +654,13 @@ double StarAttribute::At(int star) const {
 
 const FurnitureStyle* FurniturePiece::Style(int styleId) const { return FindById(styles, styleId); }
 
+double FurniturePiece::AttributeAt(std::string_view attributeName, int star) const {
+  for (const StarAttribute& attribute : attributes) {
+    if (attribute.name == attributeName) return attribute.At(star);
+  }
+  return 0;
+}
+
 int FurniturePiece::IncentiveAt(int star, const FurnitureStyle* style) const {
   if (incentive.empty()) return 0;
   const int index = std::clamp(star, 1, static_cast<int>(incentive.size())) - 1;
@@ -745,6 +753,17 @@ GameContent ReadGameContent(const Documents& documents) {
   step("cabin_items.json", [&](const json& doc) { ReadCabinItems(doc, content, cabin); });
   step("shell_claims.json", [&](const json& doc) { ReadShellClaims(doc, content); });
   step("offline_earnings.json", [&](const json& doc) { ReadOfflineEarnings(doc, content); });
+  const auto configured = [&](const char* name, int fallback) {
+    auto it = documents.find("configs.json");
+    if (it == documents.end() || !it->second.is_array()) return fallback;
+    for (const json& entry : it->second) {
+      if (entry.value("name", "") == name && entry.contains("value") && entry.at("value").is_number_integer())
+        fallback = entry.at("value").get<int>();
+    }
+    return fallback;
+  };
+  content.maxTickets = std::max(0, configured("MAX_TICKET", 0));
+  step("levels.json", [&](const json& doc) { ReadLevels(doc, configured("MAX_USER_LEVEL", 150), content); });
   CheckCrossReferences(documents, content);
   return content;
 }

@@ -119,6 +119,8 @@ struct FurniturePiece {
   const FurnitureStyle* Style(int styleId) const;
   // The shells paid at a star (star 0 counts as star 1) in a style.
   int IncentiveAt(int star, const FurnitureStyle* style) const;
+  // The value of the named attribute at a star; 0 without that attribute.
+  double AttributeAt(std::string_view attributeName, int star) const;
 };
 
 struct FurnitureCategory {
@@ -352,6 +354,32 @@ struct OfflineEarningRules {
   std::int64_t mostHours = 8;
 };
 
+// The player's level (levels.json): the experience each act earns, the
+// experience each level needs to reach the next, and the islands a level
+// opens.
+struct LevelStep {
+  int from = 1;  // the first level of the step
+  std::int64_t experience = 0;
+  std::int64_t morePerLevel = 0;  // added for each level above `from`
+};
+
+struct IslandOpening {
+  int island = 0;
+  int level = 0;
+};
+
+struct LevelRules {
+  int lastLevel = 1;
+  std::map<std::string, std::int64_t, std::less<>> acts;
+  std::vector<LevelStep> steps;  // ascending `from`, the first from level 1
+  std::vector<IslandOpening> islands;
+
+  // The experience from `level` to the next; 0 from the last level on.
+  std::int64_t ToNext(int level) const;
+  // The experience an act earns; 0 for an act that earns none.
+  std::int64_t ForAct(std::string_view act) const;
+};
+
 struct GameContent {
   std::vector<NamedCategory> shopCategories;
   std::vector<ShopItem> shopItems;
@@ -372,7 +400,6 @@ struct GameContent {
   int fishRestHours = 12;
   int tutorialFish = 0;
   std::vector<FishKind> fishKinds;
-  int gachaponPearlPrice = 10;
   std::vector<GachaponPrize> prizes;
   std::vector<Accessory> accessories;
   std::vector<CabinRoomPlan> cabinRooms;
@@ -380,6 +407,10 @@ struct GameContent {
   std::vector<CabinItem> cabinItems;
   ShellClaimRules shellClaims;
   OfflineEarningRules offlineEarnings;
+  LevelRules levels;
+  // The most mini-game tickets a player holds (the configuration's
+  // MAX_TICKET, which the game shows beside the count); 0: no limit.
+  int maxTickets = 0;
 
   const ShopItem* FindShopItem(int id) const;
   const FurniturePiece* FindFurniture(int id) const;

@@ -1,10 +1,12 @@
 // The read-only document feed the client's document store listens to.
 #include "local_server/families/DocumentFeed.h"
 
+#include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/Players.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/Levels.h"
 
 #include <string>
 
@@ -36,16 +38,11 @@ Reply GetPlayerDocument(RequestContext& ctx) {
   if (id != ctx.playerId) return Fail(403, "This document belongs to another player.");
   const auto player = LoadPlayer(ctx.db(), id);
   if (!player) return Ok(Document(false, {}));
-  nlohmann::json fields = {
-      {"current_level", player->level},
-      {"next_level", player->level + 1},
-      {"current_xp", 0},
-      {"xp_to_up_level", 0},
-      {"shell", player->shell},
-      {"pearl", player->pearl},
-      {"special_customer_spawn_rate", player->rareCustomerSpawnRate},
-      {"customer_spawn_rate", player->customerSpawnRate},
-  };
+  nlohmann::json fields = LevelDocumentFields(ctx.db(), ctx.catalogue().content(), *player);
+  fields["shell"] = player->shell;
+  fields["pearl"] = player->pearl;
+  fields["special_customer_spawn_rate"] = player->rareCustomerSpawnRate;
+  fields["customer_spawn_rate"] = player->customerSpawnRate;
   EnsureTable(ctx.db());
   auto rows = ctx.db().Prepare("SELECT field, value FROM document_fields WHERE player_id = ? ORDER BY field");
   rows.Bind(id);

@@ -3,8 +3,9 @@
 // "/api/docs/". The shared document "kavra_staging/data" carries the day of
 // the week; "kavra_staging/data/users/<id>" is the player's own document,
 // readable only with that player's bearer token (403 for anyone else's).
-// A player document is built from the player record, with the fields the
-// game rules (or a test) set on top of it.
+// A player document is built from the player record and the player's level
+// and experience (families/Levels.h), with the fields the game rules (or a
+// test) set on top of it.
 #include <cstdint>
 #include <string_view>
 

@@ -46,6 +46,9 @@ void AddGachaponRoutes(Router& router);
 // cabin (rooms, shop, bought furniture).
 void AddCabinRoutes(Router& router);
 
+// dev/level: the developer's level keys, only with developer commands allowed.
+void AddLevelRoutes(Router& router);
+
 inline void AddAllRoutes(Router& router) {
   AddAuthRoutes(router);
   AddMeRoutes(router);
@@ -66,6 +69,7 @@ inline void AddAllRoutes(Router& router) {
   AddGachaponRoutes(router);
   AddCabinRoutes(router);
   AddDocumentRoutes(router);
+  AddLevelRoutes(router);
 }
 
 // Sign-in codes have four digits; their lifetime and the limits on sending

@@ -5,6 +5,7 @@
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/Levels.h"
 
 #include <fmt/format.h>
 
@@ -71,6 +72,7 @@ Reply Unlock(RequestContext& ctx) {
       .Run();
   CountMission(db, ctx.catalogue().content(), player.id, "purchase", 1, ctx.Now());
   json answer = PieceAfterChange(db, piece, player);
+  GainExperience(db, ctx.catalogue().content(), player.id, act::kUnlockFurniture);
   transaction.Commit();
   return Ok(std::move(answer));
 }
@@ -91,6 +93,7 @@ Reply Upgrade(RequestContext& ctx) {
       .Bind(player.id, piece.id)
       .Run();
   json answer = PieceAfterChange(db, piece, player);
+  GainExperience(db, ctx.catalogue().content(), player.id, act::kUpgradeFurniture);
   transaction.Commit();
   return Ok(std::move(answer));
 }

@@ -73,7 +73,10 @@ void PayForDraw(RequestContext& ctx, const Player& player, int times, const std:
     if (!type.empty()) throw RequestError(400, "Ten draws are paid with gachapon tokens.");
     Spend(db, player.id, Currency::GachaponToken, 10);
   } else if (type == "pearl") {
-    Spend(db, player.id, Currency::Pearl, ctx.catalogue().content().gachaponPearlPrice);
+    // The price the client shows: the configuration's.
+    const std::int64_t price = ctx.catalogue().ConfigInt("GACHAPON_PEARL_PRICE", 0);
+    if (price <= 0) throw RequestError(400, "The pearl draw is not available now.");
+    Spend(db, player.id, Currency::Pearl, price);
   } else if (type == "watched_ad") {
     UseDaily(db, player.id, daily::kAdWatchGachaponToken, ctx.catalogue().start().adWatchesForGachaponTokenPerDay,
              ctx.Now(), "No more draws for ads today.");

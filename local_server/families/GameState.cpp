@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 
 namespace localserver {
@@ -155,6 +156,10 @@ void AddToCounter(Database& db, std::int64_t playerId, std::string_view name, st
       .Run();
 }
 
+void SetCounter(Database& db, std::int64_t playerId, std::string_view name, std::int64_t value) {
+  AddToCounter(db, playerId, name, value - CounterValue(db, playerId, name));
+}
+
 void UseDaily(Database& db, std::int64_t playerId, std::string_view name, std::int64_t perDay, std::int64_t now,
               const std::string& message) {
   const std::int64_t today = DayNumber(now);
@@ -225,10 +230,31 @@ std::int64_t AddFish(Database& db, std::int64_t playerId, int kind, std::int64_t
   return db.LastInsertId();
 }
 
+std::int64_t TicketRoom(Database& db, const GameContent& content, std::int64_t playerId) {
+  if (content.maxTickets <= 0) return std::numeric_limits<std::int64_t>::max();
+  auto q = db.Prepare("SELECT ticket FROM players WHERE id = ?");
+  q.Bind(playerId);
+  const std::int64_t held = q.Step() ? q.Int(0) : 0;
+  return std::max<std::int64_t>(0, content.maxTickets - held);
+}
+
+void RequireTicketRoom(Database& db, const GameContent& content, std::int64_t playerId,
+                       const std::vector<ItemAmount>& rewards) {
+  std::int64_t tickets = 0;
+  for (const ItemAmount& reward : rewards) {
+    if (CurrencyOfItem(reward.id) == Currency::Ticket) tickets += reward.quantity;
+  }
+  if (tickets > TicketRoom(db, content, playerId)) {
+    throw RequestError(400, fmt::format("You can hold at most {} mini-game tickets.", content.maxTickets));
+  }
+}
+
 void Grant(Database& db, const GameContent& content, std::int64_t playerId, const ItemAmount& reward,
            std::int64_t now) {
   if (auto currency = CurrencyOfItem(reward.id)) {
-    Earn(db, playerId, *currency, reward.quantity);
+    const std::int64_t room =
+        *currency == Currency::Ticket ? TicketRoom(db, content, playerId) : std::numeric_limits<std::int64_t>::max();
+    Earn(db, playerId, *currency, std::min<std::int64_t>(reward.quantity, room));
   } else if (ids::IsFish(reward.id) && content.FindFishKind(reward.id) != nullptr) {
     for (int i = 0; i < reward.quantity; ++i) AddFish(db, playerId, reward.id, now);
   } else if (ids::IsIngredient(reward.id)) {

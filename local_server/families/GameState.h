@@ -53,6 +53,7 @@ void Earn(Database& db, std::int64_t playerId, Currency currency, std::int64_t a
 // A named count kept per player (draws made, one-off rewards taken).
 std::int64_t CounterValue(Database& db, std::int64_t playerId, std::string_view name);
 void AddToCounter(Database& db, std::int64_t playerId, std::string_view name, std::int64_t delta);
+void SetCounter(Database& db, std::int64_t playerId, std::string_view name, std::int64_t value);
 
 // Uses one of a daily allowance of `perDay`; 400 with `message` when it is
 // used up.
@@ -100,7 +101,16 @@ void AddStock(Database& db, std::int64_t playerId, int ingredientId, int delta);
 // Adds a fish of a kind to the player's stable; returns its id.
 std::int64_t AddFish(Database& db, std::int64_t playerId, int kind, std::int64_t now);
 
-// Hands a reward to the player: currencies, ingredients, fish.
+// The mini-game tickets the player can take before holding the most one
+// may hold (content.maxTickets); no limit without one.
+std::int64_t TicketRoom(Database& db, const GameContent& content, std::int64_t playerId);
+// Refuses (400) rewards that bring more mini-game tickets than there is
+// room for: a purchase is not made for tickets that could not be held.
+void RequireTicketRoom(Database& db, const GameContent& content, std::int64_t playerId,
+                       const std::vector<ItemAmount>& rewards);
+
+// Hands a reward to the player: currencies (mini-game tickets up to the
+// most one may hold), ingredients, fish.
 void Grant(Database& db, const GameContent& content, std::int64_t playerId, const ItemAmount& reward, std::int64_t now);
 void GrantAll(Database& db, const GameContent& content, std::int64_t playerId, const std::vector<ItemAmount>& rewards,
               std::int64_t now);

@@ -17,6 +17,7 @@
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/Levels.h"
 
 #include <fmt/format.h>
 
@@ -164,6 +165,7 @@ Reply Harvest(RequestContext& ctx) {
   db.Prepare("UPDATE players SET harvests_done = harvests_done + 1 WHERE id = ?").Bind(player.id).Run();
   if (tutorial) AddToCounter(db, player.id, kTutorialHarvest, 1);
   CountMission(db, content, player.id, "harvested", 1, ctx.Now());
+  GainExperience(db, content, player.id, act::kHarvest);
   transaction.Commit();
   return Ok(YieldJson(content, lines));
 }

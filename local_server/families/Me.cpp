@@ -5,6 +5,7 @@
 #include "local_server/Players.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/OfflineEarnings.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -53,9 +54,12 @@ Reply GetProfile(RequestContext& ctx) {
 Reply GetStatistic(RequestContext& ctx) {
   const Player player = CurrentPlayer(ctx);
   const int unlockedRecipes = UnlockedRecipeCount(ctx.db(), ctx.catalogue(), player.id);
+  // The tips an hour away brings, once the restaurant has served someone.
+  const std::int64_t tips =
+      player.customersServed > 0 ? OfflineHourlyRate(ctx.catalogue().content().offlineEarnings, player.level) : 0;
   return Ok({{"customers_served", player.customersServed},
              {"unlocked_recipes", unlockedRecipes},
-             {"shell_per_hour", player.shellPerHour},
+             {"shell_per_hour", tips},
              {"harvests_done", player.harvestsDone}});
 }
 

@@ -13,6 +13,7 @@
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/Levels.h"
 
 #include <fmt/format.h>
 
@@ -199,6 +200,7 @@ Reply SubmitRound(RequestContext& ctx) {
                          {"image", fmt::format("ingredient_{}", line.id)}});
     }
   }
+  GainExperience(db, content, player.id, act::kMiniGameStar, stars);
   transaction.Commit();
   return Ok(std::move(rewards));
 }

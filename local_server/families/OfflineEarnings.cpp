@@ -16,20 +16,20 @@ constexpr std::int64_t kHour = 3600;
 // most requests do not write.
 constexpr std::int64_t kNoteEverySeconds = 60;
 
-std::int64_t HourlyRate(const OfflineEarningRules& rules, int level) {
+}  // namespace
+
+std::int64_t OfflineHourlyRate(const OfflineEarningRules& rules, int level) {
   return rules.shellsPerHour + rules.shellsPerHourPerLevel * std::max(0, level - 1);
 }
-
-}  // namespace
 
 std::int64_t OfflineShells(const OfflineEarningRules& rules, int level, std::int64_t awaySeconds) {
   if (awaySeconds < rules.awaySeconds || awaySeconds <= 0) return 0;
   const std::int64_t counted = std::min(awaySeconds, rules.mostHours * kHour);
-  return HourlyRate(rules, level) * counted / kHour;
+  return OfflineHourlyRate(rules, level) * counted / kHour;
 }
 
 std::int64_t OfflinePileLimit(const OfflineEarningRules& rules, int level) {
-  return HourlyRate(rules, level) * rules.mostHours;
+  return OfflineHourlyRate(rules, level) * rules.mostHours;
 }
 
 void NotePlayerSeen(Database& db, const GameContent& content, std::int64_t playerId, std::int64_t now) {

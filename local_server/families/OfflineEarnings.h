@@ -19,6 +19,9 @@ inline constexpr const char* kLastSeenCounter = "offline.last_seen_at";
 // nothing below the threshold, whole shells at the hourly rate for at most
 // the rules' longest absence.
 std::int64_t OfflineShells(const OfflineEarningRules& rules, int level, std::int64_t awaySeconds);
+// The shells an hour away earns a restaurant of that level (the level
+// view's tip shells per hour).
+std::int64_t OfflineHourlyRate(const OfflineEarningRules& rules, int level);
 // The most the unclaimed pile may hold at that level.
 std::int64_t OfflinePileLimit(const OfflineEarningRules& rules, int level);
 

@@ -167,6 +167,7 @@ Reply CreateTransaction(RequestContext& ctx) {
   if (LimitReached(db, player.id, package, ctx.Now())) {
     return Fail(400, "You have reached this package's purchase limit.");
   }
+  RequireTicketRoom(db, ctx.catalogue().content(), player.id, package.rewards);
   const std::string transactionId = RandomHex(16);
   Database::Transaction transaction(db);
   DropStaleTransactions(db, player.id, ctx.Now(), ctx.settings());
@@ -205,6 +206,8 @@ Reply Buy(RequestContext& ctx) {
   }
   if (LimitReached(db, player.id, package, ctx.Now()))
     return Fail(400, "You have reached this package's purchase limit.");
+  // A store payment was made at the transaction's check; the others are checked here.
+  if (currency != "money") RequireTicketRoom(db, ctx.catalogue().content(), player.id, package.rewards);
 
   Database::Transaction transaction(db);
   if (currency == "free") {

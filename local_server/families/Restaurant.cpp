@@ -14,6 +14,7 @@
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/Levels.h"
 #include "local_server/families/SpecialVisits.h"
 
 #include <fmt/format.h>
@@ -119,7 +120,10 @@ Reply Serve(RequestContext& ctx) {
     return Fail(400, fmt::format("Not enough ingredients for {}.", recipe.name));
   }
 
-  const std::int64_t shell = DishPrice(ctx.catalogue(), recipe, owned->star);
+  // The table's star adds to the dish's price and to the serve's experience.
+  const int tableStar = holdings.OwnedFurniture(tableId)->star;
+  const std::int64_t shell = DishPrice(ctx.catalogue(), recipe, owned->star) +
+                             static_cast<std::int64_t>(table->AttributeAt("increase_shell", tableStar));
   const std::string serveId = RandomHex(8);
   Database::Transaction transaction(db);
   if (!TakeOrder(db, player.id, recipe.id, ctx.Now())) {
@@ -133,6 +137,8 @@ Reply Serve(RequestContext& ctx) {
       .Run();
   db.Prepare("UPDATE players SET customers_served = customers_served + 1 WHERE id = ?").Bind(player.id).Run();
   CountMission(db, content, player.id, "serve_customer", 1, ctx.Now());
+  GainExperience(db, content, player.id, act::kServe, 1,
+                 static_cast<std::int64_t>(table->AttributeAt("increase_xp", tableStar)));
   transaction.Commit();
   return Ok(
       {{"id", recipe.id}, {"name", recipe.name}, {"can_serve", true}, {"shell", shell}, {"shell_serve_id", serveId}});

@@ -4,6 +4,7 @@
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/Levels.h"
 
 #include <fmt/format.h>
 
@@ -66,6 +67,7 @@ Reply Unlock(RequestContext& ctx) {
       .Run();
   CountMission(db, ctx.catalogue().content(), player.id, "purchase", 1, ctx.Now());
   json answer = ChangedItemJson(db, item, player);
+  GainExperience(db, ctx.catalogue().content(), player.id, act::kUnlockRecipe);
   transaction.Commit();
   return Ok(std::move(answer));
 }
@@ -90,6 +92,7 @@ Reply Upgrade(RequestContext& ctx) {
       .Bind(player.id, item.id)
       .Run();
   json answer = ChangedItemJson(db, item, player);
+  GainExperience(db, ctx.catalogue().content(), player.id, act::kUpgradeRecipe);
   transaction.Commit();
   return Ok(std::move(answer));
 }

@@ -6,6 +6,7 @@
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/Levels.h"
 
 #include <fmt/format.h>
 
@@ -94,6 +95,7 @@ Reply Upgrade(RequestContext& ctx) {
   row.Bind(player.id, member.id);
   row.Step();
   json answer = {{"id", row.Int(0)}, {"user_id", player.id}, {"staff_id", member.id}, {"star", row.Int(1)}};
+  GainExperience(db, ctx.catalogue().content(), player.id, act::kUpgradeStaff);
   transaction.Commit();
   return Ok(std::move(answer));
 }

@@ -203,7 +203,12 @@ APICaller::OnError ShowingMessage(std::function<void()> then = nullptr) {
 engine::Routine LoadStable(engine::Ref<APICaller> api, std::function<void(std::vector<ApiFishData>)> onGetAllFish,
                            std::function<void(std::vector<ApiFishData>)> onComplete) {
   auto kinds = co_await api->GetAllFishAsync();
-  if (kinds.code != 200 || !api) co_return;
+  if (!api) co_return;
+  if (kinds.code != 200) {
+    // The stable stays as it was; the player reads why (a 401 has its own view).
+    if (kinds.code != 401) FishRace_ApiMapping::ShowPopupMessage(kinds.message);
+    co_return;
+  }
   if (onGetAllFish) onGetAllFish(std::move(kinds.data));
   api->GetListFish(
       [onComplete = std::move(onComplete)](std::vector<ApiFishData> stable) {

@@ -387,10 +387,13 @@ UIFishDetailView* BuildDetailPanel(engine::Transform* parent, const FishSkinAsse
   upgrade->_tmpName = Label("Name", upgradePage->transform, {0, 320}, {900, 70}, 44);
   upgrade->_imgIconLeft = Picture("Before", upgradePage->transform, {-330, 150}, {240, 180});
   upgrade->_imgIconRight = Picture("After", upgradePage->transform, {330, 150}, {240, 180});
-  upgrade->_tmpLeftStar = Label("BeforeStar", upgradePage->transform, {-330, 30}, {200, 50}, 34);
-  upgrade->_tmpRightStar1 = Label("AfterStarFrom", upgradePage->transform, {270, 30}, {100, 50}, 34);
-  upgrade->_tmpRightStar2 = Label("AfterStarTo", upgradePage->transform, {390, 30}, {100, 50}, 34);
-  upgrade->_tmpRightStar2_2 = Label("AfterStarToCopy", upgradePage->transform, {330, 240}, {100, 40}, 28);
+  // Under each fish its star level: "★ 2" on the left, "★ 2 → 3" on the right.
+  Label("BeforeStarIcon", upgradePage->transform, {-365, 30}, {50, 50}, 34, "\u2605", {.color = kGold});
+  upgrade->_tmpLeftStar = Label("BeforeStar", upgradePage->transform, {-310, 30}, {60, 50}, 34);
+  Label("AfterStarIcon", upgradePage->transform, {215, 30}, {50, 50}, 34, "\u2605", {.color = kGold});
+  upgrade->_tmpRightStar1 = Label("AfterStarFrom", upgradePage->transform, {265, 30}, {50, 50}, 34);
+  Label("AfterStarArrow", upgradePage->transform, {315, 30}, {50, 50}, 34, "\u2192", {.color = kGreen});
+  upgrade->_tmpRightStar2 = Label("AfterStarTo", upgradePage->transform, {365, 30}, {50, 50}, 34);
   for (int i = 0; i < 4; ++i) {
     auto* arrow = Picture("Arrow", upgradePage->transform, {-120.0f + 80.0f * static_cast<float>(i), 150}, {60, 60}, "upgrade_arrow");
     upgrade->_imgAnim.emplace_back(arrow);
@@ -404,7 +407,11 @@ UIFishDetailView* BuildDetailPanel(engine::Transform* parent, const FishSkinAsse
   detail->_btnBack = MakeButton("BtnBack", upgradePage->transform, {220, -300}, {320, 130}, "Back", kButton);
   StateView* done = StateObject("Done", upgradePage->transform, {0, 230}, {300, 60});
   Child("No", done->transform, {0, 0}, {300, 60});
-  Label("Yes", done->transform, {0, 0}, {300, 60}, 38, "Upgraded!", {.color = kGreen});
+  // Once done: "Upgraded! ★ 3", the new star level.
+  GameObject* yes = Child("Yes", done->transform, {0, 0}, {300, 60});
+  Label("Text", yes->transform, {-45, 0}, {210, 60}, 38, "Upgraded!", {.color = kGreen});
+  Label("StarIcon", yes->transform, {85, 0}, {40, 60}, 34, "\u2605", {.color = kGold});
+  upgrade->_tmpRightStar2_2 = Label("AfterStarToCopy", yes->transform, {130, 0}, {40, 60}, 34);
   upgrade->_stateUpgrade = Finish(done);
   StateView* leftState = StateObject("BeforeState", upgradePage->transform, {-330, 250}, {200, 40});
   Child("Shown", leftState->transform, {0, 0}, {200, 40});

@@ -15,6 +15,7 @@
 #include "minigames/FishRace/GameManager.h"
 #include "minigames/FishRace/RaceSupport.h"
 #include "minigames/ResultPopups.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Records/MiniGameRecords.h"
 
@@ -460,6 +461,8 @@ void UIInventoryView::OnResetCoolDown(const Payload& payload) {
   const int price = data != nullptr ? data->GetConfigCore_Int(-1, UIResetCooldown::REFRESH_FISH_COOLDOWN_PRICE) : -1;
   engine::Ref<UIInventoryView> self(this);
   FishRace_ApiMapping::ResetCooldownFish(fishId, price, [self] {
+    // The server took the pearls: the balances come from it again.
+    if (APICaller* api = Api()) api->GetProfile_UpdateCurrency(nullptr);
     if (self) self->CallApi();
   });
 }

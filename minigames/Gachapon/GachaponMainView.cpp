@@ -124,7 +124,8 @@ void GachaponMainView::UpdateStateByData() {
   const int pearls = data != nullptr ? data->pearl : 0;
   Interactable(_btnDrawOne.get(), freeGachaponToken > 0 || adWatchGachaponTokenTimeLeft > 0 || tokens > 0);
   Interactable(_btnDrawTen.get(), tokens > 9);
-  Interactable(_btnBuyToken.get(), pearls > 9);
+  const int price = PearlPrice();
+  Interactable(_btnBuyToken.get(), price > 0 && pearls >= price);
   if (_tmpOneDraw) _tmpOneDraw->SetText("1");
   _oneDrawState = OneDrawState::NONE;
   if (freeGachaponToken > 0) {
@@ -185,7 +186,13 @@ void GachaponMainView::Draw(int numberOfDraw) {
 void GachaponMainView::OnBuyToken() {
   if (drawing_) return;
   DataManager* data = Data();
-  if (data == nullptr || data->pearl < kPearlPrice) {
+  const int price = PearlPrice();
+  if (price <= 0) {
+    // Without a configured price there is no pearl draw to offer.
+    Notice(kNoPearlDraw);
+    return;
+  }
+  if (data == nullptr || data->pearl < price) {
     Notice(kNotEnoughPearls);
     return;
   }
@@ -231,7 +238,8 @@ void GachaponMainView::Pay(int n, Payment payment) {
   switch (payment) {
     case Payment::Tokens: data->UpdateGachaponToken(std::max(0, data->gachaponToken - n), -1); break;
     case Payment::Pearls:
-      data->UpdatePearl(std::max(0, data->pearl - kPearlPrice), -1, Listener::PearlChangeAction::Spending);
+      data->UpdatePearl(std::max(0, data->pearl - std::max(0, PearlPrice())), -1,
+                        Listener::PearlChangeAction::Spending);
       break;
     case Payment::Free:
       freeGachaponToken = std::max(0, freeGachaponToken - 1);
@@ -264,7 +272,29 @@ void GachaponMainView::OnDrawn(int n, Payment payment, std::vector<GachaponItem>
   PlayAnimDraw(std::move(prizes));
 }
 
-void GachaponMainView::CLOSE_DRAW(const Payload&) { Refresh(); }
+void GachaponMainView::CLOSE_DRAW(const Payload&) {
+  Refresh();
+  ReadBalances();
+}
+
+void GachaponMainView::ReadBalances() {
+  // The server may have paid a draw otherwise than the working copy thought
+  // (a free draw it still had for the day instead of a token): after a draw
+  // the balances and the day's free and ad draws are the server's.
+  APICaller* api = Api();
+  if (api == nullptr) return;
+  engine::Ref<GachaponMainView> self(this);
+  api->GetProfile_Minimum([self] {
+    if (!self || self->drawing_) return;
+    self->getDataByDataManager();
+    self->UpdateStateByData();
+  });
+}
+
+int GachaponMainView::PearlPrice() {
+  const DataManager* data = Data();
+  return data != nullptr ? data->GetConfigCore_Int(-1, PEARL_PRICE) : -1;
+}
 
 void GachaponMainView::OnGachaTokenChanged(Listener::GachaponChangeAction) {
   // During a draw the buttons stay off; the pop-up's close refreshes the screen.
@@ -316,6 +346,7 @@ engine::Routine GachaponMainView::ShowPrizesAfter(float seconds, std::vector<Gac
     // No pop-up to show them in: the prizes are still paid out.
     CreditPrizes(prizes);
     Refresh();
+    ReadBalances();
     co_return;
   }
   std::vector<GachaponItem> shown = prizes;

@@ -1,9 +1,10 @@
 #pragma once
 // The "Gachapon" scene: a capsule machine. One draw costs a gachapon token,
-// or is free while the player holds a free draw, or costs 10 pearls, or is
-// paid by watching a rewarded ad; ten draws cost ten tokens. The server
-// decides the prizes; the machine plays its animation and the reward pop-up
-// shows them, and closing it adds the won currencies.
+// or is free while the player holds a free draw, or costs the configured
+// pearls ("GACHAPON_PEARL_PRICE"), or is paid by watching a rewarded ad; ten
+// draws cost ten tokens. The server decides the prizes; the machine plays its
+// animation and the reward pop-up shows them, closing it adds the won
+// currencies, and the balances are then read from the server again.
 //
 // Nothing is taken before the server has answered: the tokens, pearls, free
 // draw or ad draw a draw uses are taken from the working copy when the
@@ -32,9 +33,10 @@ class GachaponMainView : public MiniGame::UIViewBase {
  public:
   static constexpr int NUMBER_SINGLE_DRAW = 1;
   static constexpr int NUMBER_MULTIPLE_DRAW = 10;
-  static constexpr int kPearlPrice = 10;
+  static constexpr const char* PEARL_PRICE = "GACHAPON_PEARL_PRICE";
   static constexpr const char* kNotEnoughTokens = "Not enough gachapon token!";
   static constexpr const char* kNotEnoughPearls = "Not enough pearls!";
+  static constexpr const char* kNoPearlDraw = "The pearl draw is not available now.";
   static constexpr const char* kAdsNotFound = "Ads not found !!!";
   static constexpr const char* kWrongAnswer = "The draw could not be shown. Your balance has been refreshed.";
   static constexpr const char* DUPLICATED_ACCESSORY_SHELL_PRICE = "DUPLICATED_ACCESSORY_SHELL_PRICE";
@@ -76,6 +78,9 @@ class GachaponMainView : public MiniGame::UIViewBase {
   void CLOSE_DRAW(const MiniGame::Payload& params);
   void OnGachaTokenChanged(Listener::GachaponChangeAction action);
 
+  // The configured pearls of one draw; -1 when the configuration has none.
+  static int PearlPrice();
+
   // The close action: the won currencies into the working copy.
   static void CreditPrizes(const std::vector<GachaponItem>& prizes);
   // The duplicate action: the configured shells for one duplicate (none when not configured).
@@ -88,6 +93,7 @@ class GachaponMainView : public MiniGame::UIViewBase {
   void CallAPIGacha(int n, Payment payment);
   void OnDrawn(int n, Payment payment, std::vector<GachaponItem> prizes);
   void OnRefused(const std::string& message);
+  void ReadBalances();
   void Pay(int n, Payment payment);
   void SetButtons(bool on);
   void PlayAnimDraw(std::vector<GachaponItem> prizes);

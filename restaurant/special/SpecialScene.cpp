@@ -280,17 +280,7 @@ GameObject* MakeSpecialCustomer(Transform* parent, const SpecialContent::Templat
   // Built asleep: the customer wakes when it is first taken from its pool.
   root->SetActive(false);
   root->tag = TroubleMaker_CollideAndChaseOutCustomers::SpecialCustomerTag;
-  auto* agent = root->AddComponent<engine::NavMeshAgent>();
-  agent->height = customers.agentHeight;
-  agent->radius = customers.agentRadius;
-  agent->acceleration = customers.agentAcceleration;
-  agent->angularSpeed = customers.agentAngularSpeed;
-  agent->stoppingDistance = customers.agentStoppingDistance;
-  auto* body = root->AddComponent<engine::Rigidbody2D>();
-  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
-  auto* trigger = root->AddComponent<engine::CircleCollider2D>();
-  trigger->isTrigger = true;
-  trigger->radius = all.triggerRadius;
+  engine::NavMeshAgent* agent = sceneparts::CustomerBody(root, customers, all.triggerRadius);
 
   GameObject* anim = Local("Anim", root->transform, {});
   std::vector<CustomerAnim> anims;

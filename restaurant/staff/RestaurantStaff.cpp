@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "frame/DDOL.h"
 #include "frame/Scenes/LoadSceneUtil.h"
 #include "restaurant/AreaSorting.h"
 #include "restaurant/EmbeddedContent.h"
@@ -21,6 +22,7 @@
 #include "restaurant/staff/StaffController.h"
 #include "restaurant/staff/StaffRoles.h"
 #include "restaurant/staff/Staff_Sweeper_Controller.h"
+#include "tutorial/IntroController.h"
 
 namespace StaffContent {
 
@@ -273,6 +275,15 @@ Manager::StaffController* BuildRestaurantStaff(const StaffContent::Layout& layou
     };
     master->parts.hideAllStaffs = [ref] {
       if (ref) ref->HideAllStaffs();
+    };
+  }
+  // A bear hired while the restaurant is loaded appears when its
+  // introduction starts showing; with the restaurant gone, the hook does nothing.
+  DDOL* ddol = DDOL::Instance();
+  if (auto* intros = ddol != nullptr ? dynamic_cast<IntroController*>(ddol->IntroController.get()) : nullptr) {
+    engine::Ref<Roster> ref(roster);
+    intros->showStaffInRestaurant = [ref](int staffId) {
+      if (ref && RestaurantSceneMaster::Instance() != nullptr) ref->ShowStaffByID(static_cast<StaffID>(staffId));
     };
   }
   return roster;

@@ -175,6 +175,14 @@ float APICaller::ChefCookingTimeBonus(const ProfileData& profile) {
 }
 
 void APICaller::GetProfile_All(Action success, Action error) {
+  GetProfile_All(std::move(success), OnError([error = std::move(error)](int, const std::string&) {
+                   if (error) error();
+                 }));
+}
+
+void APICaller::GetProfile_All(Action success, std::nullptr_t) { GetProfile_All(std::move(success), OnError()); }
+
+void APICaller::GetProfile_All(Action success, OnError error) {
   try {
     Request request = GetRequest(HttpVerb::Get, ConstAPI::ProfileAll());
     SendRequest<ProfileData>(
@@ -206,8 +214,8 @@ void APICaller::GetProfile_All(Action success, Action error) {
           }
           if (success) success();
         },
-        [error](int, const std::string&) {
-          if (error) error();
+        [error](int code, const std::string& message) {
+          if (error) error(code, message);
         });
   } catch (const std::exception& e) {
     ReportToCrashReporter(e, "APICaller.GetProfile_All");
@@ -333,6 +341,17 @@ void APICaller::UpdateIntroPlayed(const std::string& introName, Action success) 
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::UpdateTutorialsPlayed());
   request->AddField("tutorial-type", introName);
   SendRequest<Untyped>(request, Ignoring(std::move(success)), OnErrorResponse);
+}
+
+void APICaller::SetDeveloperLevel(int level, Action success, OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::DeveloperLevel());
+  request->AddField("level", std::to_string(level));
+  SendRequest<Untyped>(request, Ignoring(std::move(success)),
+                       [level, error = std::move(error)](int code, const std::string& message) {
+                         engine::Log::Info(fmt::format("The server kept its level; level {} is set here only ({} {})",
+                                                       level, code, message));
+                         if (error) error(code, message);
+                       });
 }
 
 void APICaller::SaveTutorial_Lv2_MiniGame() {

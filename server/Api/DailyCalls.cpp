@@ -120,7 +120,7 @@ void APICaller::IAP_CreateTransaction(int premiumShopPackageID, Action success) 
   DataManager* data = Data();
   Request request = GetRequest(HttpVerb::Post, ConstAPI::IAP_CreateTransaction(premiumShopPackageID));
   request->AddField("platform", data != nullptr ? data->MobilePlatform : std::string());
-  SendRequest<IAP::TransactionData>(
+  const bool sent = SendRequest<IAP::TransactionData>(
       request,
       [this, success = std::move(success)](const IAP::TransactionData& answer) {
         if (DataManager* player = Data()) {
@@ -130,8 +130,11 @@ void APICaller::IAP_CreateTransaction(int premiumShopPackageID, Action success) 
         if (success) success();
       },
       BroadcastBuyError);
-  // The shop shows the purchase under way before any answer.
-  engine::Messenger::Broadcast<std::string>(UIEvent::PremiumShopBuyProcess, std::to_string(premiumShopPackageID));
+  // The shop shows the purchase under way before any answer, once it is
+  // under way: a request not sent ends through BroadcastBuyError alone.
+  if (sent) {
+    engine::Messenger::Broadcast<std::string>(UIEvent::PremiumShopBuyProcess, std::to_string(premiumShopPackageID));
+  }
 }
 
 void APICaller::IAP_BuyPackage(const std::string& iapProductId, const std::string& currency,

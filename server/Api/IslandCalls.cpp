@@ -61,15 +61,16 @@ void APICaller::SaveIslandsVisiting(Map::IslandId islandID, Action success, OnEr
       DefaultThen(std::move(error)));
 }
 
-void APICaller::HarvestAtIsland(Map::IslandId islandID, Action OnSuccess, OnError error) {
+void APICaller::HarvestAtIsland(Map::IslandId islandID, OnSuccess<std::vector<IngredientGotFromHarvest>> OnSuccess,
+                                OnError error) {
   Request request = GetRequest(HttpVerb::Patch, IslandPath(islandID, "/harvest"));
   request->AddField("is_tutorial", FishRaceTutorialRunning() ? "1" : "0");
-  SendRequest<Untyped>(
+  SendRequest<std::vector<IngredientGotFromHarvest>>(
       request,
-      [OnSuccess = std::move(OnSuccess)](const Untyped&) {
+      [OnSuccess = std::move(OnSuccess)](std::vector<IngredientGotFromHarvest> granted) {
         PlayerProgress::Report(Condition::NoHarvestWithin5Mins, -1);
         PlayerProgress::Report(Condition::HarvestOrPurchase, 1);
-        if (OnSuccess) OnSuccess();
+        if (OnSuccess) OnSuccess(std::move(granted));
       },
       DefaultThen(std::move(error)));
 }

@@ -35,9 +35,10 @@ APICaller::OnError Only(APICaller::OnError error) {
 
 // ---------------------------------------------------------------- mini-games
 
-void APICaller::ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success) {
+void APICaller::ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success, OnError error) {
   Request request = GetRequest(HttpVerb::Get, ConstAPI::ListAllMiniGame());
-  SendRequest<std::vector<MiniGameData::ListMiniGame>>(request, Passing(std::move(success)), OnErrorResponse);
+  SendRequest<std::vector<MiniGameData::ListMiniGame>>(request, Passing(std::move(success)),
+                                                       DefaultThen(std::move(error)));
 }
 
 void APICaller::GetListLevel(int gameId, OnSuccess<MiniGameData::GameLevelData> success, OnError error) {

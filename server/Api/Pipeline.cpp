@@ -3,10 +3,12 @@
 // decision that turns an ended request into its one outcome.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include <fmt/format.h>
 
 #include "engine/MessageBus.h"
+#include "engine/Timers.h"
 #include "frame/DDOL.h"
 #include "frame/DebugUtil.h"
 #include "frame/Events.h"
@@ -32,7 +34,10 @@ void ShowView(ViewId id) {
     engine::Log::Warning("APICaller: no view manager to show " + ToString(id));
     return;
   }
-  ddol->ViewManager->Show(id);
+  // The no-internet view lies over whatever shows and leaves it the current
+  // view: the screen beneath is the one the player goes on with.
+  const bool overlay = id == ViewId::NotificationView_NoInternet;
+  ddol->ViewManager->Show(id, {}, 0, false, nullptr, !overlay);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -94,24 +99,51 @@ void APICaller::SetHeaders(engine::HttpRequest& request) const {
 
 bool APICaller::SetHeadersAndTokenAndSend(const Request& request) {
   if (!request) return false;
+  const std::string& url = request->url();
   if (InternetUtils::IsInternetNotAvailable()) {
+    Log("Not sent, no network: " + ApiLog::MaskUrl(url));
     ShowView(ViewId::NotificationView_NoInternet);
     return false;
   }
-  const std::string& url = request->url();
+  if (request->state() != engine::HttpRequestState::Initial) {
+    engine::Log::Warning("APICaller: not sent, the request was sent before: " + ApiLog::MaskUrl(url));
+    return false;
+  }
   auto entry = std::find_if(connectionDatas.begin(), connectionDatas.end(),
                             [&url](const ConnectionData& d) { return d.url == url; });
   SetHeaders(*request);
   // The entry is in place before the request goes out: a request the
   // client ends at once completes inside Send, and must find its entry.
-  if (entry != connectionDatas.end() && entry->state == engine::HttpRequestState::TimedOut) {
+  const bool refresh = entry != connectionDatas.end() && entry->state == engine::HttpRequestState::TimedOut;
+  const std::int64_t previousTime = refresh ? entry->timeRequest : 0;
+  if (refresh) {
     entry->timeRequest = NowMs();
     Log("Update connection data: " + ApiLog::MaskUrl(url));
   } else {
     connectionDatas.emplace_back(url, NowMs(), engine::HttpRequestState::Processing);
   }
-  request->Send();
+  try {
+    request->Send();
+  } catch (const std::exception& e) {
+    engine::Log::Warning(fmt::format("APICaller: not sent, {0}: {1}", e.what(), ApiLog::MaskUrl(url)));
+    // Put the in-flight list back as it was.
+    auto same = [&url](const ConnectionData& d) { return d.url == url; };
+    if (refresh) {
+      auto again = std::find_if(connectionDatas.begin(), connectionDatas.end(), same);
+      if (again != connectionDatas.end()) again->timeRequest = previousTime;
+    } else {
+      auto last = std::find_if(connectionDatas.rbegin(), connectionDatas.rend(), same);
+      if (last != connectionDatas.rend()) connectionDatas.erase(std::next(last).base());
+    }
+    return false;
+  }
   return true;
+}
+
+void APICaller::FailNotSent(OnError onError) {
+  if (!onError) return;
+  engine::Timers::Register(
+      0, [onError = std::move(onError)] { onError(CODE_NO_ANSWER, MESSAGE_NO_CONNECTION); }, this, true);
 }
 
 bool APICaller::IsExcludedFromLog(std::string_view url) const {
@@ -123,8 +155,9 @@ bool APICaller::ProcessHead(engine::HttpRequest& request, const OnError& onError
   const std::string url = request.url();
   const engine::HttpRequestState state = request.state();
   const int status = static_cast<int>(request.statusCode());
-  if (!IsExcludedFromLog(url)) {
-    // Only the start of an answer is logged; a request that failed says why.
+  // A request that ended without an answer is logged whatever its URL, with
+  // its cause; of an answer only the start is logged.
+  if (!IsExcludedFromLog(url) || state != engine::HttpRequestState::Finished) {
     const std::string why = request.error().empty() ? std::string() : ", error: " + request.error();
     Log(fmt::format("Api {0} finished, request state: {1}, status code: {2}, response: {3}{4}",
                     ApiLog::MaskUrl(url), engine::ToString(state), status, ApiLog::BodyForLog(request.responseText()),
@@ -134,7 +167,7 @@ bool APICaller::ProcessHead(engine::HttpRequest& request, const OnError& onError
   // A connection that could not even be made within its time limit is a
   // time-out to the player as well.
   if (state == engine::HttpRequestState::TimedOut || state == engine::HttpRequestState::ConnectionTimedOut) {
-    if (onError) onError(status, MESSAGE_TIMED_OUT);
+    if (onError) onError(CODE_NO_ANSWER, MESSAGE_NO_CONNECTION);
     ShowView(ViewId::NotificationView_NoInternet);
     auto entry = std::find_if(connectionDatas.begin(), connectionDatas.end(),
                               [&url](const ConnectionData& d) { return d.url == url; });
@@ -144,8 +177,17 @@ bool APICaller::ProcessHead(engine::HttpRequest& request, const OnError& onError
 
   std::erase_if(connectionDatas, [&url](const ConnectionData& d) { return d.url == url; });
 
+  // The cause of a failed connection is in the log line above; the player
+  // reads what to do, and the no-internet view waits until the server
+  // answers again, as after a time-out. An answer too large did arrive,
+  // and says so.
   if (state == engine::HttpRequestState::Error) {
-    if (onError) onError(status, MESSAGE_ERROR_PREFIX + request.error());
+    if (request.error() == engine::kAnswerTooLarge) {
+      if (onError) onError(CODE_NO_ANSWER, request.error());
+      return false;
+    }
+    if (onError) onError(CODE_NO_ANSWER, MESSAGE_NO_CONNECTION);
+    ShowView(ViewId::NotificationView_NoInternet);
     return false;
   }
   // An aborted request has no answer to read.

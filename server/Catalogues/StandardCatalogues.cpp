@@ -45,6 +45,10 @@ AllIngredientAssetsHandler StandardCatalogues::Ingredients() {
   for (int id = kFirstIngredientId; id <= kLastIngredientId; ++id) add(id, "Ingredient " + std::to_string(id));
   for (int id = kFirstCurrencyId; id <= kLastCurrencyId; ++id) add(id, CurrencyName(id));
   for (int id = kFirstFishId; id <= kLastFishId; ++id) add(id, "Fish " + std::to_string(id));
+  // Accessories (a Gachapon prize) with the pictures the wiki draws them with.
+  for (int id = kFirstAccessoryId; id <= kLastAccessoryId; ++id) {
+    catalogue.allIngredientAssets.push_back({"Accessory " + std::to_string(id), id, "accessory_" + std::to_string(id), {}});
+  }
   return catalogue;
 }
 

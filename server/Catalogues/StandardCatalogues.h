@@ -30,6 +30,8 @@ struct StandardCatalogues {
   static constexpr int kLastCurrencyId = 225;
   static constexpr int kFirstFishId = 226;
   static constexpr int kLastFishId = 239;
+  static constexpr int kFirstAccessoryId = 501;
+  static constexpr int kLastAccessoryId = 599;
 
   static AllIngredientAssetsHandler Ingredients();
   static AllRecipeAssetsHandler Recipes();

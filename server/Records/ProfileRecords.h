@@ -75,6 +75,9 @@ struct ProfileData {
   static constexpr const char* KEY_TUTORIAL_FISH_RACE = "fish-race-mini-game";
   static constexpr const char* KEY_TUTORIAL_CABIN = "cabin";
   static constexpr const char* KEY_TUTORIAL_CHIRASHI = "chirashi-mini-game";
+  // The paged Prep Rumble intro of level 2, told to its end. Not "mini-game":
+  // that key also stands for the first shift's own tutorial, still to come.
+  static constexpr const char* KEY_TUTORIAL_PREP_RUMBLE_INTRO = "prep-rumble-intro";
 
   int id = 0;
   std::string email;

@@ -89,6 +89,15 @@ TEST_F(GameServerTest, AGivenServersKeyComesFromItsKeyFile) {
   ASSERT_EQ(app::ConnectGameServer(options, folder_.string(), embedded_), "");
   const IdentityService::Issued issued = Issue();
   EXPECT_TRUE(issued.ok) << issued.error;
+
+  // Started again on its port and folder, the server has a new key in its
+  // file: the next sign-in uses it, without starting the game again.
+  const int port = other.port();
+  other.Stop();
+  ASSERT_EQ(other.Start(port, folder_ / "other"), port) << other.lastError();
+  std::ofstream(options.identityKeyFile) << other.identityKey();
+  const IdentityService::Issued again = Issue();
+  EXPECT_TRUE(again.ok) << again.error;
   other.Stop();
 }
 

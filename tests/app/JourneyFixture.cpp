@@ -60,12 +60,16 @@ bool JourneyTest::PumpUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames && !done(); ++i) {
     engine::HttpClient::WaitForActivity(5);
     eng().Step(1 / 60.f);
+    if (afterFrame_) afterFrame_();
   }
   return done();
 }
 
 void JourneyTest::Frames(int n) {
-  for (int i = 0; i < n; ++i) eng().Step(1 / 60.f);
+  for (int i = 0; i < n; ++i) {
+    eng().Step(1 / 60.f);
+    if (afterFrame_) afterFrame_();
+  }
 }
 
 namespace {
@@ -127,6 +131,10 @@ void JourneyTest::SignInByEmail(const std::string& email) {
   for (auto* button : entry->gameObject->GetComponentsInChildren<engine::Button>(true)) {
     if (button->gameObject->name == "BtnGetOtp") getCode = button->gameObject;
   }
+  // The outbox starts empty, so the code read below is the one this sign-in
+  // asks for, not one an earlier sign-in of the same player left there.
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(serverDir()) / localserver::kOutboxFileName, ignored);
   // One click, straight from typing: it ends the editing and asks for the code.
   Click(getCode);
   EXPECT_FALSE(entry->_registerEmailInputField->isFocused());

@@ -70,6 +70,8 @@ class JourneyTest : public testsupport::EngineTest {
   localserver::Server server_;
   // Launch with the opening story, the first-day tutorial and the staff hints, as the program has them.
   bool guidance_ = false;
+  // Called after every frame PumpUntil and Frames run (a drawing of it, say).
+  std::function<void()> afterFrame_;
 };
 
 }  // namespace journey

@@ -10,6 +10,7 @@
 #include "engine/Assets.h"
 #include "engine/MessageBus.h"
 #include "engine/input/InputDriver.h"
+#include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/storage/KeyValueStore.h"
 #include "entry/EnterGameVideoView.h"
@@ -17,6 +18,7 @@
 #include "entry/SalmonItemForLoading.h"
 #include "frame/DDOL.h"
 #include "frame/Events.h"
+#include "frame/Sound/SoundManager.h"
 #include "frame/ViewManager.h"
 #include "frame/Views/BaseView.h"
 #include "frame/Views/ViewAssets.h"
@@ -48,6 +50,34 @@ class StartJourneyTest : public JourneyTest {
       if (calls[i].rfind(prefix, 0) == 0) return i;
     }
     return calls.size();
+  }
+
+  // Opens the settings from the HUD's settings button and lets it settle.
+  MainSettingView* OpenSettings() {
+    auto* hud = dynamic_cast<ShipMenuView*>(ActiveView(ViewId::ShipMenuView));
+    if (hud == nullptr) return nullptr;
+    engine::GameObject* settingsButton = nullptr;
+    for (auto* button : hud->gameObject->GetComponentsInChildren<engine::Button>(true)) {
+      if (button->gameObject->name == "BtnSetting") settingsButton = button->gameObject;
+    }
+    Tap(settingsButton);
+    if (!PumpUntil([&] { return IsActive(ViewId::MainSettingView); })) return nullptr;
+    eng().RunSeconds(0.6f);
+    return dynamic_cast<MainSettingView*>(ActiveView(ViewId::MainSettingView));
+  }
+
+  // A tap on a slider near its left or right end.
+  void TapSliderEnd(engine::Slider* slider, bool right) {
+    ASSERT_NE(slider, nullptr);
+    const auto corners = slider->rectTransform()->GetWorldCorners();
+    const float x = right ? corners[2].x - 1 : corners[0].x + 1;
+    engine::InputDriver(eng()).Tap(engine::Vector2{x, (corners[0].y + corners[1].y) / 2});
+    eng().RunSeconds(0.2f);
+  }
+
+  static Sound::SoundManager* SoundsNow() {
+    auto* ddol = engine::Object::FindObjectOfType<DDOL>();
+    return ddol != nullptr ? ddol->SoundManager.get() : nullptr;
   }
 
   bool SignInWasAskedFor() const {
@@ -152,16 +182,7 @@ TEST_F(StartJourneyTest, LogoutAndAccountDeletionWipeTheDeviceAndReturnToSignIn)
     ReachRestaurant(email);
     engine::PlayerPrefs::SetInt("journey.kept-before-leaving", 1);  // any stored value
 
-    auto* hud = dynamic_cast<ShipMenuView*>(ActiveView(ViewId::ShipMenuView));
-    ASSERT_NE(hud, nullptr);
-    engine::GameObject* settingsButton = nullptr;
-    for (auto* button : hud->gameObject->GetComponentsInChildren<engine::Button>(true)) {
-      if (button->gameObject->name == "BtnSetting") settingsButton = button->gameObject;
-    }
-    Tap(settingsButton);
-    ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::MainSettingView); }));
-    eng().RunSeconds(0.6f);
-    auto* settings = dynamic_cast<MainSettingView*>(ActiveView(ViewId::MainSettingView));
+    MainSettingView* settings = OpenSettings();
     ASSERT_NE(settings, nullptr);
     if (c.deleteAccount) {
       Tap(settings->buttonDeleteAccount);
@@ -183,6 +204,54 @@ TEST_F(StartJourneyTest, LogoutAndAccountDeletionWipeTheDeviceAndReturnToSignIn)
     ASSERT_TRUE(ReachSignIn());
     Restart();  // the next case starts afresh
   }
+}
+
+TEST_F(StartJourneyTest, TheVolumesAPlayerSetSurviveALogoutANewSignInAndARestart) {
+  const std::string email = "listener@example.org";
+  ReachRestaurant(email);
+  MainSettingView* settings = OpenSettings();
+  ASSERT_NE(settings, nullptr);
+  // Music up to full, effects down to nothing.
+  TapSliderEnd(settings->sliderVolume_Bgm.get(), true);
+  TapSliderEnd(settings->sliderVolume_Sfx.get(), false);
+  ASSERT_NE(SoundsNow(), nullptr);
+  ASSERT_NEAR(SoundsNow()->BackgroundVolume(), 1.0f, 0.01f);
+  ASSERT_NEAR(SoundsNow()->EffectVolume(), 0.0f, 0.01f);
+  auto expectTheVolumes = [&](const char* when) {
+    SCOPED_TRACE(when);
+    Sound::SoundManager* sounds = SoundsNow();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_NEAR(sounds->BackgroundVolume(), 1.0f, 0.01f);
+    EXPECT_NEAR(sounds->EffectVolume(), 0.0f, 0.01f);
+    MainSettingView* shown = OpenSettings();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(shown->sliderVolume_Bgm->value(), 1.0f, 0.01f);
+    EXPECT_NEAR(shown->sliderVolume_Sfx->value(), 0.0f, 0.01f);
+    // Showing the settings kept them, as the player left them.
+    EXPECT_NEAR(sounds->BackgroundVolume(), 1.0f, 0.01f);
+    EXPECT_NEAR(sounds->EffectVolume(), 0.0f, 0.01f);
+    shown->PressClose();
+    eng().RunSeconds(0.6f);
+  };
+
+  Tap(settings->buttonLogout);
+  eng().RunSeconds(0.6f);
+  Tap(settings->windowLogout->buttonLogout);
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::LoginSignUpView); }, 2400));
+  // The player takes a moment before signing in again: what was still on
+  // its way when the session ended has its answer by then.
+  ASSERT_TRUE(PumpUntil([] { return engine::HttpClient::Current().activeCount() == 0; }));
+  eng().RunSeconds(3);
+  SignInByEmail(email);
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+  expectTheVolumes("after a logout and a new sign-in");
+
+  Restart();
+  ASSERT_TRUE(PumpUntil([&] { return SoundsNow() != nullptr; }));
+  EXPECT_NEAR(SoundsNow()->BackgroundVolume(), 1.0f, 0.01f) << "the new program starts with the stored volumes";
+  EXPECT_NEAR(SoundsNow()->EffectVolume(), 0.0f, 0.01f);
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+  expectTheVolumes("after a restart");
 }
 
 TEST_F(StartJourneyTest, AFailedEntryLoadingReturnsToSignIn) {

@@ -7,9 +7,13 @@
 #include "app/Program.h"
 #include "engine/Assets.h"
 #include "engine/Scene.h"
+#include "engine/audio/Audio.h"
 #include "engine/ads/AdService.h"
 #include "frame/DDOL.h"
 #include "frame/GCHandler.h"
+#include "frame/Sound/AudioConstant.h"
+#include "frame/Sound/SoundBank.h"
+#include "frame/Sound/SoundManager.h"
 #include "frame/StartUp.h"
 #include "frame/ViewManager.h"
 #include "shops/AdsManager.h"
@@ -228,6 +232,39 @@ TEST_F(StartUpTest, TheServiceObjectStartsTheAdNetworkWithItsSettingsAndHoldsThe
   EXPECT_TRUE(engine::ads::AdService::testMode());
   EXPECT_EQ(ddol->gameObject->GetComponents<MissionEventChecker>().size(), 1u);
   engine::ads::AdService::Reset();
+}
+
+TEST_F(StartUpTest, TheServiceObjectHasAnItemForEverySoundKeyHeardThroughItsSynthesizerSound) {
+  app::Launch();
+  eng().RunFrames(3);
+  DDOL* ddol = DDOL::Instance();
+  ASSERT_NE(ddol, nullptr);
+  ASSERT_TRUE(ddol->SoundManager);
+  Sound::SoundManager& sounds = *ddol->SoundManager;
+  for (const char* key : Sound::AudioConstant::kAll) {
+    SCOPED_TRACE(key);
+    Sound::SoundItem* item = sounds.GetSound(key);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->audioClip);
+    const auto sound = Sound::StandardSound(key);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(item->audioClip->synth, sound);
+    EXPECT_FLOAT_EQ(item->audioClip->length, static_cast<float>(sound->length)) << "a one-shot ends with its sound";
+    const std::string name(key);
+    const bool music = name.rfind("[Bgm]", 0) == 0 || name.rfind("[InGame]", 0) == 0 ||
+                       name.rfind("[MiniGame]", 0) == 0 || name.rfind("[IsLand]", 0) == 0;
+    const Sound::SoundType expected = music                                          ? Sound::SoundType::Background
+                                      : name == Sound::AudioConstant::Chirashi_Stirring ? Sound::SoundType::EffectLoop
+                                                                                     : Sound::SoundType::EffectSingle;
+    EXPECT_EQ(item->soundType, expected);
+  }
+  // The stirring, played on every turn of the spoon, sounds on and is not started over each time.
+  engine::Audio::ClearRecorded();
+  sounds.Play(Sound::AudioConstant::Chirashi_Stirring);
+  sounds.Play(Sound::AudioConstant::Chirashi_Stirring);
+  int plays = 0;
+  for (const auto& e : engine::Audio::recorded()) plays += e.kind == engine::AudioEvent::Play ? 1 : 0;
+  EXPECT_EQ(plays, 1);
 }
 
 }  // namespace

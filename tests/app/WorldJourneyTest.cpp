@@ -1,11 +1,14 @@
-// The world end to end, headless, as the program assembles it against the
-// local game server: from the restaurant to the world map, a voyage to an
-// island, a harvest, a purchase in an island store, and back.
+// The ways out of the restaurant end to end, headless, as the program
+// assembles it against the local game server: to the world map, a voyage to
+// an island, a harvest, a purchase in an island store, and back; and through
+// the mini-game list into Prep Rumble.
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/window/ToggleWindow.h"
+#include "prep_rumble/RoundSelector.h"
 #include "frame/Views/BaseView.h"
 #include "frame/ViewManager.h"
 #include "server/DataManager.h"
@@ -118,6 +121,32 @@ TEST_F(WorldJourneyTest, FromTheRestaurantToAnIslandHarvestAStoreAndBack) {
   eng().RunSeconds(0.5f);
   TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant");
   ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+}
+
+// The mini-game list's Prep Rumble button loads the scene and opens its
+// round selector with the player's shifts.
+TEST_F(WorldJourneyTest, TheMiniGameListLeadsIntoPrepRumblesRoundSelector) {
+  ReachRestaurant("rumbler@example.org");
+  TapIn(ViewId::ShipMenuView, "BtnLeftMenu");
+  eng().RunSeconds(0.3f);
+  TapIn(ViewId::ShipMenuView, "BtnMiniGames");
+  ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::ListMiniGames); }));
+  engine::Button* prepRumble = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    BaseView* list = ActiveView(ViewId::ListMiniGames);
+    engine::GameObject* go = list != nullptr ? Named(list->gameObject, "BtnPrepRumble") : nullptr;
+    prepRumble = go != nullptr ? go->GetComponent<engine::Button>() : nullptr;
+    return prepRumble != nullptr && prepRumble->IsInteractable();
+  }));
+  eng().RunSeconds(0.4f);
+  Tap(prepRumble->gameObject);
+  ASSERT_TRUE(PumpUntil([&] { return On("PrepRumble"); }, 2400));
+  PrepRumble::RumbleRoundSelector* selector = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    selector = engine::Object::FindObjectOfType<PrepRumble::RumbleRoundSelector>();
+    return selector != nullptr && selector->window && selector->window->isFullyOn();
+  }, 1200));
+  EXPECT_EQ(data().currentScene, Manager::CurrentScene::PrepRumble);
 }
 
 }  // namespace

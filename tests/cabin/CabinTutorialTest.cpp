@@ -199,6 +199,10 @@ TEST_F(CabinTutorialTest, TheTwentySevenStepsBuyPlaceAndExplainTheBedAndSendTheB
   for (const auto& r : server_.received())
     sent += r.path == "/api/v2/me/tutorial" && Field(r, "tutorial-type") == "cabin" ? 1 : 0;
   EXPECT_EQ(sent, 1u);
+  // The tutorial's notes and its targets registered again are no errors.
+  for (const char* note : {"duplicated item", "onDropNewObject", "ReverDecor", "sprite renderer", "[Tutorial] Reset"}) {
+    EXPECT_FALSE(Logged(note, engine::LogType::Error)) << note;
+  }
 }
 
 TEST_F(CabinTutorialTest, WithoutTheShellsForTheBedTheSkipShowsThereAndEndsTheTutorial) {

@@ -4,6 +4,8 @@
 // decoration model and the server.
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "cabin/CabinServices.h"
 #include "engine/JsonRecord.h"
 #include "engine/platform/Haptics.h"
@@ -257,6 +259,60 @@ TEST_F(Editor, TurningSkipsDirectionsThatCollideAndStoringReturnsTheItem) {
   EXPECT_EQ(refresh.Count(MiniGame::EventId::POPUP_STORAGE_REFRESH), 1);
   EXPECT_NE(StorageButton(324), nullptr);
   EXPECT_EQ(view()->_rotateAndDeleteState->currentStateIndex, 2);
+}
+
+// The bear's walkable area follows every placement, move, turn and storing
+// at once, re-baked only about the piece; a refused drop and the editor's
+// close leave nothing to bake.
+TEST_F(Editor, TheWalkableAreaFollowsEachPieceAtOnceReBakedOnlyAboutIt) {
+  SetUpRoom();
+  engine::NavMeshSurface2D* floor = manager()->_navMeshSurface.get();
+  ASSERT_NE(floor, nullptr);
+  ASSERT_TRUE(floor->hasNavMesh());
+  OpenEditorFromStorage();
+  const auto walkable = [](Vector3 p) {
+    engine::NavMeshHit hit;
+    return engine::NavMesh::SamplePosition(p, hit, 0.05f);
+  };
+  // The chest (2 x 1) goes to cells 4 and 5 of row 3, and standing up takes
+  // cells 4 of rows 3 and 4.
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    Vector3 freed, taken;
+    bool bakes;
+  } steps[] = {
+      {"the chair dragged to a free cell", [&] { DragWorld(FloorCell(2, 0), FloorCell(5, 2)); }, FloorCell(2, 0),
+       FloorCell(5, 2), true},
+      {"the chair dropped onto the bed, refused", [&] { DragWorld(FloorCell(5, 2), FloorCell(1, 0)); }, FloorCell(2, 0),
+       FloorCell(5, 2), false},
+      {"the chest dragged in from storage", [&] { DragFromStorage(324, FloorCell(4, 3)); }, FloorCell(4, 4),
+       FloorCell(5, 3), true},
+      {"the chest turned", [&] { Click(view()->_btnRotation.get()); }, FloorCell(5, 3), FloorCell(4, 4), true},
+      {"the chest stored", [&] { Click(view()->_btnDelete.get()); }, FloorCell(4, 3), FloorCell(5, 2), true},
+  };
+  int tiles = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    // Every tile of the floor, as a full bake counts them.
+    ASSERT_TRUE(floor->BuildNavMesh());
+    tiles = floor->lastBakedTiles();
+    step.act();
+    Frames(1);
+    EXPECT_TRUE(walkable(step.freed));
+    EXPECT_FALSE(walkable(step.taken));
+    if (step.bakes) {
+      EXPECT_GT(floor->lastBakedTiles(), 0);
+      EXPECT_LT(floor->lastBakedTiles(), tiles) << "only about the piece";
+    } else {
+      EXPECT_EQ(floor->lastBakedTiles(), 0);
+    }
+  }
+  EXPECT_EQ(ItemWithId(324), nullptr) << "the chest went back to storage";
+  view()->OnClickBtnExitEditorMode();
+  Settle();
+  EXPECT_EQ(floor->lastBakedTiles(), 0) << "nothing left to bake";
+  EXPECT_FALSE(walkable(FloorCell(5, 2)));
 }
 
 TEST_F(Editor, ClosingTheEditorRecordsTheTurnOfTheSelectionAndSavesEveryRoom) {

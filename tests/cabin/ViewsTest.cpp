@@ -4,6 +4,8 @@
 
 #include "engine/JsonRecord.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -93,11 +95,24 @@ TEST_F(CabinTest, TheStorageBarSlidesAndItsTabsShowThePool) {
   EXPECT_EQ(bar->backgroundState->currentStateIndex, 0);
   EXPECT_EQ(bar->currentTab, Cabin::TabType::ALL);
 
-  // A press beside the furniture lowers the bar.
+  // Open, the items and the tabs show whole on the screen.
+  const auto onScreen = [](engine::Transform* t) -> bool {
+    const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
+    return corners[0].y >= -0.5f && corners[2].y <= engine::Screen::height() + 0.5f;
+  };
+  ASSERT_FALSE(bar->ActiveButtons().empty());
+  for (Cabin::DragDropButton* b : bar->ActiveButtons()) EXPECT_TRUE(onScreen(b->transform)) << "open";
+  for (auto& tab : bar->_btnTab) EXPECT_TRUE(onScreen(tab->transform)) << "open";
+
+  // A press beside the furniture lowers the bar; its items still show whole.
   mouse().Tap(Screen(CellCentre(FloorOf(1), 6, 3)));
   Frames(40);
   EXPECT_FLOAT_EQ(bar->_toolBarContent->localPosition().y, 75.0f);
   EXPECT_EQ(bar->backgroundState->currentStateIndex, 1);
+  for (Cabin::DragDropButton* b : bar->ActiveButtons()) {
+    EXPECT_TRUE(onScreen(b->transform)) << "an item cut off at the screen's bottom edge";
+  }
+  for (auto& tab : bar->_btnTab) EXPECT_FALSE(tab->gameObject->activeInHierarchy()) << "the tabs wait below";
   bar->PlayAnimUp();
   Frames(40);
   EXPECT_FLOAT_EQ(bar->_toolBarContent->localPosition().y, 250.0f);

@@ -225,13 +225,29 @@ engine::Color Over(engine::Color c, float a, engine::Color under) {
   return {c.r * a + under.r * (1 - a), c.g * a + under.g * (1 - a), c.b * a + under.b * (1 - a), 1};
 }
 
-std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why) {
+std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why, bool pictures) {
   engine::desktop::WindowOptions options;
   options.title = title;
   options.width = kScreenW;
   options.height = kScreenH;
   options.software = true;
-  return engine::desktop::Window::Open(options, why);
+  auto window = engine::desktop::Window::Open(options, why);
+  if (window && !pictures) {
+    window->renderer().SetArtShown(false);
+    window->renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
+  }
+  return window;
+}
+
+std::string ShotPath(const std::string& name) {
+  return testing::TempDir() + "kavra-" + std::to_string(::getpid()) + "-" + name + ".png";
+}
+
+engine::desktop::Picture SaveShot(engine::desktop::Window& window, const std::string& name, std::string& why) {
+  const std::string path = ShotPath(name);
+  std::filesystem::remove(path);
+  if (!window.PresentAndSave(path, why)) return {};
+  return engine::desktop::Picture::LoadPng(path);
 }
 
 bool PushEvent(engine::desktop::Window& window, SDL_Event e, std::string& why) {

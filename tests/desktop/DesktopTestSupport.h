@@ -80,8 +80,11 @@ void BuildTestUi(TestUi& ui);
 engine::Vector2 ScreenPointIn(const engine::RectTransform* rt, float fx, float fy);
 
 // A software-rendered window of the test screen's size (kScreenW x kScreenH);
-// null with the reason when it cannot be opened.
-std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why);
+// null with the reason when it cannot be opened. Unless it shows the
+// pictures, it draws every name as its named placeholder (its stable
+// colour, with the name where it fits), which is how the window tests
+// written before the pictures tell the sprites apart.
+std::unique_ptr<engine::desktop::Window> OpenTestWindow(const char* title, std::string& why, bool pictures = false);
 
 // A fresh engine and a test window (skipped without a display); Frames runs
 // the window's frames, false once it was asked to close.
@@ -104,6 +107,13 @@ bool MoveMouseTo(engine::desktop::Window& window, engine::Vector2 screen, std::s
 bool LeftButtonAt(engine::desktop::Window& window, engine::Vector2 screen, bool down, std::string& why);
 // Text typed on the keyboard, as one text event.
 bool TypeText(engine::desktop::Window& window, const std::string& text, std::string& why);
+
+// The window drawn now, saved as a picture and read back. The file
+// (ShotPath(name)) is this process's own in the temporary folder, since test
+// runs side by side share it, and stays until the next shot of that name; an
+// empty picture, with the reason in `why`, when the window could not be saved.
+engine::desktop::Picture SaveShot(engine::desktop::Window& window, const std::string& name, std::string& why);
+std::string ShotPath(const std::string& name);
 
 // Colour checks with a tolerance per channel (0..255).
 bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6);

@@ -40,7 +40,11 @@ constexpr engine::Vector2 kOnWall{0.45f, 0.3f};
 
 class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
  protected:
-  void BeforeLaunch() override { GameData::Saver::SaveToken(SignInDirect("carpenter@example.org")); }
+  void BeforeLaunch() override {
+    const std::string token = SignInDirect("carpenter@example.org");
+    GameData::Saver::SaveToken(token);
+    PastTheFirstDay(token);
+  }
 
   // The player saved up: the server and the counter both hold the shells.
   void GiveShells(std::int64_t shells) {

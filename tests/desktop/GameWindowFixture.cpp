@@ -1,5 +1,8 @@
 #include "tests/desktop/GameWindowFixture.h"
 
+#include "engine/ui/Text.h"
+#include "tests/desktop/ScreenChecks.h"
+
 #include <httplib.h>
 
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "frame/Views/BaseView.h"
 #include "local_server/Outbox.h"
 #include "minigames/ListMiniGameView.h"
+#include "world/IslandCards.h"
 #include "server/ConstAPI.h"
 #include "shops/MissionEventHandler.h"
 
@@ -42,8 +46,9 @@ void GameWindowTest::SetUp() {
   BeforeLaunch();
 
   std::string why;
-  window_ = OpenTestWindow("kavra test", why);
+  window_ = OpenTestWindow("kavra test", why, pictures_);
   ASSERT_TRUE(window_) << why;
+  if (pictures_) window_->renderer().SetRecordNames(true);
   app::RegisterContent({}, guidance_);
   app::Launch();
 }
@@ -87,6 +92,27 @@ std::string GameWindowTest::SignInDirect(const std::string& email) {
   EXPECT_TRUE(verified && verified->status == 200);
   const auto answer = nlohmann::json::parse(verified ? verified->body : "", nullptr, false);
   return answer.is_object() ? answer["data"].value("accessToken", std::string()) : std::string();
+}
+
+int GameWindowTest::ServerPatch(const std::string& token, const std::string& path) {
+  httplib::Client client("127.0.0.1", server_.port());
+  client.set_bearer_token_auth(token);
+  const auto answer = client.Patch("/api/" + path);
+  return answer ? answer->status : 0;
+}
+
+void GameWindowTest::PastTheFirstDay(const std::string& token, int level) {
+  for (const char* unlock : {"furniture/178/unlock", "furniture/201/unlock"}) {
+    EXPECT_EQ(ServerPatch(token, unlock), 200) << unlock;
+  }
+  OnServer([level](localserver::Database& db) {
+    db.Prepare("UPDATE players SET level = ?").Bind(level).Run();
+    for (const char* seen : {"buying-furniture-ingredient", "prep-rumble-intro"}) {
+      db.Prepare("INSERT OR IGNORE INTO tutorials_seen (player_id, tutorial, seen_at) SELECT id, ?, 0 FROM players")
+          .Bind(seen)
+          .Run();
+    }
+  });
 }
 
 void GameWindowTest::OnServer(const std::function<void(localserver::Database&)>& change) {
@@ -136,6 +162,28 @@ void GameWindowTest::OpenTheMiniGameList() {
 
 GameView::ListMiniGameView* GameWindowTest::MiniGameList() {
   return engine::Object::FindObjectOfType<GameView::ListMiniGameView>();
+}
+
+Map::IslandController* GameWindowTest::IslandCard(Map::IslandId id) {
+  for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
+    if (card->id == id) return card;
+  }
+  return nullptr;
+}
+
+void GameWindowTest::TravelToTheWorldMap() {
+  const auto shown = [](ViewId id) { return Active(id) ? View(id) : nullptr; };
+  ASSERT_NE(shown(ViewId::ShipMenuView), nullptr);
+  ClickOn(shown(ViewId::ShipMenuView)->gameObject, "BtnLeftMenu");
+  Frames(20);
+  ClickOn(shown(ViewId::ShipMenuView)->gameObject, "BtnTravel");
+  ASSERT_TRUE(FramesUntil([&] { return shown(ViewId::PopupTravel) != nullptr; }));
+  Frames(30);
+  ClickOn(shown(ViewId::PopupTravel)->gameObject, "BtnWorldMap");
+  ASSERT_TRUE(FramesUntil([&] {
+    return engine::SceneManager::GetActiveScene().name == "WorldMap" && shown(ViewId::ShipMenuView) != nullptr &&
+           !Active(ViewId::Loading_RestaurantToIslandMap);
+  }));
 }
 
 void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
@@ -199,12 +247,12 @@ engine::desktop::Picture GameWindowTest::Shot(const std::string& name) {
   away.motion.y = 1;
   std::string moved;
   EXPECT_TRUE(PushEvent(*window_, away, moved)) << moved;
+  window_->renderer().ClearDrawnNames();
   Frames(2);
-  const std::string path = testing::TempDir() + "kavra-" + name + ".png";
-  std::filesystem::remove(path);
   std::string why;
-  EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-  return engine::desktop::Picture::LoadPng(path);
+  engine::desktop::Picture shot = desktoptest::SaveShot(*window_, name, why);
+  EXPECT_FALSE(shot.empty()) << why;
+  return shot;
 }
 
 void GameWindowTest::ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button,
@@ -279,6 +327,28 @@ Utilities::UI_Manager_System::BaseView* GameWindowTest::View(ViewId id) {
 bool GameWindowTest::Active(ViewId id) {
   auto* view = View(id);
   return view != nullptr && view->gameObject->activeInHierarchy();
+}
+
+void GameWindowTest::ExpectNoAssetNamesOn(const std::string& name) {
+  ASSERT_TRUE(pictures_) << "the named placeholders carry their names";
+  std::string why;
+  const std::string text = ReadScreenText(desktoptest::ShotPath(name), why);
+  ASSERT_TRUE(why.empty()) << why;
+  std::vector<std::string> drawn, shown;
+  for (const auto& [sprite, pictured] : window_->renderer().drawnNames()) drawn.push_back(sprite);
+  ASSERT_FALSE(drawn.empty()) << "the shot drew no names";
+  for (const engine::Text* t : engine::Object::FindObjectsOfType<engine::Text>()) {
+    if (t->gameObject->activeInHierarchy()) shown.push_back(t->text());
+  }
+  std::string found;
+  for (const std::string& n : LeftoverNames(text, drawn, shown)) found += " \"" + n + "\"";
+  EXPECT_TRUE(found.empty()) << name << " shows asset names:" << found << "\nread:\n" << text;
+}
+
+void GameWindowTest::ExpectPictureIn(const engine::desktop::Picture& shot, const engine::Rect& region, int colours,
+                                     const char* what) {
+  const int got = DistinctColours(shot, region);
+  EXPECT_GE(got, colours) << what << " is a flat fill, not a picture (" << got << " colours)";
 }
 
 }  // namespace desktoptest

@@ -17,11 +17,15 @@
 #include "local_server/Database.h"
 #include "local_server/Server.h"
 #include "restaurant/CustomerController.h"
+#include "server/Records/IslandId.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
 class DDOL;
 namespace GameView {
 class ListMiniGameView;
+}
+namespace Map {
+class IslandController;
 }
 namespace engine {
 class GameObject;
@@ -47,6 +51,12 @@ class GameWindowTest : public testsupport::EngineTest {
   std::string SignInDirect(const std::string& email);
   // Changes the server's records; the server is stopped around the change.
   void OnServer(const std::function<void(localserver::Database&)>& change);
+  // A request of the signed-in player straight to the server (its status, 0 without an answer).
+  int ServerPatch(const std::string& token, const std::string& path);
+  // The signed-in player past its first day and the level-2 intro, with the
+  // first table and stove, at a level from which a test's purchases and
+  // serves bring no level-up over the screen.
+  void PastTheFirstDay(const std::string& token, int level = 2);
 
   // The active part of that name below root, or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
@@ -55,6 +65,9 @@ class GameWindowTest : public testsupport::EngineTest {
   void SignInToTheRestaurant();
   // From the HUD through the left menu to the mini-game list, shown and settled.
   void OpenTheMiniGameList();
+  // From the restaurant's HUD through the left menu and travel to the world
+  // map, loaded with its HUD.
+  void TravelToTheWorldMap();
   static GameView::ListMiniGameView* MiniGameList();
   // A real mouse click in the middle of the part, then frames for its press feedback.
   void ClickOn(engine::GameObject* part, int frames = 15);
@@ -69,6 +82,12 @@ class GameWindowTest : public testsupport::EngineTest {
   void ExpectButtonDrawn(const engine::desktop::Picture& shot, const engine::Button* button, const char* sprite);
   // A named picture drawn near the corners of its rectangle (its middle carries the name).
   void ExpectPictureDrawn(const engine::desktop::Picture& shot, const engine::RectTransform* rect, const std::string& sprite);
+  // With pictures_: no name the renderer drew for the last Shot(`name`) can
+  // be read on it (tesseract-ocr), save the screen's own texts.
+  void ExpectNoAssetNamesOn(const std::string& name);
+  // A region of the screen (engine screen points) shows a picture: at least
+  // `colours` distinct colours (ScreenChecks.h), not a flat fill.
+  static void ExpectPictureIn(const engine::desktop::Picture& shot, const engine::Rect& region, int colours, const char* what);
 
   // A world point as the main camera puts it on the screen, in pixels.
   static engine::Vector2 OnScreen(engine::Vector3 world);
@@ -100,6 +119,8 @@ class GameWindowTest : public testsupport::EngineTest {
   }
 
   static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }
+  // The world map's card of an island, when the map is loaded.
+  static Map::IslandController* IslandCard(Map::IslandId id);
   static DDOL* Ddol();
   static Utilities::UI_Manager_System::BaseView* View(ViewId id);
   // The view of this id is active (shown or showing).
@@ -111,6 +132,8 @@ class GameWindowTest : public testsupport::EngineTest {
   bool guidance_ = false;
   // The ad network and the missions' counts start afresh before the launch and are reset after the test.
   bool freshAds_ = false;
+  // The window shows the art's pictures; without, every name is its named placeholder (OpenTestWindow).
+  bool pictures_ = false;
 };
 
 }  // namespace desktoptest

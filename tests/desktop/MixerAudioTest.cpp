@@ -1,11 +1,16 @@
 // Sound through SDL_mixer on SDL's dummy device: a clip with a file sounds
-// on a channel and follows its source; a clip without one stays silent.
+// on a channel and follows its source; a clip without one stays silent; a
+// clip of synthesizer data is rendered once in the device's format into a
+// cache that keeps its bound; without a device the game is silent.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/desktop/MixerAudio.h"
@@ -133,6 +138,131 @@ TEST_F(MixerAudioTest, ManySoundsAtOnceAllPlay) {
   int sounding = 0;
   for (AudioSource* s : sources) sounding += backend->IsSounding(*s) ? 1 : 0;
   EXPECT_EQ(sounding, 40);
+}
+
+// A tone of the synthesizer, `seconds` long.
+std::shared_ptr<const engine::synth::Sound> Tone(double freq, double seconds, bool loops = false) {
+  auto voice = std::make_shared<engine::synth::Voice>();
+  voice->wave = engine::synth::Wave::Sine;
+  voice->sustain = 0.8f;
+  auto sound = std::make_shared<engine::synth::Sound>();
+  sound->length = seconds;
+  sound->loops = loops;
+  engine::synth::Event e;
+  e.voice = voice;
+  e.freq = freq;
+  e.gate = seconds - 0.15;
+  sound->events.push_back(e);
+  return sound;
+}
+
+TEST_F(MixerAudioTest, ASynthesizedClipIsRenderedOnceInTheDevicesFormatAndSounds) {
+  ASSERT_TRUE(backend->deviceOpen());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  ASSERT_EQ(backend->sampleRate(), rate);
+  auto* s = GameObject::Create("tone")->AddComponent<AudioSource>();
+  s->clip = std::make_shared<AudioClip>("Tone", "", 0.5f, Tone(440, 0.5));
+  EXPECT_FALSE(backend->IsCached(*s->clip));
+  s->Play();
+  EXPECT_TRUE(backend->IsSounding(*s));
+  ASSERT_TRUE(backend->IsCached(*s->clip));
+  const std::size_t cached = backend->cachedBytes();
+
+  // What the device plays is the synthesizer's samples in the device's own format.
+  const auto device = backend->DeviceSamples(*s->clip);
+  const auto mono = engine::synth::Render(*s->clip->synth, rate);
+  const std::size_t frameBytes = static_cast<std::size_t>(channels) * SDL_AUDIO_BITSIZE(format) / 8;
+  ASSERT_EQ(device.size(), mono.size() * frameBytes);
+  ASSERT_EQ(format, AUDIO_S16SYS) << "the comparison below reads 16-bit samples";
+  float worst = 0;
+  for (std::size_t i = 0; i < mono.size(); ++i) {
+    for (int ch = 0; ch < channels; ++ch) {
+      std::int16_t v = 0;
+      std::memcpy(&v, device.data() + i * frameBytes + static_cast<std::size_t>(ch) * 2, 2);
+      worst = std::max(worst, std::abs(static_cast<float>(v) / 32768.0f - mono[i]));
+    }
+  }
+  EXPECT_LT(worst, 0.001f);
+
+  // Played again, and by another source, it is not rendered again.
+  s->Play();
+  auto* other = GameObject::Create("tone 2")->AddComponent<AudioSource>();
+  other->clip = s->clip;
+  other->Play();
+  EXPECT_TRUE(backend->IsSounding(*other));
+  EXPECT_EQ(backend->cachedBytes(), cached);
+}
+
+TEST_F(MixerAudioTest, TheCacheKeepsItsBoundAndNeverDropsASoundThatPlays) {
+  ASSERT_TRUE(backend->deviceOpen());
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i < 4; ++i) {
+    auto* s = GameObject::Create("tone")->AddComponent<AudioSource>();
+    s->clip = std::make_shared<AudioClip>("Tone " + std::to_string(i), "", 1.0f, Tone(300 + 100 * i, 1.0, i == 0));
+    s->loop = i == 0;
+    sources.push_back(s);
+  }
+  sources[0]->Play();  // the music: it sounds all along
+  const std::size_t one = backend->cachedBytes();
+  backend->SetCacheBudget(2 * one + one / 2);  // room for two
+  for (int i = 1; i < 4; ++i) {
+    sources[static_cast<std::size_t>(i)]->Play();
+    sources[static_cast<std::size_t>(i)]->Stop();
+  }
+  EXPECT_LE(backend->cachedBytes(), 2 * one + one / 2);
+  EXPECT_TRUE(backend->IsCached(*sources[0]->clip)) << "the oldest, but it sounds";
+  EXPECT_TRUE(backend->IsSounding(*sources[0]));
+  EXPECT_FALSE(backend->IsCached(*sources[1]->clip)) << "the least recently played that is silent goes";
+  EXPECT_FALSE(backend->IsCached(*sources[2]->clip));
+  EXPECT_TRUE(backend->IsCached(*sources[3]->clip));
+  // A dropped sound plays again, rendered anew.
+  sources[1]->Play();
+  EXPECT_TRUE(backend->IsSounding(*sources[1]));
+  EXPECT_TRUE(backend->IsCached(*sources[1]->clip));
+  // When everything cached sounds, the bound gives way rather than a sound.
+  backend->SetCacheBudget(0);
+  EXPECT_TRUE(backend->IsSounding(*sources[0]));
+  EXPECT_TRUE(backend->IsSounding(*sources[1]));
+  EXPECT_FALSE(backend->IsCached(*sources[3]->clip));
+}
+
+class MixerAudioWithoutDeviceTest : public testsupport::EngineTest {
+ protected:
+  MixerAudioWithoutDeviceTest() {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    restore_ = before != nullptr ? before : "dummy";
+    setenv("SDL_AUDIODRIVER", "kavra-no-such-device", 1);
+  }
+  ~MixerAudioWithoutDeviceTest() override {
+    engine_.reset();
+    engine::Audio::SetBackend(nullptr);
+    setenv("SDL_AUDIODRIVER", restore_.c_str(), 1);
+  }
+  std::string restore_;
+};
+
+TEST_F(MixerAudioWithoutDeviceTest, TheGameIsSilentAndSaysSoOnceWithoutAnError) {
+  auto backend = std::make_shared<MixerAudioBackend>();
+  engine::Audio::SetBackend(backend);
+  EXPECT_FALSE(backend->deviceOpen());
+  auto* s = GameObject::Create("tone")->AddComponent<AudioSource>();
+  s->clip = std::make_shared<AudioClip>("Tone", "", 0.5f, Tone(440, 0.5));
+  for (int i = 0; i < 3; ++i) {
+    s->Play();
+    s->SetVolume(0.5f);
+    s->Pause();
+    s->UnPause();
+    s->Stop();
+  }
+  EXPECT_FALSE(backend->IsSounding(*s));
+  EXPECT_FALSE(backend->IsCached(*s->clip)) << "nothing is rendered for no one";
+  EXPECT_TRUE(backend->DeviceSamples(*s->clip).empty());
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].text.find("the game is silent"), std::string::npos) << lines[0].text;
+  EXPECT_EQ(lines[0].type, engine::LogType::Warning);
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ class PrepRumbleWindowTest : public servertest::ServerTest {
     return done();
   }
   Picture Shot(const char* name) {
-    const std::string path = testing::TempDir() + "kavra-prep-rumble-" + name + ".png";
     std::string why;
-    EXPECT_TRUE(window_->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
+    Picture shot = desktoptest::SaveShot(*window_, std::string("prep-rumble-") + name, why);
+    EXPECT_FALSE(shot.empty()) << why;
+    return shot;
   }
   // Where a board object is drawn.
   static Vector2 OnScreen(const engine::GameObject* go) {

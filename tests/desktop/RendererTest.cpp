@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/art/InstalledArt.h"
+#include "engine/desktop/DrawContext.h"
+#include "engine/desktop/DrawRecording.h"
 #include "engine/desktop/Palette.h"
 #include "engine/desktop/Picture.h"
+#include "engine/desktop/PictureResolver.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/input/InputDriver.h"
 #include "engine/particles/ParticleSystem.h"
@@ -36,7 +41,11 @@ namespace {
 
 class RendererTest : public testsupport::EngineTest {
  protected:
-  RendererTest() { engine::Screen::SetSize(desktoptest::kScreenW, desktoptest::kScreenH); }
+  // Drawn in the named placeholder look, where every name has a colour of its own.
+  RendererTest() {
+    engine::Screen::SetSize(desktoptest::kScreenW, desktoptest::kScreenH);
+    target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
+  }
 
   Picture Draw() {
     target.Draw();
@@ -247,6 +256,39 @@ TEST_F(UiRenderTest, TextsAreReusedAcrossFrames) {
   ui.title->SetText("Another title");
   for (int i = 0; i < 400; ++i) target.Draw();
   EXPECT_LE(target.renderer().cachedTextCount(), cached + 1);
+}
+
+// What the benchmarks hold the renderer against: its SDL calls, written
+// down and replayed by plain SDL, draw the very same pixels.
+TEST_F(UiRenderTest, ItsCallsReplayedByPlainSdlDrawTheSamePixels) {
+  auto* cam = GameObject::Create("Main Camera");
+  cam->transform->SetPosition({0, 0, -10});
+  cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+  auto* crate = GameObject::Create("crate")->AddComponent<engine::SpriteRenderer>();
+  crate->sprite = "crate";
+  crate->transform->SetEulerZ(30);
+  auto* line = GameObject::Create("link")->AddComponent<engine::LineRenderer>();
+  line->SetPositions({{-2, -3, 0}, {2, -3, 0}});
+  auto* sparks = GameObject::Create("sparks")->AddComponent<engine::ParticleSystem>();
+  sparks->rateOverTime = 0;
+  sparks->startSpeed = 0;
+  sparks->Emit(5);
+  ui.buttonImage->sprite = "button";
+  ui.scroll->SetVerticalNormalizedPosition(0.5f);
+  eng().Step(1.0f / 60);
+  std::vector<engine::desktop::DrawCall> calls;
+  target.renderer().RecordDrawCalls(&calls);
+  for (int frame = 0; frame < 3; ++frame) target.Draw();  // the turn is kept from the second frame on
+  const Picture drawn = target.Read();
+  target.renderer().RecordDrawCalls(nullptr);
+  ASSERT_GT(calls.size(), 20u);
+  engine::desktop::Replay(target.renderer().target(), calls, engine::desktop::ToSdl(background()));
+  const Picture replayed = target.Read();
+  int differ = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) differ += drawn.At(x, y) == replayed.At(x, y) ? 0 : 1;
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 // A placeholder picture's name (the ship HUD's counters: a "counter_background"
@@ -495,12 +537,97 @@ TEST_F(WorldRenderTest, ASpriteWithPixelsOfItsOwnDrawsThem) {
       << Describe(PixelAt(p, OnScreen({-2.8f, 0.8f})));
 }
 
+// Whatever draws a name, the name looks the same: pixels registered under
+// it where there are some, else its picture in the art, else the placeholder.
+TEST_F(WorldRenderTest, EveryKindOfDrawingFindsANamesPictureTheSameWay) {
+  auto red = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
+      230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255, 230, 20, 20, 255});
+  engine::SpritePictures::Set("download#1", {2, 2, {red, red->data()}, engine::Rect(0, 0, 2, 2)});
+  std::vector<std::string> problems;
+  engine::art::InstalledArt::Install(std::make_shared<engine::art::ArtCatalogue>(engine::art::ArtCatalogue::Load(
+      {{"svg/green.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#1fb05a"/></svg>)"},
+       {"test.json", R"({"pictures": {"art picture": {"svg": "green.svg"}, "download#1": "🐚"}})"}},
+      problems)));
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Neutral);
+  auto* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+
+  enum class Use { WorldSprite, CanvasImage, Particle, InlineSprite };
+  struct Case {
+    Use use;
+    const char* name;
+    Color expected;
+  };
+  const Color registered{230 / 255.0f, 20 / 255.0f, 20 / 255.0f, 1};
+  const Color art{0x1f / 255.0f, 0xb0 / 255.0f, 0x5a / 255.0f, 1};
+  const Color placeholder = engine::desktop::PictureResolver::NeutralColor();
+  // Registered pixels come before the art's picture of the same name.
+  const Case cases[] = {
+      {Use::WorldSprite, "download#1", registered},  {Use::WorldSprite, "art picture", art},
+      {Use::WorldSprite, "no pixels", placeholder},  {Use::CanvasImage, "download#1", registered},
+      {Use::CanvasImage, "art picture", art},        {Use::CanvasImage, "no pixels", placeholder},
+      {Use::Particle, "download#1", registered},     {Use::Particle, "art picture", art},
+      {Use::Particle, "no pixels", placeholder},     {Use::InlineSprite, "download#1", registered},
+      {Use::InlineSprite, "art picture", art},       {Use::InlineSprite, "no pixels", placeholder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.use)) + " " + c.name);
+    GameObject* made = nullptr;
+    Vector2 at;
+    switch (c.use) {
+      case Use::WorldSprite: {
+        made = Sprite(c.name, {0, 0}, "Default", 0)->gameObject;
+        at = OnScreen({0.3f, 0.3f});
+        break;
+      }
+      case Use::CanvasImage: {
+        engine::Image* image = desktoptest::MakeImage("Image", canvas->transform, 100, 100, 80, 80, {1, 1, 1, 1});
+        image->sprite = c.name;
+        made = image->gameObject;
+        at = ScreenPointIn(image->rectTransform(), 0.5f, 0.5f);
+        break;
+      }
+      case Use::Particle: {
+        auto* ps = GameObject::Create("sparks")->AddComponent<engine::ParticleSystem>();
+        ps->sprite = c.name;
+        ps->rateOverTime = 0;
+        ps->startSpeed = 0;
+        ps->startSize = 1.5f;
+        ps->startColor = {1, 1, 1, 1};
+        ps->Emit(1);
+        made = ps->gameObject;
+        at = OnScreen({0, 0});
+        break;
+      }
+      case Use::InlineSprite: {
+        engine::Text* text = desktoptest::MakeText("Text", canvas->transform, 100, 100, 120, 120,
+                                                   std::string("<sprite name=\"") + c.name + "\">", 100, {1, 1, 1, 1},
+                                                   engine::TextAnchor::MiddleCenter);
+        made = text->gameObject;
+        at = ScreenPointIn(text->rectTransform(), 0.5f, 0.5f);
+        break;
+      }
+    }
+    eng().Step(1.0f / 60);
+    Picture p = Draw();
+    EXPECT_TRUE(Near(PixelAt(p, at), c.expected)) << Describe(PixelAt(p, at));
+    GameObject::Destroy(made);
+    eng().Step(1.0f / 60);
+  }
+  engine::SpritePictures::Remove("download#1");
+}
+
 // Turned sprites are turned once and their turned picture copied from then
 // on; a renderer that turns every copy anew draws beside it, and the two
 // must agree to the pixel.
 class TurnedSpriteTest : public WorldRenderTest {
  protected:
-  TurnedSpriteTest() { plain.renderer().SetKeepTurnedSprites(false); }
+  TurnedSpriteTest() {
+    plain.renderer().SetKeepTurnedSprites(false);
+    plain.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
+  }
   // Named longer than it is wide, as a shell on the floor is: its label is
   // drawn in small, which leaves every pixel of its picture opaque.
   static engine::SpriteRenderer* Turned(const std::string& name, Vector2 at, Vector2 size, float degrees, int order) {
@@ -554,6 +681,34 @@ TEST_F(TurnedSpriteTest, StillTurnedSpritesAreKeptWithTheSamePixels) {
   // Seen through a camera's viewport, clipped at its edge.
   engine::Camera::main()->rect = {0.2f, 0.3f, 0.5f, 0.45f};
   for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(Differences(), 0);
+}
+
+// Pictures with clear pixels (a glyph, a round SVG, downloaded pixels with
+// a clear half) are kept turned too, and blend to the same pixels.
+TEST_F(TurnedSpriteTest, TurnedPicturesWithClearPixelsAreKeptWithTheSamePixels) {
+  std::vector<std::string> problems;
+  engine::art::InstalledArt::Install(std::make_shared<engine::art::ArtCatalogue>(engine::art::ArtCatalogue::Load(
+      {{"svg/round.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><ellipse cx="20" cy="10" rx="19" ry="9" fill="#3080e0" fill-opacity="0.7" stroke="#102040" stroke-width="2"/></svg>)"},
+       {"test.json", R"({"pictures": {"shell picture": "🐚", "round picture": {"svg": "round.svg", "fit": "stretch"}}})"}},
+      problems)));
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  auto half = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
+      255, 0, 0, 255, 255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 128});
+  engine::SpritePictures::Set("half clear", {2, 2, {half, half->data()}, engine::Rect(0, 0, 2, 2)});
+  Sprite("rug", {0, 0}, "Default", 0)->size = {4, 6};
+  for (const auto& [name, at, degrees] : std::vector<std::tuple<const char*, Vector2, float>>{
+           {"shell picture", {0.3f, 0.4f}, 33}, {"round picture", {-1.1f, 1.7f}, 120}, {"half clear", {1.2f, -1.4f}, 61}}) {
+    auto* s = Sprite(name, at, "Default", 1);
+    s->size = {0.9f, 0.7f};
+    s->transform->SetEulerZ(degrees);
+  }
+  eng().Step(1.0f / 60);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_EQ(Differences(), 0);
+  }
+  EXPECT_EQ(target.renderer().lastFrame().keptTurns, 3);
+  engine::SpritePictures::Remove("half clear");
 }
 
 TEST_F(TurnedSpriteTest, TurnedSpritesAcrossTheEdgesLookTheSame) {

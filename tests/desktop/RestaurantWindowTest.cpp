@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/Program.h"
@@ -91,12 +90,9 @@ TEST_F(RestaurantWindowTest, ACustomerReachesATableAndIsDrawnThereSeated) {
   const std::string sprite = look->sprite;
   EXPECT_TRUE(sprite.find("seated") != std::string::npos || sprite.find("eating") != std::string::npos) << sprite;
 
-  const std::string path = testing::TempDir() + "kavra-restaurant.png";
-  std::filesystem::remove(path);
   std::string why;
-  ASSERT_TRUE(window_->PresentAndSave(path, why)) << why;
-  const Picture shot = Picture::LoadPng(path);
-  ASSERT_FALSE(shot.empty());
+  const Picture shot = desktoptest::SaveShot(*window_, "restaurant", why);
+  ASSERT_FALSE(shot.empty()) << why;
 
   // The customer's shape, at its seat, in the colour of its look: sampled
   // near its corners, clear of its label.

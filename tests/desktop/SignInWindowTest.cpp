@@ -75,12 +75,9 @@ TEST_F(SignInWindowTest, TheSignInButtonsAreDrawnWhereTheModelPutsThemAndTheEmai
   LoginSignUpView* choice = SignInChoice();
   ASSERT_NE(choice, nullptr);
 
-  const std::string path = testing::TempDir() + "kavra-sign-in.png";
-  std::filesystem::remove(path);
   std::string why;
-  ASSERT_TRUE(window_->PresentAndSave(path, why)) << why;
-  const Picture shot = Picture::LoadPng(path);
-  ASSERT_FALSE(shot.empty());
+  const Picture shot = desktoptest::SaveShot(*window_, "sign-in", why);
+  ASSERT_FALSE(shot.empty()) << why;
 
   // Every sign-in button shows at its rectangle's corners (clear of the
   // caption) the colour a button is drawn with, and the space between two
@@ -149,11 +146,8 @@ TEST_F(SignInWindowTest, TypingTheAddressAndOneClickOnGetCodeSendsForTheCode) {
   Frames(60);
   auto* otp = ViewOf<OTPView>(ViewId::OtpView);
   ASSERT_NE(otp, nullptr);
-  const std::string path = testing::TempDir() + "kavra-code-entry.png";
-  std::filesystem::remove(path);
-  ASSERT_TRUE(window_->PresentAndSave(path, why)) << why;
-  const Picture shot = Picture::LoadPng(path);
-  ASSERT_FALSE(shot.empty());
+  const Picture shot = desktoptest::SaveShot(*window_, "code-entry", why);
+  ASSERT_FALSE(shot.empty()) << why;
   engine::Button* confirm = ButtonIn(otp->gameObject, "BtnConfirm");
   ASSERT_NE(confirm, nullptr);
   ExpectDrawn(shot, confirm, "button");

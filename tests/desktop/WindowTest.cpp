@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/Window.h"
@@ -42,12 +41,9 @@ TEST_F(WindowTest, TheScreenIsTheWindowAndTheScreenshotShowsTheModelsLayout) {
   EXPECT_EQ(engine::Screen::safeArea(), (engine::Rect{0, 0, desktoptest::kScreenW, desktoptest::kScreenH}));
   EXPECT_EQ(ui.canvas->GetComponent<engine::Canvas>()->rectTransform()->rect().width, desktoptest::kScreenW);
 
-  const std::string path = testing::TempDir() + "kavra-window-test.png";
-  std::filesystem::remove(path);
   std::string why;
-  ASSERT_TRUE(window->PresentAndSave(path, why)) << why;
-  const Picture shot = Picture::LoadPng(path);
-  ASSERT_FALSE(shot.empty());
+  const Picture shot = desktoptest::SaveShot(*window, "window-test", why);
+  ASSERT_FALSE(shot.empty()) << why;
   EXPECT_EQ(shot.width(), desktoptest::kScreenW);
   EXPECT_EQ(shot.height(), desktoptest::kScreenH);
   // The button's rectangle from the UI model holds the button's colour at

@@ -38,7 +38,10 @@ class WorldPathWindowTest : public desktoptest::GameWindowTest {
  protected:
   void BeforeLaunch() override {
     // A player who signed in before: the game goes straight to the restaurant.
-    GameData::Saver::SaveToken(SignInDirect("window.sailor@example.org"));
+    const std::string token = SignInDirect("window.sailor@example.org");
+    GameData::Saver::SaveToken(token);
+    // Past level 1, so the voyage's harvest brings no level-up on the way.
+    PastTheFirstDay(token);
   }
 
   Picture Shot(const char* name) { return GameWindowTest::Shot(std::string("world-path-") + name); }
@@ -92,12 +95,8 @@ class WorldPathWindowTest : public desktoptest::GameWindowTest {
   // The view of this id when it is active, else null.
   static BaseView* Shown(ViewId id) { return Active(id) ? View(id) : nullptr; }
   static bool In(const char* scene) { return engine::SceneManager::GetActiveScene().name == scene; }
-  static Map::IslandController* Card(IslandId id) {
-    for (auto* card : engine::Object::FindObjectsOfType<Map::IslandController>(true)) {
-      if (card->id == id) return card;
-    }
-    return nullptr;
-  }
+  static Map::IslandController* Card(IslandId id) { return IslandCard(id); }
+
   static engine::RectTransform* Rect(engine::GameObject* go) {
     return static_cast<engine::RectTransform*>(go->transform);
   }
@@ -117,15 +116,8 @@ TEST_F(WorldPathWindowTest, TheMapAVoyageAHarvestAStoreAndBackShowInTheWindow) {
   GameData::Saver::SaveIslandInstruction("InconvenientStore", 3);
 
   // From the restaurant: the menu, travel, the world map.
-  ClickButton(Shown(ViewId::ShipMenuView), "BtnLeftMenu");
-  Frames(20);
-  ClickButton(Shown(ViewId::ShipMenuView), "BtnTravel");
-  ASSERT_TRUE(FramesUntil([] { return Shown(ViewId::PopupTravel) != nullptr; }));
-  Frames(30);
-  ClickButton(Shown(ViewId::PopupTravel), "BtnWorldMap");
-  ASSERT_TRUE(FramesUntil([] {
-    return In("WorldMap") && Shown(ViewId::ShipMenuView) != nullptr && !Shown(ViewId::Loading_RestaurantToIslandMap);
-  }));
+  TravelToTheWorldMap();
+  if (HasFatalFailure()) return;
   Frames(40);
   ExpectSprite(Shot("map"), CardPoint(IslandId::KavraFujiSan), "map_kavra_fuji_san");
   const Vector2 ship = ScreenPointIn(Card(IslandId::KavraFujiSan)->location.get(), 0.5f, 0.5f);

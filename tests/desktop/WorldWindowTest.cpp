@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/anim/Animator.h"
@@ -40,11 +39,10 @@ class PlateTap : public engine::Component, public engine::IPointerClickHandler {
 class WorldWindowTest : public desktoptest::WindowTestBase {
  protected:
   Picture Shot() {
-    const std::string path = testing::TempDir() + "kavra-world-window-test.png";
-    std::filesystem::remove(path);
     std::string why;
-    EXPECT_TRUE(window->PresentAndSave(path, why)) << why;
-    return Picture::LoadPng(path);
+    Picture shot = desktoptest::SaveShot(*window, "world-window-test", why);
+    EXPECT_FALSE(shot.empty()) << why;
+    return shot;
   }
   static Vector2 OnScreen(Vector2 world) {
     const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0});

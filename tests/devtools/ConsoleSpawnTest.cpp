@@ -1,20 +1,25 @@
-// The console's special-customer spawns in the restaurant scene as the game
-// builds it, against the local game server: a typed command brings the
-// customer in through a door to its point, and a spawn that cannot happen
-// says why on the console and changes nothing.
+// The developer console's commands in the restaurant scene as the game builds
+// it, against the local game server: a typed command brings a special
+// customer in through a door to its point, a spawn that cannot happen says
+// why on the console and changes nothing, a golden bag and the free pearls;
+// and the raw shell claim scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "devtools/DeveloperConsole.h"
 #include "devtools/LogToken.h"
+#include "devtools/TestScenes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frame/DeveloperSettings.h"
 #include "restaurant/RestaurantContent.h"
 #include "restaurant/SpecialCustomer.h"
+#include "restaurant/bars/GoldenShells.h"
 #include "restaurant/floor/FloorScene.h"
 #include "restaurant/special/SpecialScene.h"
 #include "restaurant/staff/RestaurantStaff.h"
@@ -79,6 +84,19 @@ TEST_F(ConsoleSpawnTest, TheTypedCommandBringsTheSpecialCustomerInThroughADoorTo
 
 TEST_F(ConsoleSpawnTest, ASpawnThatCannotHappenSaysWhyAndChangesNothing) {
   SignInWithTableAndStove();
+  // Each name is its own customer: a player without special customers hears which one was asked for.
+  const std::vector<CustomerData> owned = data_->profileData.customers;
+  data_->profileData.customers.clear();
+  const std::pair<const char*, const char*> names[] = {
+      {"Tom_Dravsy", "TomDravsy (26)"},        {"Cranky", "CrankyInky (24)"},
+      {"Brutus", "BrutusTheBully (27)"},       {"Diva_Daisy", "xXDivaDaisyXx (29)"},
+      {"Skipper", "SkipperTheMusician (23)"},  {"Greedy", "GreedyCrowley (25)"},
+      {"PostBird", "GullyThePostBird (30)"},   {"Owlbert", "OwlbertBrainwick (28)"},
+  };
+  for (const auto& [command, customer] : names) {
+    EXPECT_EQ(Typed(command), std::string("Nothing spawned: ") + customer + " is not among this player's customers.");
+  }
+  data_->profileData.customers = owned;
   // Outside the restaurant.
   EXPECT_EQ(Typed("Cranky"), "Nothing spawned: special customers come only in the restaurant; open it first.");
   OpenQuietRestaurant();
@@ -100,6 +118,61 @@ TEST_F(ConsoleSpawnTest, ASpawnThatCannotHappenSaysWhyAndChangesNothing) {
   EXPECT_EQ(Special()->customers.front()->currentState, State::MoveToWaitingPoint);
   for (auto* c : engine::Object::FindObjectsOfType<SpecialCustomer>()) {
     if (c->id == CustomerID::CrankyInky) EXPECT_FALSE(c->gameObject->activeInHierarchy()) << "Cranky stays in his pool";
+  }
+}
+
+TEST_F(ConsoleSpawnTest, TheGoldenBagAndFreePearlCommandsActInTheGame) {
+  SignInWithTableAndStove();
+  OpenQuietRestaurant();
+  GoldenShellsManager* bags = Master()->goldenShellsManager.get();
+  ASSERT_NE(bags, nullptr);
+  ASSERT_TRUE(RunUntil([bags] { return bags->maxBags > 0; }, 5)) << "the bags' settings are read";
+  ASSERT_TRUE(bags->spawnedBags.empty());
+  Typed("Spawn a Golden Shells bag");
+  EXPECT_EQ(bags->spawnedBags.size(), 1u);
+
+  const int pearls = data_->pearl;
+  server_.ClearReceived();
+  Typed("ClaimFreePearls");
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(Received("premium-shop/4/claim"), 1);
+  EXPECT_EQ(data_->pearl, pearls + 5) << "the server's pearls, read after the claim";
+}
+
+// The raw shell claim scene against the local game server: with a token from
+// its settings it sends the claim with it and says how the server answered.
+class RawShellClaimTest : public servertest::ServerTest {
+ protected:
+  ~RawShellClaimTest() override { DevTools::TestSceneSettings::Current() = {}; }
+};
+
+TEST_F(RawShellClaimTest, TheClaimGoesWithTheTokenOfTheSettingsAndSaysTheAnswer) {
+  struct Case {
+    const char* name;
+    bool signedIn;
+    const char* said;
+  };
+  const std::string token = SignInDirect("raw@example.org");
+  // With the player's token the server reads the claim as the player's and
+  // refuses its zero customer id; without one it stops at the token.
+  for (const Case& c : {Case{"the player's token", true, "The shell claim answered 400."},
+                        Case{"a token the server does not know", false, "The shell claim answered 401."}}) {
+    SCOPED_TRACE(c.name);
+    DevTools::TestSceneSettings::Current().shellClaimToken = c.signedIn ? token : "1|not-a-token";
+    server_.ClearReceived();
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("Raw shell claim");
+    auto* status = go->AddComponent<DevTools::TestSceneStatus>();
+    status->label = engine::GameObject::CreateWith<engine::RectTransform>("Status", go->transform)
+                        ->AddComponent<engine::Text>();
+    go->AddComponent<::Test::TestClaimShellBunch>();
+    ASSERT_TRUE(PumpUntil([&] { return status->label->text().find("answered") != std::string::npos; }));
+    EXPECT_EQ(status->label->text(), c.said);
+    ASSERT_EQ(server_.received().size(), 1u);
+    EXPECT_EQ(server_.received()[0].method, "PATCH");
+    EXPECT_EQ(server_.received()[0].path, "/api/v2/shell/claim");
+    EXPECT_EQ(Field(server_.received()[0], "trash"), "0");
+    engine::Object::Destroy(go);
+    eng().RunFrames(1);
   }
 }
 

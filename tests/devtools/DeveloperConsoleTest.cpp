@@ -100,6 +100,50 @@ TEST_F(DeveloperConsoleTest, AfterReturnTheFieldTakesTheNextCommandStraightAway)
   }
 }
 
+TEST_F(DeveloperConsoleTest, ACommandAnsweredLaterSaysHowItWentAndKeepsItsLineWhenItDidNotWork) {
+  DeveloperSettings::enabled = true;
+  DevTools::ConsoleCommand::Done pending;
+  ConsoleCommands::RegisterLater("AskTheServer", "", [&pending](DevTools::ConsoleCommand::Done done) {
+    pending = std::move(done);
+  });
+  PressF12();
+  ASSERT_TRUE(console->isOpen());
+  struct Case {
+    bool worked;
+    std::string said;
+    std::string fieldAfter;
+  };
+  const Case cases[] = {
+      {false, "Not done: Can't reach the game server.", "AskTheServer"},
+      {true, "Done.", ""},
+  };
+  engine::InputDriver keys(eng());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    console->input->SetTextWithoutNotify("");
+    keys.TypeText("AskTheServer");
+    eng().RunFrames(1);
+    keys.PressKey(engine::KeyCode::Return);
+    eng().RunFrames(2);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(Output(), "Running AskTheServer...");
+    EXPECT_EQ(console->input->text(), "");
+    pending(c.worked, c.said);
+    pending = nullptr;
+    EXPECT_EQ(Output(), c.said);
+    EXPECT_EQ(console->input->text(), c.fieldAfter);
+  }
+
+  // The free pearls say why they were not claimed, at once, and keep the line.
+  console->input->SetTextWithoutNotify("");
+  keys.TypeText("ClaimFreePearls");
+  eng().RunFrames(1);
+  keys.PressKey(engine::KeyCode::Return);
+  eng().RunFrames(2);
+  EXPECT_EQ(Output(), "Not claimed: there is no server connection to ask.");
+  EXPECT_EQ(console->input->text(), "ClaimFreePearls");
+}
+
 TEST_F(DeveloperConsoleTest, TurningTheSettingOffClosesAnOpenConsole) {
   DeveloperSettings::enabled = true;
   console->Open();

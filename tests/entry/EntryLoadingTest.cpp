@@ -186,12 +186,16 @@ TEST_F(EntryLoadingTest, InternetBackWhileWaitingRestartsFromTheProfile) {
   EXPECT_EQ(VisibleIcons(*view), EntryViewPrefabs::ICON_COUNT);
   eng().RunSeconds(RestaurantSceneMaster::DELAY_TO_START_RESTAURANT + 0.1f);
   EXPECT_EQ(StandInShown(ViewId::ShipMenuView), 1);
+  // The new player's restaurant buys its first table and stove and reads the
+  // profile once more, however fast the answers come.
+  ASSERT_TRUE(PumpUntil([&] { return ReceivedCount("me/profile") == 3; }));
+  ASSERT_TRUE(PumpUntilIdle());
 
   // Hidden, it no longer listens.
   EXPECT_FALSE(view->gameObject->activeSelf());
   engine::Messenger::Broadcast(LiteralEvent::InternetIsBack);
   ASSERT_TRUE(PumpUntilIdle());
-  EXPECT_EQ(ReceivedCount("me/profile"), 2);
+  EXPECT_EQ(ReceivedCount("me/profile"), 3);
 }
 
 TEST_F(EntryLoadingTest, TheAnswerOfARunStartedAgainMovesNothing) {

@@ -380,17 +380,23 @@ TEST_F(HudTest, MapButtonsLoadTheWorldMapRecentreAndGoBack) {
   EXPECT_FALSE(Shown(ViewId::ShipMenuView));
 }
 
-TEST_F(HudTest, RefillMarksTheUiBusyUnlessTheCameraIsMovingToTheShip) {
+// The map opens the offer Refill names; the HUD itself never leaves the
+// map's taps held (nothing would release them).
+TEST_F(HudTest, RefillAsksTheMapForItsOfferUnlessTheCameraIsMovingToTheShip) {
+  int asked = 0;
+  auto token = engine::Messenger::AddListener(MapEvent::PressRefill, [&asked] { ++asked; });
   ShowHudIn("WorldMap");
   eng().RunSeconds(0.6f);
   ASSERT_FALSE(data->isShowingUI);
   DataManager::cameraIsMovingToShipPosition = true;
   Click("BtnRefill");
-  EXPECT_FALSE(data->isShowingUI);
+  EXPECT_EQ(asked, 0);
   Hud()->ResetMovingToShip();
   EXPECT_FALSE(DataManager::cameraIsMovingToShipPosition);
   Click("BtnRefill");
-  EXPECT_TRUE(data->isShowingUI);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(data->isShowingUI);
+  engine::Messenger::RemoveListener(MapEvent::PressRefill, token);
 }
 
 // Every caption fits inside its rectangle on one line.

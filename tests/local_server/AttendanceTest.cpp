@@ -9,8 +9,11 @@ using nlohmann::json;
 
 class AttendanceTest : public GameTest {
  protected:
-  // A player who has played since the week before.
-  void PlayedSinceLastWeek() { SetPlayerColumn("created_at", kStart - 7 * kDay); }
+  void SetUp() override {
+    GameTest::SetUp();
+    // A player of an earlier week: the make-ups are open.
+    SetPlayerColumn("created_at", kStart - 7 * kDay);
+  }
   json Calendar() const { return DataOf(Read("attendance"), "attendance"); }
   std::string ReceivedAt(int day) const {
     return Calendar().at("rewards")[static_cast<std::size_t>(day - 1)].at("received_at").get<std::string>();
@@ -46,7 +49,6 @@ TEST_F(AttendanceTest, CalendarShowsTheWeek) {
 }
 
 TEST_F(AttendanceTest, CheckInOnceADayAndMakeUpMissedDaysForPearls) {
-  PlayedSinceLastWeek();
   const int tokens = Profile().at("gachapon_token").get<int>();
   const json marked = DataOf(Patch("attendance/mark"), "mark");
   ASSERT_EQ(marked.size(), 1u);
@@ -84,7 +86,6 @@ TEST_F(AttendanceTest, CheckInOnceADayAndMakeUpMissedDaysForPearls) {
 }
 
 TEST_F(AttendanceTest, MakeUpNeedsThePearls) {
-  PlayedSinceLastWeek();
   SetPlayerColumn("pearl", 4);
   const Answer poor = Patch("attendance/makeup");
   EXPECT_EQ(poor.status, 400);
@@ -95,7 +96,6 @@ TEST_F(AttendanceTest, MakeUpNeedsThePearls) {
 
 // Two make-ups a week, however many days were missed.
 TEST_F(AttendanceTest, MakeUpsStopAtTheWeeksAllowanceWithMissedDaysLeft) {
-  PlayedSinceLastWeek();
   Advance(2 * kDay);  // Friday: Monday to Thursday missed
   ASSERT_EQ(Patch("attendance/makeup").status, 200);
   ASSERT_EQ(Patch("attendance/makeup").status, 200);
@@ -109,17 +109,24 @@ TEST_F(AttendanceTest, MakeUpsStopAtTheWeeksAllowanceWithMissedDaysLeft) {
   EXPECT_EQ(Patch("attendance/makeup").status, 200) << "a new week's allowance";
 }
 
-// Only days the account lived through were missed.
-TEST_F(AttendanceTest, ADayBeforeTheAccountWasMadeIsNotMissed) {
-  const Answer fresh = Patch("attendance/makeup");
-  EXPECT_EQ(fresh.message(), "There is no missed day to make up.") << "signed up on Wednesday";
-  SetPlayerColumn("created_at", kStart - kDay - 3600);  // Tuesday, 11:00
+// The game shows no make-up in the week of the sign-up (the days before it
+// were not missed), and the server sells none: the calendar says none are
+// left and a make-up is refused until the next week.
+TEST_F(AttendanceTest, NoMakeUpInTheWeekOfTheSignUp) {
+  SetPlayerColumn("created_at", kStart - kDay);  // Tuesday of this week
   const int pearls = Pearls();
+  EXPECT_EQ(Calendar().at("makeup_times_left"), 0);
+  const Answer refused = Patch("attendance/makeup");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.message(), "Make-ups open in the week after you sign up.");
+  EXPECT_EQ(ReceivedAt(1), "");
+  EXPECT_EQ(Pearls(), pearls);
+
+  Advance(5 * kDay);  // Monday of the next week, Sunday missed
+  Advance(kDay);      // Tuesday: Monday missed
+  EXPECT_EQ(Calendar().at("makeup_times_left"), 2);
   ASSERT_EQ(Patch("attendance/makeup").status, 200);
-  EXPECT_FALSE(ReceivedAt(2).empty()) << "Tuesday";
-  EXPECT_EQ(ReceivedAt(1), "") << "not Monday";
-  EXPECT_EQ(Patch("attendance/makeup").message(), "There is no missed day to make up.");
-  EXPECT_EQ(Pearls(), pearls - 5 + 5) << "one make-up paid, Tuesday's five pearls received";
+  EXPECT_FALSE(ReceivedAt(1).empty());
 }
 
 TEST_F(AttendanceTest, CheckInsSurviveARestart) {

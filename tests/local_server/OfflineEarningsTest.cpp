@@ -95,5 +95,19 @@ TEST_F(OfflineEarningsTest, APlayerWhoKeepsPlayingIsNeverAwayAndAnUnopenedRestau
   EXPECT_EQ(Pile(), 300) << "the hours before were spent: only the last absence counts";
 }
 
+// The level view's "tip shells per hour": what an hour away earns now.
+TEST_F(OfflineEarningsTest, TheStatisticsTipShellsPerHourAreTheHourlyRateOfTheLevel) {
+  const struct {
+    int served, level;
+    std::int64_t perHour;
+  } cases[] = {{0, 1, 0}, {1, 1, 300}, {5, 3, 420}};
+  for (const auto& c : cases) {
+    SetPlayerColumn("customers_served", c.served);
+    SetPlayerColumn("level", c.level);
+    EXPECT_EQ(DataOf(Read("me/statistic"), "statistic").at("shell_per_hour"), c.perHour)
+        << c.served << " served, level " << c.level;
+  }
+}
+
 }  // namespace
 }  // namespace localservertest::game

@@ -123,7 +123,7 @@ TEST_F(ShopTest, UnlockUpgradeAndBuyChargeTheCataloguePrices) {
       {"shop/2/upgrade", {}, 400},  // not unlocked
       {"shop/61/upgrade", {}, 400},
       {"shop/53/buy", {{"quantity", "1"}}, 400},
-      {"shop/72/buy", {{"quantity", "1"}}, 400},  // locked ingredient
+      {"shop/63/buy", {{"quantity", "1"}}, 400},  // locked ingredient (level 5)
       {"shop/61/buy", {{"quantity", "0"}}, 400},
       {"shop/61/buy", {{"quantity", "1000"}}, 400},
       {"shop/61/buy", {{"quantity", "two"}}, 400},

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "frame/Views/BaseView.h"
 #include "minigames/Gachapon/GachaponMainView.h"
 #include "minigames/Gachapon/GachaponScene.h"
+#include "server/Catalogues/StandardCatalogues.h"
 #include "minigames/Gachapon/RewardPopup.h"
 #include "shops/AdsManager.h"
 #include "tests/minigames/MiniGameFixture.h"
@@ -56,6 +58,10 @@ class GachaponTest : public MiniGameSceneTest {
   ~GachaponTest() override { engine::ads::AdService::Reset(); }
 
   void SetUp() override {
+    // The configuration, as the entry loading reads it: the pearl draw's price.
+    bool configured = false;
+    api_->GetConfigs([&] { configured = true; }, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return configured; }));
     Gachapon::RegisterGachaponScene();
     Build(&Gachapon::BuildGachaponScene);
     Frames(1);
@@ -248,6 +254,54 @@ TEST_F(GachaponTest, TenPearlsPayForOneDrawOnceItIsDrawn) {
   EXPECT_EQ(data_->pearl, 0 + (popup->rewards[0].type == "pearl" ? popup->rewards[0].quantity : 0));
 }
 
+TEST_F(GachaponTest, ThePearlDrawCostsTheConfiguredPrice) {
+  struct Case {
+    const char* name;
+    const char* price;  // the configuration's value, none when null
+    int pearls;
+    bool buy;
+    const char* notice;  // after a tap on buy
+  };
+  const Case cases[] = {
+      {"short of the price", "12", 11, false, GachaponMainView::kNotEnoughPearls},
+      {"exactly the price", "12", 12, true, nullptr},
+      {"no price configured", nullptr, 50, false, GachaponMainView::kNoPearlDraw},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data_->configs.clear();
+    if (c.price != nullptr) data_->configs = {{GachaponMainView::PEARL_PRICE, 47, c.price}};
+    Hold(0, 0, 0, c.pearls);
+    EXPECT_EQ(main()->_btnBuyToken->interactable(), c.buy);
+    if (c.notice == nullptr) continue;
+    server_.ClearReceived();
+    main()->OnBuyToken();
+    EXPECT_EQ(NoticeText(), c.notice);
+    EXPECT_TRUE(Draws().empty());
+    frame()->HideAllPopups();
+  }
+}
+
+TEST_F(GachaponTest, AfterADrawTheBalancesAreTheServers) {
+  // The working copy missed the day's free draw the server still holds: the
+  // draw is sent as a token draw, and the server pays it with the free draw.
+  SetServerColumn("gachapon_token", 2);
+  Hold(2, 0, 0, 0);
+  server_.ClearReceived();
+  main()->Draw(GachaponMainView::NUMBER_SINGLE_DRAW);
+  Settle();
+  EXPECT_EQ(Draws(), (std::vector<std::pair<std::string, std::string>>{{"1", ""}}));
+  GachaponDrawRewardPopup* popup = AwaitPrizes(main()->_oneDraw.get());
+  ASSERT_EQ(popup->rewards.size(), 1u);
+  const int won = popup->rewards[0].type == "gachapon_token" ? popup->rewards[0].quantity : 0;
+  popup->_close->onClick.Invoke();
+  Seconds(0.6f);
+  Settle();
+  EXPECT_EQ(data_->gachaponToken, 2 + won) << "no token was spent on the server";
+  EXPECT_EQ(data_->profileData.freeGachaponToken, 0) << "the free draw is used";
+  EXPECT_EQ(main()->_oneDrawState, OneDrawState::NONE);
+}
+
 TEST_F(GachaponTest, TenDrawsCreditTheirCurrenciesAndEachDuplicateItsShellsWithOneRefresh) {
   servertest::ScriptedPeer peer;
   UsePeer(peer);
@@ -259,7 +313,11 @@ TEST_F(GachaponTest, TenDrawsCreditTheirCurrenciesAndEachDuplicateItsShellsWithO
                        "," + Prize("accessory", 503, 1, "Sweeper's Cap", true) + "," + Prize("pearl", 222, 5, "Pearl") +
                        "]";
   peer.ScriptData("gachapon/gacha", prizes);
+  // What this server holds once the draw is paid out, read after the pop-up.
+  peer.ScriptData("me/profile",
+                  R"({"shell": 4500, "pearl": 13, "gachapon_token": 1, "ticket": 1, "skip_ad_ticket": 1})");
   data_->configs = {{GachaponMainView::DUPLICATED_ACCESSORY_SHELL_PRICE, 42, "500"}};
+  data_->allIngredientAsset = std::make_shared<AllIngredientAssetsHandler>(StandardCatalogues::Ingredients());
   Hold(10, 0, 0, 3);
   data_->shell = 1000;
   data_->miniGameTicket = 0;
@@ -270,10 +328,16 @@ TEST_F(GachaponTest, TenDrawsCreditTheirCurrenciesAndEachDuplicateItsShellsWithO
   GachaponDrawRewardPopup* popup = AwaitPrizes(main()->_tenDraw.get());
   ASSERT_EQ(popup->rewards.size(), 10u);
   EXPECT_TRUE(popup->_items[5]->_effect->activeSelf()) << "a new accessory is highlighted";
+  EXPECT_EQ(popup->_items[5]->_icon->sprite, "accessory_501") << "the accessory's picture, as the wiki draws it";
+  EXPECT_EQ(popup->_items[0]->_icon->sprite, "ingredient_221_big");
   EXPECT_FALSE(popup->_items[6]->_effect->activeSelf()) << "a duplicate is not";
   EXPECT_TRUE(AllButtons(false));
 
   EventRecorder events({EventId::CLOSE_DRAW});
+  std::int64_t shellsAtClose = -1;
+  const auto atClose = MiniGame::EventListener::Keyed(this, "shells at the close",
+                                                      [&](const MiniGame::Payload&) { shellsAtClose = data_->shell; });
+  MiniGame::EventDispatcher::Subscribe(EventId::CLOSE_DRAW, atClose);
   popup->_close->onClick.Invoke();
   EXPECT_EQ(data_->shell, 1000 + 2500) << "the currencies at the tap";
   EXPECT_EQ(data_->pearl, 13);
@@ -282,8 +346,14 @@ TEST_F(GachaponTest, TenDrawsCreditTheirCurrenciesAndEachDuplicateItsShellsWithO
   EXPECT_EQ(data_->skipAdTicket, 1);
   EXPECT_TRUE(AllButtons(false)) << "the duplicates still fly";
   Seconds(4);
-  EXPECT_EQ(data_->shell, 1000 + 2500 + 2 * 500) << "the shells of each duplicate";
+  MiniGame::EventDispatcher::Unsubscribe(EventId::CLOSE_DRAW, atClose);
+  EXPECT_EQ(shellsAtClose, 1000 + 2500 + 2 * 500) << "the shells of each duplicate";
   EXPECT_EQ(events.events.size(), 1u) << "one refresh, however many duplicates";
+  Settle();
+  int reads = 0;
+  for (const auto& r : peer.received()) reads += r.target.rfind("/api/me/profile", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(reads, 1) << "the balances are read once, after the pop-up";
+  EXPECT_EQ(data_->shell, 4500);
   EXPECT_FALSE(popup->gameObject->activeSelf());
   EXPECT_TRUE(main()->_btnBack->interactable());
 }
@@ -292,6 +362,7 @@ TEST_F(GachaponTest, WithoutTheConfiguredPriceADuplicatePaysNothing) {
   servertest::ScriptedPeer peer;
   UsePeer(peer);
   peer.ScriptData("gachapon/gacha", "[" + Prize("accessory", 502, 1, "Chef's Bandana", true) + "]");
+  peer.ScriptData("me/profile", R"({"shell": 1000, "pearl": 0, "gachapon_token": 0})");
   data_->configs.clear();
   Hold(1, 0, 0, 0);
   data_->shell = 1000;
@@ -350,6 +421,11 @@ TEST_F(GachaponTest, TheLineNamesThePrizeAndItsAmount) {
 }
 
 TEST_F(GachaponTest, AnAdDrawIsDrawnAsWatchedAndAMissingAdSaysSoAndGivesTheScreenBack) {
+  // No tokens and today's free draw used on the server too, so its balances
+  // read after a draw agree with the working copy below.
+  SetServerColumn("gachapon_token", 0);
+  ExecOnServer("INSERT INTO daily_use (player_id, name, day, used) VALUES (?1, 'free_gachapon_token', " +
+               std::to_string(now_.load() / 86400) + ", 1)");
   ASSERT_TRUE(PumpUntil([this] { return ads_->Ad_WasLoaded(); }));
   // No ad to show.
   Hold(0, 0, 3, 0);

@@ -11,6 +11,7 @@
 #include "local_server/Server.h"
 #include "minigames/FishRace/FishDetail.h"
 #include "tests/minigames/MiniGameFixture.h"
+#include "tests/support/LayoutChecks.h"
 
 namespace minigametest {
 namespace {
@@ -305,6 +306,41 @@ TEST_F(StableTest, AnUpgradeFeedsTheFirstFreeTwinAndReloads) {
   EXPECT_FALSE(Detail()->_upgradeView->upgrading());
 }
 
+// The upgrade page reads as star levels: no number stands bare, each has a
+// star or an arrow just before it ("★ 0" and "★ 0 → 1"), and the new level
+// beside "Upgraded!" waits for the upgrade.
+TEST_F(StableTest, TheUpgradePageShowsEachStarLevelBesideItsStarOrArrow) {
+  GiveFish({226, 226});
+  Open();
+  Slot(0)->OnTap();
+  Detail()->OnBtnUpgradeClick();
+  ASSERT_EQ(Detail()->page(), 2);
+  Frames(2);
+  engine::GameObject* page = Detail()->_upgradeView->gameObject;
+  testsupport::ExpectTextsFit(page);
+  std::vector<engine::Text*> shown;
+  for (engine::Text* t : page->GetComponentsInChildren<engine::Text>()) {
+    if (t->gameObject->activeInHierarchy() && !t->text().empty()) shown.push_back(t);
+  }
+  int numbers = 0;
+  for (engine::Text* t : shown) {
+    const std::string& text = t->text();
+    if (text.find_first_not_of("0123456789") != std::string::npos) continue;
+    ++numbers;
+    const testsupport::ScreenBox box = testsupport::BoxOf(t->transform);
+    bool marked = false;
+    for (engine::Text* o : shown) {
+      if (o->text() != "\u2605" && o->text() != "\u2192") continue;
+      const testsupport::ScreenBox mark = testsupport::BoxOf(o->transform);
+      const bool sameRow = mark.minY < box.maxY && box.minY < mark.maxY;
+      marked = marked || (sameRow && mark.maxX <= box.minX + 1 && mark.maxX >= box.minX - 20);
+    }
+    EXPECT_TRUE(marked) << t->gameObject->name << " shows \"" << text << "\" bare";
+  }
+  EXPECT_EQ(numbers, 3) << "the level before, and the level before and after";
+  EXPECT_FALSE(Detail()->_upgradeView->_tmpRightStar2_2->gameObject->activeInHierarchy());
+}
+
 TEST_F(StableTest, TheTopStarShowsItsSpeedAloneAndTheRaceButtonHidesForARestingFish) {
   GiveFish({226});
   Open();
@@ -343,6 +379,7 @@ TEST_F(StableTest, EndingARestNeedsAConfiguredPriceAndThePearls) {
   EXPECT_TRUE(resets.events.empty());
 
   ASSERT_TRUE(ReadCurrencies());
+  const int pearls = data_->pearl;
   server_.ClearReceived();
   reset->OnBuyClick();
   ASSERT_EQ(resets.events.size(), 1u);
@@ -350,6 +387,7 @@ TEST_F(StableTest, EndingARestNeedsAConfiguredPriceAndThePearls) {
   EXPECT_EQ(Requests("PATCH", "/fish/" + std::to_string(fish) + "/refresh"), 1);
   Settle();
   EXPECT_FALSE(Slot(0)->_data->isOnCooldown) << "the reload shows it rested";
+  EXPECT_EQ(data_->pearl, pearls - 5) << "the pearls the server took";
 }
 
 }  // namespace

@@ -30,17 +30,23 @@ class ObstaclesTest : public RumbleTest {
 TEST_F(ObstaclesTest, AButterTakesTwoHitsAtLeastOneSecondApartAndOnlyTheSecondScores) {
   engine::Ref<ObstacleItem> butter = Place(ObstacleType::Butter, {0, 0});
   Frames(2);
+  ASSERT_TRUE(butter);
+  ASSERT_TRUE(butter->butter);
   butter->Explode();
   butter->Explode();  // the same moment: one hit
+  ASSERT_TRUE(butter) << "the first hit only halves it";
   EXPECT_EQ(butter->explosionCount, 1);
   EXPECT_FALSE(butter->butter->bigCol->enabled());
   EXPECT_TRUE(butter->butter->smallCol->enabled());
   Seconds(0.5f);
+  ASSERT_TRUE(butter);
   butter->Explode();  // still inside the second: ignored
+  ASSERT_TRUE(butter);
   EXPECT_EQ(butter->explosionCount, 1);
   EXPECT_EQ(Score(), 0);
   EXPECT_EQ(Played(Audio::PrepRumble_Butter_Destroyed), 0);
   Seconds(0.6f);
+  ASSERT_TRUE(butter);
   butter->Explode();
   EXPECT_EQ(Played(Audio::PrepRumble_Butter_Destroyed), 1);
   Seconds(0.35f);
@@ -136,13 +142,19 @@ TEST_F(ObstaclesTest, AnIconFrozenForEightSecondsTurnsIntoIce) {
 TEST_F(ObstaclesTest, AtTimeUpNoIconTurnsIntoIceAnyMore) {
   Fall();
   Place(ObstacleType::Ice, {0, kFloor + 0.45f});
+  Place(ObstacleType::Ice, {3, kFloor + 0.45f});
   engine::Ref<IngredientItem> icon = Icon(IngredientType::Onion, {0, kFloor + 1.4f});
   Seconds(1.2f);
+  ASSERT_TRUE(icon);
   ASSERT_TRUE(icon->IsFrozen);
   game()->TimeIsUpProcess();
+  // An icon that reaches an ice cube only now does not start freezing either.
+  engine::Ref<IngredientItem> late = Icon(IngredientType::Onion, {3, kFloor + 1.4f});
   Seconds(9.0f);
   EXPECT_TRUE(icon);
-  EXPECT_EQ(Count(ObstacleType::Ice), 1);
+  ASSERT_TRUE(late);
+  EXPECT_FALSE(late->IsFrozen);
+  EXPECT_EQ(Count(ObstacleType::Ice), 2);
 }
 
 TEST_F(ObstaclesTest, AFrozenIconCanStillBeLinkedAndGoesWithItsCountdown) {

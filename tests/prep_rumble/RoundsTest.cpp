@@ -431,6 +431,58 @@ TEST_F(RoundsTest, ARefillDropsInTheLinksCountAndTheTopUpFillsTheBoardToCapacity
   EXPECT_EQ(static_cast<int>(spawner()->allItems.size()), capacity - 1);
   Seconds(2.0f);
   EXPECT_EQ(static_cast<int>(spawner()->allItems.size()), capacity);
+
+  // Obstacles take places too: five icons gone and three obstacles in their
+  // places, the top-up brings two.
+  ASSERT_TRUE(spawner()->allObstacles.empty());
+  std::vector<engine::Vector2> places;
+  for (int i = 0; i < 5; ++i) {
+    engine::GameObject* icon = spawner()->allItems[static_cast<std::size_t>(i)]->gameObject;
+    places.push_back({icon->transform->position().x, icon->transform->position().y});
+    engine::Object::Destroy(icon);
+  }
+  Frames(1);
+  for (int i = 0; i < 3; ++i) ASSERT_NE(Place(ObstacleType::Potato, places[static_cast<std::size_t>(i)]), nullptr);
+  ASSERT_EQ(spawner()->allObstacles.size(), 3u);
+  spawner()->SpawnItemRefillGeneral(0);
+  Seconds(4.0f);
+  EXPECT_EQ(static_cast<int>(spawner()->allItems.size()), capacity - 3);
+  // Nothing more was owed: places freed now stay free until a link refills them.
+  for (int i = 0; i < 3; ++i) engine::Object::Destroy(spawner()->allItems[static_cast<std::size_t>(i)]->gameObject);
+  Seconds(1.0f);
+  EXPECT_EQ(static_cast<int>(spawner()->allItems.size()), capacity - 6);
+}
+
+TEST_F(RoundsTest, ARefillDropsInOnlyAtARefillPointNothingCovers) {
+  StillRound();
+  const std::vector<engine::Vector3> points = spawner()->_currentFrame->RefillPoints();
+  ASSERT_GE(points.size(), 3u);
+  // Each point in turn is the only free one.
+  for (std::size_t free = 0; free < points.size(); ++free) {
+    SCOPED_TRACE(free);
+    spawner()->DestroyAllItemsAndObstacles();
+    Frames(1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (i != free) Icon(IngredientType::Beef, {points[i].x, points[i].y});
+    }
+    Frames(2);
+    const std::size_t before = spawner()->allItems.size();
+    std::set<const PrepRumble::IngredientItem*> placed;
+    for (const auto& icon : spawner()->allItems) placed.insert(icon.get());
+    spawner()->SpawnItemRefillGeneral(1);
+    ASSERT_TRUE(FramesUntil([&] { return spawner()->allItems.size() == before + 1; }, 120));
+    Frames(4);
+    ASSERT_EQ(spawner()->allItems.size(), before + 1);
+    const PrepRumble::IngredientItem* dropped = nullptr;
+    for (const auto& icon : spawner()->allItems) {
+      if (placed.count(icon.get()) == 0) dropped = icon.get();
+    }
+    ASSERT_NE(dropped, nullptr);
+    const engine::Vector3 at = dropped->transform->position();
+    EXPECT_NEAR(at.x, points[free].x, 0.01f);
+    EXPECT_NEAR(at.y, points[free].y, 0.01f);
+    engine::Routines::StopAllOwnedBy(spawner());
+  }
 }
 
 TEST_F(RoundsTest, NoIconIsSpawnedOnceTheRoundIsOver) {

@@ -165,7 +165,7 @@ TEST_F(SelectorTest, WithoutTicketsAShiftOffersAnAdOrTheShop) {
   const struct {
     int adsLeft;
     bool adOffered;
-  } cases[] = {{2, true}, {0, false}};
+  } cases[] = {{2, true}, {1, true}, {0, false}};
   FirstTutorialSeen();
   Open();
   for (const auto& c : cases) {
@@ -527,13 +527,23 @@ TEST_F(FailWindowTest, TheTicketCountFollowsTicketsGainedWhileTheWindowIsOpen) {
 }
 
 TEST_F(FailWindowTest, WithoutTicketsTheRetryOffersTheDaysAdsLeft) {
-  data_->miniGameTicket = 0;
-  data_->watchAdForMnGameTicketRemain = 2;
-  Tap(fail()->gameObject, "BtnRetryTicket");
-  EXPECT_TRUE(fail()->outOfTicketWindow->isOn());
-  EXPECT_EQ(fail()->watchAdForTicketTxt->text(), "2/" + std::to_string(data_->GetMaxWatchAdForMiniGameTicket()));
-  EXPECT_TRUE(fail()->listObjectsOfGetTicketByAd[0]->activeSelf());
-  EXPECT_FALSE(fail()->listObjectsOfBuyTicketByIAP[0]->activeSelf());
+  const struct {
+    int adsLeft;
+    bool adOffered;
+  } cases[] = {{2, true}, {1, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.adsLeft);
+    data_->miniGameTicket = 0;
+    data_->watchAdForMnGameTicketRemain = c.adsLeft;
+    Tap(fail()->gameObject, "BtnRetryTicket");
+    ASSERT_TRUE(fail()->outOfTicketWindow->isOn());
+    EXPECT_EQ(fail()->watchAdForTicketTxt->text(),
+              std::to_string(c.adsLeft) + "/" + std::to_string(data_->GetMaxWatchAdForMiniGameTicket()));
+    EXPECT_EQ(fail()->listObjectsOfGetTicketByAd[0]->activeSelf(), c.adOffered);
+    EXPECT_EQ(fail()->listObjectsOfBuyTicketByIAP[0]->activeSelf(), !c.adOffered);
+    Tap(fail()->gameObject, "BtnNoThanks");
+    Frames(20);
+  }
   EXPECT_EQ(PlayTypes().size(), 1u);
 }
 

@@ -57,6 +57,9 @@ TEST_F(SweepTest, ATappedSweepBlastsAtFourTenthsScoresAtNineTenthsAndRefillsAtOn
   EXPECT_EQ(spawner()->allItems.size(), before);
   Seconds(0.2f);
   EXPECT_GT(spawner()->allItems.size(), before) << "the refill started 0.5 s after the scoring";
+  Seconds(0.3f);
+  EXPECT_EQ(spawner()->allItems.size(), before + 4) << "one refill, of the four icons the blast took";
+  EXPECT_EQ(Score(), 500 + 4400) << "the blast is scored once";
   EXPECT_EQ(game()->comboCount, 0) << "a sweep keeps the combo window open without counting";
 }
 

@@ -63,6 +63,13 @@ TEST_F(ClockAndArrivalsTest, AnIntervalOfZeroTakesTheServersValueAndWithBothZero
   ASSERT_NE(reset, fills.end()) << "the bar starts over";
   EXPECT_GT(*std::prev(reset), 0.99f) << "right when it was full";
 
+  // A promote tap brings the next customer a twentieth of the interval closer.
+  Run(1.0f);
+  const float before = fills.back();
+  Clock()->ElapseTimeIncreaseByTapping();
+  Frames(1);
+  EXPECT_NEAR(fills.back() - before, 0.05f + (1 / 60.0f) / 12, 1e-4f);
+
   data_->customerSpawnRate = 0;
   data_->customerSpawnRateCache = 0;
   fills.clear();
@@ -115,7 +122,8 @@ TEST_F(ClockAndArrivalsTest, TheFirstCrowdDependsOnTheFreeTables) {
   struct Case {
     int tables, hangout, dining;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{1, 2, 2}, Case{3, 4, 2}, Case{4, 4, 4}, Case{8, 6, 6}, Case{9, 0, 0}}) {
+  for (const Case& c : {Case{0, 0, 0}, Case{1, 2, 2}, Case{2, 3, 2}, Case{3, 4, 2}, Case{4, 4, 4}, Case{5, 4, 4},
+                        Case{6, 5, 5}, Case{7, 5, 5}, Case{8, 6, 6}, Case{9, 0, 0}}) {
     const auto counts = CustomerControllerNormal::FillCountsFor(c.tables);
     EXPECT_EQ(counts.hangout, c.hangout) << c.tables << " tables";
     EXPECT_EQ(counts.dining, c.dining) << c.tables << " tables";

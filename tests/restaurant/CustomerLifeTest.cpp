@@ -3,6 +3,8 @@
 // report, the furniture visits and out again.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/restaurant/RestaurantFixture.h"
 
 namespace restauranttest {
@@ -67,6 +69,8 @@ TEST_F(CustomerLifeTest, QueueTableStoveMealServeVisitsAndOut) {
   ASSERT_TRUE(RunUntil([&] { return second->currentState == State::MovingToTable; }, 3));
 
   const int visits = first->MAX_NUM_FURNITURE_TO_VISIT;
+  EXPECT_GE(visits, 1);
+  EXPECT_LE(visits, 3);
   ASSERT_TRUE(RunUntil([&] { return first->currentState == State::LeaveRestaurant; }, 60));
   EXPECT_EQ(static_cast<int>(incentiveShells.size()), visits);
   for (const IncentiveShell& s : incentiveShells) {
@@ -75,6 +79,41 @@ TEST_F(CustomerLifeTest, QueueTableStoveMealServeVisitsAndOut) {
   }
   ASSERT_TRUE(RunUntil([&] { return !first->gameObject->activeSelf(); }, 20)) << "back in its pool at the door";
   EXPECT_TRUE(Normal()->customersLeave.empty());
+}
+
+// Each customer taken from its pool plans one to three paid furniture visits
+// and one to three hangout points, every number as likely.
+TEST_F(CustomerLifeTest, ACustomerPlansOneToThreeFurnitureVisitsAndHangoutPoints) {
+  std::map<int, int> visits, hangouts;
+  for (int i = 0; i < 90; ++i) {
+    NormalCustomer* c = Normal()->SpawnCustomer(CustomerID::Octo, Normal()->hangoutPoints[0]->position(), State::Hangout);
+    ASSERT_NE(c, nullptr);
+    ++visits[c->MAX_NUM_FURNITURE_TO_VISIT];
+    ++hangouts[c->MAX_NUM_HANGOUT_POINT];
+    c->LeaveRestaurant(false);
+    c->OnDeSpawn();
+  }
+  for (const auto* counts : {&visits, &hangouts}) {
+    ASSERT_EQ(counts->size(), 3u);
+    for (int n = 1; n <= 3; ++n) EXPECT_GT(counts->count(n) ? counts->at(n) : 0, 15) << n;
+  }
+}
+
+// A customer whose seat lies behind the door (y at -1.69 or above) leaves
+// instead of ordering.
+TEST_F(CustomerLifeTest, ACustomerSeatedBehindTheDoorLeavesInsteadOfOrdering) {
+  for (const auto& [y, leaves] : {std::pair{-1.69f, true}, std::pair{-1.0f, true}, std::pair{-1.70f, false}}) {
+    SCOPED_TRACE(y);
+    NormalCustomer* c = Normal()->SpawnCustomer(CustomerID::Octo);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->selectedTable);
+    c->transform->SetPosition({c->transform->position().x, y, 0});
+    c->Order();
+    EXPECT_EQ(c->currentState, leaves ? State::LeaveRestaurant : State::OrderWasMade);
+    c->LeaveRestaurant(false);
+    c->OnDeSpawn();
+    Run(0.5f);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,15 @@ TEST_F(RefusalTest, AnOrderTheServerRefusesIsAskedAgainUntilTheCustomerLeavesAng
          server_.InjectFailure("shop/{id}/prep-serve", no);
        },
        [&] { server_.ClearFailures(); }},
+      {"the server's answer says no",
+       [&] {
+         localserver::Failure no;
+         no.status = 200;
+         no.message = "ok";
+         no.data = R"({"can_serve": false, "missing_ingredients": []})";
+         server_.InjectFailure("shop/{id}/prep-serve", no);
+       },
+       [&] { server_.ClearFailures(); }},
       {"offline", [] { engine::Reachability::Force(engine::NetworkReachability::NotReachable); },
        [] { engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork); }},
       {"token rejected",

@@ -70,19 +70,34 @@ TEST_F(SceneMasterTest, TheFirstTutorialStartsTheRestaurantItselfWithoutTheFirst
   ASSERT_TRUE(RunUntil([] { return !Present().empty(); }, data_->customerSpawnRateCache + 1)) << "the clock's first customer";
 }
 
-TEST_F(SceneMasterTest, AFirstLevelPlayerWithoutTableAndStoveGetsThemBoughtBeforeTheRestaurantStarts) {
-  SignInAndRead();
-  ASSERT_EQ(data_->profileData.level, 1);
-  OpenRestaurant();
-  EXPECT_FALSE(Clock()->canSpawnCustomer) << "not before the purchases";
-  ASSERT_TRUE(PumpUntil([] { return Clock()->canSpawnCustomer; }));
-  EXPECT_EQ(Received("furniture/178/unlock"), 1);
-  EXPECT_EQ(Received("furniture/201/unlock"), 1);
-  EXPECT_TRUE(Table(FurnitureId::Table1)->gameObject->activeInHierarchy()) << "shown at once";
-  EXPECT_TRUE(Stove(FurnitureId::Stove1)->gameObject->activeInHierarchy());
-  const auto& owned = data_->profileData.restaurants;
-  EXPECT_TRUE(std::any_of(owned.begin(), owned.end(), [](const FurnitureItem& i) { return i.id == 178; }))
-      << "the profile was read again";
+TEST_F(SceneMasterTest, AFirstLevelPlayerMissingTheFirstTableOrStoveGetsItBoughtBeforeTheRestaurantStarts) {
+  struct Case {
+    const char* name;
+    const char* email;
+    std::vector<FurnitureId> owned;
+    int tablesBought, stovesBought;
+  };
+  const Case cases[] = {{"neither", "neither@example.org", {}, 1, 1},
+                        {"only the table", "table@example.org", {FurnitureId::Table1}, 0, 1},
+                        {"only the stove", "stove@example.org", {FurnitureId::Stove1}, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SignInAndRead(c.email);
+    for (FurnitureId id : c.owned) Buy(id);
+    ReadPlayer();
+    ASSERT_EQ(data_->profileData.level, 1);
+    server_.ClearReceived();
+    OpenRestaurant();
+    EXPECT_FALSE(Clock()->canSpawnCustomer) << "not before the purchases";
+    ASSERT_TRUE(PumpUntil([] { return Clock()->canSpawnCustomer; }));
+    EXPECT_EQ(Received("furniture/178/unlock"), c.tablesBought);
+    EXPECT_EQ(Received("furniture/201/unlock"), c.stovesBought);
+    EXPECT_TRUE(Table(FurnitureId::Table1)->gameObject->activeInHierarchy()) << "shown at once";
+    EXPECT_TRUE(Stove(FurnitureId::Stove1)->gameObject->activeInHierarchy());
+    const auto& owned = data_->profileData.restaurants;
+    EXPECT_TRUE(std::any_of(owned.begin(), owned.end(), [](const FurnitureItem& i) { return i.id == 178; }))
+        << "the profile was read again";
+  }
 }
 
 TEST_F(SceneMasterTest, APlayerWhoCannotBuyThemStillGetsARestaurant) {
@@ -178,6 +193,40 @@ TEST_F(SceneMasterTest, ACustomerSavedAsItCameInIsSentToATableAndOrders) {
   NormalCustomer* rocco = Present().front();
   EXPECT_EQ(rocco->currentState, State::MovingToTable);
   ASSERT_TRUE(RunUntil([&] { return rocco->currentState == State::OrderWasMade; }, 20));
+}
+
+// Saved customers come back highest state first, in their saved order
+// otherwise: the diner takes its table again before a customer saved as it
+// came in is sent on, and the queue keeps its order with the newcomer last.
+TEST_F(SceneMasterTest, SavedCustomersComeBackHighestStateFirstKeepingTheQueueOrder) {
+  SignInWithTableAndStove();
+  EnterScene();
+  const auto saved = [](CustomerID id, State state, engine::Vector3 at, int table = -1, int recipe = -1) {
+    Restaurant::SavedNormalCustomer record;
+    record.id = id;
+    record.currentState = state;
+    record.position = at;
+    record.selectedTableId = table;
+    record.selectedRecipeId = recipe;
+    return record;
+  };
+  const engine::Vector3 queue = Normal()->QueueSlot(0);
+  data_->oldNormalCustomers = {
+      saved(CustomerID::Rocco, State::JustEnterRestaurant, {3.0f, -0.4f, 0}),
+      saved(CustomerID::Ika, State::WaitingInLine, queue),
+      saved(CustomerID::Loona, State::WaitingInLine, queue + engine::Vector3{0, 1.11f, 0}),
+      saved(CustomerID::Octo, State::Eating, Table(FurnitureId::Table1)->transform->position(), 178, kSalmonNigiri),
+  };
+  LeftSecondsAgo(2);
+  Master()->Setup();
+  Master()->StartFunctioning(true);
+  Clock()->canSpawnCustomer = false;
+  ASSERT_EQ(Present().size(), 4u);
+  ASSERT_NE(Table(FurnitureId::Table1)->customerIsServingByThis.get(), nullptr);
+  EXPECT_EQ(Table(FurnitureId::Table1)->customerIsServingByThis->id, CustomerID::Octo);
+  std::vector<CustomerID> line;
+  for (const auto& c : Normal()->customersInQueue) line.push_back(c->id);
+  EXPECT_EQ(line, (std::vector<CustomerID>{CustomerID::Ika, CustomerID::Loona, CustomerID::Rocco}));
 }
 
 TEST_F(SceneMasterTest, ALongerAbsenceOrAReturnAfterARestartFillsTheRoom) {

@@ -195,7 +195,7 @@ TEST_F(AccountCallsTest, TheConfigurationReplacesTheListAndItsGettersTakeTheLast
   SignIn();
   Await([&](APICaller::Action done) { api_->GetConfigs(done, nullptr); });
   EXPECT_FALSE(data_->configs.empty());
-  EXPECT_EQ(data_->GetMaxMiniGameTicket(), 5) << "the local server's configuration";
+  EXPECT_EQ(data_->GetMaxMiniGameTicket(), 99) << "the local server's configuration";
 
   ScriptedPeer peer;
   UsePeer(peer);

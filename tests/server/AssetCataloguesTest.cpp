@@ -120,6 +120,7 @@ TEST(StandardCatalogues, EveryGameIdHasANamedPlaceholder) {
   EXPECT_EQ(ingredients.GetImage(239, false), "ingredient_239");
   EXPECT_EQ(ingredients.GetImage(53, false), "") << "a recipe id";
   EXPECT_EQ(ingredients.GetImage(240, false), "");
+  EXPECT_EQ(ingredients.GetImage(501, true), "accessory_501") << "an accessory, as the wiki draws it";
 
   const AllRecipeAssetsHandler recipes = StandardCatalogues::Recipes();
   EXPECT_EQ(recipes.GetImage(53), "recipe_53");

@@ -44,6 +44,7 @@ const Case kCases[] = {
     {"UsedSkipAdTicket", V::Patch, A::UsedSkipAdTicket, "me/used-skip-ad-ticket"},
     {"UpdateTutorialsPlayed", V::Patch, A::UpdateTutorialsPlayed, "v2/me/tutorial"},
     {"ClaimTutorialReward", V::Patch, A::ClaimTutorialReward, "v2/me/tutorial/reward"},
+    {"DeveloperLevel", V::Patch, A::DeveloperLevel, "dev/level"},
     {"GetConfigs", V::Get, A::GetConfigs, "configs"},
     {"Api_PreServe(selectedRecipeId)", V::Patch, [] { return A::Api_PreServe(53); }, "shop/53/prep-serve"},
     {"ServeRecipeItemUrl(recipeId)", V::Patch, [] { return A::ServeRecipeItemUrl(53); }, "v2/shop/53/serve"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,7 +14,6 @@
 
 #include "engine/MessageBus.h"
 #include "frame/Events.h"
-#include "local_server/Database.h"
 #include "server/APICaller.h"
 #include "server/Records/MissionId.h"
 #include "tests/support/server/ProgressLog.h"
@@ -35,7 +35,7 @@ constexpr int kOwlbert = 28;     // special, not a troublemaker
 class DailyCallsTest : public servertest::ServerTest {
  protected:
   DailyCallsTest() {
-    server_.SetClock([] { return kNow; });
+    server_.SetClock([this] { return now_.load(); });
     using engine::Messenger;
     Messenger::AddListener<std::string>(UIEvent::PremiumShopBuyProcess,
                                         [this](std::string id) { buyProcess.push_back(std::move(id)); });
@@ -47,19 +47,19 @@ class DailyCallsTest : public servertest::ServerTest {
   }
 
   // Signs in and reads the server's currencies into the player data.
-  void SignInWithCurrencies() {
+  // A player who signed up last week (make-ups are sold from the week after
+  // the sign-up), now on Wednesday.
+  void SignInLastWeek() {
+    now_ = kNow - 7 * 86'400;
     SignIn();
+    now_ = kNow;
+  }
+  void SignInWithCurrencies() {
+    SignInLastWeek();
     data_->MobilePlatform = "android";
     ASSERT_TRUE(ReadCurrencies());
     ASSERT_EQ(data_->shell, 35000);
     ASSERT_EQ(data_->pearl, 50);
-  }
-
-  // The player signed up the week before, so this week's earlier days were missed.
-  void SignedUpLastWeek() {
-    ChangeOnServer([](localserver::Database& db) {
-      db.Prepare("UPDATE players SET created_at = ?").Bind(kNow - 7 * 86'400).Run();
-    });
   }
 
   // Opens a transaction for the package; true when it was stored.
@@ -93,13 +93,13 @@ class DailyCallsTest : public servertest::ServerTest {
 
   std::vector<std::string> buyProcess;
   std::vector<int> buySuccess;
+  std::atomic<std::int64_t> now_{kNow};
   int buyErrors = 0;
   bool refreshUnderWayAtSuccess = false;
 };
 
 TEST_F(DailyCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
-  SignIn();
-  SignedUpLastWeek();  // a day to make up
+  SignInLastWeek();  // a day to make up
   data_->MobilePlatform = "android";
   ExpectWire({
       {"calendar", [&] { api_->GetListDailySignIn(nullptr, nullptr); }, "GET", "/api/attendance", "", {}},
@@ -275,7 +275,6 @@ TEST_F(DailyCallsTest, TaskListsAreWrappedAndRewardsClaimedOnce) {
 
 TEST_F(DailyCallsTest, ACheckInIsReportedThenTheCallerHearsThenTheCurrenciesRefresh) {
   SignInWithCurrencies();
-  SignedUpLastWeek();
   servertest::ProgressLog progress;
 
   DailySign::AttendanceData calendar;

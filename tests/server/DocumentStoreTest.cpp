@@ -16,6 +16,7 @@
 #include "frame/Views/ViewAssets.h"
 #include "frame/Widgets/Banners.h"
 #include "frame/Widgets/WidgetParts.h"
+#include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/Players.h"
 #include "local_server/families/DocumentFeed.h"
@@ -156,6 +157,18 @@ TEST_F(DocumentStoreTest, ExperienceChangesBroadcastGainAndEndOfLevel) {
   EXPECT_EQ(data_->xpToUpLevel, 100);
 }
 
+// A new player's level view reads what the level needs from the start, not
+// 0/0; taking it is no change, so nothing is broadcast.
+TEST_F(DocumentStoreTest, TheFirstReadTakesTheExperienceAndWhatTheLevelNeedsQuietly) {
+  const std::int64_t need = localserver::Catalogue::LoadEmbedded().content().levels.ToNext(data_->profileData.level);
+  ASSERT_GT(need, 0);
+  Start();
+  EXPECT_EQ(data_->currentXp, 0);
+  EXPECT_EQ(data_->xpToUpLevel, need);
+  RunGameSeconds(2.f);
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+}
+
 TEST_F(DocumentStoreTest, TheFirstReadSetsTheBaselinesAndOnlyLaterEntriesAreAnnounced) {
   Set("can_unlock_recipes", {{{"name", "Soup"}, {"id", 1}, {"message", "a"}},
                              {{"name", "Soup again"}, {"id", 1}, {"message", "b"}},
@@ -190,6 +203,11 @@ TEST_F(DocumentStoreTest, TheFirstReadSetsTheBaselinesAndOnlyLaterEntriesAreAnno
 }
 
 TEST_F(DocumentStoreTest, WithoutAnIslandBaselineNoIslandIsAnnounced) {
+  // A document without the list (the local server always sends one).
+  Set("last_unlocked_islands", nlohmann::json::array());
+  db_.Prepare("UPDATE document_fields SET value = 'null' WHERE player_id = ? AND field = 'last_unlocked_islands'")
+      .Bind(playerId_)
+      .Run();
   Start();
   EXPECT_FALSE(data_->canUnlockedIslands.has_value());
   Set("last_unlocked_islands", {{{"id", 6}, {"name", "Lagoon"}, {"message", "n"}}});
@@ -241,8 +259,8 @@ TEST_F(DocumentStoreTest, TheNotificationsOfTheServiceObjectServeWhenNoneIsSet) 
   engine::Object::Destroy(helper_);
   messages_.clear();
   Set("can_unlock_recipes", {{{"name", "Pie"}, {"id", 4}, {"message", "pie"}}});
-  Set("current_xp", 30);
-  ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 30; }, 300));
+  Set("current_xp", 20);
+  ASSERT_TRUE(PumpUntil([&] { return data_->currentXp == 20; }, 300));
   EXPECT_EQ(messages_, std::vector<std::string>{UIEvent::GainXP.text});
   EXPECT_EQ(banners_.size(), 1u);
 }

@@ -43,7 +43,7 @@ class IslandCallsTest : public servertest::ServerTest {
 
   bool Harvest(IslandId island) {
     bool done = false;
-    api_->HarvestAtIsland(island, [&] { done = true; });
+    api_->HarvestAtIsland(island, [&](const auto&) { done = true; });
     EXPECT_TRUE(PumpUntilIdle());
     return done;
   }
@@ -112,7 +112,7 @@ TEST_F(IslandCallsTest, AHarvestReportsItsProgressBeforeTheCallerHearsAndTheServ
   bool reminderArmed = true;
   int countedWhenCalledBack = -1;
   bool done = false;
-  api_->HarvestAtIsland(kFuji, [&] {
+  api_->HarvestAtIsland(kFuji, [&](const auto&) {
     reminderArmed = !progress.Done(Condition::NoHarvestWithin5Mins);
     countedWhenCalledBack = progress.Sum(Condition::HarvestOrPurchase);
     done = true;

@@ -386,7 +386,7 @@ TEST_F(MiniGameCallsTest, TheFishKindsComeBackThroughTheTask) {
   auto offline = api_->GetAllFishAsync();
   EXPECT_TRUE(offline.IsCompleted()) << "without network the task ends at once";
   EXPECT_EQ(offline.Result().code, 0);
-  EXPECT_EQ(offline.Result().message, APICaller::MESSAGE_NO_INTERNET);
+  EXPECT_EQ(offline.Result().message, APICaller::MESSAGE_NO_CONNECTION);
 }
 
 TEST_F(MiniGameCallsTest, ADrawGivesItsPrizesAndAShortBalanceFailsWithTheServersMessage) {

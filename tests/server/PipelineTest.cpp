@@ -195,20 +195,25 @@ TEST_F(PipelineTest, ARequestWithoutTokenIsRejectedByTheServerAndShowsTheUnauthe
   EXPECT_EQ(Shown(ViewId::UnauthenticatedView), 1);
 }
 
-TEST_F(PipelineTest, AConnectionClosedWithoutAnswerIsATransportError) {
+TEST_F(PipelineTest, AConnectionClosedWithoutAnswerIsSaidInThePlayersWordsWithTheCauseInTheLogAndTheNoInternetView) {
   SignIn();
   localserver::Failure dropped;
   dropped.dropConnection = true;
   server_.InjectFailure("me/profile", dropped);
   const Outcome out = SendAndSettle();
   EXPECT_EQ(out.errors, 1);
-  EXPECT_EQ(out.code, 0);
-  EXPECT_EQ(out.message.rfind(APICaller::MESSAGE_ERROR_PREFIX, 0), 0u) << out.message;
-  EXPECT_GT(out.message.size(), std::string(APICaller::MESSAGE_ERROR_PREFIX).size()) << "curl's text follows";
+  EXPECT_EQ(out.code, APICaller::CODE_NO_ANSWER);
+  EXPECT_EQ(out.message, APICaller::MESSAGE_NO_CONNECTION);
   EXPECT_TRUE(api_->connectionDatas.empty());
   // The log says why, not only "status code: 0".
-  const std::string cause = out.message.substr(std::string(APICaller::MESSAGE_ERROR_PREFIX).size());
-  EXPECT_TRUE(Logged("request state: Error, status code: 0, response: , error: " + cause)) << cause;
+  const std::string head = "request state: Error, status code: 0, response: , error: ";
+  std::string cause;
+  for (const auto& line : Lines()) {
+    const auto at = line.text.find(head);
+    if (at != std::string::npos) cause = line.text.substr(at + head.size());
+  }
+  EXPECT_FALSE(cause.empty()) << "curl's text is logged";
+  EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1) << "it waits there until the server answers again";
 }
 
 TEST_F(PipelineTest, OnlyTheStartOfALargeAnswerIsLogged) {
@@ -238,20 +243,64 @@ TEST_F(PipelineTest, AnAnswerPastTheSizeLimitFailsWithAClearError) {
   const Outcome out = SendAndSettle();
   EXPECT_FALSE(out.success);
   EXPECT_EQ(out.errors, 1);
-  EXPECT_EQ(out.message, std::string(APICaller::MESSAGE_ERROR_PREFIX) + engine::kAnswerTooLarge);
+  EXPECT_EQ(out.message, engine::kAnswerTooLarge);
   EXPECT_TRUE(api_->connectionDatas.empty());
+  EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 0) << "the server did answer";
 }
 
-TEST_F(PipelineTest, WithoutNetworkNothingIsSentAndTheNoInternetViewShows) {
+TEST_F(PipelineTest, ARequestNotSentEndsThroughItsFailurePathOnceOnTheNextFrame) {
   SignIn();
+  struct Case {
+    const char* name;
+    bool offline;     // no network at the call (the no-internet view then pauses the game)
+    bool sentBefore;  // the same request object handed over a second time
+    int noInternetViews;
+  };
+  const Case cases[] = {
+      {"no network", true, false, 1},
+      {"a request that was sent before", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const APICaller::Request request = Profile();
+    if (c.sentBefore) {
+      Outcome first;
+      Send(request, first);
+      ASSERT_TRUE(PumpUntil([&] { return first.done(); }));
+    }
+    if (c.offline) {
+      engine::Reachability::Force(engine::NetworkReachability::NotReachable);
+      engine::Time::SetTimeScale(0.0f);
+    }
+    server_.ClearReceived();
+    const int viewsBefore = Shown(ViewId::NotificationView_NoInternet);
+    Outcome out;
+    Send(request, out);
+    EXPECT_EQ(out.errors, 0) << "never inside the call that asked";
+    EXPECT_TRUE(api_->connectionDatas.empty()) << "no in-flight entry";
+    eng().RunFrames(1);
+    EXPECT_EQ(out.errors, 1);
+    EXPECT_EQ(out.code, APICaller::CODE_NO_ANSWER);
+    EXPECT_EQ(out.message, APICaller::MESSAGE_NO_CONNECTION);
+    eng().RunFrames(30);
+    EXPECT_EQ(out.errors, 1) << "exactly once";
+    EXPECT_FALSE(out.success);
+    EXPECT_TRUE(server_.received().empty()) << "nothing was sent";
+    EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), viewsBefore + c.noInternetViews);
+
+    // A fresh request once the network is back goes through.
+    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Time::SetTimeScale(1.0f);
+    const Outcome retry = SendAndSettle();
+    EXPECT_TRUE(retry.success);
+    EXPECT_EQ(retry.errors, 0);
+  }
+  EXPECT_TRUE(Logged("Not sent, no network: " + ConstAPI::GetProfileAllMinimum()));
+
+  // Without callbacks nothing is left to run.
   engine::Reachability::Force(engine::NetworkReachability::NotReachable);
-  Outcome out;
-  Send(Profile(), out);
-  EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1);
-  EXPECT_TRUE(api_->connectionDatas.empty());
-  EXPECT_TRUE(!engine::HttpClient::Exists() || engine::HttpClient::Current().activeCount() == 0);
-  eng().RunFrames(30);
-  EXPECT_FALSE(out.done());
+  EXPECT_FALSE(api_->SendRequest<ProfileData>(Profile(), nullptr, nullptr));
+  eng().RunFrames(3);
 }
 
 TEST_F(PipelineTest, ATimeOutCallsOnErrorShowsTheNoInternetViewAndAReSendRefreshesItsEntry) {
@@ -267,7 +316,7 @@ TEST_F(PipelineTest, ATimeOutCallsOnErrorShowsTheNoInternetViewAndAReSendRefresh
   ASSERT_TRUE(PumpUntil([&] { return out.done(); }));
   EXPECT_EQ(out.errors, 1);
   EXPECT_EQ(out.code, 0) << "no answer, no status";
-  EXPECT_EQ(out.message, "Request timed out!");
+  EXPECT_EQ(out.message, APICaller::MESSAGE_NO_CONNECTION);
   EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1);
   ASSERT_EQ(api_->connectionDatas.size(), 1u) << "a timed-out entry stays";
   EXPECT_EQ(api_->connectionDatas[0].state, HttpRequestState::TimedOut);
@@ -297,7 +346,7 @@ TEST_F(PipelineTest, AConnectionNeverMadeIsATimeOutToThePlayer) {
   ASSERT_TRUE(PumpUntil([&] { return out.done(); }));
   EXPECT_EQ(out.errors, 1);
   EXPECT_EQ(out.code, 0);
-  EXPECT_EQ(out.message, APICaller::MESSAGE_TIMED_OUT);
+  EXPECT_EQ(out.message, APICaller::MESSAGE_NO_CONNECTION);
   EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1);
   ASSERT_EQ(api_->connectionDatas.size(), 1u);
   EXPECT_EQ(api_->connectionDatas[0].state, HttpRequestState::TimedOut);
@@ -378,7 +427,7 @@ TEST_F(PipelineTest, AnAwaitedRequestAlwaysCompletes) {
   auto offline = api_->SendRequestAsync<ProfileData>(Profile());
   EXPECT_TRUE(offline.IsCompleted()) << "completed at once, nothing was sent";
   EXPECT_EQ(offline.Result().code, 0.0);
-  EXPECT_EQ(offline.Result().message, "No internet connection!");
+  EXPECT_EQ(offline.Result().message, APICaller::MESSAGE_NO_CONNECTION);
   EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1);
 }
 

@@ -100,8 +100,13 @@ TEST_F(SaverTest, SuffixTextsAndTheDayOfTheYear) {
   for (const auto& [suffix, text] : texts) EXPECT_EQ(Saver::GetSuffix(suffix, false), text);
 
   using namespace std::chrono;
-  EXPECT_EQ(Saver::GetSuffix(Suffix::StaffBearDialog, true, local_days{2025y / February / 3}),
-            "34_Suffix_staffbear_dialog");
+  // The day of the year and the year: the same day a year on is another flag.
+  const std::pair<local_days, const char*> stamped[] = {
+      {local_days{2025y / February / 3}, "2025_34_Suffix_staffbear_dialog"},
+      {local_days{2026y / February / 3}, "2026_34_Suffix_staffbear_dialog"},
+      {local_days{2024y / December / 31}, "2024_366_Suffix_staffbear_dialog"},
+  };
+  for (const auto& [day, text] : stamped) EXPECT_EQ(Saver::GetSuffix(Suffix::StaffBearDialog, true, day), text);
   EXPECT_EQ(Saver::DayOfYear(local_days{2025y / January / 1}), 1);
   EXPECT_EQ(Saver::DayOfYear(local_days{2025y / December / 31}), 365);
   EXPECT_EQ(Saver::DayOfYear(local_days{2024y / December / 31}), 366);
@@ -110,7 +115,8 @@ TEST_F(SaverTest, SuffixTextsAndTheDayOfTheYear) {
   // Without a date given, today's local date.
   const auto today = floor<days>(TimeUtils::LocalNow());
   EXPECT_EQ(Saver::GetSuffix(Suffix::StaffBearDialog, true),
-            std::to_string(Saver::DayOfYear(today)) + "_Suffix_staffbear_dialog");
+            std::to_string(static_cast<int>(year_month_day{today}.year())) + "_" +
+                std::to_string(Saver::DayOfYear(today)) + "_Suffix_staffbear_dialog");
 }
 
 TEST_F(SaverTest, FlagsAreTheIntegerOnePerUser) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/Reachability.h"
 #include "frame/Events.h"
 #include "frame/Widgets/RewardWindow.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "shops/DailySignInRewardView.h"
 #include "shops/FurnitureView.h"
@@ -22,6 +24,13 @@ class DailySignInTest : public ShopsTest {
     engine::Messenger::AddListener(UIEvent::CheckDailySignInReward, [this] { ++checks; });
   }
 
+  // A player who signed up the week before: the server sells make-ups from
+  // the week after the sign-up on.
+  void SignInLastWeek() {
+    now_ = kWednesdayNoon - 7 * 86'400;
+    SignInAndRead();
+    now_ = kWednesdayNoon;
+  }
   DailySignInRewardView* OpenCalendar() {
     auto* view = Open<DailySignInRewardView>(ViewId::DailySignReward);
     EXPECT_NE(view, nullptr);
@@ -55,7 +64,7 @@ TEST_F(DailySignInTest, MissedDaysShowForAPlayerWhoDidNotSignUpThisWeek) {
       {"signed up earlier, exactly the price", false, 5, true, false, true, true},
       {"signed up this week", true, 50, false, false, false, false},
   };
-  SignInAndRead();
+  SignInLastWeek();
   ASSERT_EQ(data_->PearlCostMakeUpSignIn, 5);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,7 +89,7 @@ TEST_F(DailySignInTest, MissedDaysShowForAPlayerWhoDidNotSignUpThisWeek) {
 }
 
 TEST_F(DailySignInTest, TheDayCellsShowTheirRewardsInTheirLooks) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   EXPECT_EQ(Day(view, 1)->text_Ammount->text(), "+1K");  // 1000 shells
   EXPECT_EQ(Day(view, 2)->text_Ammount->text(), "+5");    // pearls
@@ -105,7 +114,7 @@ TEST_F(DailySignInTest, TheDayCellsShowTheirRewardsInTheirLooks) {
 }
 
 TEST_F(DailySignInTest, TodaysRewardShowsOnlyOnceTheServerGrantedIt) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   const int pearls = data_->pearl;
   server_.ClearReceived();
@@ -136,7 +145,7 @@ TEST_F(DailySignInTest, TodaysRewardShowsOnlyOnceTheServerGrantedIt) {
 }
 
 TEST_F(DailySignInTest, ARefusedClaimSaysWhyAndShowsNoReward) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   // Today was collected on another device meanwhile.
   bool elsewhere = false;
@@ -154,9 +163,27 @@ TEST_F(DailySignInTest, ARefusedClaimSaysWhyAndShowsNoReward) {
   EXPECT_FALSE(view->claiming());
 }
 
+TEST_F(DailySignInTest, AClaimThatNeverReachedTheServerSaysWhyAndTheSameTapWorksOnceItIsBack) {
+  SignInAndRead();
+  DailySignInRewardView* view = OpenCalendar();
+  engine::Reachability::Force(engine::NetworkReachability::NotReachable);
+  server_.ClearReceived();
+  Click(view->gameObject, "Day3");
+  ASSERT_TRUE(PumpUntil([this] { return Toasted(APICaller::MESSAGE_NO_CONNECTION); }));
+  EXPECT_FALSE(view->claiming()) << "the calendar takes the tap again";
+  EXPECT_FALSE(view->rewardWindow->isOn());
+  EXPECT_TRUE(Received("attendance/mark").empty());
+  EXPECT_EQ(ServerTest::Shown(ViewId::NotificationView_NoInternet), 1);
+
+  engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  Click(view->gameObject, "Day3");
+  ASSERT_TRUE(PumpUntil([view] { return view->rewardWindow->isOn(); }));
+  EXPECT_EQ(Received("attendance/mark").size(), 1u);
+  EXPECT_FALSE(view->claiming());
+}
+
 TEST_F(DailySignInTest, AMissedDayIsMadeUpForPearlsAndShowsItsRewardAfterTheServerAgreed) {
-  SignInAndRead();  // 50 pearls; a make-up costs 5
-  SignedUpLastWeek();
+  SignInLastWeek();  // 50 pearls; a make-up costs 5
   DailySignInRewardView* view = OpenCalendar();
   ASSERT_TRUE(Shown(view->makeUpSignInButton));
   Click(view->gameObject, "BtnMakeUp");
@@ -180,8 +207,7 @@ TEST_F(DailySignInTest, AMissedDayIsMadeUpForPearlsAndShowsItsRewardAfterTheServ
 }
 
 TEST_F(DailySignInTest, WithNoChancesLeftTheMakeUpIsHiddenAndItsPressDoesNothing) {
-  SignInAndRead();
-  SignedUpLastWeek();
+  SignInLastWeek();
   for (int i = 0; i < 2; ++i) {
     bool done = false;
     api_->ClaimRewardDailySignInMissedDay([&] { done = true; }, nullptr);
@@ -197,7 +223,7 @@ TEST_F(DailySignInTest, WithNoChancesLeftTheMakeUpIsHiddenAndItsPressDoesNothing
 }
 
 TEST_F(DailySignInTest, ABackgroundOutsideOneToSixKeepsTheLastOne) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   DailySign::AttendanceData data = view->attendanceData;
   data.backgroundID = 4;
@@ -212,7 +238,7 @@ TEST_F(DailySignInTest, ABackgroundOutsideOneToSixKeepsTheLastOne) {
 }
 
 TEST_F(DailySignInTest, MoreOrFewerRewardsThanDaysLeaveTheExtraOutAndTheMissingCellsEmpty) {
-  SignInAndRead();
+  SignInLastWeek();
   DailySignInRewardView* view = OpenCalendar();
   DailySign::AttendanceData data = view->attendanceData;
   data.rewards.resize(3);
@@ -236,7 +262,7 @@ TEST_F(DailySignInTest, MoreOrFewerRewardsThanDaysLeaveTheExtraOutAndTheMissingC
 }
 
 TEST_F(DailySignInTest, TheListReleasesTheShopsBusyFlag) {
-  SignInAndRead();
+  SignInLastWeek();
   FurnitureView::StopTouching();
   OpenCalendar();
   eng().RunSeconds(0.05f);

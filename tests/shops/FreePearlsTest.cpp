@@ -60,7 +60,7 @@ class FreePearlsTest : public ShopsTest {
 };
 
 TEST_F(FreePearlsTest, AWatchedAdIsClaimedAfterTheAdAndThePearlsShowOnlyOnceTheServerAgrees) {
-  OpenMore(0);
+  ASSERT_NO_FATAL_FAILURE(OpenMore(0));
   EXPECT_EQ(more->adLimitText->text(), "Daily limit: 3/3");
   EXPECT_EQ(more->watchAdInExchangeText->text(), "Watch an ad in exchange for 5<sprite name=\"pearl\">?");
   const int pearls = data_->pearl;
@@ -83,7 +83,9 @@ TEST_F(FreePearlsTest, AWatchedAdIsClaimedAfterTheAdAndThePearlsShowOnlyOnceTheS
   ASSERT_TRUE(PumpUntil([this] { return !successes.empty(); }));
   EXPECT_EQ(successes, std::vector<int>{4});
   EXPECT_EQ(claimsAtSuccess, 1) << "the pearls fly only after the claim was answered";
-  EXPECT_EQ(Received("premium-shop/4/claim")[0].body, "watched_ad=1");
+  const auto claims = Received("premium-shop/4/claim");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0].body, "watched_ad=1");
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(data_->pearl, pearls + 5) << "the server's pearls";
   eng().RunSeconds(0.3f);
@@ -93,7 +95,7 @@ TEST_F(FreePearlsTest, AWatchedAdIsClaimedAfterTheAdAndThePearlsShowOnlyOnceTheS
 }
 
 TEST_F(FreePearlsTest, ARefusedClaimSaysWhyAndChangesNothing) {
-  OpenMore(0);
+  ASSERT_NO_FATAL_FAILURE(OpenMore(0));
   // The day's ads are used up elsewhere while this window still offers one.
   for (int i = 0; i < 3; ++i) {
     bool done = false;
@@ -117,7 +119,7 @@ TEST_F(FreePearlsTest, ARefusedClaimSaysWhyAndChangesNothing) {
 }
 
 TEST_F(FreePearlsTest, WithNoAdsLeftTheWatchButtonDoesNothing) {
-  OpenMore(2);
+  ASSERT_NO_FATAL_FAILURE(OpenMore(2));
   more->adRemainCount = 0;
   Click(more->gameObject, "BtnWatchAd");
   ASSERT_TRUE(PumpUntilIdle());
@@ -128,7 +130,7 @@ TEST_F(FreePearlsTest, WithNoAdsLeftTheWatchButtonDoesNothing) {
 }
 
 TEST_F(FreePearlsTest, ATicketInsteadOfAnAdGrantsThePearlsWithoutAnAdAndKeepsTheAdCount) {
-  OpenMore(1);
+  ASSERT_NO_FATAL_FAILURE(OpenMore(1));
   ASSERT_EQ(data_->skipAdTicket, 1);
   const int pearls = data_->pearl;
   Click(more->gameObject, "BtnWatchAd");
@@ -145,7 +147,7 @@ TEST_F(FreePearlsTest, ATicketInsteadOfAnAdGrantsThePearlsWithoutAnAdAndKeepsThe
 }
 
 TEST_F(FreePearlsTest, AnAdThatCannotPlayGivesTheOfferBackWithAToast) {
-  OpenMore(0);
+  ASSERT_NO_FATAL_FAILURE(OpenMore(0));
   AdService::ScriptShow(ShowOutcome::Fail);
   Click(more->gameObject, "BtnWatchAd");
   ASSERT_TRUE(PumpUntil([this] { return Toasted(MoreFreePearlWatchingAd::kLoadingAdsFailed); }));

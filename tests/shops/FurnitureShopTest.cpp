@@ -19,6 +19,7 @@
 #include "shops/FurnitureShop.h"
 #include "shops/FurnitureView.h"
 #include "tests/shops/ShopsFixture.h"
+#include "tests/support/LayoutChecks.h"
 
 namespace shopstest {
 namespace {
@@ -27,6 +28,7 @@ using GameData::Furniture::FurnitureItem;
 using namespace furnitureshop;
 
 constexpr int kTable1 = 178;  // 15,000 shells, upgrade 2,000, not owned at the start
+constexpr int kWooden = 17801;
 constexpr int kAmerican = 17802;
 
 class FurnitureShopTest : public ShopsTest {
@@ -86,7 +88,7 @@ class FurnitureShopTest : public ShopsTest {
   }
   void Yes(FurnitureShopView* view) {
     ASSERT_TRUE(view->infoWindow->confirmShown()) << view->infoWindow->text();
-    view->infoWindow->yesButton->onClick.Invoke();
+    Click(view->infoWindow->yesButton.get());
     Settle();
   }
   FurnitureStyleCellView* StyleCell(DecorateStyleScroller* list, int styleId) {
@@ -154,6 +156,29 @@ TEST_F(FurnitureShopTest, ATabTapWhileBusyIsDroppedAndWorksOnceTheFlagClears) {
   EXPECT_EQ(ShownIds(view), (std::vector<int>{186, 187, 188}));
 }
 
+// A closed shop is inactive: its tab goes back to the first a moment after
+// the close all the same, without an error line, a click or a busy flag.
+TEST_F(FurnitureShopTest, AClosedShopShowsItsFirstTabAgainQuietly) {
+  for (ViewId id : {ViewId::RestaurantFurnitureView, ViewId::KitchenFurnitureView}) {
+    SCOPED_TRACE(static_cast<int>(id));
+    FurnitureShopView* view = id == ViewId::RestaurantFurnitureView
+                                  ? static_cast<FurnitureShopView*>(OpenShop<RestaurantFurnitureView>(id))
+                                  : static_cast<FurnitureShopView*>(OpenShop<KitchenFurnitureView>(id));
+    ASSERT_NE(view, nullptr);
+    view->cateFilter->OnChangeCategory(1);
+    Settle();
+    ASSERT_EQ(view->cateFilter->selected(), 1);
+    const int clicks = view->clickSounds;
+    views_->Hide(view, 0);
+    eng().RunSeconds(0.5f);
+    EXPECT_FALSE(view->gameObject->activeSelf());
+    EXPECT_EQ(view->cateFilter->selected(), 0);
+    EXPECT_EQ(view->clickSounds, clicks);
+    EXPECT_FALSE(FurnitureView::IsInProcessing);
+    EXPECT_FALSE(Logged("Coroutine couldn't be started"));
+  }
+}
+
 TEST_F(FurnitureShopTest, ATabWithRepeatedIdsShowsOneCellTheFirstInServerOrder) {
   auto* view = OpenShop<RestaurantFurnitureView>(ViewId::RestaurantFurnitureView);
   auto item = [](int id, const char* name) {
@@ -207,8 +232,7 @@ TEST_F(FurnitureShopTest, ALockedItemUnlocksForItsPriceAndIsAnnouncedToTheRestau
 
   detail->Press_BuyOrUpgrade();
   EXPECT_EQ(view->infoWindow->text(), "Unlock Table 1\nfurniture for " + ShellPrice(15000) + "?");
-  view->infoWindow->yesButton->onClick.Invoke();
-  eng().RunSeconds(0.05f);
+  Click(view->infoWindow->yesButton.get());
   PumpUntil([&] { return !Received("furniture/178/unlock").empty() && data_->shell == 20000; });
   eng().RunSeconds(0.2f);
   EXPECT_EQ(Received("furniture/178/unlock").size(), 1u);
@@ -367,9 +391,24 @@ TEST_F(FurnitureShopTest, BuyingAStyleChargesOnceAndActivatesIt) {
   EXPECT_EQ(data_->shell, 17000);
   EXPECT_TRUE(american->style()->isActive);
   EXPECT_TRUE(american->_equippedMark->activeSelf());
+  ASSERT_FALSE(detail->detail->styles.empty());
+  for (const auto& style : detail->detail->styles) {
+    EXPECT_EQ(style.isActive, style.styleName == "American") << "one active style: " << style.styleName;
+  }
   EXPECT_EQ(detail->detail->styleName, "American");
   EXPECT_EQ(CellOf(view, kTable1)->data->styleName, "American") << "the cell shares the item";
   EXPECT_EQ(changed_, (std::vector<std::string>{"178 American r"}));
+
+  // Back to the first style: the active flag moves with it.
+  FurnitureStyleCellView* wooden = StylePageCell(detail, kWooden);
+  ASSERT_NE(wooden, nullptr);
+  wooden->Press_SelectStyle();
+  Settle();
+  EXPECT_EQ(Received("furniture/178/styles/17801/active").size(), 1u);
+  for (const auto& style : detail->detail->styles) {
+    EXPECT_EQ(style.isActive, style.styleName == "Wooden") << "one active style: " << style.styleName;
+  }
+  EXPECT_FALSE(StyleCell(detail->styleScroller.get(), kAmerican)->_equippedMark->activeSelf());
 }
 
 TEST_F(FurnitureShopTest, BuyingAStyleActivatesItAtOnce) {
@@ -467,6 +506,49 @@ TEST_F(FurnitureShopTest, AnOwnedStovesDetailAnnouncesItsStar) {
   PumpUntil([&] { return !stoves.empty(); });
   EXPECT_EQ(stoves, (std::vector<std::pair<int, int>>{{201, 1}}));
   EXPECT_EQ(changed_, (std::vector<std::string>{"201 Wooden k"}));
+}
+
+// An owned piece's upgrade page lists each attribute now and at the next
+// star, each row inside the attribute panel, its two values apart.
+TEST_F(FurnitureShopTest, AnOwnedPiecesRowsShowNowAndNextApartInsideTheirPanel) {
+  const struct {
+    ViewId shop;
+    int id;
+    std::vector<std::pair<std::string, std::string>> texts;  // now, next
+  } cases[] = {
+      {ViewId::RestaurantFurnitureView, kTable1, {{"0", "+2"}, {"0", "+1"}}},
+      {ViewId::KitchenFurnitureView, 201, {{"-0.5s", "-0.5s"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    FurnitureShopView* view = c.shop == ViewId::RestaurantFurnitureView
+                                  ? static_cast<FurnitureShopView*>(OpenShop<RestaurantFurnitureView>(c.shop))
+                                  : static_cast<FurnitureShopView*>(OpenShop<KitchenFurnitureView>(c.shop));
+    RFurnitureDetail* detail = OpenDetail(view, c.id);
+    ASSERT_NE(detail, nullptr);
+    detail->Press_BuyOrUpgrade();
+    Yes(view);
+    eng().RunSeconds(RFurnitureDetail::HideAfterPurchase + 0.1f);
+    Settle();
+    ASSERT_FALSE(detail->detail->unlockedAt.empty());
+    ASSERT_EQ(detail->spawnedObjects.size(), c.texts.size());
+    const testsupport::ScreenBox panel = testsupport::BoxOf(detail->attributePanel.get());
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      FurnitureAttributeCellView* row = detail->spawnedObjects[i].get();
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->currentTxt->text(), c.texts[i].first);
+      EXPECT_EQ(row->nextTxt->text(), c.texts[i].second);
+      const testsupport::ScreenBox box = testsupport::BoxOf(row->transform);
+      EXPECT_TRUE(box.minY >= panel.minY && box.maxY <= panel.maxY && box.minX >= panel.minX && box.maxX <= panel.maxX)
+          << "row " << i << " spills out of the panel";
+      const testsupport::ScreenBox now = testsupport::BoxOf(row->currentTxt->transform);
+      const testsupport::ScreenBox next = testsupport::BoxOf(row->nextTxt->transform);
+      EXPECT_LT(now.maxX, next.minX) << "the two values run together";
+      testsupport::ExpectTextsFit(row->gameObject);
+    }
+    views_->Hide(view, 0);
+    eng().RunSeconds(0.5f);
+  }
 }
 
 TEST_F(FurnitureShopTest, TheNoNetworkDialogReleasesTheBusyFlag) {

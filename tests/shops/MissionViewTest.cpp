@@ -3,6 +3,7 @@
 // that keeps going after a failed reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ TEST_F(MissionViewTest, RowsShowTheirStateAndOnlyAClaimableOneCanBeClaimed) {
 
   const std::int64_t shells = data_->shell;
   server_.ClearReceived();
+  // Without the poll, the lists come back by the claim's own reading.
+  view->CancelInvoke(MissionView::PollKey);
   Click(spotless->_btnMain.get());
   ASSERT_TRUE(PumpUntil([view] { return view->rewardWindow->isOn(); }));
   EXPECT_EQ(Received("task/3/reward").size(), 1u);
@@ -151,6 +154,35 @@ TEST_F(MissionViewTest, ThePollGoesOnAfterAFailedReadingAndStopsWhenTheViewHides
   eng().RunSeconds(MissionView::kInterval * 2);
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Readings("task"), 0);
+}
+
+TEST_F(MissionViewTest, ARowTakesNoTapsWhileItsClaimIsOnItsWayEvenWhenThePollSaysClaimable) {
+  SignInAndRead();
+  CleanUpTrash(5);
+  MissionView* view = OpenTasks();
+  MissionItemView* spotless = RowOf(view, kSpotless);
+  ASSERT_NE(spotless, nullptr);
+  // The claim's answer is held back; a reading of the lists comes meanwhile.
+  server_.InjectFailure("task/{missionId}/reward", {.delayMs = 3000, .count = 1});
+  server_.ClearReceived();
+  Click(spotless->_btnMain.get());
+  const auto readingOnItsWay = [this] {
+    return std::any_of(api_->connectionDatas.begin(), api_->connectionDatas.end(),
+                       [](const auto& d) { return d.url.ends_with("/api/task"); });
+  };
+  view->GetDataByApi();
+  ASSERT_TRUE(PumpUntil([&] { return !readingOnItsWay(); }));
+  spotless = RowOf(view, kSpotless);
+  ASSERT_NE(spotless, nullptr);
+  EXPECT_EQ(spotless->state(), 1) << "the reading still says claimable";
+  EXPECT_FALSE(spotless->_btnMain->IsInteractable());
+
+  // A second tap on the row sends nothing; the one claim succeeds and says nothing else.
+  engine::InputDriver(eng()).Tap(spotless->_btnMain->gameObject);
+  ASSERT_TRUE(PumpUntil([view] { return view->rewardWindow->isOn(); }, 2000));
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(Received("task/3/reward").size(), 1u);
+  EXPECT_TRUE(toasts_->messages().empty());
 }
 
 TEST_F(MissionViewTest, ARefusedClaimSaysWhyAndTheRowStaysClaimable) {

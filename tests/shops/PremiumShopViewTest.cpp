@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/MessageBus.h"
+#include "engine/net/Reachability.h"
 #include "engine/store/StoreService.h"
 #include "frame/Widgets/RewardWindow.h"
 #include "frame/Events.h"
 #include "engine/ui/Graphic.h"
 #include "frame/Scenes/LoadingPopupView.h"
+#include "frame/Utilities/TimeUtils.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "shops/MoreFreePearlWatchingAd.h"
 #include "shops/PremiumShopCellView.h"
@@ -32,7 +39,24 @@ constexpr Cate kCates[] = {Cate::Bundles, Cate::Shells, Cate::Pearls, Cate::Mini
 
 class PremiumShopViewTest : public ShopsTest {
  protected:
-  ~PremiumShopViewTest() override { PremiumShopCellView::localNow = nullptr; }
+  ~PremiumShopViewTest() override {
+    Utilities::TimeUtils::SetClock(nullptr);
+    if (oldTz_) {
+      setenv("TZ", oldTz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+  // The device's clock at a UTC time, in a time zone.
+  void DeviceAt(std::chrono::sys_seconds utc, const char* zone) {
+    if (!oldTz_ && getenv("TZ") != nullptr) oldTz_ = getenv("TZ");
+    setenv("TZ", zone, 1);
+    tzset();
+    Utilities::TimeUtils::SetClock([utc] { return Utilities::DateTimeOffset{utc}; });
+  }
+  std::optional<std::string> oldTz_;
 
   PremiumShopView* OpenShop(const ViewParams& params = {}) {
     auto* shop = Open<PremiumShopView>(ViewId::PremiumShop, params);
@@ -70,6 +94,8 @@ class PremiumShopViewTest : public ShopsTest {
     Click(shop->confirmBuyingPS->yesButton.get());
     ASSERT_TRUE(PumpUntil(over));
     ASSERT_TRUE(PumpUntilIdle());
+    // The pop-up closes a moment after the yes; the shop is tapped again once it has.
+    ASSERT_TRUE(PumpUntil([shop] { return !shop->confirmBuyingPS->window->isOn(); }));
   }
   static bool LoadingShown(PremiumShopView* shop) { return shop->_loadingView->gameObject->activeSelf(); }
 };
@@ -115,7 +141,7 @@ TEST_F(PremiumShopViewTest, ATabShowsItsListAtOnceAndAPressOnTheOpenTabDoesNothi
   EXPECT_EQ(shop->currentCate(), Cate::Shells);
 
   // Pressed again: not even the press feedback plays.
-  tab->GetComponent<engine::Button>()->onClick.Invoke();
+  engine::InputDriver(eng()).Tap(tab);
   eng().RunFrames(2);
   EXPECT_FLOAT_EQ(tab->transform->localScale().x, 1.0f);
   EXPECT_EQ(ListsShown(shop), std::vector<Cate>{Cate::Shells});
@@ -171,6 +197,33 @@ TEST_F(PremiumShopViewTest, APurchaseIsATransactionThenAPaymentAndTheServerMoves
   EXPECT_EQ(data_->shell, 40000);
   eng().RunSeconds(0.3f);
   EXPECT_FALSE(shop->confirmBuyingPS->window->isOn());
+}
+
+TEST_F(PremiumShopViewTest, APurchaseConfirmedWithoutNetworkLeavesNoLoadingAndTheShopBuysOnceItIsBack) {
+  SignInAndRead();  // 50 pearls, 35000 shells
+  PremiumShopView* shop = OpenShop({{"cate", Cate::Shells}});
+  PremiumShopCellView* bag = CellFor(shop, Cate::Shells, 3);  // 20 pearls for 5000 shells
+  server_.ClearReceived();
+  bool loadingShown = false;
+  engine::Messenger::AddListener<std::string>(UIEvent::PremiumShopBuyProcess, [&](std::string) { loadingShown = true; });
+
+  engine::Reachability::Force(engine::NetworkReachability::NotReachable);
+  PressBuy(bag);
+  Confirm(shop, [&] { return Toasted(APICaller::MESSAGE_NO_CONNECTION); });
+  eng().RunSeconds(0.5f);
+  EXPECT_FALSE(loadingShown) << "nothing was under way";
+  EXPECT_FALSE(LoadingShown(shop));
+  EXPECT_TRUE(server_.received().empty());
+  EXPECT_EQ(data_->pearl, 50);
+  EXPECT_EQ(data_->shell, 35000);
+
+  // The shop takes the same purchase once the network is back.
+  engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  PressBuy(bag);
+  Confirm(shop, [&] { return data_->pearl == 30 && !LoadingShown(shop); });
+  EXPECT_TRUE(loadingShown);
+  EXPECT_EQ(data_->shell, 40000);
+  EXPECT_EQ(Received("premium-shop/3/buy").size(), 1u);
 }
 
 TEST_F(PremiumShopViewTest, TheBalanceCheckLetsExactlyThePriceThrough) {
@@ -232,49 +285,52 @@ TEST_F(PremiumShopViewTest, TheFreeDailyPearlsAreClaimedOnceThenOfferMoreForAnAd
   EXPECT_TRUE(shop->moreFreePearlWindow->window->isOn());
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_TRUE(Received("premium-shop/4/transaction").empty());
+
+  // The shop opened again later today still offers "More", no countdown.
+  shop->moreFreePearlWindow->window->SetOnInstantly(false);
+  views_->Hide(ViewId::PremiumShop);
+  eng().RunSeconds(0.4f);
+  shop = OpenShop({{"cate", Cate::Pearls}});
+  free = CellFor(shop, Cate::Pearls, 4);
+  ASSERT_NE(free, nullptr);
+  EXPECT_FALSE(free->isCoolingDown());
+  EXPECT_FALSE(free->_goCooldown->activeSelf());
+  EXPECT_EQ(free->priceTxt->text(), "More");
+  PressBuy(free);
+  EXPECT_TRUE(shop->moreFreePearlWindow->window->isOn());
 }
 
-TEST_F(PremiumShopViewTest, LimitedPackagesCountDownToTheirNextPeriodInLocalTime) {
+TEST_F(PremiumShopViewTest, LimitedPackagesCountDownToTheServersNextUtcPeriodInAnyTimeZone) {
   using namespace std::chrono;
-  // Wednesday 15 November, 22:00 local time.
-  PremiumShopCellView::localNow = [] {
-    return local_days{year{2023} / November / 15} + hours{22};
-  };
   SignInAndRead();
   struct Case {
     const char* name;
+    const char* zone;
     PremiumShopItem::SHOP_LIMIT_ITEM_TYPE kind;
     double seconds;
   };
   using Kind = PremiumShopItem::SHOP_LIMIT_ITEM_TYPE;
-  const Case cases[] = {{"daily: to midnight", Kind::Daily, 2 * 3600.0},
-                        {"weekly: to Monday", Kind::Weekly, (4 * 24 + 2) * 3600.0},
-                        {"monthly: to the first", Kind::Monthly, (15 * 24 + 2) * 3600.0}};
+  // Wednesday 15 November 2023, 22:00 UTC: Thursday 07:00 in Tokyo, 17:00 in New York.
+  const Case cases[] = {{"daily: to midnight", "UTC", Kind::Daily, 2 * 3600.0},
+                        {"weekly: to Monday", "UTC", Kind::Weekly, (4 * 24 + 2) * 3600.0},
+                        {"monthly: to the first", "UTC", Kind::Monthly, (15 * 24 + 2) * 3600.0},
+                        {"daily, in Tokyo: to midnight UTC", "Asia/Tokyo", Kind::Daily, 2 * 3600.0},
+                        {"weekly, in New York: to Monday UTC", "America/New_York", Kind::Weekly,
+                         (4 * 24 + 2) * 3600.0}};
   PremiumShopView* shop = OpenShop({{"cate", Cate::Pearls}});
   PremiumShopCellView* cell = CellFor(shop, Cate::Pearls, 6);
+  ASSERT_NE(cell, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    DeviceAt(sys_days{year{2023} / November / 15} + hours{22}, c.zone);
     cell->UpdateStateByType(c.kind, true);
     EXPECT_DOUBLE_EQ(cell->timeCoolDown(), c.seconds);
     EXPECT_TRUE(cell->_goCooldown->activeSelf());
     EXPECT_FALSE(cell->_goBtnBuy->activeSelf());
   }
 
-  // The free pearls taken: the next opening counts down to midnight.
-  PressBuy(CellFor(shop, Cate::Pearls, 4));
-  ASSERT_TRUE(PumpUntilIdle());
-  eng().RunSeconds(1.0f);
-  shop = OpenShop({{"cate", Cate::Pearls}});
-  PremiumShopCellView* free = CellFor(shop, Cate::Pearls, 4);
-  ASSERT_TRUE(free->isCoolingDown());
-  eng().RunFrames(2);
-  EXPECT_EQ(free->_tmpCooldown->text().rfind("Refreshes in 1h:59m:59s", 0), 0u) << free->_tmpCooldown->text();
-
   // When the period ends the cell can be bought again and the shop reads the packages anew.
-  cell = CellFor(shop, Cate::Pearls, 6);
-  PremiumShopCellView::localNow = [] {
-    return local_days{year{2023} / November / 15} + hours{23} + minutes{59} + seconds{59};
-  };
+  DeviceAt(sys_days{year{2023} / November / 15} + hours{23} + minutes{59} + seconds{59}, "Asia/Tokyo");
   cell->UpdateStateByType(Kind::Daily, true);
   ASSERT_DOUBLE_EQ(cell->timeCoolDown(), 1.0);
   server_.ClearReceived();
@@ -409,9 +465,8 @@ TEST_F(PremiumShopViewTest, AListShowsAsManyPackagesAsItHasCellsAndLeavesTheRest
   EXPECT_TRUE(list->psCells[0]->content->activeSelf());
   EXPECT_FALSE(list->psCells[1]->hasItem());
   EXPECT_FALSE(list->psCells[1]->content->activeSelf()) << "an empty cell";
-  server_.ClearReceived();
-  PressBuy(list->psCells[1].get());
-  EXPECT_FALSE(shop->confirmBuyingPS->window->isOn()) << "an empty cell sells nothing";
+  EXPECT_FALSE(ButtonIn(list->psCells[1]->gameObject, "BtnBuy")->gameObject->activeInHierarchy())
+      << "an empty cell offers nothing to buy";
 }
 
 TEST_F(PremiumShopViewTest, AShopThatCannotBeReadSaysSoAndStaysUsable) {

@@ -85,7 +85,7 @@ class RecipeShopTest : public ShopsTest {
     Settle();
   }
   void Confirm(ShopView* view) {
-    view->shopWindowController->unlockUpgradeBtn->onClick.Invoke();
+    Click(view->shopWindowController->unlockUpgradeBtn.get());
     Settle();
   }
   // A shop item the test adds to a list, as the server would send it.
@@ -226,6 +226,20 @@ TEST_F(RecipeShopTest, EachTabRemembersItsSubCategoryPageAndOpenDetail) {
   EXPECT_FALSE(view->recipeDetailPanel->shown());
 }
 
+// A closed shop is inactive: its sub-category row shows the first toggle a
+// moment after the close all the same, without an error line.
+TEST_F(RecipeShopTest, AClosedShopSelectsItsFirstSubCategoryAgainWithoutAnErrorLine) {
+  ShopView* view = OpenShop();
+  SubCategory(view, 2);
+  ASSERT_TRUE(view->subCateFilter->toggles[2]->toggle->isOn());
+  views_->Hide(view, 0);
+  eng().RunSeconds(0.5f);
+  EXPECT_FALSE(view->gameObject->activeSelf());
+  EXPECT_TRUE(view->subCateFilter->toggles[0]->toggle->isOn());
+  EXPECT_FALSE(view->subCateFilter->toggles[2]->toggle->isOn());
+  EXPECT_FALSE(Logged("Coroutine couldn't be started"));
+}
+
 // ---------------------------------------------------------------- paging
 
 TEST_F(RecipeShopTest, ArrowsPageThroughASubCategoryAndOnIntoTheNext) {
@@ -339,9 +353,12 @@ TEST_F(RecipeShopTest, ASecondQuickPressIsIgnoredAndTheConfirmTakesOneClick) {
   eng().RunSeconds(0.3f);
   EXPECT_FALSE(view->PressingButton_ShopItem);
 
-  // Only one unlock however often the confirm is clicked.
-  view->shopWindowController->unlockUpgradeBtn->onClick.Invoke();
-  view->shopWindowController->unlockUpgradeBtn->onClick.Invoke();
+  // Only one unlock however often the confirm is tapped.
+  {
+    engine::InputDriver taps(eng());
+    taps.Tap(view->shopWindowController->unlockUpgradeBtn->gameObject);
+    taps.Tap(view->shopWindowController->unlockUpgradeBtn->gameObject);
+  }
   Settle();
   EXPECT_EQ(Received("shop/1/unlock").size(), 1u);
 

@@ -12,6 +12,7 @@
 #include "engine/Assets.h"
 #include "engine/MessageBus.h"
 #include "engine/ads/AdService.h"
+#include "engine/input/InputDriver.h"
 #include "engine/platform/Toast.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/Canvas.h"
@@ -45,14 +46,18 @@ class ShopsTest : public servertest::ServerTest {
 
     engine::Screen::SetSize(1080, 1920);
     engine::BuildBatch batch;
-    canvas_ = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas");
+    // The views' canvas lives with the service object, so it stays across
+    // scene loads; every layer of the game is on it, in the game's order.
+    canvas_ = engine::GameObject::CreateWith<engine::RectTransform>("ViewCanvas", serviceObject_->transform);
     canvas_->AddComponent<engine::Canvas>();
     canvas_->AddComponent<engine::GraphicRaycaster>();
-    auto* layer = engine::GameObject::CreateWith<engine::RectTransform>("Views", canvas_->transform);
-    auto* rt = static_cast<engine::RectTransform*>(layer->transform);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    views_->parentViewUnknown = layer->transform;
+    views_->MakeLayerParents([this](const char* name) -> engine::Transform* {
+      auto* layer = engine::GameObject::CreateWith<engine::RectTransform>(name, canvas_->transform);
+      auto* rt = static_cast<engine::RectTransform*>(layer->transform);
+      rt->SetAnchors({0, 0}, {1, 1});
+      rt->SetSizeDelta({0, 0});
+      return layer->transform;
+    });
     RegisterShopViews(*views_->viewAssets);
     sounds_ = serviceObject_->AddComponent<Sound::SoundManager>();
     ddol_->SoundManager = sounds_;
@@ -102,13 +107,6 @@ class ShopsTest : public servertest::ServerTest {
     ASSERT_TRUE(PumpUntil([&] { return configured; }));
   }
 
-  // The player signed up the week before, so this week's earlier days were missed.
-  void SignedUpLastWeek() {
-    ChangeOnServer([this](localserver::Database& db) {
-      db.Prepare("UPDATE players SET created_at = ?").Bind(now_ - 7 * 86'400).Run();
-    });
-  }
-
   // The ad network ready: initialised and both units loaded.
   void AdsReady() {
     ASSERT_TRUE(PumpUntil([this] { return ads_->Ad_WasLoaded() && ads_->UnSkippableAd_WasLoaded(); }));
@@ -138,10 +136,14 @@ class ShopsTest : public servertest::ServerTest {
     auto* text = go != nullptr ? go->GetComponent<engine::Text>() : nullptr;
     return text != nullptr ? text->text() : std::string("<no label " + name + ">");
   }
-  // Clicks the button and lets its press feedback play out.
+  // Taps the button as a player does, where it shows on the screen, and lets
+  // its press feedback play out. Only a shown button that takes taps can be
+  // clicked: the tap lands on whatever is drawn over that spot.
   void Click(engine::Button* button) {
     ASSERT_NE(button, nullptr);
-    button->onClick.Invoke();
+    ASSERT_TRUE(button->gameObject->activeInHierarchy()) << button->gameObject->name << " is not shown";
+    ASSERT_TRUE(button->IsInteractable()) << button->gameObject->name << " takes no taps";
+    engine::InputDriver(eng()).Tap(button->gameObject);
     eng().RunSeconds(0.15f);
   }
   void Click(engine::GameObject* root, const std::string& name) {

@@ -70,7 +70,7 @@ TEST_F(StoreServiceTest, ThePanelAsksThePlayerAndAnEarlierPanelIsCancelled) {
   eng().RunFrames(2);
   EXPECT_EQ(first.outcome, Result::Outcome::Cancelled);
   ASSERT_NE(StoreService::button(Choice::Buy), nullptr);
-  StoreService::button(Choice::Buy)->onClick.Invoke();
+  Click(StoreService::button(Choice::Buy));
   EXPECT_EQ(StoreService::panel(), nullptr);
   ASSERT_TRUE(PumpUntil([&] { return secondDone; }));
   EXPECT_EQ(second.outcome, Result::Outcome::Purchased);

@@ -1,12 +1,16 @@
 // The stand-in providers' own panel, and the layout of the sign-in screens.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/signin/Apple.h"
 #include "engine/signin/Facebook.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/storage/KeyValueStore.h"
+#include "server/APICaller.h"
 #include "signin/ByApple.h"
+#include "signin/ByGooglePlay.h"
 #include "signin/LoginManager.h"
 #include "signin/LoginSignUpView.h"
 #include "signin/LoginView.h"
@@ -77,17 +81,31 @@ TEST_F(ChooserTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
     ASSERT_NE(view, nullptr);
     ExpectTextsFit(view->gameObject);
   }
-  // The longest texts the screens can show, in place.
-  auto* email = views_->GetView(ViewId::EnterEmailView);
-  for (engine::Text* t : email->gameObject->GetComponentsInChildren<engine::Text>(true)) {
-    if (t->gameObject->name == "ErrorText") t->SetText("Please enter a valid email!");
+  // The longest texts the screens can show, in place: a failed connection
+  // and the longest provider's word.
+  struct Longest {
+    ViewId id;
+    const char* label;
+    std::string text;
+  };
+  const Longest longest[] = {
+      {ViewId::EnterEmailView, "ErrorText", APICaller::MESSAGE_NO_CONNECTION},
+      {ViewId::OtpView, "ErrorText", APICaller::MESSAGE_NO_CONNECTION},
+      {ViewId::LoginSignUpView, "TxtProblem", APICaller::MESSAGE_NO_CONNECTION},
+      {ViewId::LoginSignUpView, "TxtProblem", ByGooglePlay::MessageFailed},
+  };
+  for (const Longest& l : longest) {
+    SCOPED_TRACE(l.text);
+    auto* view = views_->GetView(l.id);
+    int found = 0;
+    for (engine::Text* t : view->gameObject->GetComponentsInChildren<engine::Text>(true)) {
+      if (t->gameObject->name != l.label) continue;
+      t->SetText(l.text);
+      ++found;
+    }
+    EXPECT_EQ(found, 1);
+    ExpectTextsFit(view->gameObject);
   }
-  ExpectTextsFit(email->gameObject);
-  auto* otp = views_->GetView(ViewId::OtpView);
-  for (engine::Text* t : otp->gameObject->GetComponentsInChildren<engine::Text>(true)) {
-    if (t->gameObject->name == "ErrorText") t->SetText("OTP is invalid. Please request a new code.");
-  }
-  ExpectTextsFit(otp->gameObject);
 
   SignInChooser::Ask(Provider::Google, nullptr);
   ASSERT_NE(SignInChooser::panel(), nullptr);

@@ -3,6 +3,7 @@
 
 #include "engine/net/Reachability.h"
 #include "engine/storage/KeyValueStore.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "signin/EnterEmailView.h"
 #include "signin/LoginSignUpView.h"
@@ -222,7 +223,41 @@ TEST_F(EmailSignInTest, ACodeRefusedForNowBringsBackTheEntryWithTheServersReason
   EXPECT_FALSE(views_->GetView(ViewId::OtpView)->gameObject->activeInHierarchy()) << "no code entry over it";
   EXPECT_EQ(entry->_registerErrorText->text(),
             "Too many codes were asked for this address. Please try again in 15 minutes.");
+  EXPECT_EQ(entry->_registerEmailInputField->text(), "twice@example.org") << "the typed address stays";
   EXPECT_TRUE(entry->canvasGroup->interactable) << "the player can go on";
+}
+
+TEST_F(EmailSignInTest, AMailThatCannotGoOutBringsBackTheEntryWithWhyAndTheTypedAddress) {
+  for (servertest::Unreachable how : servertest::kUnreachableWays) {
+    SCOPED_TRACE(ToString(how));
+    const std::string email =
+        std::string(how == servertest::Unreachable::NoNetwork ? "offline" : "away") + "@example.org";
+    EnterEmailView* entry = ReachEmailEntry();
+    ASSERT_NE(entry, nullptr);
+    const int noInternet = Shown(ViewId::NotificationView_NoInternet);
+    LoseTheServer(how);
+    entry->_registerEmailInputField->SetText(email);
+    Tap(entry->gameObject, "BtnGetOtp");
+    ASSERT_TRUE(PumpUntil([&] { return Current() == ViewId::EnterEmailView && !entry->_registerErrorText->text().empty(); }));
+    eng().RunSeconds(0.6f);
+    EXPECT_EQ(entry->_registerErrorText->text(), APICaller::MESSAGE_NO_CONNECTION);
+    EXPECT_EQ(entry->_registerEmailInputField->text(), email) << "the typed address stays";
+    EXPECT_TRUE(entry->canvasGroup->interactable);
+    EXPECT_FALSE(views_->GetView(ViewId::OtpView)->gameObject->activeInHierarchy()) << "no code entry over it";
+    EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), noInternet + 1) << "it waits over the entry";
+
+    // Back again: the same address, unchanged, gets its code.
+    RegainTheServer(how);
+    const int sent = Requests("/api/auth/send-email-otp");
+    Tap(entry->gameObject, "BtnGetOtp");
+    ASSERT_TRUE(PumpUntil([&] { return Requests("/api/auth/send-email-otp") == sent + 1; }));
+    EXPECT_TRUE(PumpUntilIdle());
+    eng().RunSeconds(0.6f);
+    EXPECT_EQ(Current(), ViewId::OtpView);
+    EXPECT_EQ(CodeFor(email).size(), 4u);
+    Tap(views_->GetView(ViewId::OtpView)->gameObject, "BtnBack");
+    eng().RunSeconds(0.5f);
+  }
 }
 
 TEST_F(EmailSignInTest, TheEmailEntryChecksTheAddressBeforeAnythingIsSent) {

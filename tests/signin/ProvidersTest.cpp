@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/signin/Apple.h"
 #include "engine/signin/Facebook.h"
 #include "engine/signin/PlayGames.h"
 #include "engine/storage/KeyValueStore.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "signin/ByApple.h"
 #include "signin/ByGooglePlay.h"
@@ -67,6 +70,61 @@ class ProvidersTest : public SignInTest {
 
   LoginSignUpView* choice_ = nullptr;
 };
+
+// ---------------------------------------------------------------- every provider
+
+TEST_F(ProvidersTest, ASignInThatDidNotGoThroughSaysSoAndLeavesEveryChoiceUsable) {
+  struct Case {
+    const char* name;
+    const char* button;
+    Provider provider;
+    std::vector<Choice> answers;  // Play Games asks twice: quietly, then by hand
+    bool serverAway;              // the game server drops the sign-in
+    std::string said;
+  };
+  const std::string away = APICaller::MESSAGE_NO_CONNECTION;
+  const Case cases[] = {
+      {"Apple cancelled", "BtnLoginBy_Apple", Provider::Apple, {Choice::Cancel}, false, ByApple::MessageCancelled},
+      {"Apple failed", "BtnLoginBy_Apple", Provider::Apple, {Choice::Fail}, false, ByApple::MessageFailed},
+      {"Apple, server away", "BtnLoginBy_Apple", Provider::Apple, {Choice::SignIn}, true, away},
+      {"Play Games cancelled", "BtnLoginBy_GooglePlay", Provider::Google, {Choice::Cancel, Choice::Cancel}, false,
+       ByGooglePlay::MessageCancelled},
+      {"Play Games failed", "BtnLoginBy_GooglePlay", Provider::Google, {Choice::Fail, Choice::Fail}, false,
+       ByGooglePlay::MessageFailed},
+      {"Play Games, server away", "BtnLoginBy_GooglePlay", Provider::Google, {Choice::SignIn}, true, away},
+      {"Facebook cancelled", "BtnLoginBy_Facebook", Provider::Facebook, {Choice::Cancel}, false,
+       LoginByFacebook::MessageCancelled},
+      {"Facebook failed", "BtnLoginBy_Facebook", Provider::Facebook, {Choice::Fail}, false,
+       LoginByFacebook::MessageFailed},
+      {"Facebook, server away", "BtnLoginBy_Facebook", Provider::Facebook, {Choice::SignIn}, true, away},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearFailures();
+    if (c.serverAway) {
+      localserver::Failure dropped;
+      dropped.dropConnection = true;
+      server_.InjectFailure("auth/login/social", dropped);
+    }
+    for (Choice answer : c.answers) Script(c.provider, answer, "away.player");
+    Tap(choice_->gameObject, c.button);
+    Settle();
+    EXPECT_EQ(choice_->txtProblem->text(), c.said);
+    EXPECT_EQ(Current(), ViewId::LoginSignUpView);
+    EXPECT_TRUE(Apple()->canvasGroup->interactable);
+    for (const auto* button : {&choice_->btnLoginBy_Apple, &choice_->btnLoginBy_GooglePlay,
+                               &choice_->btnLoginBy_Facebook, &choice_->btnLoginBy_Email}) {
+      EXPECT_TRUE((*button)->interactable()) << (*button)->gameObject->name;
+    }
+  }
+  EXPECT_TRUE(Logged("TheFirstTimeLogin() by Apple error: authorizationErrorCode: 1004"));
+
+  // The next try goes through.
+  server_.ClearFailures();
+  Script(Provider::Apple, Choice::SignIn, "later.apple");
+  Tap(choice_->gameObject, "BtnLoginBy_Apple");
+  ASSERT_TRUE(SignedInAs(ViewId::StoryLineViewBeginning));
+}
 
 // ---------------------------------------------------------------- Apple
 

@@ -9,6 +9,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "signin/DeleteAccountWindow.h"
 #include "signin/LogoutWindow.h"
@@ -92,7 +93,7 @@ class SettingsAccountTest : public settingstest::SettingsTest, public ::testing:
   MainSettingView* view = nullptr;
 };
 
-TEST_P(SettingsAccountTest, SuccessReturnsToSignInWithTheDeviceWiped) {
+TEST_P(SettingsAccountTest, SuccessReturnsToSignInWithTheDeviceWipedButItsVolumes) {
   OpenAndConfirm();
   ASSERT_TRUE(PumpUntil([] { return engine::SceneManager::GetActiveScene().name == "Login_Register"; }));
   eng().RunFrames(3);
@@ -105,11 +106,14 @@ TEST_P(SettingsAccountTest, SuccessReturnsToSignInWithTheDeviceWiped) {
 
   // The sign-in scene replaced the restaurant and the sign-in view is the only view up.
   EXPECT_EQ(ActiveViews(), std::vector<ViewId>{ViewId::LoginSignUpView});
-  // The sign-in values are gone from both stores, and the rest of the store too.
+  // The sign-in values are gone from both stores, and the rest of the store
+  // too but the volumes, which are the device's settings.
   EXPECT_EQ(Saver::LoadToken(), "");
   EXPECT_EQ(Saver::LoadFacebookAccessToken(), "");
   EXPECT_EQ(Saver::LoadFacebookID(), "");
-  for (const char* key : {"Vol_BGM", "Vol_SFX", "PLAYER_DATA"}) EXPECT_FALSE(engine::PlayerPrefs::HasKey(key)) << key;
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("PLAYER_DATA"));
+  EXPECT_FLOAT_EQ(Saver::LoadVol_BGM(), 0.2f);
+  EXPECT_FLOAT_EQ(Saver::LoadVol_SFX(), 0.8f);
   data_->userID = 42;  // the same player signing in again sees the intro again
   EXPECT_FALSE(Saver::Load(27, "Suffix_customer_intro_comic"));
   data_->userID = 0;
@@ -118,11 +122,11 @@ TEST_P(SettingsAccountTest, SuccessReturnsToSignInWithTheDeviceWiped) {
   EXPECT_EQ(data_->profileData.id, 0);
   if (!GetParam().deletion) EXPECT_FALSE(hints_->isRun) << "a logout stops the staff hints";
 
-  // Next time, the sliders read the defaults.
+  // Next time, the sliders show the player's volumes still.
   views_->Show(ViewId::MainSettingView);
   eng().RunFrames(2);
-  EXPECT_FLOAT_EQ(view->sliderVolume_Bgm->value(), 0.5f);
-  EXPECT_FLOAT_EQ(view->sliderVolume_Sfx->value(), 0.5f);
+  EXPECT_FLOAT_EQ(view->sliderVolume_Bgm->value(), 0.2f);
+  EXPECT_FLOAT_EQ(view->sliderVolume_Sfx->value(), 0.8f);
 }
 
 TEST_P(SettingsAccountTest, ARefusalLeavesEverythingInPlaceAndSaysWhy) {
@@ -153,7 +157,9 @@ TEST_P(SettingsAccountTest, WithoutNetworkNothingIsSentAndTheNoInternetViewTells
 
   EXPECT_TRUE(server_.received().empty());
   EXPECT_EQ(Shown(ViewId::NotificationView_NoInternet), 1);
-  EXPECT_EQ(Window()->warningText->text(), "");
+  // The window stays, saying why in the player's words.
+  EXPECT_TRUE(Window()->isOn());
+  EXPECT_EQ(Window()->warningText->text(), std::string(GetParam().failure) + " " + APICaller::MESSAGE_NO_CONNECTION);
   ExpectNothingWiped();
 }
 

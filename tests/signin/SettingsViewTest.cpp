@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/Reachability.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "signin/DeleteAccountWindow.h"
 #include "signin/LogoutWindow.h"
@@ -180,15 +182,19 @@ TEST_F(GiftCodeTest, ARedeemedCodeListsItsRewardsAndARejectedOneKeepsTheTextAndS
     std::string warning;  // after the answer
     int cells;            // reward cells shown
     std::string textAfter;
+    bool offline = false;  // no network at the submit: nothing is sent
   };
   const Case cases[] = {
       {"NOSUCHCODE", "This gift code is not valid.", 0, "NOSUCHCODE"},
+      {"WELCOMEABOARD", APICaller::MESSAGE_NO_CONNECTION, 0, "WELCOMEABOARD", true},
       {"WELCOMEABOARD", "", 2, ""},
       {"WELCOMEABOARD", "You have already redeemed this gift code.", 0, "WELCOMEABOARD"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.code + (c.offline ? " offline" : ""));
     server_.ClearReceived();
+    engine::Reachability::Force(c.offline ? engine::NetworkReachability::NotReachable
+                                          : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     window->redemptionTextInputField->SetText(std::string());
     eng().RunSeconds(2.5f);  // a reward window from before closes
     ASSERT_FALSE(window->windowReward->isOn());
@@ -199,9 +205,11 @@ TEST_F(GiftCodeTest, ARedeemedCodeListsItsRewardsAndARejectedOneKeepsTheTextAndS
     eng().RunSeconds(0.3f);
 
     const auto sent = Redemptions();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].method, "POST");
-    EXPECT_EQ(sent[0].fields, (std::vector<std::pair<std::string, std::string>>{{"code", c.code}}));
+    ASSERT_EQ(sent.size(), c.offline ? 0u : 1u);
+    if (!c.offline) {
+      EXPECT_EQ(sent[0].method, "POST");
+      EXPECT_EQ(sent[0].fields, (std::vector<std::pair<std::string, std::string>>{{"code", c.code}}));
+    }
     EXPECT_EQ(window->inputFieldWarning->text(), c.warning);
     EXPECT_EQ(window->redemptionTextInputField->text(), c.textAfter);
     EXPECT_EQ(window->windowReward->isOn(), c.cells > 0);
@@ -216,10 +224,10 @@ TEST_F(SettingsTest, EveryTextFitsItsBoxAndTheControlsDoNotOverlap) {
   MainSettingView* view = OpenSettings();
   ASSERT_NE(view, nullptr);
   // The longest texts the warning labels take.
-  view->windowLogout->warningText->SetText(std::string(LogoutWindow::MESSAGE_FAILED) +
-                                           " Request error: Could not connect to server");
-  view->windowDeleteAccount->warningText->SetText(std::string(DeleteAccountWindow::MESSAGE_FAILED) +
-                                                  " Request error: Could not connect to server");
+  view->windowLogout->warningText->SetText(std::string(LogoutWindow::MESSAGE_FAILED) + " " +
+                                           APICaller::MESSAGE_NO_CONNECTION);
+  view->windowDeleteAccount->warningText->SetText(std::string(DeleteAccountWindow::MESSAGE_FAILED) + " " +
+                                                  APICaller::MESSAGE_NO_CONNECTION);
   view->windowRedemptionInput->inputFieldWarning->SetText("You have already redeemed this gift code.");
 
   int measured = 0;

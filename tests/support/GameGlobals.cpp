@@ -2,6 +2,7 @@
 
 // Only inline static members are reset here, so this file needs no game
 // library: each test binary links the ones it uses.
+#include "engine/art/InstalledArt.h"
 #include "frame/DeveloperSettings.h"
 #include "frame/Singleton.h"
 #include "frame/Utilities/TimeUtils.h"
@@ -25,6 +26,7 @@ void ResetGameGlobals() {
   OTPView::Clock = nullptr;
   Utilities::TimeUtils::Clock = nullptr;
   DeveloperSettings::unlockAllIslands = false;
+  engine::art::InstalledArt::Install(nullptr);
 }
 
 }  // namespace testsupport

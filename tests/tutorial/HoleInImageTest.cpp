@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -120,7 +121,21 @@ TEST_F(HoleInImageTest, ASceneObjectWithoutASpriteGetsAHundredPixelBoxAtItsScree
   hole->padding = 0;
   hole->MakeAHole(thing, true, false, false, {0, 0});
   EXPECT_EQ(Cleared(*hole->holeTexture()), (HoleBounds{200, 250, 300, 350}));
-  EXPECT_TRUE(Logged("A view to make a hole doesn't have a sprite renderer", engine::LogType::Error));
+  EXPECT_TRUE(Logged("A view to make a hole doesn't have a sprite renderer", engine::LogType::Warning));
+}
+
+// A picture drawn by a child (the cabin bear's look under its skin) sizes the
+// hole, with no line in the log.
+TEST_F(HoleInImageTest, ASceneObjectDrawnByAChildGetsTheBoxOfThatPicture) {
+  auto* bear = engine::GameObject::Create("Bear");
+  bear->transform->SetPosition({400, 600, 0});
+  auto* look = engine::GameObject::Create("Look", bear->transform);
+  look->AddComponent<engine::SpriteRenderer>()->size = {100, 60};
+  hole->padding = 0;
+  hole->MakeAHole(bear, true, false, false, {0, 0});
+  // The box's lower-left corner at the pivot (0, 0): (350, 570) on the screen, half on the texture.
+  EXPECT_EQ(Cleared(*hole->holeTexture()), (HoleBounds{175, 225, 285, 315}));
+  EXPECT_FALSE(Logged("sprite renderer"));
 }
 
 TEST_F(HoleInImageTest, ACircleClearsEveryPixelWithinItsRadius) {

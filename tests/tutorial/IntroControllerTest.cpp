@@ -82,6 +82,7 @@ TEST_F(IntroControllerTest, TheCatchUpRequestsEveryMissedRowInLevelOrder) {
   const Case cases[] = {
       {40, "", false, {30000, 30001, 30002, 42000, 30003, 30005, 30006, 30007}},
       {40, allButMiniGame, false, {30001}},  // "mini-game" is a whole key, not part of another
+      {40, allButMiniGame + ",prep-rumble-intro", false, {}},  // the level-2 intro was told to its end
       {5, "buying-furniture-ingredient,mini-game,harvest", true, {30003}},
       {5, "buying-furniture-ingredient,mini-game,harvest", false, {42000, 30003}},
       {7, "buying-furniture-ingredient,mini-game,harvest", true, {42000, 30003}},  // the flag counts only at 5
@@ -202,13 +203,21 @@ TEST_F(IntroControllerTest, AStaffIntroStoresItsFlagAndLetsTheStaffAppear) {
 TEST_F(IntroControllerTest, TheDigitKeysSetTheLevelOnlyForADeveloperInTheRestaurant) {
   Enter("Restaurant");
   AtLevel(1, "buying-furniture-ingredient");
+  data->currentLevel = 1;
+  int levelMessages = 0;
+  engine::Messenger::AddListener(UIEvent::EventLevelUpdated, [&levelMessages] { ++levelMessages; });
   input.PressKey(engine::KeyCode::Alpha2);
   eng().RunFrames(2);
   EXPECT_EQ(data->profileData.level, 1);
+  EXPECT_EQ(levelMessages, 0);
   DeveloperSettings::enabled = true;
   input.PressKey(engine::KeyCode::Alpha2);
   eng().RunFrames(2);
   EXPECT_EQ(data->profileData.level, 25);
+  // The HUD's level label follows the player data's level and its message.
+  EXPECT_EQ(data->currentLevel, 25);
+  EXPECT_EQ(data->nextLevel, 26);
+  EXPECT_EQ(levelMessages, 1);
   EXPECT_EQ(Requested(), (std::vector<int>{30001, 30002, 42000, 30003, 30005, 30006}));
 }
 

@@ -12,6 +12,7 @@
 #include "frame/Events.h"
 #include "frame/ViewManager.h"
 #include "frame/Widgets/StateView.h"
+#include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "tests/support/ServiceObject.h"
 #include "tests/support/UiTestSupport.h"
@@ -44,6 +45,7 @@ class IntroViewsTest : public testsupport::UiTest {
     vm->viewAssets->views.push_back({ViewId::EnterGameVideo, "TestPlainView"});
     vm->viewAssets->views.push_back({ViewId::ListMiniGames, "TestPlainView"});
     intros = services.With<&DDOL::IntroController, IntroController>();
+    api = services.With<&DDOL::ApiCaller>();
     Record(UIEvent::EndIntro, "EndAnIntro");
     tokens.push_back(engine::Messenger::AddListener(
         UIEvent::StartIntro, [this](ViewId id) { heard.push_back("StartIntro " + std::to_string(static_cast<int>(id))); }));
@@ -82,6 +84,7 @@ class IntroViewsTest : public testsupport::UiTest {
   DataManager* data = nullptr;
   ViewManager* vm = nullptr;
   IntroController* intros = nullptr;
+  APICaller* api = nullptr;
   std::vector<std::string> heard;
   std::vector<engine::ListenerToken> tokens;
 };
@@ -166,6 +169,9 @@ TEST_F(IntroViewsTest, APictureIntroStartsOnceAndEndsTwiceAroundItsHide) {
 }
 
 TEST_F(IntroViewsTest, ThePrepRumbleIntroEndsWithItsViewAndOpensTheMiniGameList) {
+  data->profileData.level = 2;
+  data->profileData.tutorialsShowed = "buying-furniture-ingredient";
+  ASSERT_EQ(intros->GetIntroByStartLevel().size(), 1u) << "the level-2 intro is due";
   auto* intro = Open<IntroPrepRumbleView>(ViewId::Tutorial_MiniGame);
   ASSERT_NE(intro, nullptr);
   EXPECT_EQ(intros->currentIntroId(), ViewId::Tutorial_MiniGame);
@@ -179,6 +185,11 @@ TEST_F(IntroViewsTest, ThePrepRumbleIntroEndsWithItsViewAndOpensTheMiniGameList)
   EXPECT_TRUE(Showing(ViewId::ListMiniGames));
   // Not left running: the mini-game list and Prep Rumble take taps.
   EXPECT_EQ(intros->currentIntroId(), ViewId::None);
+  // Told to its end, it is recorded, so no later catch-up brings it again;
+  // the first shift's own tutorial is still to come.
+  EXPECT_NE(data->profileData.tutorialsShowed.find("prep-rumble-intro"), std::string::npos);
+  EXPECT_TRUE(data->profileData.HaveToShowTutorialLv2_MiniGame());
+  EXPECT_TRUE(intros->GetIntroByStartLevel().empty());
 }
 
 TEST_F(IntroViewsTest, EachSpecialCustomerDialogEndsWithItsOwnMessage) {

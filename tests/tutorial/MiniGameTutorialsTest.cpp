@@ -6,6 +6,7 @@
 
 #include "engine/MessageBus.h"
 #include "engine/Scene.h"
+#include "engine/net/Reachability.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
@@ -13,6 +14,8 @@
 #include "frame/Events.h"
 #include "frame/ViewManager.h"
 #include "frame/Widgets/StateView.h"
+#include "server/APICaller.h"
+#include "server/DataManager.h"
 #include "tests/support/ServiceObject.h"
 #include "tests/support/UiTestSupport.h"
 #include "tutorial/ChirashiTutorial.h"
@@ -35,6 +38,11 @@ class MiniGameTutorialsTest : public testsupport::UiTest {
     testsupport::ServiceObject services({.uiRoot = true, .tagged = true});
     services.root->AddComponent<engine::Canvas>();
     vm = services.WithViewLayers();
+    // The player data where a tutorial records its key; no network, so
+    // nothing goes further.
+    data = services.With<&DDOL::DataManager>();
+    services.With<&DDOL::ApiCaller>()->dataManager = data;
+    engine::Reachability::Force(engine::NetworkReachability::NotReachable);
     RegisterMiniGameTutorialViews(*vm->viewAssets);
     registry = services.With<&DDOL::viewTutorialMappingController, ViewTutorialMappingController>();
     intros = services.With<&DDOL::IntroController, IntroController>();
@@ -72,6 +80,7 @@ class MiniGameTutorialsTest : public testsupport::UiTest {
     ChirashiTutorialHooks::askAThiefToShowUp = nullptr;
     ChirashiTutorialHooks::toogleSauceHintUp = nullptr;
     engine::SceneManager::GetActiveScene().name = sceneName;
+    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   }
 
   template <class V>
@@ -139,6 +148,7 @@ class MiniGameTutorialsTest : public testsupport::UiTest {
   bool Visible(const engine::Ref<engine::GameObject>& go) const { return go && go->activeInHierarchy(); }
 
   ViewManager* vm = nullptr;
+  DataManager* data = nullptr;
   ViewTutorialMappingController* registry = nullptr;
   IntroController* intros = nullptr;
   engine::GameObject* canvas = nullptr;
@@ -157,6 +167,7 @@ TEST_F(MiniGameTutorialsTest, FishRaceRoundOneToursToTheRaceAndPausesAndResumesI
   auto* fish = Open<TutorialFishRace>(ViewId::Tutorial_FishRace);  // no parameters: round 1
   ASSERT_NE(fish, nullptr);
   EXPECT_EQ(fish->roundLevel, 1);
+  EXPECT_TRUE(data->profileData.IsShowedTutorial(ProfileData::KEY_TUTORIAL_FISH_RACE)) << "recorded as it shows";
   ASSERT_EQ(fish->steps.size(), 38u);
   EXPECT_EQ(step(), 0);
   for (int i = 0; i < 7; ++i) Next();
@@ -234,7 +245,9 @@ TEST_F(MiniGameTutorialsTest, FishRaceRoundsSixAndElevenShowTheirHintAtTheFirstO
     game.clear();
     ended = 0;
     auto* fish = Open<TutorialFishRace>(ViewId::Tutorial_FishRace, {{"mini_game_level_start", c.round}});
+    ASSERT_NE(fish, nullptr);
     ASSERT_EQ(fish->steps.size(), 2u);
+    EXPECT_FALSE(data->profileData.IsShowedTutorial(ProfileData::KEY_TUTORIAL_FISH_RACE)) << "only round 1 records it";
     // The race asks the running intro which round it is for.
     EXPECT_EQ(intros->currentIntroId(), ViewId::Tutorial_FishRace);
     EXPECT_EQ(GetViewParam<int>(intros->currentIntro()._params, "mini_game_level_start"), c.round);
@@ -324,8 +337,10 @@ TEST_F(MiniGameTutorialsTest, ChirashiRunsEachOfItsSixRoundsToTheEndWithTheGameC
     SCOPED_TRACE(c.round);
     game.clear();
     ended = 0;
+    data->profileData.tutorialsShowed.clear();
     auto* chirashi = Open<TutorialChirashi>(ViewId::Tutorial_Chirashi, {{"mini_game_level_start", c.round}});
     ASSERT_NE(chirashi, nullptr);
+    EXPECT_TRUE(data->profileData.IsShowedTutorial(ProfileData::KEY_TUTORIAL_CHIRASHI)) << "recorded as it shows";
     EXPECT_EQ(GetViewParam<int>(intros->currentIntro()._params, "mini_game_level_start"), c.round);
     ASSERT_EQ(chirashi->steps.size(), c.steps);
     std::string firstLine;

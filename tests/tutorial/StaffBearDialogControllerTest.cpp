@@ -188,6 +188,7 @@ TEST_F(StaffHintsTest, CountedHintsSpeakWhenTheirSumReachesTheTargetInAnyScene) 
       EXPECT_EQ(Queued().size(), c.speaksAt != 0 && i + 1 >= c.speaksAt ? 1u : 0u) << "after report " << i + 1;
     }
     if (c.speaksAt == 0) continue;
+    ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued().front(), c.hint);
     // Fired: it stops counting until the next Run.
     ForgetSpoken();

@@ -8,6 +8,7 @@
 #include "engine/input/InputDriver.h"
 #include "frame/DeveloperSettings.h"
 #include "frame/Events.h"
+#include "frame/Utilities/Formatter.h"
 #include "world/MapManager.h"
 
 namespace scenetutorialtest {
@@ -43,6 +44,19 @@ class HarvestTutorialTest : public SceneTutorialTest {
   void WalkRestaurant() {
     CatchUp();
     EXPECT_EQ(OnNow(), "31");
+    // The first window shows the player's shells, and shows them again when told.
+    engine::Transform* shells = Window(31)->transform->FindDeep(
+        [](engine::Transform* t) { return t->gameObject->name == "ShellAmount"; });
+    ASSERT_NE(shells, nullptr);
+    auto* amount = shells->gameObject->GetComponent<engine::Text>();
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(amount->gameObject->activeInHierarchy());
+    EXPECT_EQ(amount->text(), Utilities::Formatter::AddNumberGroupdSeparator(data_->shell));
+    const std::int64_t shellsBefore = data_->shell;
+    data_->shell = 1234567;
+    Intro::TutorialHarvesting_ShellChanged::TutorialChangeShellAmount();
+    EXPECT_EQ(amount->text(), "1,234,567");
+    data_->shell = shellsBefore;
     EXPECT_TRUE(data_->isPlayingTutorialHarvest);
     EXPECT_EQ(intros_->currentIntroId(), ViewId::TutorialHarvesting);
     CloseTyped(31);
@@ -168,6 +182,14 @@ TEST_F(HarvestTutorialTest, AFailedPearlGiftStillLetsTheLessonGoOn) {
   EXPECT_EQ(data_->pearl, before) << "nothing credited that the server did not grant";
   Tap(Spot()->gameObject);
   ASSERT_TRUE(PumpUntil([&] { return View()->stepIndex == 39; })) << "the spot answers again";
+
+  // The lesson's refresh is refused: the 10 pearls taken off for it come back.
+  FailNext("world-map/islands/{islandId}/harvest/refresh", 400, "Fujisan can be harvested already.");
+  PressIn(Window(39)->gameObject, "BtnClose");
+  EXPECT_EQ(OnNow(), "40");
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(0.5f);
+  EXPECT_EQ(data_->pearl, before);
 }
 
 TEST_F(HarvestTutorialTest, TheServerGrantsTheTutorialRewardOnce) {
@@ -203,6 +225,19 @@ TEST_F(HarvestTutorialTest, ConfirmingTheSkipOnTheIslandEndsItThereAndRecordsIt)
   EXPECT_EQ(Count("PATCH", "world-map/islands/1/harvest"), 1u) << "the skip sends the island's harvest";
   EXPECT_EQ(Showing<Intro::TutorialView_UnlockingRecipe>(ViewId::TutorialUnlockingRecipe), nullptr);
   EXPECT_NE(("," + ServerTutorials() + ",").find(",harvest,"), std::string::npos) << "a skip records the tutorial";
+}
+
+TEST_F(HarvestTutorialTest, ConfirmingTheSkipAtTheFirstWindowRecordsItAndHandsOverToTheUnlockRecipeTutorial) {
+  CatchUp();
+  ASSERT_EQ(View()->stepIndex, 31);
+  PressIn(View()->gameObject, "BtnSkip");
+  PressIn(View()->skipWindow->gameObject, "BtnYesSkip");
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(0.5f);
+  EXPECT_EQ(Showing<TutorialView_Harvesting>(ViewId::TutorialHarvesting), nullptr);
+  EXPECT_FALSE(data_->isPlayingTutorialHarvest);
+  EXPECT_NE(Showing<Intro::TutorialView_UnlockingRecipe>(ViewId::TutorialUnlockingRecipe), nullptr);
+  EXPECT_NE(("," + ServerTutorials() + ",").find(",harvest,"), std::string::npos);
 }
 
 TEST_F(HarvestTutorialTest, CancellingTheSkipMovesOnOneStep) {

@@ -62,16 +62,28 @@ TEST_F(UnlockRecipeTutorialTest, TheWindowsRunInTurnAndTheLastHasTwoPages) {
 }
 
 TEST_F(UnlockRecipeTutorialTest, CancellingTheSkipClosesTheQuestionAndConfirmingFinishes) {
-  PressIn(View()->gameObject, "BtnSkip");
-  EXPECT_EQ(OnNow(), "skip");
-  PressIn(View()->skipWindow->gameObject, "BtnCancelSkip");
+  const auto skipThenCancel = [&] {
+    View()->skipButton->gameObject->SetActive(true);
+    PressIn(View()->gameObject, "BtnSkip");
+    EXPECT_EQ(OnNow(), "skip");
+    PressIn(View()->skipWindow->gameObject, "BtnCancelSkip");
+  };
+  skipThenCancel();
   EXPECT_EQ(OnNow(), "45") << "from 44 a cancel moves on";
-  Press(View()->DialogOf(45));
-  EXPECT_EQ(OnNow(), "46");
-  View()->skipButton->gameObject->SetActive(true);
-  PressIn(View()->gameObject, "BtnSkip");
-  PressIn(View()->skipWindow->gameObject, "BtnCancelSkip");
-  EXPECT_EQ(OnNow(), "46") << "later, the step it interrupted comes back";
+  // Later, the step it interrupted comes back.
+  for (int step : {45, 46, 47}) {
+    SCOPED_TRACE(step);
+    skipThenCancel();
+    EXPECT_EQ(OnNow(), std::to_string(step));
+    Press(View()->DialogOf(step));
+  }
+  ASSERT_EQ(OnNow(), "48");
+  FinishTyping(View()->DialogOf(48));
+  skipThenCancel();
+  EXPECT_EQ(OnNow(), "48");
+  EXPECT_EQ(TextOf(View()->DialogOf(48)), TutorialView_UnlockingRecipe::Dialog48AText) << "on the page it was on";
+  EXPECT_EQ(KeysSent("unlock-recipe"), 0u);
+
   View()->skipButton->gameObject->SetActive(true);
   PressIn(View()->gameObject, "BtnSkip");
   PressIn(View()->skipWindow->gameObject, "BtnYesSkip");

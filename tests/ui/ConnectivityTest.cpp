@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -12,12 +13,15 @@
 #include "engine/tween/Tween.h"
 #include "frame/Events.h"
 #include "frame/Utilities/TimeUtils.h"
+#include "server/APICaller.h"
 #include "server/ConstAPI.h"
 #include "server/Internet/InternetChecker.h"
+#include "server/Internet/InternetUtils.h"
 #include "ui/Internet/NoInternetView.h"
 #include "ui/Internet/ConnectionViews.h"
 #include "ui/Internet/SlowInternetConnectionChecker.h"
 #include "server/Internet/WeakConnectionChecker.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/server/ServerFixture.h"
 
 namespace {
@@ -28,6 +32,27 @@ using engine::Time;
 
 void SetOnline(bool online) {
   Reachability::Force(online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+}
+
+// ---------------------------------------------------------------- the network test
+
+TEST(InternetUtilsTest, TheNetworkIsJudgedForTheGameServersHost) {
+  const std::pair<const char*, const char*> hosts[] = {
+      {"http://127.0.0.1:8080/api/", "127.0.0.1"}, {"https://game.example.org/api/", "game.example.org"},
+      {"http://[::1]:9/api/", "[::1]"},            {"http://user@localhost:9/api/", "localhost"},
+      {"no scheme/api/", ""},                      {"", ""},
+  };
+  for (const auto& [url, host] : hosts) EXPECT_EQ(InternetUtils::HostOf(url), host) << url;
+
+  // A desktop with only its loopback interface up.
+  Reachability::ClearForce();
+  Reachability::ForceInterfaces({{.hasAddress = true, .up = true, .loopback = true}});
+  ConstAPI::SetBaseUrl("http://127.0.0.1:9/api/");
+  EXPECT_FALSE(InternetUtils::IsInternetNotAvailable()) << "the server on loopback is reachable";
+  ConstAPI::SetBaseUrl("https://game.example.org/api/");
+  EXPECT_TRUE(InternetUtils::IsInternetNotAvailable()) << "a server outside is not";
+  Reachability::ClearForce();
+  ConstAPI::SetBaseUrl("");
 }
 
 // ---------------------------------------------------------------- the no-internet view
@@ -53,12 +78,11 @@ class NoInternetViewTest : public servertest::ServerTest {
   int internetIsBack = 0;
 };
 
-TEST_F(NoInternetViewTest, ShownAfterATimeOutWhileOnlineItFindsTheNetworkAndHidesAtOnce) {
+TEST_F(NoInternetViewTest, ShownAfterATimeOutWhileOnlineItFindsTheServerAnsweringAndHides) {
   ShowFromThePipeline();
-  eng().RunFrames(2);
-  EXPECT_FALSE(Showing());
+  ASSERT_TRUE(PumpUntil([&] { return !Showing(); }));
   EXPECT_EQ(internetIsBack, 1);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "a view that hides at once leaves the game running";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "hidden, the game runs again";
 }
 
 TEST_F(NoInternetViewTest, OfflineItPausesTheGameAndItsRealTimeReCheckFindsTheNetworkComingBack) {
@@ -66,18 +90,45 @@ TEST_F(NoInternetViewTest, OfflineItPausesTheGameAndItsRealTimeReCheckFindsTheNe
   ShowFromThePipeline();
   EXPECT_TRUE(Showing());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(View()->txtStatus->text(), Internet::NoInternetView::MESSAGE_NO_NETWORK);
 
   eng().RunSeconds(12.0f);  // real time, with the game paused
   EXPECT_TRUE(Showing());
   EXPECT_EQ(internetIsBack, 0);
 
   SetOnline(true);
-  eng().RunSeconds(5.2f);
-  EXPECT_FALSE(Showing());
+  eng().RunSeconds(5.2f);  // the next check asks the server
+  ASSERT_TRUE(PumpUntil([&] { return !Showing(); }));
   EXPECT_EQ(internetIsBack, 1);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   eng().RunSeconds(6.0f);
   EXPECT_EQ(internetIsBack, 1) << "announced once";
+}
+
+TEST_F(NoInternetViewTest, WithTheNetworkUpItStaysUntilTheGameServerAnswersAgain) {
+  const int port = server_.port();
+  server_.Stop();
+  ShowFromThePipeline();
+  ASSERT_TRUE(PumpUntil([&] { return !View()->checking(); }));
+  eng().RunFrames(3);
+  EXPECT_TRUE(Showing()) << "the network is there, the server is not";
+  EXPECT_EQ(internetIsBack, 0);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(View()->txtStatus->text(), APICaller::MESSAGE_NO_CONNECTION);
+  ASSERT_TRUE(View()->btnRetry->interactable());
+
+  // Retry while it is still away: the view stays.
+  View()->btnRetry->onClick.Invoke();
+  EXPECT_FALSE(View()->btnRetry->interactable()) << "the button waits while the server is asked";
+  ASSERT_TRUE(PumpUntil([&] { return !View()->checking(); }));
+  EXPECT_TRUE(Showing());
+  EXPECT_TRUE(View()->btnRetry->interactable());
+
+  ASSERT_EQ(server_.Start(port, server_.dataDir()), port) << server_.lastError();
+  View()->btnRetry->onClick.Invoke();
+  ASSERT_TRUE(PumpUntil([&] { return !Showing(); }));
+  EXPECT_EQ(internetIsBack, 1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(NoInternetViewTest, RetryChecksTheNetworkAndOnlyHidesWhenItIsBack) {
@@ -92,6 +143,7 @@ TEST_F(NoInternetViewTest, RetryChecksTheNetworkAndOnlyHidesWhenItIsBack) {
 
   SetOnline(true);
   View()->btnRetry->onClick.Invoke();
+  ASSERT_TRUE(PumpUntil([&] { return internetIsBack > 0; }));
   EXPECT_EQ(internetIsBack, 1);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   eng().RunFrames(2);
@@ -116,6 +168,7 @@ TEST_F(NoInternetViewTest, AGameAlreadyPausedStaysPausedWhileShownAndRunsAgainWh
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
   SetOnline(true);
   View()->Retry();
+  ASSERT_TRUE(PumpUntil([&] { return !Showing(); }));
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 
   // Any other time scale is left alone both ways.
@@ -125,7 +178,22 @@ TEST_F(NoInternetViewTest, AGameAlreadyPausedStaysPausedWhileShownAndRunsAgainWh
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
   SetOnline(true);
   View()->Retry();
+  ASSERT_TRUE(PumpUntil([&] { return !Showing(); }));
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
+TEST_F(NoInternetViewTest, EveryStatusFitsItsBoxAndTheRetryButtonStandsClear) {
+  engine::GameObject* root = engine::Assets::Instantiate(Internet::kNoInternetViewPrefab, testsupport::PortraitViewLayer());
+  ASSERT_NE(root, nullptr);
+  root->SetActive(true);
+  auto* view = root->GetComponent<Internet::NoInternetView>();
+  for (const char* status : {Internet::NoInternetView::MESSAGE_CHECKING, Internet::NoInternetView::MESSAGE_NO_NETWORK,
+                             APICaller::MESSAGE_NO_CONNECTION}) {
+    SCOPED_TRACE(status);
+    view->txtStatus->SetText(status);
+    testsupport::ExpectTextsFit(root);
+  }
+  testsupport::ExpectButtonsApart(root);
 }
 
 // ---------------------------------------------------------------- the slow-connection icon

@@ -23,6 +23,7 @@
 #include "restaurant/staff/StaffController.h"
 #include "engine/Assets.h"
 #include "frame/Views/ViewBuilder.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "tutorial/IntroController.h"
 #include "shops/FurnitureShop.h"
@@ -540,6 +541,35 @@ TEST_F(WikiAccessoryTest, ARefusedEquipChangesNothingAndSaysWhy) {
   EXPECT_FALSE(panel->equipping) << "the slots take taps again";
 }
 
+TEST_F(WikiAccessoryTest, AnEquipThatNeverReachedTheServerSaysWhyAndTheSlotsTakeTapsAgain) {
+  data_->accessoryUnlock = {503};
+  Wiki::WikiView* view = OpenWiki();
+  AccessoriesDetailPanel* panel = OpenAccessories(view, 4);
+  ASSERT_NE(panel, nullptr);
+  for (servertest::Unreachable how : servertest::kUnreachableWays) {
+    SCOPED_TRACE(ToString(how));
+    data_->accessoryEquip = {};
+    view->messageWindow->TurnOff();
+    const bool wornBefore = Slot(panel, 1)->_isEquipped;
+    LoseTheServer(how);
+    Click(Slot(panel, 1)->_btnEquip.get());
+    ASSERT_TRUE(PumpUntil([panel] { return !panel->equipping; })) << "the page is not left dead";
+    Settle();
+    EXPECT_EQ(view->messageWindow->text(), APICaller::MESSAGE_NO_CONNECTION);
+    EXPECT_TRUE(data_->accessoryEquip.empty());
+    EXPECT_EQ(Slot(panel, 1)->_isEquipped, wornBefore) << "nothing changed";
+    EXPECT_FALSE(FurnitureView::IsInProcessing);
+
+    // The same tap once the server can be reached again.
+    RegainTheServer(how);
+    Click(Slot(panel, 1)->_btnEquip.get());
+    ASSERT_TRUE(PumpUntil([this] { return !data_->accessoryEquip.empty(); }));
+    Settle();
+    EXPECT_TRUE(Slot(panel, 1)->_isEquipped);
+    EXPECT_EQ(anim_->idleSpriteList.front(), "sweeper cap idle 1");
+  }
+}
+
 TEST_F(WikiAccessoryTest, SlotsAreLockedUntilOwned) {
   data_->accessoryUnlock = {502};
   data_->accessoryEquip = {502};
@@ -631,6 +661,9 @@ TEST_F(WikiTest, ANormalCustomersPopupFollowsItsLock) {
     EXPECT_EQ(normal->popup._popupTitle->text(), c.customer.name);
     EXPECT_EQ(normal->popup._popupDescription->text(), c.description);
     EXPECT_EQ(normal->popup._popupImage->sprite, c.picture);
+    // Closed again before the next cell can be tapped.
+    Click(normal->popup.window->gameObject, "BtnClose");
+    ASSERT_TRUE(PumpUntil([&] { return !normal->popup.window->isOn(); }));
   }
   EXPECT_TRUE(CellOf(normal, unmet.id)->lockIcon->activeSelf());
 }

@@ -21,7 +21,7 @@ class HarvestRefreshViewTest : public WorldTest {
     SignInAndLoad();
     GameData::Saver::SaveIslandInstruction("KavraFujiSan", 3);
     bool done = false;
-    api_->HarvestAtIsland(IslandId::KavraFujiSan, [&] { done = true; });
+    api_->HarvestAtIsland(IslandId::KavraFujiSan, [&](const auto&) { done = true; });
     EXPECT_TRUE(PumpUntil([&] { return done; }));
     ReloadIslands();
     EnterIsland(IslandId::KavraFujiSan);

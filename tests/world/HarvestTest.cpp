@@ -2,6 +2,8 @@
 // cooldown from the last harvest, the harvest that counts only once the
 // server has accepted it, the countdown, and every way back to a spot that
 // takes taps.
+#include <algorithm>
+
 #include "engine/physics/Physics2D.h"
 #include "server/Saver.h"
 #include "tests/world/WorldFixture.h"
@@ -24,7 +26,7 @@ class HarvestTest : public WorldTest {
   // The server's harvest of an island, outside the client's spot.
   void HarvestOnServer(IslandId id) {
     bool done = false;
-    api_->HarvestAtIsland(id, [&] { done = true; });
+    api_->HarvestAtIsland(id, [&](const auto&) { done = true; });
     ASSERT_TRUE(PumpUntil([&] { return done; }));
   }
   void TapSpot() {
@@ -104,10 +106,16 @@ TEST_F(HarvestTest, AHarvestCountsOnlyOnceTheServerAcceptsIt) {
   EXPECT_FALSE(Harvest()->bearDirector->isInHarvesting) << "the bear is free again";
   EXPECT_EQ(ServerStock(61), rice);
 
+  // The preview read before the harvest is out of date: what flies is what the server grants.
+  spot->harvestedItems = {IngredientGotFromHarvest(61, "Rice", 40, "ingredient")};
   server_.ClearReceived();
   TapSpot();
   ASSERT_TRUE(PumpUntil([&] { return !spot->harvestInFlight; }));
   ASSERT_EQ(Received("PATCH", "world-map/islands/1/harvest").size(), 1u);
+  ASSERT_TRUE(spot->flyingAnimController);
+  const auto& flying = spot->flyingAnimController->ingredientsFinal;
+  EXPECT_EQ(std::count_if(flying.begin(), flying.end(), [](const auto& unit) { return unit.id == 61; }), 5);
+  EXPECT_EQ(flying.size(), 8u) << "5 rice and 3 of the other line, as granted";
   EXPECT_EQ(Field(Received("PATCH", "world-map/islands/1/harvest")[0], "is_tutorial"), "0");
   EXPECT_EQ(Record(IslandId::KavraFujiSan)->harvestedAt, "2023-11-15T12:00:00.000Z");
   EXPECT_EQ(data_->islandNotificationData, (std::vector<int>{4}));

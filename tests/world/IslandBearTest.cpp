@@ -63,9 +63,14 @@ class IslandBearTest : public WorldTest {
 TEST_F(IslandBearTest, TheBearIdlesThreeToFourSecondsAndVisitsEveryHangoutPointBeforeRepeating) {
   EnterRanch();
   ASSERT_EQ(bear_->roamingPoints.size(), 4u);
+  // Two rounds: each visits the four points once, in some order.
   std::set<std::pair<int, int>> visited;
-  for (int roam = 0; roam < 4; ++roam) {
+  for (int roam = 0; roam < 8; ++roam) {
     SCOPED_TRACE(roam);
+    if (roam == 4) {
+      EXPECT_EQ(visited.size(), 4u) << "four roams, four different points";
+      visited.clear();
+    }
     const float idle = UntilWalking(6.0f);
     EXPECT_GE(idle, 3.0f - 0.05f);
     EXPECT_LE(idle, 4.0f + 0.05f);
@@ -76,7 +81,7 @@ TEST_F(IslandBearTest, TheBearIdlesThreeToFourSecondsAndVisitsEveryHangoutPointB
     EXPECT_LT(UntilArrived(15.0f), 15.0f);
     EXPECT_EQ(nav_->_currentState, BearNavigation::Idle);
   }
-  EXPECT_EQ(visited.size(), 4u) << "four roams, four different points";
+  EXPECT_EQ(visited.size(), 4u) << "the next four roams, the four points again";
 }
 
 TEST_F(IslandBearTest, ATapOnFreeGroundSendsTheBearThereFacingTheWayItWalks) {
@@ -138,7 +143,7 @@ TEST_F(IslandBearTest, ReachingACoolingSpotHarvestsNothingAndTheBearRoamsOn) {
   SignInAndLoad();
   GameData::Saver::SaveIslandInstruction("BenjiRanch", 3);
   bool done = false;
-  api_->HarvestAtIsland(IslandId::BenjiRanch, [&] { done = true; });
+  api_->HarvestAtIsland(IslandId::BenjiRanch, [&](const auto&) { done = true; });
   ASSERT_TRUE(PumpUntil([&] { return done; }));
   ReloadIslands();
   EnterIsland(IslandId::BenjiRanch);

@@ -61,6 +61,9 @@ TEST_F(IslandFrameTest, TheEntryRunsATutorialOrOpensTheIslandWithTheHud) {
     if (c.shown == ViewId::TutorialIslandTraveling) EXPECT_EQ(data_->tutorialStepID, 49);
     if (c.open) EXPECT_FALSE(data_->isShowingUI);
   }
+  // Which tutorial runs is a note for the log, no error.
+  EXPECT_FALSE(Logged("[IslandUIManager]", engine::LogType::Error));
+  EXPECT_TRUE(Logged("[IslandUIManager] false - false"));
 }
 
 TEST_F(IslandFrameTest, CanInteractWithHarvestOpensTheSpotsASecondAfterEachMessage) {

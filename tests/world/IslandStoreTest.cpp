@@ -216,6 +216,7 @@ TEST_F(IslandStoreTest, ARestockForPearlsExactlyAtThePriceAndARefusedOneReleases
 
   view = ShownView<IslandStoreView>(ViewId::IslandStoreView);
   ASSERT_NE(view, nullptr);
+  data_->islandNotificationData = {4};  // its badge is on already: listed once, quietly
   view->Press_RefreshByPearls();
   view->refreshConfirmWindow->yesButton->onClick.Invoke();
   ASSERT_TRUE(PumpUntil([&] {
@@ -227,11 +228,51 @@ TEST_F(IslandStoreTest, ARestockForPearlsExactlyAtThePriceAndARefusedOneReleases
   EXPECT_EQ(data_->pearl, 0);
   EXPECT_FALSE(FurnitureView::IsInProcessing);
   EXPECT_EQ(data_->islandNotificationData, (std::vector<int>{4}));
+  EXPECT_FALSE(Logged("AddIfNotExist", engine::LogType::Error));
   EXPECT_TRUE(data_->isShowingUI) << "the store is open again with its new stock";
   data_->pearl = 9;
   view->Press_RefreshByPearls();
   EXPECT_EQ(view->refreshConfirmWindow->questionText->text(), "Not enough pearls!");
   EXPECT_FALSE(view->refreshConfirmWindow->parentOfYesButton->activeSelf());
+}
+
+TEST_F(IslandStoreTest, ARestockWhoseNewStockCannotBeReadReleasesTheShopsAndReadsItOnceMore) {
+  EnterStoreIsland();
+  ASSERT_NE(OpenStore(), nullptr);
+  struct Case {
+    const char* name;
+    int failedReadings;
+    bool newStockShown, staleSaid;
+  };
+  const Case cases[] = {{"read again", 1, true, false}, {"still unreadable", 2, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toasts_ = std::make_shared<engine::MemoryToastPresenter>();
+    engine::Toast::SetPresenter(toasts_);
+    IslandStoreView* view = ShownView<IslandStoreView>(ViewId::IslandStoreView);
+    ASSERT_NE(view, nullptr);
+    const int firstSpecial = view->inconvenient_SpecialButtons[0]->currentItemAtIslandStore.id;
+    server_.ClearReceived();
+    server_.InjectFailure("world-map/islands/{islandId}/shop",
+                          {.status = 500, .message = "Busy.", .count = c.failedReadings, .method = "GET"});
+    data_->pearl = 10;
+    view->Press_RefreshByPearls();
+    view->refreshConfirmWindow->yesButton->onClick.Invoke();
+    const auto newStockShown = [&] {
+      IslandStoreView* v = ShownView<IslandStoreView>(ViewId::IslandStoreView);
+      return v != nullptr && v->inconvenient_SpecialButtons[0]->currentItemAtIslandStore.id != firstSpecial;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return newStockShown() || Toasted(IslandStoreView::kStaleStock); }));
+    ASSERT_TRUE(PumpUntilIdle());
+    eng().RunSeconds(0.5f);
+    EXPECT_EQ(data_->pearl, 0) << "the restock was paid";
+    EXPECT_FALSE(FurnitureView::IsInProcessing) << "the shops take taps again";
+    EXPECT_EQ(newStockShown(), c.newStockShown);
+    EXPECT_EQ(Toasted(IslandStoreView::kStaleStock), c.staleSaid);
+    EXPECT_EQ(Received("GET", "world-map/islands/4/shop").size(), 2u) << "read once more, no more";
+    server_.ClearReceived();
+    server_.ClearFailures();
+  }
 }
 
 TEST_F(IslandStoreTest, ARestockForShellsPaysShellsOnlyAndLeavesTheYesButtonToTheNextOpening) {

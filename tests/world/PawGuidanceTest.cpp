@@ -66,7 +66,7 @@ TEST_F(PawGuidanceTest, AnIslandCoolingDownAtEntryShowsNoTrail) {
   SignInAndLoad();
   GameData::Saver::SaveIslandInstruction("BenjiRanch", 0);
   bool done = false;
-  api_->HarvestAtIsland(IslandId::BenjiRanch, [&] { done = true; });
+  api_->HarvestAtIsland(IslandId::BenjiRanch, [&](const auto&) { done = true; });
   ASSERT_TRUE(PumpUntil([&] { return done; }));
   ReloadIslands();
   EnterIsland(IslandId::BenjiRanch);

@@ -8,6 +8,7 @@
 #include "frame/DeveloperSettings.h"
 #include "server/Notices/IndicatorIslandHandler.h"
 #include "tests/world/WorldFixture.h"
+#include "world/HarvestRefreshView.h"
 #include "world/IslandCards.h"
 #include "world/MapManager.h"
 #include "world/StartJourneyView.h"
@@ -105,11 +106,106 @@ TEST_F(WorldMapTest, TheShipsIslandLoadsAtOnceAndAnotherOpensTheStartJourneyView
   eng().RunSeconds(0.5f);
   EXPECT_FALSE(data_->isShowingUI) << "closing the view opens the map again";
 
+  // Nor while any other view is up, wherever it stands.
+  data_->isShowingUI = true;
+  TapCard(IslandId::CaveIsland);
+  EXPECT_FALSE(ShownView<GameView::StartJourneyView>(ViewId::StartJourneyView));
+  data_->isShowingUI = false;
+
+  // A second card tapped while the first one's press plays is ignored.
+  Map::IslandController* ranch = Card(IslandId::BenjiRanch);
+  Map::IslandController* cave = Card(IslandId::CaveIsland);
+  ASSERT_TRUE(ranch && cave);
+  // Both cards on the screen: the strip half-way between them.
+  Find<Manager::MapManager>()->ScrollToRectPosition(cave->recenterRect.get());
+  engine::Transform* strip = Find<Manager::MapManager>()->scrollToItem->contentPanel.get();
+  strip->SetLocalPosition(strip->localPosition() + engine::Vector3{360, 0, 0});
+  eng().RunFrames(1);
+  Tap(ranch->unlockButton.get());
+  Tap(cave->unlockButton.get());
+  eng().RunSeconds(0.5f);
+  journey = ShownView<GameView::StartJourneyView>(ViewId::StartJourneyView);
+  ASSERT_NE(journey, nullptr);
+  EXPECT_EQ(journey->clickedIslandID, IslandId::BenjiRanch);
+  views_->Hide(journey);
+  eng().RunSeconds(0.5f);
+
   // The island the ship is at: no voyage to plan, the island loads.
   TapCard(IslandId::KavraFujiSan);
   EXPECT_EQ(Loading_MapToIsland::islandIdToLoad, IslandId::KavraFujiSan);
   EXPECT_FALSE(ShownView<GameView::StartJourneyView>(ViewId::StartJourneyView));
   ASSERT_TRUE(PumpUntil([] { return engine::SceneManager::GetActiveScene().name == "KavraFujiSan"; }));
+}
+
+// The HUD's Refill on the map: the harvest-refresh offer of the ship's
+// island while its harvest cools down, a note otherwise; the map takes taps
+// again whatever happens.
+TEST_F(WorldMapTest, RefillOffersTheShipsIslandsRefreshAndNeverLocksTheMap) {
+  SignInAndLoad();
+  Load("WorldMap");
+  const auto refill = [&] {
+    engine::Messenger::Broadcast(MapEvent::PressRefill);
+    eng().RunSeconds(0.5f);
+  };
+  const auto mapTakesTaps = [&] {
+    TapCard(IslandId::BenjiRanch);
+    auto* journey = ShownView<GameView::StartJourneyView>(ViewId::StartJourneyView);
+    EXPECT_NE(journey, nullptr) << "the map takes taps";
+    if (journey == nullptr) return;
+    views_->Hide(journey);
+    eng().RunSeconds(0.5f);
+  };
+
+  // A harvest that is ready: nothing to refill, and the map stays open.
+  refill();
+  EXPECT_TRUE(Toasted("Kavra Fuji San is ready to harvest"));
+  EXPECT_EQ(ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView), nullptr);
+  EXPECT_FALSE(data_->isShowingUI);
+  mapTakesTaps();
+
+  // A harvest cooling down: the offer for that island, which holds the map
+  // while it is open and lets go when it closes.
+  ASSERT_TRUE(Await([&](APICaller::Action done, APICaller::OnError failed) {
+                api_->HarvestAtIsland(
+                    IslandId::KavraFujiSan, [done](const std::vector<IngredientGotFromHarvest>&) { done(); }, failed);
+              }).succeeded);
+  ReloadIslands();
+  ASSERT_FALSE(Record(IslandId::KavraFujiSan)->harvestedAt.empty());
+  refill();
+  auto* offer = ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView);
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->islandId, IslandId::KavraFujiSan);
+  EXPECT_GT(offer->timeRemainingInSecond, 2 * 3600.0);
+  EXPECT_TRUE(data_->isShowingUI);
+  offer->CloseThisViewCore();
+  eng().RunSeconds(0.5f);
+  EXPECT_EQ(ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView), nullptr);
+  EXPECT_FALSE(data_->isShowingUI);
+  mapTakesTaps();
+
+  // Paid for pearls: the island is ready again, and Refill says so.
+  refill();
+  offer = ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView);
+  ASSERT_NE(offer, nullptr);
+  const int pearls = data_->pearl;
+  offer->Press_Refresh_ByPearl(nullptr);
+  offer->harvestViewConfirmWindow->yesButton->onClick.Invoke();
+  eng().RunSeconds(0.5f);
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(0.5f);
+  EXPECT_EQ(data_->pearl, pearls - data_->PearlCostRefreshHarvestItem);
+  EXPECT_TRUE(Record(IslandId::KavraFujiSan)->harvestedAt.empty());
+  EXPECT_FALSE(data_->isShowingUI);
+  refill();
+  EXPECT_EQ(ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView), nullptr);
+  mapTakesTaps();
+
+  // A store island has no harvest: a note, no offer.
+  Visit(IslandId::InconvenientStore);
+  refill();
+  EXPECT_TRUE(Toasted("Inconvenient Store has no harvest to refill"));
+  EXPECT_EQ(ShownView<HarvestRefreshView>(ViewId::HarvestRefreshView), nullptr);
+  EXPECT_FALSE(data_->isShowingUI);
 }
 
 TEST_F(WorldMapTest, LockedCardsIgnoreTapsUnlessTheDeveloperSettingOpensThem) {

@@ -17,6 +17,7 @@
 #include "frame/DeveloperSettings.h"
 #include "frame/Events.h"
 #include "frame/Services.h"
+#include "frame/Utilities/Formatter.h"
 #include "frame/ViewManager.h"
 #include "restaurant/RestaurantSceneMaster.h"
 #include "server/APICaller.h"
@@ -168,7 +169,7 @@ void TutorialView_Harvesting::ShowDialog(int step) {
 // ---------------------------------------------------------------- steps
 
 void TutorialView_Harvesting::ShowStep31() {
-  engine::Messenger::Broadcast(BuyItemEvent::Tutorial_ShellChanged);
+  TutorialHarvesting_ShellChanged::TutorialChangeShellAmount();
   if (DataManager* data = Data()) {
     data->oldPearl = data->pearl;
     data->UpdatePearl(data->pearl, -1);
@@ -478,6 +479,34 @@ void TutorialView_Harvesting::Press_CancelSkip(engine::RectTransform* rect) {
       default: break;
     }
   });
+}
+
+// ---------------------------------------------------------------- the shells label
+
+void TutorialHarvesting_ShellChanged::Awake() { _shellAmountTxt = gameObject->GetComponent<engine::Text>(); }
+
+void TutorialHarvesting_ShellChanged::OnEnable() {
+  ShowShells();
+  if (listening_) return;
+  engine::Messenger::AddListener(BuyItemEvent::Tutorial_ShellChanged, this, &TutorialHarvesting_ShellChanged::ShowShells);
+  listening_ = true;
+}
+
+void TutorialHarvesting_ShellChanged::OnDisable() {
+  if (!listening_) return;
+  engine::Messenger::RemoveListener(BuyItemEvent::Tutorial_ShellChanged, this,
+                                    &TutorialHarvesting_ShellChanged::ShowShells);
+  listening_ = false;
+}
+
+void TutorialHarvesting_ShellChanged::TutorialChangeShellAmount() {
+  engine::Messenger::Broadcast(BuyItemEvent::Tutorial_ShellChanged);
+}
+
+void TutorialHarvesting_ShellChanged::ShowShells() {
+  if (!_shellAmountTxt) return;
+  const DataManager* data = Data();
+  _shellAmountTxt->SetText(data != nullptr ? Utilities::Formatter::AddNumberGroupdSeparator(data->shell) : "");
 }
 
 }  // namespace Intro

@@ -112,6 +112,24 @@ class TutorialView_Harvesting : public Utilities::UI_Manager_System::BaseView,
   bool listening_ = false;
 };
 
+// The shells label inside the harvest tutorial's dialogs: the player's
+// shells with digit grouping, shown when it becomes active and again at each
+// "Tutorial_ShellChanged" while it is.
+class TutorialHarvesting_ShellChanged : public engine::Component {
+ public:
+  engine::Ref<engine::Text> _shellAmountTxt;  // the label's own text, taken when it is made
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Asks every active shells label to show the shells again.
+  static void TutorialChangeShellAmount();
+
+ private:
+  void ShowShells();
+  bool listening_ = false;
+};
+
 }  // namespace Intro
 
 namespace Utilities::UI_Manager_System {

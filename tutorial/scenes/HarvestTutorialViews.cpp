@@ -35,7 +35,16 @@ void BuildHarvestTutorial(GameObject& root) {
     auto click = [&built, view](void (V::*handler)()) { BindClick(built.button, view, handler); };
     auto press = [&built, view](void (V::*handler)(engine::RectTransform*)) { BindPress(built.button, view, handler); };
     switch (step) {
-      case 31: click(&V::Press_CloseDialog31); break;
+      case 31: {
+        click(&V::Press_CloseDialog31);
+        // The player's shells above the first window.
+        engine::GameObject* shells = Child("Shells", built.window->transform, {0, text.size.y / 2 + 60}, {320, 90});
+        AddPicture(shells, "dialog_panel", true);
+        Picture("Icon", shells->transform, {-110, 0}, {70, 70}, "shell_icon");
+        Label("ShellAmount", shells->transform, {40, 0}, {220, 80}, 40, "")
+            ->gameObject->AddComponent<TutorialHarvesting_ShellChanged>();
+        break;
+      }
       case 32: click(&V::Press_CloseDialog32); break;
       case 33: press(&V::Press_CloseDialog33); break;
       case 35: click(&V::Press_CloseDialog35); break;

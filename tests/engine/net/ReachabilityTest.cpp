@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/net/LoopbackPeers.h"
 
@@ -34,6 +36,51 @@ TEST_F(ReachabilityTest, ForcedAnswerHoldsUntilCleared) {
   EXPECT_EQ(Reachability::current(), real);
   // A desktop reading is never the carrier network.
   EXPECT_NE(real, NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+TEST_F(ReachabilityTest, AServerOnLoopbackIsReachedWithoutAnOutsideInterface) {
+  using I = Reachability::Interface;
+  const I loopback{.hasAddress = true, .up = true, .loopback = true};
+  const I outside{.hasAddress = true, .up = true, .loopback = false};
+  const I outsideDown{.hasAddress = true, .up = false, .loopback = false};
+  const I loopbackDown{.hasAddress = true, .up = false, .loopback = true};
+  const I outsideWithoutAddress{.hasAddress = false, .up = true, .loopback = false};
+  struct Case {
+    const char* name;
+    std::vector<I> interfaces;
+    bool loopbackHost;
+    bool reachable;
+  };
+  const Case cases[] = {
+      {"only loopback, a loopback server", {loopback}, true, true},
+      {"only loopback, an outside server", {loopback}, false, false},
+      {"loopback and outside, an outside server", {loopback, outside}, false, true},
+      {"outside only, a loopback server", {outside}, true, false},
+      {"loopback down, a loopback server", {loopbackDown, outside}, true, false},
+      {"an outside interface down", {loopback, outsideDown}, false, false},
+      {"an outside interface without address", {loopback, outsideWithoutAddress}, false, false},
+      {"no interface at all", {}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Reachability::Judge(c.interfaces, c.loopbackHost),
+              c.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+  }
+
+  const std::pair<const char*, bool> hosts[] = {
+      {"127.0.0.1", true}, {"127.1.2.3", true},  {"localhost", true},     {"LocalHost", true},
+      {"::1", true},       {"[::1]", true},      {"::ffff:127.0.0.1", true}, {"128.0.0.1", false},
+      {"10.0.0.1", false}, {"example.org", false}, {"localhost.example.org", false}, {"", false},
+  };
+  for (const auto& [host, loopbackHost] : hosts) {
+    EXPECT_EQ(Reachability::IsLoopbackHost(host), loopbackHost) << host;
+  }
+
+  // This machine has a loopback interface, whatever else it has.
+  EXPECT_EQ(Reachability::ToHost("127.0.0.1"), NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_EQ(Reachability::ToHost("example.org"), Reachability::current());
+  Reachability::Force(NetworkReachability::NotReachable);
+  EXPECT_EQ(Reachability::ToHost("127.0.0.1"), NetworkReachability::NotReachable) << "a forced answer holds for every host";
 }
 
 TEST_F(ReachabilityTest, ForcedPingsEndAtOnceOrNever) {

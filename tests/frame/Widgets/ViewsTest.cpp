@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/MessageBus.h"
+#include "engine/ui/Graphic.h"
 #include "frame/Events.h"
 #include "frame/Widgets/Banners.h"
 #include "frame/Widgets/PopupTravel.h"
@@ -27,6 +28,23 @@ TEST_F(ViewsTest, CommonViewsAreInTheCatalogue) {
   ASSERT_NE(Travel(), nullptr);
   EXPECT_EQ(Notification()->transform->parent(), vm->parentViewAlert.get());
   EXPECT_EQ(Toast()->transform->parent(), vm->parentViewToast.get());
+}
+
+TEST_F(ViewsTest, TheToastHoldsAFailureThatSaysWhatFailedAndWhatToDoAndTakesNoTaps) {
+  ToastView* toast = Toast();
+  ASSERT_NE(toast, nullptr);
+  const std::string longest =
+      "The mini-games could not be loaded: Can't reach the game server. Check your connection and try again. "
+      "Close the list and open it again.";
+  toast->tmpMessage->SetText(longest);
+  const engine::Vector2 box = toast->tmpMessage->rectTransform()->sizeDelta();
+  const engine::Vector2 size = toast->tmpMessage->GetPreferredValues(longest, box.x);
+  EXPECT_LE(size.x, box.x);
+  EXPECT_LE(size.y, box.y);
+  // It takes no taps: what lies beneath stays usable while it shows.
+  for (engine::Graphic* g : toast->gameObject->GetComponentsInChildren<engine::Graphic>(true)) {
+    EXPECT_FALSE(g->raycastTarget) << g->gameObject->name;
+  }
 }
 
 TEST_F(ViewsTest, NotificationShowsItsTextsAndHidesAfterItsDelay) {

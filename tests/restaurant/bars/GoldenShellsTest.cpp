@@ -23,16 +23,13 @@ using engine::ads::ShowOutcome;
 class GoldenShellsTest : public BarsTest {
  protected:
   // Signed in, the bags configured (minutes), the quiet restaurant open
-  // (from the given frame on when one is given).
-  void Open(int intervalMinutes, int maxBags, int expiryMinutes, int openAtFrame = 0) {
+  // (framesLater frames after the sign-in ended when given).
+  void Open(int intervalMinutes, int maxBags, int expiryMinutes, int framesLater = 0) {
     SignInWithTableAndStove();
     data_->GoldBagSpawnIntervalMinute = intervalMinutes;
     data_->MaxGoldBag = maxBags;
     data_->GoldBagExpiredMinute = expiryMinutes;
-    if (openAtFrame > 0 && engine::Time::frameCount() > openAtFrame) {
-      GTEST_SKIP() << "the sign-in took " << engine::Time::frameCount() << " frames, past frame " << openAtFrame;
-    }
-    while (engine::Time::frameCount() < openAtFrame) Frames(1);
+    Frames(framesLater);
     OpenQuietRestaurant();
   }
   static GoldenShellsManager* Bags() { return Master()->goldenShellsManager.get(); }
@@ -52,15 +49,15 @@ class GoldenShellsTest : public BarsTest {
 
 // The restaurant opens as many frames in as the sign-in's answers took. A
 // long wait runs in quarter-second steps on a float clock: opened on some
-// frames (frame 26 among those below), the step that should end the
-// manager's 3 s start delay falls a hair short of it, the delay ends a step
-// later and the first bag comes after the checks. The start delay runs frame
-// by frame, and the restaurant opens on each of the frames a sign-in takes.
+// frames, the step that should end the manager's 3 s start delay falls a
+// hair short of it, the delay ends a step later and the first bag comes
+// after the checks. The start delay runs frame by frame, and the restaurant
+// opens on each of 23 frames in a row after the sign-in, however many
+// frames the sign-in took.
 class GoldenShellsScheduleTest : public GoldenShellsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GoldenShellsScheduleTest, TheFirstBagComesTenMinutesAndThreeSecondsInAndAtMostTwoLieOnTheFloor) {
-  Open(10, 2, 15, GetParam());
-  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Open(10, 2, 15, GetParam()));
   EXPECT_EQ(GameData::Saver::GoldenShell_LoadLastSpawnTime(), 0) << "a fresh player has no recorded spawn";
   Run(3.5f);
   Skip(599.0f);
@@ -81,7 +78,7 @@ TEST_P(GoldenShellsScheduleTest, TheFirstBagComesTenMinutesAndThreeSecondsInAndA
   EXPECT_EQ(OnFloor(), 2) << "with room again the next one comes on time";
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenedAtFrame, GoldenShellsScheduleTest, ::testing::Range(18, 41));
+INSTANTIATE_TEST_SUITE_P(OpenedFramesAfterTheSignIn, GoldenShellsScheduleTest, ::testing::Range(0, 23));
 
 TEST_F(GoldenShellsTest, PointsAreUsedWithoutRepetitionUntilEachWasUsedOnce) {
   Open(10, 6, 15);

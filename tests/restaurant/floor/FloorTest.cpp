@@ -110,6 +110,7 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     std::vector<Kind> kinds;  // the first is tapped; all lie together
     std::int64_t credit;
     const char *trash, *serves, *customers, *styles, *visits;
+    const char* trashReward = "1";  // the configuration's shells per piece of trash
   };
   // A serve shell is worth 12, a style's incentive 7, trash 1 (the
   // configuration), a special customer's shell 1000.
@@ -123,6 +124,8 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
       {"an incentive shell", {Kind::Incentive}, 7, "0", "0", "0", "19601", "<none>"},
       {"a special customer's shell of no visit pays nothing", {Kind::Trash, Kind::DravsyOfNoVisit}, 1, "1", "0", "0",
        "0", "<none>"},
+      {"two trash where the configuration pays 5 for one", {Kind::Trash, Kind::Trash}, 10, "2", "0", "0", "0",
+       "<none>", "5"},
   };
   float x = 2.0f;
   for (const Case& c : cases) {
@@ -132,6 +135,9 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     x += 6.0f;  // every case well apart from the others
     std::vector<ShellOnGroundItem*> made;
     for (Kind k : c.kinds) made.push_back(Make(k, at, k == Kind::Serve ? 12 : 7, "serve-a", 19601));
+    for (auto& entry : data_->configs) {
+      if (entry.name == DataManager::SHELL_REWARD_CLEAN_TRASH) entry.value = c.trashReward;
+    }
     Frames(1);
     const std::int64_t before = data_->shell;
     made.front()->TapOnShell();
@@ -309,6 +315,7 @@ TEST_F(FloorTest, LitterAppearsUpToItsCapacityAndATapLeavesAShellAndCountsTheMis
   server_.ClearReceived();
   item->OnTap();
   EXPECT_EQ(Trash(), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("TrashCount" + std::to_string(data_->userID)), 2) << "stored as it went";
   ASSERT_EQ(ShellsOfKind(ShellType::Trash), 1);
   const Vector3 shell = Floor()->LiveShells()[0]->transform->position();
   EXPECT_NEAR(shell.y, where.y + 0.2f, 1e-4);

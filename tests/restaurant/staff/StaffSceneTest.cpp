@@ -146,7 +146,11 @@ TEST_F(StaffSceneTest, TheRestaurantShowsTheHiredBearsOnlyAndDressesThem) {
   EXPECT_EQ(roster->sweeperController->autoAnimation->idleSpriteList.front(), "sweeper cap idle 1");
   roster->ApplySkin(503, static_cast<int>(StaffID::Fisher));  // not in the restaurant: ignored
 
-  roster->ShowStaffByID(StaffID::Cashier);
+  // A cashier hired while the restaurant is open (the document listener shows
+  // its introduction) appears as soon as the introduction shows.
+  views_->viewAssets->views.push_back({ViewId::IntroStaffView_Cashier, kStandInPrefab});
+  intros_->ShowIntroByStaffId(static_cast<int>(StaffID::Cashier), true);
+  Frames(2);
   EXPECT_TRUE(roster->cashierController->gameObject->activeSelf());
   EXPECT_TRUE(Logged("Show staff Cashier, cashierController: Staff cashier"));
   Master()->parts.hideAllStaffs();

@@ -114,6 +114,8 @@ std::vector<Received> ScriptedPeer::received() const {
 
 // ---------------------------------------------------------------- ServerTest
 
+const char* ToString(Unreachable how) { return how == Unreachable::NoNetwork ? "no network" : "the server away"; }
+
 ServerTest::ServerTest(bool realNoInternetView)
     : oldDataPath_(engine::Application::persistentDataPath()),
       oldDefaults_(engine::HttpClient::defaults()),
@@ -170,6 +172,23 @@ ServerTest::~ServerTest() {
   engine::Application::SetPersistentDataPath(oldDataPath_);
   engine::Application::SetDebugBuild(oldDebug_);
   gShown = nullptr;
+}
+
+void ServerTest::LoseTheServer(Unreachable how) {
+  if (how == Unreachable::NoNetwork) {
+    engine::Reachability::Force(engine::NetworkReachability::NotReachable);
+    return;
+  }
+  awayPort_ = server_.port();
+  server_.Stop();
+}
+
+void ServerTest::RegainTheServer(Unreachable how) {
+  if (how == Unreachable::NoNetwork) {
+    engine::Reachability::Force(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    return;
+  }
+  ASSERT_EQ(server_.Start(awayPort_, server_.dataDir()), awayPort_) << server_.lastError();
 }
 
 bool ServerTest::PumpUntil(const std::function<bool()>& done, int maxIterations) {

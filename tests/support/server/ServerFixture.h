@@ -69,6 +69,11 @@ class ScriptedPeer {
   std::vector<Received> received_;
 };
 
+// The two ways the game server cannot be reached.
+enum class Unreachable { NoNetwork, ServerAway };
+inline constexpr Unreachable kUnreachableWays[] = {Unreachable::NoNetwork, Unreachable::ServerAway};
+const char* ToString(Unreachable how);
+
 class ServerTest : public testsupport::EngineTest {
  protected:
   // Form fields as the server received them, in order.
@@ -140,6 +145,10 @@ class ServerTest : public testsupport::EngineTest {
   // A special customer walks in, as the restaurant asks when it spawns one:
   // the visit the server handed out (0 when it refused, and the test has failed).
   std::int64_t StartVisit(int customerId);
+  // The device loses its network, or the server stops; and back: the
+  // network, or the server started again on its port and data folder.
+  void LoseTheServer(Unreachable how);
+  void RegainTheServer(Unreachable how);
 
   // Base URL of the game server the pipeline talks to.
   void UseLocalServer();
@@ -155,6 +164,7 @@ class ServerTest : public testsupport::EngineTest {
 
  private:
   std::string oldDataPath_;
+  int awayPort_ = 0;
   engine::HttpSettings oldDefaults_;
   bool oldDebug_ = false;
 };
