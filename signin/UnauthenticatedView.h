@@ -1,7 +1,9 @@
 #pragma once
 // View 60000: the server no longer accepts the bearer token. After a short
 // notice the sign-in scene loads, the stored sign-in tokens are deleted, the
-// player data is reset and the sign-in choice (20000) shows.
+// player data is reset and the sign-in choice (20000) shows. A player who
+// meanwhile left another way and holds a new token when the notice ends
+// stays where they are.
 #include "frame/Views/BaseView.h"
 
 class UnauthenticatedView : public Utilities::UI_Manager_System::BaseView {

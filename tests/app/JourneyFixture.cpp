@@ -18,6 +18,7 @@
 #include "server/DataManager.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "local_server/Outbox.h"
 #include "signin/EnterEmailView.h"
@@ -49,10 +50,13 @@ void JourneyTest::Launch() {
 }
 
 void JourneyTest::Restart() {
+  // The same device: its screen keeps its size.
+  const int width = engine::Screen::width(), height = engine::Screen::height();
   engine_.reset();
   engine::PlayerPrefs::Close();
   testsupport::ResetGameGlobals();  // as a new program finds them
   engine_.emplace();
+  engine::Screen::SetSize(width, height);
   Launch();
 }
 

@@ -617,9 +617,11 @@ TEST_F(OfflineJourneyTest, TheSlowConnectionIconBlinksOverTheScreenWhileARequest
   ASSERT_TRUE(checker->iconSlowConnection);
   EXPECT_FALSE(checker->iconSlowConnection->activeSelf());
 
-  // The shop's list answers after eight seconds.
+  // The shop's list answers after twenty seconds: the checker looks every
+  // five seconds of game time, which a busy machine may stretch well past
+  // the three seconds that make a request slow.
   localserver::Failure slow;
-  slow.delayMs = 8000;
+  slow.delayMs = 20000;
   slow.count = 1;
   server_.InjectFailure("premium-shop", slow);
   HudMenu("BtnRightMenu", "ItemPremiumShop");

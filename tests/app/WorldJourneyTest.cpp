@@ -119,8 +119,21 @@ TEST_F(WorldJourneyTest, FromTheRestaurantToAnIslandHarvestAStoreAndBack) {
   TapIn(ViewId::IslandStoreView, "BtnClose");
   ASSERT_TRUE(PumpUntil([&] { return IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::IslandStoreView); }));
   eng().RunSeconds(0.5f);
-  TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant");
-  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
+  // The harvest and the purchase earned experience: the level-up news may
+  // come over the HUD at any moment. A player waits for it to go and taps
+  // again when it took the tap.
+  auto stillOnTheIsland = [&] {
+    return On("InconvenientStore") && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::Loading_IslandToRestaurant);
+  };
+  for (int tries = 0; tries < 3 && stillOnTheIsland(); ++tries) {
+    ASSERT_TRUE(PumpUntil([&] { return !IsActive(ViewId::LevelUpView); }, 1200));
+    if (!stillOnTheIsland()) break;  // the tap was taken after all
+    TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant");
+    PumpUntil([&] { return !stillOnTheIsland() || IsActive(ViewId::LevelUpView); }, 60);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400))
+      << "in " << ActiveSceneName() << "; loading shown: " << IsActive(ViewId::Loading_IslandToRestaurant)
+      << ", HUD shown: " << IsActive(ViewId::ShipMenuView) << ", arrival film shown: " << IsActive(ViewId::EnterGameVideo);
 }
 
 // The mini-game list's Prep Rumble button loads the scene and opens its

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "engine/Scene.h"
@@ -26,12 +25,6 @@ using engine::desktop::Picture;
 using engine::desktop::Rgba;
 
 namespace {
-
-int Quantised(float r, float g, float b) {
-  auto q = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f) >> 4; };
-  return q(r) << 8 | q(g) << 4 | q(b);
-}
-int Quantised(Rgba p) { return (p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4); }
 
 class PicturesWindowTest : public desktoptest::GameWindowTest {
  protected:
@@ -119,24 +112,8 @@ TEST_F(PicturesWindowTest, TheRestaurantShowsItsRoomItsCustomersAsTheirCreatures
   engine::desktop::PictureSources sources;
   const engine::art::Pixmap* creature = sources.Glyph(glyph);
   ASSERT_NE(creature, nullptr);
-  std::set<int> creatureColours, floorColours;
-  for (int y = 0; y < creature->h; ++y) {
-    for (int x = 0; x < creature->w; ++x) {
-      const float* p = creature->At(x, y);
-      if (p[3] > 0.9f) creatureColours.insert(Quantised(p[0] / p[3], p[1] / p[3], p[2] / p[3]));
-    }
-  }
   const engine::Rect floor{box.x - box.width, box.y - box.height * 4.5f, box.width * 3, box.height};
-  for (float y = floor.yMin() + 0.5f; y < floor.yMax(); y += 1) {
-    for (float x = floor.xMin() + 0.5f; x < floor.xMax(); x += 1) floorColours.insert(Quantised(shot.AtScreen(x, y)));
-  }
-  int own = 0;
-  for (float y = box.yMin() + 0.5f; y < box.yMax(); y += 1) {
-    for (float x = box.xMin() + 0.5f; x < box.xMax(); x += 1) {
-      const int c = Quantised(shot.AtScreen(x, y));
-      own += creatureColours.count(c) != 0 && floorColours.count(c) == 0 ? 1 : 0;
-    }
-  }
+  const int own = desktoptest::PixelsInColoursOf(shot, box, *creature, floor);
   EXPECT_GT(own, 200) << look->sprite << " shows " << glyph << "'s colours";
 
   // The room: planks on the floor, portholes on the wall.

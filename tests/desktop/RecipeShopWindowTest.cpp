@@ -125,7 +125,9 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   // Back in the restaurant a customer orders it.
   ClickOn(Part(shop->gameObject, "BtnClose"));
   ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::ShopRecipeView); }));
-  ASSERT_TRUE(FramesUntil([] { return Ordering(kTamagoNigiri) != nullptr; }, 60 * 180))
+  // Customers pick among the orderable recipes at random, and how many come
+  // in a span depends on how fast the server answers: give them ten minutes.
+  ASSERT_TRUE(FramesUntil([] { return Ordering(kTamagoNigiri) != nullptr; }, 60 * 600))
       << "no customer ordered the unlocked recipe";
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -11,15 +12,46 @@
 
 namespace desktoptest {
 
+namespace {
+
+int Quantised(engine::desktop::Rgba p) { return (p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4); }
+int Quantised(float r, float g, float b) {
+  auto q = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f) >> 4; };
+  return q(r) << 8 | q(g) << 4 | q(b);
+}
+
+// Each point of a region of the screen, a pixel apart.
+template <class Visit>
+void EachPoint(const engine::Rect& region, Visit visit) {
+  for (float y = region.yMin() + 0.5f; y < region.yMax(); y += 1) {
+    for (float x = region.xMin() + 0.5f; x < region.xMax(); x += 1) visit(x, y);
+  }
+}
+
+}  // namespace
+
 int DistinctColours(const engine::desktop::Picture& shot, const engine::Rect& region) {
   std::set<int> colours;
-  for (float y = region.yMin() + 0.5f; y < region.yMax(); y += 1) {
-    for (float x = region.xMin() + 0.5f; x < region.xMax(); x += 1) {
-      const engine::desktop::Rgba p = shot.AtScreen(x, y);
-      colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
+  EachPoint(region, [&](float x, float y) { colours.insert(Quantised(shot.AtScreen(x, y))); });
+  return static_cast<int>(colours.size());
+}
+
+int PixelsInColoursOf(const engine::desktop::Picture& shot, const engine::Rect& region,
+                      const engine::art::Pixmap& picture, const engine::Rect& background) {
+  std::set<int> own, around;
+  for (int y = 0; y < picture.h; ++y) {
+    for (int x = 0; x < picture.w; ++x) {
+      const float* p = picture.At(x, y);
+      if (p[3] > 0.9f) own.insert(Quantised(p[0] / p[3], p[1] / p[3], p[2] / p[3]));
     }
   }
-  return static_cast<int>(colours.size());
+  EachPoint(background, [&](float x, float y) { around.insert(Quantised(shot.AtScreen(x, y))); });
+  int count = 0;
+  EachPoint(region, [&](float x, float y) {
+    const int c = Quantised(shot.AtScreen(x, y));
+    count += own.count(c) != 0 && around.count(c) == 0 ? 1 : 0;
+  });
+  return count;
 }
 
 std::string ReadScreenText(const std::string& pngPath, std::string& why) {

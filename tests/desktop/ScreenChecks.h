@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/art/Pixmap.h"
 #include "engine/desktop/Picture.h"
 #include "engine/ui/Rect.h"
 
@@ -14,6 +15,13 @@ namespace desktoptest {
 // origin at the lower left), each channel counted in steps of 16: a flat
 // fill has one or two (its edge), a picture many.
 int DistinctColours(const engine::desktop::Picture& shot, const engine::Rect& region);
+
+// The pixels of a region of the screen whose colours (channels in steps of
+// 16) the picture has among its opaque pixels and a background region of
+// the screen has not: how much of a glyph (a creature, a bear) shows there,
+// apart from the colours it shares with what lies around it.
+int PixelsInColoursOf(const engine::desktop::Picture& shot, const engine::Rect& region,
+                      const engine::art::Pixmap& picture, const engine::Rect& background);
 
 // The text tesseract reads on a PNG, scaled up three times first (small
 // text reads better large). Empty, with the reason in `why`, when

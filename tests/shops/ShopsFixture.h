@@ -4,6 +4,7 @@
 // sound, rewarded ads), the shop views on a 1080 x 1920 canvas, the ad
 // network and store stand-ins on a fresh device, toasts kept in memory,
 // and the server's clock on Wednesday 2023-11-15 12:00 UTC.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ inline constexpr std::int64_t kWednesdayNoon = 1'700'049'600;
 class ShopsTest : public servertest::ServerTest {
  protected:
   ShopsTest() {
-    server_.SetClock([this] { return now_; });
+    server_.SetClock([this] { return now_.load(); });
     engine::ads::AdService::Reset();
     engine::store::StoreService::Reset();
     MissionEventHandler::Reset();
@@ -167,7 +168,8 @@ class ShopsTest : public servertest::ServerTest {
     return false;
   }
 
-  std::int64_t now_ = kWednesdayNoon;
+  // Read by the server's threads while a test moves it.
+  std::atomic<std::int64_t> now_ = kWednesdayNoon;
   engine::GameObject* canvas_ = nullptr;
   Sound::SoundManager* sounds_ = nullptr;
   AdsManager* ads_ = nullptr;

@@ -2,10 +2,13 @@
 // with the tokens deleted and the player data reset.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "server/Saver.h"
 #include "signin/ByApple.h"
+#include "signin/ReturnToSignIn.h"
 #include "signin/UnauthenticatedView.h"
 #include "tests/signin/SignInFixture.h"
 
@@ -70,6 +73,35 @@ TEST_F(UnauthenticatedTest, SeveralRejectedRequestsReturnOnce) {
 
   // A later rejection returns again.
   data_->bearerTokenSaved = "still-not-a-token";
+  api_->GetProfile_Minimum(nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return loads == 2; }, 400));
+}
+
+TEST_F(UnauthenticatedTest, APlayerSentBackAnotherWayAndSignedInAgainDuringTheNoticeStaysIn) {
+  SignedInPlayerWithStaleToken();
+  int loads = 0;
+  engine::SceneManager::RegisterScene("Login_Register", [&loads](engine::Scene&) { ++loads; });
+  api_->GetProfile_Minimum(nullptr);
+  auto noticeShown = [&] {
+    auto* view = views_->GetView(ViewId::UnauthenticatedView);
+    return view != nullptr && view->gameObject->activeSelf();
+  };
+  ASSERT_TRUE(PumpUntil(noticeShown));
+
+  // Meanwhile the logout brought the player back and they signed in again.
+  SignIn::ReturnToSignIn(true);
+  ASSERT_TRUE(PumpUntil([&] { return loads == 1 && Current() == ViewId::LoginSignUpView; }));
+  SignIn("again@example.org");
+  const std::string session = data_->bearerTokenSaved;
+  ASSERT_FALSE(session.empty());
+
+  eng().RunSeconds(3.0f);
+  EXPECT_EQ(loads, 1) << "the notice's return is not made a second time";
+  EXPECT_EQ(data_->bearerTokenSaved, session);
+  EXPECT_FALSE(noticeShown());
+
+  // A rejection of the new session still returns.
+  data_->bearerTokenSaved = "rejected-again";
   api_->GetProfile_Minimum(nullptr);
   ASSERT_TRUE(PumpUntil([&] { return loads == 2; }, 400));
 }

@@ -560,7 +560,8 @@ TEST_F(WikiAccessoryTest, AnEquipThatNeverReachedTheServerSaysWhyAndTheSlotsTake
     EXPECT_EQ(Slot(panel, 1)->_isEquipped, wornBefore) << "nothing changed";
     EXPECT_FALSE(FurnitureView::IsInProcessing);
 
-    // The same tap once the server can be reached again.
+    // The player closes the message and makes the same tap once the server can be reached again.
+    Click(view->messageWindow->gameObject, "BtnNo");
     RegainTheServer(how);
     Click(Slot(panel, 1)->_btnEquip.get());
     ASSERT_TRUE(PumpUntil([this] { return !data_->accessoryEquip.empty(); }));

@@ -1,0 +1,104 @@
+#pragma once
+// The drawn-names walk's fixture: the program played headless through a
+// table of stops, drawn as the window draws it (on the offscreen software
+// target), and every sprite or image name drawn on the way must have a
+// picture in the art catalogue. A failure lists, per stop, the names drawn
+// without one.
+//
+// A stop says where it is (for the report) and how to get there from the
+// stop before it, as a player would (taps on what is shown). Everything
+// drawn while getting there counts for that stop. With KAVRA_WALK_SHOTS=DIR
+// in the environment, each stop's last frame is saved as DIR/<test>-NN.png,
+// to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/Picture.h"
+#include "engine/ui/Screen.h"
+#include "tests/app/JourneyFixture.h"
+
+namespace journey {
+
+class DrawnNamesWalk : public JourneyTest {
+ protected:
+  DrawnNamesWalk() {
+    engine::Screen::SetSize(kWidth, kHeight);
+    target_.renderer().SetRecordNames(true);
+    // Every other frame is drawn: enough to see what shows, at half the cost.
+    afterFrame_ = [this] {
+      if (++frame_ % 2 == 0) target_.Draw();
+    };
+  }
+
+ public:
+  // What a stop may use to get there.
+  using JourneyTest::ActiveSceneName;
+  using JourneyTest::ActiveView;
+  using JourneyTest::Click;
+  using JourneyTest::data;
+  using JourneyTest::Frames;
+  using JourneyTest::InRestaurantWithHud;
+  using JourneyTest::IsActive;
+  using JourneyTest::Launch;
+  using JourneyTest::PumpUntil;
+  using JourneyTest::ReachSignIn;
+  using JourneyTest::Restart;
+  using JourneyTest::serverDir;
+  using JourneyTest::SignInByEmail;
+  using JourneyTest::Tap;
+  engine::Engine& engine() { return eng(); }
+
+  // One place of the walk.
+  struct Stop {
+    std::string where;
+    // Gets there from the stop before; a fatal failure ends the walk.
+    std::function<void(DrawnNamesWalk&)> reach;
+  };
+
+  // The names drawn since the last call, with whether each had a picture.
+  std::map<std::string, bool, std::less<>> TakeDrawnNames() {
+    target_.Draw();
+    if (const char* dir = std::getenv("KAVRA_WALK_SHOTS"); dir != nullptr && *dir != '\0') {
+      std::string why;
+      const std::string path = std::string(dir) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                               "-" + std::to_string(++shots_ + 10) + ".png";
+      EXPECT_TRUE(target_.SavePng(path, why)) << why;
+    }
+    auto names = target_.renderer().drawnNames();
+    target_.renderer().ClearDrawnNames();
+    return names;
+  }
+
+  // Walks the stops in order; fails on every name drawn without a picture,
+  // listed per stop, and on a stop where nothing was drawn.
+  void Walk(const std::vector<Stop>& stops) {
+    std::string missing;
+    for (const Stop& stop : stops) {
+      SCOPED_TRACE(stop.where);
+      stop.reach(*this);
+      const auto names = TakeDrawnNames();
+      std::string here;
+      for (const auto& [name, pictured] : names) {
+        if (!pictured) here += "\n    \"" + name + "\"";
+      }
+      if (!here.empty()) missing += "\n  " + stop.where + ":" + here;
+      EXPECT_FALSE(names.empty()) << "nothing was drawn";
+      if (HasFatalFailure()) break;
+    }
+    EXPECT_TRUE(missing.empty()) << "drawn without a picture:" << missing;
+  }
+
+  static constexpr int kWidth = 360, kHeight = 640;
+
+ private:
+  engine::desktop::OffscreenTarget target_{kWidth, kHeight};
+  int frame_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace journey
