@@ -196,16 +196,18 @@ PremiumShopCellView* BuildCell(engine::Transform* list, PremiumShopView* shop, c
   GameObject* content = Stretch("Content", go->transform);
   cell->content = content;
   engine::Transform* c = content->transform;
-  cell->labelTxt = Label("Name", c, {-200, 55}, {520, 60}, 38, {}, kLeft);
-  cell->descTxt = Label("Description", c, {-200, -5}, {520, 50}, 26, {}, kLeft);
-  cell->_goOnce = Label("Once", c, {-370, -65}, {180, 40}, 24, "Once")->gameObject;
-  cell->_goDailyBuy = Label("Daily", c, {-370, -65}, {180, 40}, 24, "Daily")->gameObject;
-  cell->_goWeeklyBuy = Label("Weekly", c, {-370, -65}, {180, 40}, 24, "Weekly")->gameObject;
-  cell->_goMonthlyBuy = Label("Monthly", c, {-370, -65}, {180, 40}, 24, "Monthly")->gameObject;
-  cell->specialBuyGo = Label("Special", c, {-170, -65}, {180, 40}, 24, "Special")->gameObject;
-  GameObject* counter = Child("LimitCounter", c, {30, -65}, {180, 40});
+  // The package's picture on the left, what it is beside it.
+  Picture("Icon", c, {-405, 0}, {130, 130}, "premium_package_" + std::to_string(layout.package));
+  cell->labelTxt = Label("Name", c, {-85, 55}, {490, 60}, 38, {}, kLeft);
+  cell->descTxt = Label("Description", c, {-85, -5}, {490, 50}, 26, {}, kLeft);
+  cell->_goOnce = Label("Once", c, {-260, -65}, {140, 40}, 24, "Once")->gameObject;
+  cell->_goDailyBuy = Label("Daily", c, {-260, -65}, {140, 40}, 24, "Daily")->gameObject;
+  cell->_goWeeklyBuy = Label("Weekly", c, {-260, -65}, {140, 40}, 24, "Weekly")->gameObject;
+  cell->_goMonthlyBuy = Label("Monthly", c, {-260, -65}, {140, 40}, 24, "Monthly")->gameObject;
+  cell->specialBuyGo = Label("Special", c, {-110, -65}, {140, 40}, 24, "Special")->gameObject;
+  GameObject* counter = Child("LimitCounter", c, {80, -65}, {130, 40});
   cell->_goLimitCounter = counter;
-  cell->_tmpLeftLimitCounter = Label("Count", counter->transform, {0, 0}, {180, 40}, 26, "0/0");
+  cell->_tmpLeftLimitCounter = Label("Count", counter->transform, {0, 0}, {130, 40}, 26, "0/0");
 
   GameObject* buy = Child("BuyButtons", c, {310, 0}, {300, 190});
   cell->_goBtnBuy = buy;

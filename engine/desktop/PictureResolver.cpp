@@ -27,11 +27,14 @@ Uint32 Rgb(Color c) {
 
 Color PictureResolver::NeutralColor() { return {0.80f, 0.83f, 0.87f, 1.0f}; }
 
-void PictureResolver::Note(std::string_view name, bool picture) {
+void PictureResolver::Note(const PictureAsk& ask, bool picture) {
+  const std::string_view name = ask.name;
   if (!recording_ || name.empty()) return;
   auto it = names_.find(name);
   if (it == names_.end()) names_.emplace(std::string(name), picture);
   else it->second = it->second || picture;
+  const bool canvas = ask.use == PictureUse::CanvasImage || ask.use == PictureUse::InlineSprite;
+  if (canvas && !canvasNames_.contains(name)) canvasNames_.emplace(name);
 }
 
 void PictureResolver::BeginFrame() {
@@ -59,7 +62,7 @@ ResolvedPicture PictureResolver::Resolve(const PictureAsk& ask) {
   if (const SpritePixels* pixels = SpritePictures::Find(ask.name)) {
     ResolvedPicture got = Registered(ask, *pixels);
     if (got.texture != nullptr) {
-      Note(ask.name, true);
+      Note(ask, true);
       return got;
     }
   }
@@ -68,13 +71,13 @@ ResolvedPicture PictureResolver::Resolve(const PictureAsk& ask) {
     if (known.picture) {
       ResolvedPicture got = Art(ask, ask.name, known);
       if (got.texture != nullptr) {
-        Note(ask.name, true);
+        Note(ask, true);
         return got;
       }
     }
     art::InstalledArt::SayMissing(ask.name);
   }
-  Note(ask.name, false);
+  Note(ask, false);
   return Placeholder(ask);
 }
 

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -91,10 +92,15 @@ class PictureResolver {
   // The neutral placeholder's colour.
   static Color NeutralColor();
 
-  // Every name asked for while recording, and whether any source had it.
+  // Every name asked for while recording, and whether any source had it;
+  // and those of them a canvas asked for (an image or an inline sprite).
   void SetRecording(bool on) { recording_ = on; }
   const std::map<std::string, bool, std::less<>>& resolvedNames() const { return names_; }
-  void ClearResolvedNames() { names_.clear(); }
+  const std::set<std::string, std::less<>>& canvasNames() const { return canvasNames_; }
+  void ClearResolvedNames() {
+    names_.clear();
+    canvasNames_.clear();
+  }
 
   // Memory of the glyphs the art's sources keep (the textures are in the cache).
   std::size_t sourceBytes() const { return sources_.bytes(); }
@@ -112,7 +118,7 @@ class PictureResolver {
   ResolvedPicture Registered(const PictureAsk& ask, const SpritePixels& pixels);
   ResolvedPicture Art(const PictureAsk& ask, std::string_view name, const Known& known);
   ResolvedPicture Placeholder(const PictureAsk& ask);
-  void Note(std::string_view name, bool picture);
+  void Note(const PictureAsk& ask, bool picture);
 
   DrawContext& ctx_;
   TextureCache& cache_;
@@ -130,6 +136,7 @@ class PictureResolver {
   };
   std::unordered_map<std::string, Known, NameHash, std::equal_to<>> known_;
   std::map<std::string, bool, std::less<>> names_;
+  std::set<std::string, std::less<>> canvasNames_;
 };
 
 }  // namespace engine::desktop

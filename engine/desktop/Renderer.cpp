@@ -83,6 +83,9 @@ void Renderer::SetKeepTurnedSprites(bool on) { impl_->turned.SetOn(on); }
 std::size_t Renderer::keptTurnedSpriteCount() const { return impl_->cache.CountOf(TextureKind::Turned); }
 void Renderer::SetRecordNames(bool on) { impl_->pictures.SetRecording(on); }
 const std::map<std::string, bool, std::less<>>& Renderer::drawnNames() const { return impl_->pictures.resolvedNames(); }
+const std::set<std::string, std::less<>>& Renderer::drawnCanvasNames() const {
+  return impl_->pictures.canvasNames();
+}
 void Renderer::ClearDrawnNames() { impl_->pictures.ClearResolvedNames(); }
 void Renderer::RecordDrawCalls(std::vector<DrawCall>* into) { impl_->ctx.recording = into; }
 SDL_Renderer* Renderer::target() const { return impl_->ctx.r; }

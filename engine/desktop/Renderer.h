@@ -11,6 +11,7 @@
 // output size when the two differ.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,9 +72,11 @@ class Renderer {
   // Turned pictures kept for reuse.
   std::size_t keptTurnedSpriteCount() const;
 
-  // While on, every name drawn is recorded with whether it had a picture.
+  // While on, every name drawn is recorded with whether it had a picture,
+  // and those a canvas drew (its images and inline sprites) besides.
   void SetRecordNames(bool on);
   const std::map<std::string, bool, std::less<>>& drawnNames() const;
+  const std::set<std::string, std::less<>>& drawnCanvasNames() const;
   void ClearDrawnNames();
 
   // While `into` is set, each Draw writes down its SDL calls there (DrawRecording.h), afresh every frame.

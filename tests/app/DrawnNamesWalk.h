@@ -9,7 +9,9 @@
 // stop before it, as a player would (taps on what is shown). Everything
 // drawn while getting there counts for that stop. With KAVRA_WALK_SHOTS=DIR
 // in the environment, each stop's last frame is saved as DIR/<test>-NN.png,
-// to look at.
+// to look at (Look() saves what shows on the way too). A walk of views
+// (viewsOnly_) counts only the names their canvases drew: the scene behind
+// them is its own walk's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,6 +53,7 @@ class DrawnNamesWalk : public JourneyTest {
   using JourneyTest::serverDir;
   using JourneyTest::SignInByEmail;
   using JourneyTest::Tap;
+  using testsupport::EngineTest::eng;
   engine::Engine& engine() { return eng(); }
 
   // One place of the walk.
@@ -60,8 +63,9 @@ class DrawnNamesWalk : public JourneyTest {
     std::function<void(DrawnNamesWalk&)> reach;
   };
 
-  // The names drawn since the last call, with whether each had a picture.
-  std::map<std::string, bool, std::less<>> TakeDrawnNames() {
+  // With KAVRA_WALK_SHOTS set, saves the frame as it is now (a stop's last
+  // frame is saved by itself; this is for what shows on the way).
+  void Look() {
     target_.Draw();
     if (const char* dir = std::getenv("KAVRA_WALK_SHOTS"); dir != nullptr && *dir != '\0') {
       std::string why;
@@ -69,7 +73,15 @@ class DrawnNamesWalk : public JourneyTest {
                                "-" + std::to_string(++shots_ + 10) + ".png";
       EXPECT_TRUE(target_.SavePng(path, why)) << why;
     }
+  }
+
+  // The names drawn since the last call, with whether each had a picture.
+  std::map<std::string, bool, std::less<>> TakeDrawnNames() {
+    Look();
     auto names = target_.renderer().drawnNames();
+    if (viewsOnly_) {
+      std::erase_if(names, [this](const auto& n) { return !target_.renderer().drawnCanvasNames().contains(n.first); });
+    }
     target_.renderer().ClearDrawnNames();
     return names;
   }
@@ -94,6 +106,10 @@ class DrawnNamesWalk : public JourneyTest {
   }
 
   static constexpr int kWidth = 360, kHeight = 640;
+
+ protected:
+  // Only the names the views' canvases drew count.
+  bool viewsOnly_ = false;
 
  private:
   engine::desktop::OffscreenTarget target_{kWidth, kHeight};

@@ -140,12 +140,16 @@ void GameWindowTest::ClickOn(engine::GameObject* root, const std::string& name) 
   ClickOn(part);
 }
 
-void GameWindowTest::SignInToTheRestaurant() {
+void GameWindowTest::SignInWithTheSocialStandIn() {
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::LoginSignUpView) && !Active(ViewId::Loading_Splash); }));
   Frames(60);
   ClickOn(Named("BtnLoginBy_Facebook"), 20);
   ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
   ClickOn(Named("BtnSignIn"), 20);
+}
+
+void GameWindowTest::SignInToTheRestaurant() {
+  ASSERT_NO_FATAL_FAILURE(SignInWithTheSocialStandIn());
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
   Frames(90);
 }

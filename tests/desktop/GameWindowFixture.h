@@ -61,6 +61,8 @@ class GameWindowTest : public testsupport::EngineTest {
   // The active part of that name below root, or null.
   static engine::GameObject* Part(engine::GameObject* root, const std::string& name);
   void ClickOn(engine::GameObject* root, const std::string& name);
+  // Signs in with the stand-in social account from the sign-in view.
+  void SignInWithTheSocialStandIn();
   // Signs in with the stand-in social account, up to the restaurant's HUD.
   void SignInToTheRestaurant();
   // From the HUD through the left menu to the mini-game list, shown and settled.

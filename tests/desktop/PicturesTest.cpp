@@ -4,6 +4,7 @@
 // cache whose memory stays within its bound.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@
 #include "engine/desktop/PictureSources.h"
 #include "engine/desktop/TextPainter.h"
 #include "engine/desktop/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "tests/desktop/DesktopTestSupport.h"
@@ -275,6 +278,38 @@ TEST_F(ArtRenderTest, ANameWithoutAPictureIsAPlainShapeWithoutItsNameAndIsSaidOn
   target.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Named);
   p = Draw();
   EXPECT_GT(marked(p, engine::desktop::StableColor("counter_background")), 30) << "the developers' look shows the name";
+}
+
+// While recording, every name drawn is kept with whether it had a picture,
+// and a canvas's names (its images, its inline sprites) apart from the
+// world's, so a walk through the views can leave the scene behind them out.
+TEST_F(ArtRenderTest, RecordedNamesSayWhetherEachHadAPictureAndWhichACanvasDrew) {
+  engine::art::InstalledArt::Install(TestArt(R"("halves": {"svg": "halves.svg"}, "top": {"svg": "top.svg"})"));
+  auto* cam = engine::GameObject::Create("Main Camera");
+  cam->transform->SetPosition({0, 0, -10});
+  cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+  auto* crate = engine::GameObject::Create("crate")->AddComponent<engine::SpriteRenderer>();
+  crate->sprite = "top";
+  auto* lost = engine::GameObject::Create("lost")->AddComponent<engine::SpriteRenderer>();
+  lost->sprite = "no such sprite";
+  lost->transform->SetPosition({2, 2, 0});
+  Image("halves", 20, 20, 60, 60);
+  Image("no such image", 100, 20, 60, 60);
+  engine::Text* rich = desktoptest::MakeText("Rich", canvas->transform, 20, 200, 300, 60, "", 30, {0, 0, 0, 1},
+                                             engine::TextAnchor::MiddleLeft);
+  rich->SetRichText(true);
+  rich->SetText("x<sprite name=\"top\">");
+  target.renderer().SetRecordNames(true);
+  Draw();
+  const auto& names = target.renderer().drawnNames();
+  const std::map<std::string, bool, std::less<>> expected{
+      {"halves", true}, {"no such image", false}, {"no such sprite", false}, {"top", true}};
+  EXPECT_EQ(names, expected);
+  const std::set<std::string, std::less<>> canvas{"halves", "no such image", "top"};
+  EXPECT_EQ(target.renderer().drawnCanvasNames(), canvas) << "the world's sprites are not the canvas's";
+  target.renderer().ClearDrawnNames();
+  EXPECT_TRUE(target.renderer().drawnNames().empty());
+  EXPECT_TRUE(target.renderer().drawnCanvasNames().empty());
 }
 
 // A light text on a light picture still reads: it carries a dark outline;
