@@ -11,14 +11,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/DrawReplay.h"
 #include "bench/FrameBudget.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/desktop/Picture.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Screen.h"
+#include "frame/Pictures/GameArt.h"
 #include "prep_rumble/BoardFrame.h"
 #include "prep_rumble/BoardItems.h"
 #include "prep_rumble/Clearance.h"
@@ -35,8 +38,8 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kFramesBetweenSweeps = 36;  // a 0.6 s blast after each
 
 // A shift on the largest frame that never ends by itself.
-PrepRumble::RumbleGameManager* StartShift() {
-  engine::Screen::SetSize(1080, 1920);
+PrepRumble::RumbleGameManager* StartShift(int width = 1080, int height = 1920) {
+  engine::Screen::SetSize(width, height);
   engine::Random::InitState(7);
   PrepRumble::RegisterPrepRumbleScene();
   {
@@ -147,5 +150,40 @@ void BM_PrepRumbleFrame(benchmark::State& state, Load load) {
 BENCHMARK_CAPTURE(BM_PrepRumbleFrame, board_at_rest, Load::AtRest)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PrepRumbleFrame, sweep_blasting, Load::Sweeps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PrepRumbleFrame, fast_flicks, Load::Flicks)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same board full and in fever mode, drawn in the game's pictures on a
+// phone-sized screen: the drawing alone is timed, beside plain SDL drawing
+// the same textures (DrawReplay.h). Fever is started again whenever it ends.
+void BM_PrepRumbleFeverFrameDrawn(benchmark::State& state) {
+  constexpr int kWidth = 540, kHeight = 960;
+  engine::Engine eng;
+  GameArt::Install();
+  PrepRumble::RumbleGameManager* game = StartShift(kWidth, kHeight);
+  PrepRumble::RumbleSpawningManager* spawner = game->spawningManager.get();
+  eng.RunSeconds(4.0f, kFrameSeconds);
+  if (static_cast<int>(spawner->allItems.size()) != spawner->capacity()) {
+    state.SkipWithError("the board did not fill");
+    return;
+  }
+  game->DoFeverMode();
+  eng.RunSeconds(1.0f, kFrameSeconds);  // the fever's backdrop and bar come in
+  if (!game->IsFeverMode) {
+    state.SkipWithError("no fever: the benchmark measures the wrong thing");
+    return;
+  }
+  engine::desktop::OffscreenTarget target(kWidth, kHeight);
+  target.Draw();  // the pictures are made once, outside the timing
+  int feverFrames = 0;
+  bench::DrawBesideItsReplay(state, target, [&] {
+    if (!game->IsFeverMode) game->DoFeverMode();
+    eng.Step(kFrameSeconds);
+    feverFrames += game->IsFeverMode ? 1 : 0;
+  });
+  state.counters["icons"] = spawner->capacity();
+  state.counters["sprites"] = target.renderer().lastFrame().sprites;
+  state.counters["fever_share"] =
+      state.iterations() > 0 ? static_cast<double>(feverFrames) / static_cast<double>(state.iterations() + 1) : 0.0;
+}
+BENCHMARK(BM_PrepRumbleFeverFrameDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -755,7 +755,7 @@ void BuildRoundCell(GameObject& root) {
   cell->roundIsUnlockedSprite = "rumble_shift_open";
   cell->roundIsLockedSprite = "rumble_shift_locked";
   GameObject* lock = Child("Lock", button->transform, {0, 100}, {230, 230});
-  AddPicture(lock, "", false)->SetColor({0, 0, 0, 0.5f});
+  AddPicture(lock, "rumble_shift_lock_cover", false);
   Label("Text", lock->transform, {0, 0}, {220, 100}, 48, "Locked");
   cell->lockGroup = lock;
   lock->SetActive(false);

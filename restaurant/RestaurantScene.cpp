@@ -36,6 +36,7 @@
 #include "restaurant/SceneParts.h"
 #include "restaurant/StoveController.h"
 #include "restaurant/TableController.h"
+#include "restaurant/WalkBob.h"
 #include "restaurant/bars/BarViews.h"
 #include "restaurant/bars/GoldenShells.h"
 
@@ -264,10 +265,12 @@ GameObject* MakeCustomer(Transform* parent, const RestaurantContent::CustomerTem
   // Built asleep: the customer wakes when it is first taken from its pool.
   root->SetActive(false);
   auto* customer = root->AddComponent<NormalCustomer>();
-  customer->agent = sceneparts::CustomerBody(root, all, all.triggerRadius);
+  engine::NavMeshAgent* agent = sceneparts::CustomerBody(root, all, all.triggerRadius);
+  customer->agent = agent;
 
   GameObject* anim = LocalNode("Anim", root->transform, {});
   customer->animationContainer = anim->transform;
+  WalkBob::AddTo(root, agent, anim->transform);
   GameObject* idle = LocalNode("Idle", anim->transform, {0, all.size.y * 0.5f - 0.3f});
   engine::SpriteRenderer* sprite = Sprite(idle, t.idle, all.size, AreaSorting::IndoorSortingLayer, 0);
   auto* animator = idle->AddComponent<engine::Animator>();

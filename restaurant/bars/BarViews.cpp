@@ -39,7 +39,6 @@ namespace {
 
 constexpr ButtonStyle kButton{.fontSize = 40.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
-constexpr engine::Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
 
 // ---------------------------------------------------------------- golden shells (40011)
 
@@ -48,7 +47,7 @@ void BuildGoldenShellsView(GameObject& root) {
   auto* view = AddView<GameView::GoldenShellsView>(root);
   GameObject* panel = MainWindow(root, {860, 940}, view->mainWindow);
   Label("Title", panel->transform, {0, 390}, {760, 90}, 52, "Golden shells");
-  Picture("Bag", panel->transform, {0, 210}, {220, 220}, "Golden shell bag")->SetColor(kGold);
+  Picture("Bag", panel->transform, {0, 210}, {220, 220}, "Golden shell bag");
   view->shellsText = RichLabel("Shells", panel->transform, {0, 40}, {600, 90}, 56, "+100<sprite name=\"shell\">", {});
   AdPanels(panel->transform, {0, -70}, 700, "Watch a video to take them all", view->canWatchAdPanel,
            view->canNotWatchAdPanel);
@@ -88,14 +87,13 @@ void BuildLevelUpView(GameObject& root) {
   AddPicture(&root, "", true)->SetColor(kDim);
   auto* view = AddView<GameView::PlayerLvView::LevelUpView>(root);
   view->levelGlow = RectOf(Picture("Glow", root.transform, {0, 60}, {760, 760}, "Level glow")->gameObject);
-  static_cast<engine::Image*>(view->levelGlow->gameObject->GetComponent<engine::Image>())->SetColor(kGold);
   GameObject* panel = Child("LevelUpPanel", root.transform, {0, 0}, {560, 420});
   AddPicture(panel, "popup_background", false);
   Label("Caption", panel->transform, {0, 120}, {460, 70}, 40, "You are now level");
   view->playerLvText = Label("Level", panel->transform, {0, -50}, {400, 200}, 150, "1");
   view->levelUpPanel = RectOf(panel);
   GameObject* tab = Child("LevelUpTab", root.transform, {0, 300}, {640, 140});
-  AddPicture(tab, "level_up_ribbon", false)->SetColor({0.85f, 0.25f, 0.3f, 1.0f});
+  AddPicture(tab, "level_up_ribbon", false);
   Label("Text", tab->transform, {0, 0}, {560, 110}, 70, "LEVEL UP!");
   view->levelUpTab = RectOf(tab);
 }

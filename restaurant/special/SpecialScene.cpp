@@ -29,6 +29,7 @@
 #include "restaurant/RestaurantContent.h"
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/SceneParts.h"
+#include "restaurant/WalkBob.h"
 #include "restaurant/special/InkOnGroundItem.h"
 #include "restaurant/special/SpecialCustomerChasable.h"
 #include "restaurant/special/TroubleMakers.h"
@@ -172,10 +173,8 @@ void DressChasable(SpecialCustomerChasable& c, GameObject& root, Transform* canv
   c.roomMaxBounds = all.roomMax;
   const Vector2 at = (all.barOffset - canvasCentre) * (1.0f / kCanvasScale);
   const Vector2 size = all.barSize * (1.0f / kCanvasScale);
-  engine::Image* back = ViewBuilder::Picture("ChaseOutBar", canvas, at, size);
-  back->SetColor({0.12f, 0.1f, 0.14f, 0.9f});
-  engine::Image* fill = ViewBuilder::Picture("Fill", back->transform, {}, size - Vector2{8, 8});
-  fill->SetColor({0.95f, 0.3f, 0.25f, 1});
+  engine::Image* back = ViewBuilder::Picture("ChaseOutBar", canvas, at, size, "chase_bar_back");
+  engine::Image* fill = ViewBuilder::Picture("Fill", back->transform, {}, size - Vector2{8, 8}, "chase_bar_fill");
   fill->type = engine::ImageType::Filled;
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->SetFillAmount(0);
@@ -283,6 +282,7 @@ GameObject* MakeSpecialCustomer(Transform* parent, const SpecialContent::Templat
   engine::NavMeshAgent* agent = sceneparts::CustomerBody(root, customers, all.triggerRadius);
 
   GameObject* anim = Local("Anim", root->transform, {});
+  WalkBob::AddTo(root, agent, anim->transform);
   std::vector<CustomerAnim> anims;
   std::vector<engine::Ref<engine::SpriteRenderer>> sprites;
   for (const auto& [act, sprite] : t.sprites) {

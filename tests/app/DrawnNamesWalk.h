@@ -63,8 +63,8 @@ class DrawnNamesWalk : public JourneyTest {
     std::function<void(DrawnNamesWalk&)> reach;
   };
 
-  // With KAVRA_WALK_SHOTS set, saves the frame as it is now (a stop's last
-  // frame is saved by itself; this is for what shows on the way).
+  // Draws the frame as it is now and, with KAVRA_WALK_SHOTS set, saves it (a
+  // stop's last frame is saved by itself; this is for what shows on the way).
   void Look() {
     target_.Draw();
     if (const char* dir = std::getenv("KAVRA_WALK_SHOTS"); dir != nullptr && *dir != '\0') {

@@ -25,6 +25,10 @@
 #include "frame/Views/BaseView.h"
 #include "local_server/Outbox.h"
 #include "minigames/ListMiniGameView.h"
+#include "prep_rumble/InRoundTutorial.h"
+#include "prep_rumble/LoadingRumbleGame.h"
+#include "prep_rumble/RoundSelector.h"
+#include "prep_rumble/RumbleGameManager.h"
 #include "world/IslandCards.h"
 #include "server/ConstAPI.h"
 #include "shops/MissionEventHandler.h"
@@ -162,6 +166,56 @@ void GameWindowTest::OpenTheMiniGameList() {
     return list != nullptr && list->vListMinigames && list->vListMinigames->activeInHierarchy();
   }));
   Frames(30);
+}
+
+PrepRumble::RoundSelectorItemCellView* GameWindowTest::OpenThePrepRumbleShifts() {
+  OpenTheMiniGameList();
+  if (MiniGameList() == nullptr || !MiniGameList()->btnPrepRumble) {
+    ADD_FAILURE() << "no Prep Rumble in the mini-game list";
+    return nullptr;
+  }
+  ClickOn(MiniGameList()->btnPrepRumble->gameObject, 20);
+  PrepRumble::RoundSelectorItemCellView* first = nullptr;
+  const bool shown = FramesUntil([&first] {
+    auto* game = PrepRumble::RumbleGameManager::Current();
+    if (game == nullptr || !game->roundSelector->window->isFullyOn()) return false;
+    for (const auto& [index, go] : game->roundSelector->rumbleRoundScroller->scroller->activeCells()) {
+      if (index == 0) first = go->GetComponent<PrepRumble::RoundSelectorItemCellView>();
+    }
+    return first != nullptr;
+  });
+  EXPECT_TRUE(shown) << "no shift list";
+  return shown ? first : nullptr;
+}
+
+PrepRumble::LoadingRumbleGame* GameWindowTest::PlayToTheCurtain(PrepRumble::RoundSelectorItemCellView* card) {
+  ClickOn(card->button->gameObject, 20);
+  PrepRumble::RumbleRoundSelector* selector = PrepRumble::RumbleGameManager::Current()->roundSelector.get();
+  if (!FramesUntil([selector] { return selector->playMinusTicketWindow->isFullyOn(); }, 120)) {
+    ADD_FAILURE() << "no question to pay a ticket";
+    return nullptr;
+  }
+  ClickOn(selector->gameObject, "BtnPlay");
+  PrepRumble::LoadingRumbleGame* curtain = nullptr;
+  const bool loaded = FramesUntil([&curtain] {
+    curtain = dynamic_cast<PrepRumble::LoadingRumbleGame*>(View(ViewId::Loading_RumbleGame));
+    return curtain != nullptr && curtain->tapToContinue->activeInHierarchy();
+  });
+  EXPECT_TRUE(loaded) << "the shift did not load";
+  return loaded ? curtain : nullptr;
+}
+
+void GameWindowTest::PastTheCurtainAndTheTutorial(PrepRumble::LoadingRumbleGame* curtain) {
+  ClickOn(curtain->tapToContinueBig->gameObject, 20);
+  PrepRumble::TutorialUIManager* tutorial = nullptr;
+  ASSERT_TRUE(FramesUntil([&tutorial] {
+    tutorial = engine::Object::FindObjectOfType<PrepRumble::TutorialUIManager>();
+    return tutorial != nullptr && Part(tutorial->gameObject, "BtnSkip") != nullptr;
+  })) << "no tutorial to skip";
+  Frames(30);
+  ClickOn(tutorial->gameObject, "BtnSkip");
+  ASSERT_TRUE(FramesUntil([tutorial] { return tutorial->skipWindow->isFullyOn(); }, 120));
+  ClickOn(tutorial->skipWindow->gameObject, "BtnYes");
 }
 
 GameView::ListMiniGameView* GameWindowTest::MiniGameList() {

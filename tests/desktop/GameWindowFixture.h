@@ -24,6 +24,10 @@ class DDOL;
 namespace GameView {
 class ListMiniGameView;
 }
+namespace PrepRumble {
+class LoadingRumbleGame;
+class RoundSelectorItemCellView;
+}
 namespace Map {
 class IslandController;
 }
@@ -71,6 +75,15 @@ class GameWindowTest : public testsupport::EngineTest {
   // map, loaded with its HUD.
   void TravelToTheWorldMap();
   static GameView::ListMiniGameView* MiniGameList();
+  // From the HUD through the mini-game list to Prep Rumble's shift list; the
+  // first shift's card once the list shows it (null, with a failure, if not).
+  PrepRumble::RoundSelectorItemCellView* OpenThePrepRumbleShifts();
+  // The card's shift paid for with a ticket; its curtain once it invites a
+  // tap (null, with a failure, if the shift did not load).
+  PrepRumble::LoadingRumbleGame* PlayToTheCurtain(PrepRumble::RoundSelectorItemCellView* card);
+  // The curtain tapped and the first shift's tutorial skipped with its own
+  // Skip button, as a player who knows the game would.
+  void PastTheCurtainAndTheTutorial(PrepRumble::LoadingRumbleGame* curtain);
   // A real mouse click in the middle of the part, then frames for its press feedback.
   void ClickOn(engine::GameObject* part, int frames = 15);
   // A key pressed and released.

@@ -294,41 +294,14 @@ TEST_F(ScreenshotTour, Gachapon) {
 
 TEST_F(ScreenshotTour, PrepRumbleMidRound) {
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
-  ASSERT_NO_FATAL_FAILURE(OpenTheMiniGameList());
-  ClickOn(MiniGameList()->btnPrepRumble->gameObject, 20);
-  PrepRumble::RoundSelectorItemCellView* first = nullptr;
-  ASSERT_TRUE(FramesUntil([&first] {
-    auto* game = PrepRumble::RumbleGameManager::Current();
-    if (game == nullptr || !game->roundSelector->window->isFullyOn()) return false;
-    for (const auto& [index, go] : game->roundSelector->rumbleRoundScroller->scroller->activeCells()) {
-      if (index == 0) first = go->GetComponent<PrepRumble::RoundSelectorItemCellView>();
-    }
-    return first != nullptr;
-  })) << "no shift list";
+  PrepRumble::RoundSelectorItemCellView* first = OpenThePrepRumbleShifts();
+  ASSERT_NE(first, nullptr);
   Frames(10);
-  // Shift 1 for a ticket; the shift loads behind its curtain.
-  ClickOn(first->button->gameObject, 20);
-  PrepRumble::RumbleRoundSelector* selector = PrepRumble::RumbleGameManager::Current()->roundSelector.get();
-  ASSERT_TRUE(FramesUntil([selector] { return selector->playMinusTicketWindow->isFullyOn(); }, 120));
-  ClickOn(selector->gameObject, "BtnPlay");
-  PrepRumble::LoadingRumbleGame* curtain = nullptr;
-  ASSERT_TRUE(FramesUntil([&curtain] {
-    curtain = dynamic_cast<PrepRumble::LoadingRumbleGame*>(View(ViewId::Loading_RumbleGame));
-    return curtain != nullptr && curtain->tapToContinue->activeInHierarchy();
-  })) << "the shift did not load";
+  // Shift 1 for a ticket; the shift loads behind its curtain, then its tutorial is skipped.
+  PrepRumble::LoadingRumbleGame* curtain = PlayToTheCurtain(first);
+  ASSERT_NE(curtain, nullptr);
   Frames(10);
-  ClickOn(curtain->tapToContinueBig->gameObject, 20);
-
-  // Shift 1 opens with its tutorial: skipped, as a player who knows the game would.
-  PrepRumble::TutorialUIManager* tutorial = nullptr;
-  ASSERT_TRUE(FramesUntil([&tutorial] {
-    tutorial = engine::Object::FindObjectOfType<PrepRumble::TutorialUIManager>();
-    return tutorial != nullptr && Part(tutorial->gameObject, "BtnSkip") != nullptr;
-  })) << "no tutorial to skip";
-  Frames(30);
-  ClickOn(tutorial->gameObject, "BtnSkip");
-  ASSERT_TRUE(FramesUntil([tutorial] { return tutorial->skipWindow->isFullyOn(); }, 120));
-  ClickOn(tutorial->skipWindow->gameObject, "BtnYes");
+  ASSERT_NO_FATAL_FAILURE(PastTheCurtainAndTheTutorial(curtain));
   PrepRumble::RumbleGameManager* game = PrepRumble::RumbleGameManager::Current();
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(

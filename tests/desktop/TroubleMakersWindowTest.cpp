@@ -97,7 +97,8 @@ class TroubleMakersWindowTest : public desktoptest::GameWindowTest {
   }
   // Clicks it with the mouse until it leaves (a click may miss one walking fast).
   void ChaseOut(SpecialCustomerChasable* c, const std::string& name) {
-    const engine::Color barColour = c->chaseOutBarFillImg->color();
+    // The fill as this window draws it: its picture's named placeholder colour.
+    const engine::Color barColour = StableColor(c->chaseOutBarFillImg->sprite);
     bool barSeen = false;
     for (int clicks = 0; c->currentState == State::Hangout && clicks < 30; ++clicks) {
       ClickWorld(c->button.get(), 20);
