@@ -502,6 +502,9 @@ TEST_F(SpecialTest, AHiredSweeperChasesAHangingOutTroubleMakerAndItsTouchCountsA
   ASSERT_TRUE(RunUntil([&] { return sweeper->staffState == StaffState::Working; }, 5));
 
   auto* brutus = HangingOut<BrutusTheBully>(CustomerID::BrutusTheBully);
+  ASSERT_NE(brutus, nullptr);
+  // The sweeper goes for a troublemaker once his visit is in, which a busy machine may hold back.
+  ASSERT_TRUE(PumpUntil([&] { return !brutus->visitPending(); }));
   ASSERT_TRUE(RunUntil([&] { return brutus->tapCount > 0; }, 90)) << "the sweeper reaches him";
   EXPECT_EQ(sweeper->currentTroublemaker.get(), brutus);
   // The player's taps do the rest; once he leaves the sweeper lets him go.
