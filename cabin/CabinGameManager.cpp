@@ -191,6 +191,17 @@ void CabinGameManager::OnStartUpFailed(const std::string& message) {
 }
 
 void CabinGameManager::RebuildRooms(const std::vector<ApiCabinRoomData>& rooms) {
+  saved_ = {};
+  for (const ApiCabinRoomData& room : rooms) {
+    if (room.decoration.empty()) continue;
+    try {
+      const DecorRoomData stored = engine::json::ReadPlain<DecorRoomData>(room.decoration);
+      saved_.rooms.insert(saved_.rooms.end(), stored.rooms.begin(), stored.rooms.end());
+      saved_.items.insert(saved_.items.end(), stored.items.begin(), stored.items.end());
+    } catch (const std::exception&) {
+      // Unreadable, it holds nothing the server counts either.
+    }
+  }
   std::vector<RoomItemData> entries;
   const std::size_t sceneRooms = _rooms.rooms.size();
   for (std::size_t i = 0; i < rooms.size(); ++i) {
@@ -393,23 +404,48 @@ void CabinGameManager::Save() {
   unsaved_ = true;
   ++savesInFlight_;
   const int generation = ++saveGeneration_;
+  const DecorRoomData wanted = _playerData->decorRoomData;
+  const DecorRoomData kept = KeptOf(saved_, wanted);
   engine::Ref<CabinGameManager> self(this);
+  const APICaller::OnError failed = [self, kept](int, const std::string& message) {
+    if (!self) return;
+    --self->savesInFlight_;
+    self->unsaved_ = true;
+    self->saved_ = kept;
+    self->savedUncertain_ = true;
+    ApiMapping::ShowPopupMessage(fmt::format(
+        "Your cabin could not be saved: {} Your changes are kept and are sent again when you next leave the "
+        "editor.",
+        message));
+  };
+  // Sent whether or not the scene is still there: the cabin may be left meanwhile.
+  const auto saveWanted = [self, generation, wanted, failed] {
+    APICaller* caller = Api();
+    if (caller == nullptr) return;
+    caller->SubmitCabin(
+        wanted,
+        [self, generation, wanted] {
+          if (!self) return;
+          --self->savesInFlight_;
+          self->saved_ = wanted;
+          self->savedUncertain_ = false;
+          if (generation == self->saveGeneration_) self->unsaved_ = false;
+        },
+        failed);
+  };
+  if (!savedUncertain_ && !MovesBetweenRooms(saved_, wanted)) {
+    saveWanted();
+    return;
+  }
+  // Something moves from one room to another (or may, after a failure):
+  // every room first keeps only what it keeps, then each takes what it gains.
   api->SubmitCabin(
-      _playerData->decorRoomData,
-      [self, generation] {
-        if (!self) return;
-        --self->savesInFlight_;
-        if (generation == self->saveGeneration_) self->unsaved_ = false;
+      kept,
+      [self, kept, saveWanted] {
+        if (self) self->saved_ = kept;
+        saveWanted();
       },
-      [self](int, const std::string& message) {
-        if (!self) return;
-        --self->savesInFlight_;
-        self->unsaved_ = true;
-        ApiMapping::ShowPopupMessage(fmt::format(
-            "Your cabin could not be saved: {} Your changes are kept and are sent again when you next leave the "
-            "editor.",
-            message));
-      });
+      failed);
 }
 
 void CabinGameManager::Save(bool forceData) {

@@ -198,6 +198,12 @@ class CabinGameManager : public engine::Component {
   bool roomsBuilt_ = false;
   bool startUpFailed_ = false;
   bool unsaved_ = false;
+  // What the server holds of the rooms, at the least: read at the start and
+  // kept as saves go through (after a failure, what both sides agree on).
+  DecorRoomData saved_;
+  // A save failed: the server may hold more than saved_, so the next save
+  // goes in two steps whatever it moves.
+  bool savedUncertain_ = false;
   int savesInFlight_ = 0;
   int saveGeneration_ = 0;
   bool pressOnRooms_ = false;  // the press now held began on the rooms, not on the UI

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "cabin/Catalogue.h"
 #include "frame/DebugUtil.h"
@@ -12,6 +14,69 @@ namespace Cabin {
 using Utilities::DebugUtil;
 
 bool SamePosition(engine::Vector3 a, engine::Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
+
+namespace {
+
+// Per room, the uses of each id: pieces, floor and wallpaper (0, the basic one, uncounted).
+using Uses = std::map<int, std::map<int, int>>;
+
+Uses UsesOf(const DecorRoomData& data) {
+  Uses uses;
+  for (const RoomItemData& room : data.rooms) {
+    if (room.floorId != 0) ++uses[room.roomId][room.floorId];
+    if (room.wallId != 0) ++uses[room.roomId][room.wallId];
+  }
+  for (const DecorItemData& item : data.items) ++uses[item.roomId][item.id];
+  return uses;
+}
+
+int CountIn(const Uses& uses, int roomId, int id) {
+  auto room = uses.find(roomId);
+  if (room == uses.end()) return 0;
+  auto it = room->second.find(id);
+  return it != room->second.end() ? it->second : 0;
+}
+
+const RoomItemData* RoomIn(const DecorRoomData& data, int roomId) {
+  for (const RoomItemData& room : data.rooms) {
+    if (room.roomId == roomId) return &room;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool MovesBetweenRooms(const DecorRoomData& saved, const DecorRoomData& wanted) {
+  const Uses before = UsesOf(saved);
+  const Uses after = UsesOf(wanted);
+  std::set<int> gained, given;
+  for (const Uses* side : {&before, &after}) {
+    for (const auto& [roomId, ids] : *side) {
+      for (const auto& [id, n] : ids) {
+        const int was = CountIn(before, roomId, id), is = CountIn(after, roomId, id);
+        if (is > was) gained.insert(id);
+        if (is < was) given.insert(id);
+      }
+    }
+  }
+  return std::any_of(gained.begin(), gained.end(), [&](int id) { return given.count(id) > 0; });
+}
+
+DecorRoomData KeptOf(const DecorRoomData& saved, const DecorRoomData& wanted) {
+  const Uses before = UsesOf(saved);
+  DecorRoomData kept;
+  for (const RoomItemData& room : wanted.rooms) {
+    const RoomItemData* was = RoomIn(saved, room.roomId);
+    kept.rooms.push_back({room.roomId, was != nullptr && was->floorId == room.floorId ? room.floorId : 0,
+                          was != nullptr && was->wallId == room.wallId ? room.wallId : 0});
+  }
+  Uses taken;
+  for (const DecorItemData& item : wanted.items) {
+    if (++taken[item.roomId][item.id] <= CountIn(before, item.roomId, item.id)) kept.items.push_back(item);
+  }
+  kept.specialUnlock = wanted.specialUnlock;
+  return kept;
+}
 
 namespace {
 

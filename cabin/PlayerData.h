@@ -83,4 +83,13 @@ class PlayerDataAsset {
 // Whether two positions are the same place (squared distance below 1e-10).
 bool SamePosition(engine::Vector3 a, engine::Vector3 b);
 
+// The server counts what every room uses against what the player owns, room
+// by room as each is saved. A piece, floor or wallpaper that moves from one
+// room to another must leave the first before the second may take it:
+// whether `wanted` moves one so from what the server holds (`saved`), and
+// the rooms with only what each keeps of `saved` (its floor or wallpaper
+// the basic one where it changes), which every order of saving allows.
+bool MovesBetweenRooms(const DecorRoomData& saved, const DecorRoomData& wanted);
+DecorRoomData KeptOf(const DecorRoomData& saved, const DecorRoomData& wanted);
+
 }  // namespace Cabin

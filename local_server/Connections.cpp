@@ -50,6 +50,14 @@ struct DescriptorScan {
 using Clock = std::chrono::steady_clock;
 
 // The peer's port when fd is our side of a connection to local `port`, else 0.
+// The peer's IPv4 address (host order) of a connected socket; 0 when unknown.
+std::uint32_t PeerAddressOf(int fd) {
+  sockaddr_in peer{};
+  socklen_t length = sizeof(peer);
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) return 0;
+  return ntohl(peer.sin_addr.s_addr);
+}
+
 int PeerPortOf(int fd, int port) {
   sockaddr_in local{};
   socklen_t length = sizeof(local);
@@ -90,6 +98,7 @@ std::vector<AcceptedSocket> AcceptedSockets(int port) {
 struct ConnectionPool::Connection {
   int fd = -1;  // our own duplicate of the socket, so it is always this connection's
   unsigned long inode = 0;
+  std::uint32_t peer = 0;  // the peer's address
   // When a thread began to read its request; the time a connection waits for
   // a free thread is not its peer's doing. Guarded by the pool's lock.
   std::optional<Clock::time_point> served;
@@ -103,10 +112,12 @@ struct ConnectionPool::Connection {
 
 namespace {
 thread_local std::atomic<bool>* tRequestRead = nullptr;
+thread_local int tSocket = -1;
 }  // namespace
 
-ConnectionPool::ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit)
-    : port_(port), readLimit_(readLimit) {
+ConnectionPool::ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit,
+                               std::size_t peerReading)
+    : port_(port), readLimit_(readLimit), peerReading_(std::max<std::size_t>(peerReading, 1)) {
   for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) workers_.emplace_back([this] { Work(); });
   watcher_ = std::thread([this] { Watch(); });
 }
@@ -116,6 +127,8 @@ ConnectionPool::~ConnectionPool() { shutdown(); }
 void ConnectionPool::RequestRead() {
   if (tRequestRead != nullptr) tRequestRead->store(true);
 }
+
+int ConnectionPool::CurrentSocket() { return tSocket; }
 
 std::shared_ptr<ConnectionPool::Connection> ConnectionPool::FindAccepted() {
   // Called with the lock held, right after the accept: the one socket to our
@@ -135,6 +148,7 @@ std::shared_ptr<ConnectionPool::Connection> ConnectionPool::FindAccepted() {
     auto connection = std::make_shared<Connection>();
     connection->fd = copy;
     connection->inode = inode;
+    connection->peer = PeerAddressOf(copy);
     return connection;
   }
   return nullptr;
@@ -160,15 +174,37 @@ void ConnectionPool::Work() {
       if (jobs_.empty()) return;  // stopping, and nothing left to serve
       job = std::move(jobs_.front());
       jobs_.pop_front();
-      if (job.connection) job.connection->served = Clock::now();
+      if (job.connection) {
+        job.connection->served = Clock::now();
+        BoundPeer(*job.connection);
+      }
     }
     tRequestRead = job.connection ? &job.connection->read : nullptr;
+    tSocket = job.connection ? job.connection->fd : -1;
     job.run();
     tRequestRead = nullptr;
+    tSocket = -1;
     if (job.connection) {
       std::lock_guard lock(mutex_);
       std::erase(open_, job.connection);
     }
+  }
+}
+
+void ConnectionPool::BoundPeer(const Connection& connection) {
+  for (;;) {
+    std::size_t reading = 0;
+    Connection* oldest = nullptr;
+    for (const auto& other : open_) {
+      if (other.get() == &connection || other->peer != connection.peer || !other->served || other->read ||
+          other->cut) {
+        continue;
+      }
+      ++reading;
+      if (oldest == nullptr || *other->served < *oldest->served) oldest = other.get();
+    }
+    if (reading < peerReading_ || oldest == nullptr) return;
+    Cut(*oldest);
   }
 }
 

@@ -10,6 +10,12 @@
 // shut down, which ends the read on its thread. Request handling reports the end of reading with RequestRead.
 // Answering takes as long as it takes.
 //
+// One peer address may have only so many connections still sending their
+// request at once: when a thread takes up another of its connections, the
+// one that has been sending longest is cut. Slow peers that reconnect at
+// once so never hold every thread, while a request sent whole at once is
+// read before it could be the oldest.
+//
 // httplib hands the pool a connection's job without its socket, so the pool
 // finds the socket itself when the job arrives (right after the accept, on
 // the listener thread) among the process's descriptors, by the local port,
@@ -40,7 +46,7 @@ std::vector<AcceptedSocket> AcceptedSockets(int port);
 class ConnectionPool final : public httplib::TaskQueue {
  public:
   // `port`: the server's own port, which tells its accepted sockets apart.
-  ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit);
+  ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit, std::size_t peerReading);
   ~ConnectionPool() override;
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
@@ -53,6 +59,9 @@ class ConnectionPool final : public httplib::TaskQueue {
   // On a connection's thread: its request has been read whole, so the time
   // limit no longer applies. Harmless on any other thread.
   static void RequestRead();
+  // On a connection's thread: our own duplicate of its socket; -1 elsewhere
+  // (and when the pool did not find the socket).
+  static int CurrentSocket();
 
  private:
   struct Connection;
@@ -65,9 +74,13 @@ class ConnectionPool final : public httplib::TaskQueue {
   void Work();
   void Watch();
   void Cut(Connection& connection);
+  // With the lock held: a thread takes up `connection`; its peer's oldest
+  // still reading go beyond the peer's bound.
+  void BoundPeer(const Connection& connection);
 
   const int port_;
   const std::chrono::milliseconds readLimit_;
+  const std::size_t peerReading_;
 
   std::mutex mutex_;
   std::condition_variable jobReady_;

@@ -213,6 +213,7 @@ CREATE TABLE IF NOT EXISTS minigame_rounds (
   player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
   game_id INTEGER NOT NULL,
   started_at INTEGER NOT NULL,
+  level INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (player_id, game_id)
 );
 CREATE TABLE IF NOT EXISTS minigame_star_claims (
@@ -283,6 +284,25 @@ CREATE TABLE IF NOT EXISTS open_orders (
   ordered_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS open_orders_by_player ON open_orders(player_id, recipe_id);
+-- The special customers' visits the server handed out, and what each gave.
+CREATE TABLE IF NOT EXISTS special_visits (
+  visit_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  customer_id INTEGER NOT NULL,
+  started_at INTEGER NOT NULL,
+  ended_at INTEGER,
+  shells_claimed INTEGER NOT NULL DEFAULT 0,
+  rewarded INTEGER NOT NULL DEFAULT 0,
+  interacted INTEGER NOT NULL DEFAULT 0,
+  chased INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS special_visits_by_player ON special_visits(player_id, customer_id);
+-- Wrong gift codes a player tried, for the bound on guessing them.
+CREATE TABLE IF NOT EXISTS gift_code_misses (
+  player_id INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  missed_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS gift_code_misses_by_player ON gift_code_misses(player_id, missed_at);
 )sql";
 
 constexpr const char* kPlayerColumns =
@@ -365,6 +385,10 @@ void CreateSchema(Database& db) {
   // player asks for a new one), and the table is made anew by the script.
   if (HasColumn(db, "otp_codes", "code")) db.ExecScript("DROP TABLE otp_codes");
   db.ExecScript(kSchema);
+  // The level a mini-game round was started for (0: not named).
+  if (!HasColumn(db, "minigame_rounds", "level")) {
+    db.ExecScript("ALTER TABLE minigame_rounds ADD COLUMN level INTEGER NOT NULL DEFAULT 0;");
+  }
   if (!HasColumn(db, "tokens", "last_used_at")) {
     db.ExecScript(
         "ALTER TABLE tokens ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;"

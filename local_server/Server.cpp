@@ -51,6 +51,46 @@ bool ShutdownConnection(int localPort, int remotePort) {
   return false;
 }
 
+const char* ReasonPhrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Unknown";
+  }
+}
+
+// A peer may close its side once it has sent its whole request; httplib then
+// takes the connection for gone and writes nothing. Such a peer is answered
+// here, on its socket, and its connection ended.
+void AnswerHalfClosedPeer(const httplib::Response& res) {
+  const int fd = ConnectionPool::CurrentSocket();
+  if (fd < 0) return;
+  char probe = 0;
+  if (::recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT) != 0) return;  // more data, or none yet: still open
+  std::string text = fmt::format("HTTP/1.1 {} {}\r\n", res.status, ReasonPhrase(res.status));
+  for (const auto& [name, value] : res.headers) text += name + ": " + value + "\r\n";
+  if (!res.has_header("Connection")) text += "Connection: close\r\n";
+  if (!res.has_header("Content-Length")) text += fmt::format("Content-Length: {}\r\n", res.body.size());
+  text += "\r\n" + res.body;
+  std::size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  ::shutdown(fd, SHUT_RDWR);
+}
+
 std::string HttpErrorMessage(int status) {
   switch (status) {
     case 400: return "Bad request.";
@@ -186,7 +226,8 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
   auto server = std::make_unique<httplib::Server>();
   server->new_task_queue = [this] {
     return new ConnectionPool(port, static_cast<std::size_t>(settings.connectionThreads),
-                              std::chrono::milliseconds(settings.requestReadMs));
+                              std::chrono::milliseconds(settings.requestReadMs),
+                              static_cast<std::size_t>(settings.peerReadingConnections));
   };
   // httplib's default sets SO_REUSEPORT, which lets a second server bind the
   // same port and take a share of its connections. SO_REUSEADDR alone still
@@ -221,6 +262,7 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
     Handle(req, {}, res);
     return httplib::Server::HandlerResponse::Handled;
   });
+  server->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) { AnswerHalfClosedPeer(res); });
   // Faults httplib answers itself (a malformed request line, a path too
   // long) still get the envelope.
   server->set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -19,6 +19,7 @@ struct ServerSettings {
   std::int64_t maxListItems = 500;           // items in one comma list field
   std::int64_t requestReadMs = 10'000;       // to receive a whole request, headers and body
   std::int64_t connectionThreads = 32;       // requests served at the same time
+  std::int64_t peerReadingConnections = 8;   // of one peer address still sending their request; a new one cuts its oldest
 
   // Sign-in codes.
   std::int64_t otpLifetimeSeconds = 300;
@@ -29,6 +30,10 @@ struct ServerSettings {
   std::int64_t otpLockSeconds = 900;         // the first lock; each further lock lasts twice as long
   std::int64_t otpMaxLockSeconds = 86'400;
   std::int64_t otpWrongGuessMemorySeconds = 86'400;  // wrong codes and locks are forgotten after this quiet time
+
+  // Gift codes.
+  std::int64_t giftCodeMaxWrongGuesses = 10;    // wrong codes one player may try in the window
+  std::int64_t giftCodeGuessWindowSeconds = 3600;
 
   // Sessions.
   std::int64_t tokenIdleSeconds = 30 * 86'400;    // unused this long, a token expires

@@ -296,7 +296,8 @@ void RumbleRoundSelector::ReportPlay(const std::string& type, std::function<void
         if (!self) return;
         self->paying = false;
         self->PlayRefused(message);
-      });
+      },
+      -1, selectingRoundIdStartsFrom0 + 1);
 }
 
 void RumbleRoundSelector::PlayRefused(const std::string& message) {

@@ -7,6 +7,7 @@
 #include "frame/Buttons/Button_.h"
 #include "frame/Services.h"
 #include "prep_rumble/RewardedAd.h"
+#include "prep_rumble/RoundSelector.h"
 #include "prep_rumble/RumbleGameManager.h"
 #include "prep_rumble/WindowParts.h"
 #include "server/APICaller.h"
@@ -99,7 +100,13 @@ void RumbleFailedWindowController::RetryReported(const std::string& type) {
         if (!self) return;
         self->retrying = false;
         self->Say("The shift could not start: " + message);
-      });
+      },
+      -1, RetriedShift());
+}
+
+int RumbleFailedWindowController::RetriedShift() const {
+  const RumbleRoundSelector* selector = gameManager ? gameManager->roundSelector.get() : nullptr;
+  return selector != nullptr ? selector->selectingRoundIdStartsFrom0 + 1 : 0;
 }
 
 void RumbleFailedWindowController::Press_RetryGameByTicket(engine::Transform* rect) {

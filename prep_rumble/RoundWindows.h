@@ -59,6 +59,8 @@ class RumbleFailedWindowController : public engine::Component {
 
  private:
   void RetryReported(const std::string& type);
+  // The shift a retry plays again, as its result names it (0: not known).
+  int RetriedShift() const;
   void Say(const std::string& message);
 };
 

@@ -49,7 +49,10 @@ SpecialCustomer* CustomerControllerSpecial::SpawnCustomer(std::optional<Customer
   const CustomerData* record = GetCustomerData(which);
   customer->Init(record != nullptr ? record->attributes : std::vector<CustomerAttribute>{});
   customer->ChangeState(start);
-  if (start == State::JustEnterRestaurant) customer->GoIntoRestaurant();
+  if (start == State::JustEnterRestaurant) {
+    customer->GoIntoRestaurant();
+    customer->StartVisit();
+  }
   if (std::none_of(customers.begin(), customers.end(), [customer](const auto& r) { return r.get() == customer; })) {
     customers.emplace_back(customer);
   }
@@ -76,6 +79,8 @@ void CustomerControllerSpecial::RespawnOldCustomers() {
     SpecialCustomer* c = SpawnCustomer(record.id, record.position, record.currentState);
     if (c == nullptr) continue;
     c->CopySpecial(record);
+    // One that left before the server answered asks again.
+    if (c->visitId == 0 && record.currentState != State::LeaveRestaurant) c->StartVisit();
     if (record.currentState == State::WaitingForInteract) c->ShowStarAndCanClick();
     if (record.currentState == State::LeaveRestaurant) c->LeaveRestaurant(false);
     // One left on its way in walks on to its point; else it would stand

@@ -19,6 +19,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "restaurant/CustomerController.h"
 #include "restaurant/CustomerControllerSpecial.h"
+#include "server/APICaller.h"
 #include "server/Saver.h"
 #include "shops/MissionEventHandler.h"
 #include "tutorial/IntroController.h"
@@ -54,7 +55,10 @@ CustomerControllerSpecial* SpecialCustomer::Controller() const {
 
 void SpecialCustomer::Awake() {
   Customer::Awake();
-  if (button) button->onClick.AddListener(this, [this] { OnClick(); });
+  // A tap waits for the visit it would act in.
+  if (button) button->onClick.AddListener(this, [this] {
+    if (!visitPending_) OnClick();
+  });
 }
 
 void SpecialCustomer::OnEnable() {
@@ -279,7 +283,34 @@ void SpecialCustomer::LeaveRestaurant(bool isAngry) {
   }
 }
 
+void SpecialCustomer::StartVisit() {
+  APICaller* api = Api();
+  if (api == nullptr) return;
+  visitPending_ = true;
+  visitId = 0;
+  const int ask = ++visitAsk_;
+  engine::Ref<SpecialCustomer> self(this);
+  api->StartSpecialVisit(
+      static_cast<int>(id),
+      [self, ask](std::int64_t visit) {
+        if (!self || self->visitAsk_ != ask) return;
+        self->visitPending_ = false;
+        self->visitId = visit;
+      },
+      [self, ask](int, const std::string&) {
+        if (!self || self->visitAsk_ != ask) return;
+        self->visitPending_ = false;
+        if (self->currentState != State::LeaveRestaurant) self->LeaveRestaurant(false);
+      });
+}
+
 void SpecialCustomer::SubmitMissionProgress() {
+  // The server counts a meeting and a chase once per visit it handed out.
+  if (visitId == 0 && (visitPending_ || Api() != nullptr)) {
+    _clickChase = false;
+    _clickInteract = false;
+    return;
+  }
   const std::string which = std::to_string(static_cast<int>(id));
   if (_clickChase) {
     _clickChase = false;
@@ -305,6 +336,9 @@ void SpecialCustomer::Reset() {
   canClick = false;
   _clickInteract = false;
   _clickChase = false;
+  visitId = 0;
+  visitPending_ = false;
+  ++visitAsk_;
   HideStar();
 }
 
@@ -324,6 +358,7 @@ Restaurant::SavedSpecialCustomer SpecialCustomer::Clone() const {
   saved.canClick = canClick;
   saved.isIntroPlayed = isIntroDialogPlayed;
   saved.stayAtRestaurantTime = stayAtRestaurantTime;
+  saved.visitId = visitId;
   return saved;
 }
 
@@ -334,4 +369,10 @@ void SpecialCustomer::CopySpecial(const Restaurant::SavedSpecialCustomer& record
   canClick = record.canClick;
   isIntroDialogPlayed = record.isIntroPlayed;
   stayAtRestaurantTime = record.stayAtRestaurantTime;
+  if (record.visitId != 0) {
+    // Back from before: its visit goes on, whatever a new spawn asked for.
+    ++visitAsk_;
+    visitPending_ = false;
+    visitId = record.visitId;
+  }
 }

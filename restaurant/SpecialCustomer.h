@@ -8,6 +8,7 @@
 // trouble-makers, the chase) as missions. The special-customer controller
 // spawns, saves and restores them through the operations below; what each
 // kind does belongs to its own class (restaurant/special/).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ class SpecialCustomer : public Customer {
   // Mission reports still to send: the player tapped it; it was chased out.
   bool _clickInteract = false;
   bool _clickChase = false;
+  // The visit the server handed out when it walked in; whatever it gives
+  // (shells, a reward, the mission reports) names it. 0 until the answer.
+  std::int64_t visitId = 0;
 
   void Awake() override;
   void OnEnable() override;
@@ -108,6 +112,12 @@ class SpecialCustomer : public Customer {
   float GetAttributeAsFloat(const std::string& name) const;
   // The value text; empty when missing.
   std::string GetAttributeAsString(const std::string& name) const;
+
+  // Asks the server for this customer's visit. While the answer is out its
+  // taps wait; a refusal or a failure sends it away, as nothing it gave
+  // could be paid.
+  void StartVisit();
+  bool visitPending() const { return visitPending_; }
 
   void UpdateIntroPlayed();
   void ShowStar();
@@ -150,6 +160,8 @@ class SpecialCustomer : public Customer {
   void StopSqueezing();
 
   bool listening_ = false;
+  bool visitPending_ = false;
+  int visitAsk_ = 0;  // tells this stay's answer from an earlier one's
   // The walk watched: its state and end, the nearest it came, and how long
   // it has come no nearer.
   State watchedState_ = State::Unknonwn;

@@ -270,18 +270,24 @@ class APICaller : public engine::Component {
   void ServeRecipe(int customerID, int tableID, int recipeID, OnSuccess<ServeRecipeItemData> success, Action failed);
   // One tap's collection. Each list goes out joined by commas, "0" when
   // empty; the answer is not read. A claim id (one per tap) lets the server
-  // pay a claim sent again only once.
+  // pay a claim sent again only once. With special customers' shells, their
+  // visits go with them ("visit_ids", in the same order).
   void ClaimShells(int trashCount, const std::vector<std::string>& shellServeIds,
                    const std::vector<int>& specialCustomerIDs, const std::vector<int>& incentiveIDs,
-                   const std::string& claimId = {});
+                   const std::string& claimId = {}, const std::vector<std::int64_t>& specialVisitIds = {});
+  // A special customer walks in: visit gets the visit the server handed out
+  // (PATCH customer/{id}/visit), which everything the customer gives names;
+  // error runs after the default handler when there is none.
+  void StartSpecialVisit(int customerId, OnSuccess<std::int64_t> visit, OnError error);
   // success gets the shells the server granted; the caller credits them.
   void ClaimOfflineEarning(bool isDouble, OnSuccess<int> success, OnError error);
   // Marks today's bag as claimed in the local profile, then success.
   void ClaimGoldenShells(Action success, OnError error);
   // The quiz customer: shells gets the reward, then the local total rises by
   // it (Earning). The answer always counts as correct; only watchAd varies.
-  // visitId (when not 0) names the customer's visit, which the server pays
-  // once; error (when given) runs after the default handler on a failure.
+  // visitId names the customer's visit (StartSpecialVisit), which the
+  // server pays once; error (when given) runs after the default handler on
+  // a failure.
   void ServeOwlbert(bool watchAd, OnSuccess<int> shells, OnError error = nullptr, std::int64_t visitId = 0);
   // The parcel customer's ingredients; visitId and error as for the quiz.
   void ServeGully(OnSuccess<std::vector<RewardItemData>> OnSuccess, OnError error = nullptr,
@@ -415,7 +421,10 @@ class APICaller : public engine::Component {
   void ListAllMiniGame(OnSuccess<std::vector<MiniGameData::ListMiniGame>> success, OnError error = nullptr);
   void GetListLevel(int gameId, OnSuccess<MiniGameData::GameLevelData> success, OnError error);
   // type is a PlayMiniGameType text; fishId -1 sends no fish (only Fish Race races one).
-  void PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId = -1);
+  // level (when not 0) names the level the round is played for, by its
+  // number or its record id, as the round's result will.
+  void PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId = -1,
+                    int level = 0);
   // On success: success, then the staff bear's AfterMiniGame, then a currency
   // refresh. A failure reaches error alone, with the server's message.
   void SubmitEndGame(int gameId, int levelId, int star,

@@ -41,6 +41,7 @@ constexpr ConstAPI::Endpoint kEndpoints[] = {
     {V::Patch, "shell/bag/claim", "ClaimGoldenShells"},
     {V::Patch, "customer/28/reward", "UrlSpecialCustomer_ClaimRewards(28)"},
     {V::Patch, "customer/30/reward", "UrlSpecialCustomer_ClaimRewards(30)"},
+    {V::Patch, "customer/{customerId}/visit", "UrlSpecialCustomerVisit(customerId)"},
     {V::Get, "customer", "Customer"},
     {V::Get, "furniture/{stoveID}?attributes=true", "GetPrepTimeOfStove(stoveID)"},
     // Recipe, ingredient and sauce shop.
@@ -186,6 +187,9 @@ std::string ConstAPI::ClaimX2OfflineEarnings() { return Full("offline-earnings/d
 std::string ConstAPI::ClaimGoldenShells() { return Full("shell/bag/claim"); }
 std::string ConstAPI::UrlSpecialCustomer_ClaimRewards(int customerId) {
   return Full("customer/") + Num(customerId) + "/reward";
+}
+std::string ConstAPI::UrlSpecialCustomerVisit(int customerId) {
+  return Full("customer/") + Num(customerId) + "/visit";
 }
 std::string ConstAPI::CustomerClaimRewardUrl(int customerID) {
   return Full("customer/") + Num(customerID) + "/reward";

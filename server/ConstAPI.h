@@ -64,6 +64,8 @@ class ConstAPI {
   static std::string ClaimX2OfflineEarnings();
   static std::string ClaimGoldenShells();
   static std::string UrlSpecialCustomer_ClaimRewards(int customerId);
+  // A special customer's visit, handed out when it walks in.
+  static std::string UrlSpecialCustomerVisit(int customerId);
   static std::string CustomerClaimRewardUrl(int customerID);
   static std::string Customer();
   static std::string GetPrepTimeOfStove(int stoveID);

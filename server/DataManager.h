@@ -89,6 +89,8 @@ class DataManager : public engine::Component {
   bool isStartGameBySignUp = false;
   std::string MobilePlatform;
   IAP::TransactionData transactionData;
+  // What the last completed premium-shop purchase gave, for its reward window.
+  std::vector<RewardItemData> purchasedRewards;
 
   // ---- profile
   ProfileData profileData;

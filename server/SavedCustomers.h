@@ -4,6 +4,8 @@
 // restaurant makes these records when it is left and resumes its customers
 // from them when it is entered again; they live with the player data, which
 // sits below the restaurant.
+#include <cstdint>
+
 #include "engine/Math.h"
 #include "server/Records/CustomerID.h"
 
@@ -50,6 +52,7 @@ struct SavedSpecialCustomer : SavedCustomer {
   bool isIntroPlayed = false;
   float stayAtRestaurantTime = 0;
   int tapCount = 0;  // chase taps so far; 0 for customers that cannot be chased
+  std::int64_t visitId = 0;  // the visit the server handed out; 0: none yet
 };
 
 }  // namespace Restaurant

@@ -1,5 +1,6 @@
 #include "shops/PremiumShopCellView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -292,6 +293,21 @@ void PremiumShopCellView::Press_Button(engine::RectTransform* rect) {
   });
 }
 
+bool PremiumShopCellView::RefusedAtLimit() const {
+  const Item& item = _cacheItemData;
+  if (!hasItem_ || item.purchase_limit <= 0 || (item.canBuy && item.purchase_left != 0)) return false;
+  engine::Toast::Show("You have reached this package's purchase limit.");
+  return true;
+}
+
+void PremiumShopCellView::CountPurchase() {
+  Item item = _cacheItemData;
+  if (item.purchase_limit <= 0) return;
+  item.purchase_left = std::max(0, item.purchase_left - 1);
+  if (item.purchase_left == 0) item.canBuy = false;
+  SetData(item);
+}
+
 void PremiumShopCellView::BuyPack(int shellPrice, int pearlPrice) {
   const int id = packageId();
   engine::Log::Info(fmt::format("Premium shop: buying package {} ({} shells, {} pearls)", id, shellPrice, pearlPrice));
@@ -301,6 +317,8 @@ void PremiumShopCellView::BuyPack(int shellPrice, int pearlPrice) {
     Buy(PurchasePackage::CurrencyFree);
     return;
   }
+  // Nothing starts for a package at its limit, least of all a store purchase.
+  if (RefusedAtLimit()) return;
   PremiumShopView* shop = premiumShopView.get();
   ConfirmBuyingPS* confirm = shop != nullptr ? shop->confirmBuyingPS.get() : nullptr;
   if (confirm == nullptr) return;
@@ -334,6 +352,7 @@ void PremiumShopCellView::BuyTickets(engine::RectTransform* rect, bool withShell
   DataManager* data = Data();
   if (data == nullptr || !hasItem_) return;
   // The balance is checked before the press feedback, the single button's after it.
+  if (RefusedAtLimit()) return;
   const bool enough = withShells ? data->shell >= priceShell : data->pearl >= pricePearl;
   if (!enough) {
     engine::Log::Info(withShells ? "Premium shop: not enough shells for the tickets"
@@ -407,5 +426,6 @@ void PremiumShopCellView::OnBuySuccess(int id) {
     });
     return;
   }
+  CountPurchase();
   if (APICaller* api = Api()) api->GetProfile_UpdateCurrency(nullptr);
 }

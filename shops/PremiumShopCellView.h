@@ -128,6 +128,11 @@ class PremiumShopCellView : public engine::Component {
   void Buy(const std::string& currency);
   void BuyWithMoney();
   void OnBuySuccess(int packageId);
+  // A package at its limit: the player is told so, and true.
+  bool RefusedAtLimit() const;
+  // A purchase of this cell's package counts against its limit at once: at
+  // the limit the cell hides or waits for the limit's period.
+  void CountPurchase();
 
   Item _cacheItemData;
   bool hasItem_ = false;

@@ -14,6 +14,7 @@
 #include "frame/Scenes/LoadingPopupView.h"
 #include "frame/Services.h"
 #include "frame/ViewManager.h"
+#include "frame/Widgets/RewardWindow.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "shops/AdsManager.h"
@@ -229,7 +230,11 @@ void PremiumShopView::OnBuyProcess(std::string /*packageId*/) { ShowLoading(fals
 
 void PremiumShopView::OnBuySuccess(int packageId) {
   HideLoading(false);
-  if (packageId != kFreePearlsPackage) return;
+  if (packageId != kFreePearlsPackage) {
+    DataManager* data = Data();
+    if (rewardWindow && data != nullptr) rewardWindow->ShowRewards(data->purchasedRewards);
+    return;
+  }
   for (PremiumShopCate& c : shopData) {
     for (PremiumShopItem& item : c.items) {
       if (item.id == kFreePearlsPackage) item.today_was_claimed = true;

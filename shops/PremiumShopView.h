@@ -10,7 +10,9 @@
 // The view parameter "cate" (a GameData::CatePremiumShopID) names the
 // category to open on; without it the shop opens on Bundles. The loading
 // pop-up follows the purchase messages: "PremiumShopBuyProcess" shows it,
-// "PremiumShopBuySuccess" and "PremiumShopBuyError" hide it.
+// "PremiumShopBuySuccess" and "PremiumShopBuyError" hide it. A completed
+// purchase (but the free daily pearls, which fly to the counter) shows what
+// it gave in the reward window.
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ class ConfirmBuyingPS;
 namespace engine {
 class ObjectPool;
 }  // namespace engine
+
+class RewardWindow;
 class PremiumShopCellView;
 
 // One category tab.
@@ -71,6 +75,7 @@ class PremiumShopView : public Utilities::UI_Manager_System::BaseView {
   engine::Ref<LoadingPopupView> _loadingView;
   engine::Ref<MoreFreePearlWatchingAd> moreFreePearlWindow;
   engine::Ref<ConfirmBuyingPS> confirmBuyingPS;
+  engine::Ref<RewardWindow> rewardWindow;
   std::vector<GameData::PremiumShopCate> shopData;
   engine::Ref<engine::ObjectPool> flyingItemsPool;
   float spread = 0.0f;

@@ -379,6 +379,7 @@ void BuildPremiumShop(GameObject& root) {
   view->confirmBuyingPS = BuildConfirm(root.transform);
   view->moreFreePearlWindow = BuildMoreFreePearls(root.transform, view);
   view->_loadingView = BuildLoading(root.transform);
+  view->rewardWindow = BuildRewardWindow(root.transform);
 }
 
 void BuildFlyingPearl(GameObject& root) {

@@ -19,6 +19,7 @@
 #include "local_server/Players.h"
 #include "local_server/ServerLog.h"
 #include "local_server/families/Families.h"
+#include "local_server/families/GameState.h"
 
 #include <fmt/format.h>
 
@@ -62,15 +63,6 @@ Reply SignedIn(RequestContext& ctx, Database::Transaction& transaction, std::int
 // before, and a wrong code or lock is forgotten only after a quiet time or a
 // sign-in. How many codes one address, and one client, may ask for in a
 // window is bounded too. Pending codes are kept as salted hashes.
-
-// "in 5 minutes", "in 2 hours": when a refused player may try again.
-std::string WaitText(std::int64_t seconds) {
-  const std::int64_t minutes = std::max<std::int64_t>(1, (seconds + 59) / 60);
-  if (minutes == 1) return "in 1 minute";
-  if (minutes <= 90) return fmt::format("in {} minutes", minutes);
-  const std::int64_t hours = (minutes + 59) / 60;
-  return fmt::format("in {} hours", hours);
-}
 
 std::string CodeHash(std::string_view salt, std::string_view email, std::string_view code) {
   return Sha256Hex(fmt::format("{}:{}:{}", salt, email, code));

@@ -6,8 +6,9 @@
 // two basic wallpapers, whatever was bought; floors and wallpapers are sold
 // up to a limit of two each. A room's decoration is kept as the text the
 // client sends, after checking that it is a decoration record of that room
-// that places no more of an item than the player owns and uses only owned
-// floors and wallpapers.
+// and that, with what the player's other rooms already use, it places no
+// more of an item and shows no floor or wallpaper more often than the player
+// owns it.
 #include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
@@ -102,15 +103,67 @@ const json& ArrayMember(const json& object, const char* name) {
   return *it;
 }
 
-// Checks a room's decoration text against the room and the items owned.
+// What a room's stored decoration uses: its pieces and its floor and
+// wallpaper (0, the basic one, is not counted). A text that does not read
+// uses nothing, as the game then shows the room empty.
+std::map<int, int> UsesOf(const std::string& text, std::int64_t roomId) {
+  std::map<int, int> uses;
+  const json decoration = json::parse(text, nullptr, false);
+  if (!decoration.is_object()) return uses;
+  const auto idIn = [](const json& object, const char* name) {
+    auto it = object.find(name);
+    return it != object.end() && it->is_number_integer() ? it->get<int>() : 0;
+  };
+  for (const char* list : {"rooms", "items"}) {
+    auto it = decoration.find(list);
+    if (it == decoration.end() || !it->is_array()) continue;
+    for (const json& entry : *it) {
+      if (!entry.is_object() || idIn(entry, "roomId") != roomId) continue;
+      if (std::string_view(list) == "items") {
+        if (const int id = idIn(entry, "id"); id != 0) ++uses[id];
+        continue;
+      }
+      for (const char* surface : {"floorId", "wallId"}) {
+        if (const int id = idIn(entry, surface); id != 0) ++uses[id];
+      }
+    }
+  }
+  return uses;
+}
+
+// What the player's rooms other than `roomId` use.
+std::map<int, int> UsedElsewhere(Database& db, std::int64_t playerId, std::int64_t roomId) {
+  std::map<int, int> used;
+  auto q = db.Prepare("SELECT id, decoration FROM cabin_rooms WHERE player_id = ? AND id != ?");
+  q.Bind(playerId, roomId);
+  while (q.Step()) {
+    for (const auto& [id, n] : UsesOf(q.Text(1), q.Int(0))) used[id] += n;
+  }
+  return used;
+}
+
+// Checks a room's decoration text against the room, the items owned and
+// what the other rooms use of them.
 void CheckDecoration(const std::string& text, std::int64_t roomId, const std::map<int, int>& owned,
-                     const GameContent& content) {
+                     const std::map<int, int>& usedElsewhere, const GameContent& content) {
   if (text.size() > kMaxDecorationBytes) throw RequestError(400, "The decoration is too large.");
   const json decoration = json::parse(text, nullptr, false);
   if (!decoration.is_object()) throw RequestError(400, "The decoration is not a decoration record.");
-  const auto ownedCount = [&](int id) {
-    auto it = owned.find(id);
-    return it != owned.end() ? it->second : 0;
+  const auto countIn = [](const std::map<int, int>& counts, int id) {
+    auto it = counts.find(id);
+    return it != counts.end() ? it->second : 0;
+  };
+  std::map<int, int> used;
+  // One more use of an item in this room: within what the player owns, with the other rooms' uses.
+  const auto use = [&](int id) {
+    const int here = ++used[id];
+    if (here > countIn(owned, id)) {
+      throw RequestError(400, here == 1 ? fmt::format("Item {} is not in your cabin.", id)
+                                        : fmt::format("You do not own that many of item {}.", id));
+    }
+    if (here + countIn(usedElsewhere, id) > countIn(owned, id)) {
+      throw RequestError(400, fmt::format("Item {} is already used in your other room.", id));
+    }
   };
   for (const json& room : ArrayMember(decoration, "rooms")) {
     if (!room.is_object() || IntMember(room, "roomId") != roomId) {
@@ -118,10 +171,9 @@ void CheckDecoration(const std::string& text, std::int64_t roomId, const std::ma
     }
     for (const char* surface : {"floorId", "wallId"}) {
       const int id = IntMember(room, surface);
-      if (id != 0 && ownedCount(id) < 1) throw RequestError(400, fmt::format("Item {} is not in your cabin.", id));
+      if (id != 0) use(id);
     }
   }
-  std::map<int, int> placed;
   for (const json& item : ArrayMember(decoration, "items")) {
     if (!item.is_object() || IntMember(item, "roomId") != roomId) {
       throw RequestError(400, "The decoration places items in another room.");
@@ -129,7 +181,7 @@ void CheckDecoration(const std::string& text, std::int64_t roomId, const std::ma
     const int id = IntMember(item, "id");
     if (content.FindCabinItem(id) == nullptr)
       throw RequestError(400, fmt::format("Item {} is not cabin furniture.", id));
-    if (++placed[id] > ownedCount(id)) throw RequestError(400, fmt::format("You do not own that many of item {}.", id));
+    use(id);
   }
   for (const json& id : ArrayMember(decoration, "specialUnlock")) {
     if (!id.is_number_integer()) throw RequestError(400, "The decoration's special items must be ids.");
@@ -146,7 +198,8 @@ Reply SaveRoom(RequestContext& ctx) {
   auto room = db.Prepare("SELECT id FROM cabin_rooms WHERE id = ? AND player_id = ?");
   room.Bind(roomId, player.id);
   if (!room.Step()) return Fail(404, "Room not found.");
-  CheckDecoration(decoration, roomId, OwnedItems(db, content, player.id), content);
+  CheckDecoration(decoration, roomId, OwnedItems(db, content, player.id), UsedElsewhere(db, player.id, roomId),
+                  content);
   db.Prepare("UPDATE cabin_rooms SET decoration = ?, updated_at = ? WHERE id = ?")
       .Bind(decoration, IsoTime(ctx.Now()), roomId)
       .Run();

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -245,6 +246,20 @@ ShellDrops ReadDrops(const json& j, const Customer& customer) {
   if (drops.perAct <= 0 || !(drops.actSeconds > 0)) {
     Fault(fmt::format("customer {} drops {} shells every {} seconds", customer.id, drops.perAct, drops.actSeconds));
   }
+  // A customer whose act lasts its own attribute's seconds drops no more in
+  // a visit than that time holds.
+  if (d.contains("acts_within_attribute")) {
+    const std::string name = Text(d, "acts_within_attribute");
+    double seconds = 0;
+    try {
+      seconds = std::stod(customer.AttributeValue(name));
+    } catch (const std::exception&) {
+      Fault(fmt::format("customer {} has no number in its attribute {}", customer.id, name));
+    }
+    if (!(seconds > 0)) Fault(fmt::format("customer {} acts for {} seconds", customer.id, seconds));
+    drops.mostActsPerVisit =
+        (drops.firstActAtOnce ? 1 : 0) + static_cast<int>(std::floor(seconds / drops.actSeconds));
+  }
   return drops;
 }
 
@@ -253,9 +268,15 @@ void ReadShellClaims(const json& doc, GameContent& content) {
   rules.specialFirstArrivalSeconds = doc.at("special_first_arrival_seconds").get<double>();
   rules.restaurantVisitsPerCustomer = Int(doc, "restaurant_visits_per_customer");
   rules.kitchenFirstDropSeconds = doc.at("kitchen_first_drop_seconds").get<double>();
+  rules.promotePressSeconds = doc.at("promote_press_seconds").get<double>();
+  rules.promotePeriodShare = doc.at("promote_period_share").get<double>();
+  rules.specialVisitsAtOnce = Int(doc, "special_visits_at_once");
   if (rules.specialFirstArrivalSeconds < 0 || rules.restaurantVisitsPerCustomer < 0 ||
-      rules.kitchenFirstDropSeconds < 0) {
+      rules.kitchenFirstDropSeconds < 0 || rules.promotePeriodShare < 0) {
     Fault("the claim's times and counts cannot be negative");
+  }
+  if (!(rules.promotePressSeconds > 0) || rules.specialVisitsAtOnce < 1) {
+    Fault("promote presses need a time between them and special customers at least one visit");
   }
 }
 
@@ -458,6 +479,8 @@ void ReadMiniGames(const json& doc, GameContent& content) {
     game.levels = Int(j, "levels");
     game.needsFish = FlagOr(j, "needs_fish", false);
     game.tutorialRounds = IntOr(j, "tutorial_rounds", 0);
+    game.shortestRoundSeconds = IntOr(j, "shortest_round_seconds", 0);
+    if (game.shortestRoundSeconds < 0) Fault(fmt::format("mini-game {} has a round of negative length", game.id));
     if (game.tutorialRounds < 0) Fault(fmt::format("mini-game {} has a negative number of tutorial rounds", game.id));
     for (const json& rewards : ArrayAt(j, "rewards_by_star")) game.rewardsByStar.push_back(ReadAmounts(rewards));
     if (game.rewardsByStar.size() != 3)
@@ -727,6 +750,8 @@ GameContent ReadGameContent(const Documents& documents) {
   step("missions.json", [&](const json& doc) {
     content.tasks = ReadMissions(ArrayAt(doc, "tasks"));
     content.achievements = ReadMissions(ArrayAt(doc, "achievements"));
+    content.secondsPerAd = doc.at("seconds_per_ad").get<double>();
+    if (!(content.secondsPerAd > 0)) Fault("an ad takes some time");
   });
   step("mini_games.json", [&](const json& doc) { ReadMiniGames(doc, content); });
   step("fish.json", [&](const json& doc) { ReadFish(doc, content); });

@@ -159,6 +159,9 @@ struct ShellDrops {
   int perAct = 0;
   double actSeconds = 0;
   bool firstActAtOnce = false;
+  // The acts one visit holds at most (its act's time); 0: as many as the
+  // visit lasts.
+  int mostActsPerVisit = 0;
 };
 
 struct Customer {
@@ -272,6 +275,7 @@ struct MiniGame {
   int levels = 1;
   bool needsFish = false;                              // a round races one of the player's fish
   int tutorialRounds = 0;                              // free rounds of the game's tutorial, per player
+  int shortestRoundSeconds = 0;                        // a round that wins stars lasts at least this
   std::vector<std::vector<ItemAmount>> rewardsByStar;  // [0]: one star, [1]: two, [2]: three
   std::vector<StarReward> starRewards;
 };
@@ -330,6 +334,13 @@ struct ShellClaimRules {
   // The kitchen's first incentive shell comes this long plus one interval
   // after the restaurant opens.
   double kitchenFirstDropSeconds = 5;
+  // The promote button at full speed: a press this often, each bringing the
+  // next customer this share of a period closer.
+  double promotePressSeconds = 0.06;
+  double promotePeriodShare = 0.05;
+  // Special customers' visits that may begin one right after the other
+  // after a quiet spell.
+  int specialVisitsAtOnce = 3;
 };
 
 // What a restaurant earns while its player is away (offline_earnings.json).
@@ -383,6 +394,8 @@ struct GameContent {
   std::vector<PremiumPackage> premiumPackages;
   std::vector<Mission> tasks;
   std::vector<Mission> achievements;
+  // The shortest time between two ads: watch_ad reports count no faster.
+  double secondsPerAd = 3;
   std::vector<MiniGame> miniGames;
   int fishRestHours = 12;
   int tutorialFish = 0;

@@ -18,7 +18,8 @@ void AddIslandRoutes(Router& router);
 void AddDocumentRoutes(Router& router);  // docs/kavra_staging/data[/users/{userID}], read-only
 // Serving, shell claims, offline earnings, the golden bag, customer.
 void AddRestaurantRoutes(Router& router);
-// customer/{customerId}/reward: the quiz and parcel customers, one reward per visit.
+// customer/{customerId}/visit (a special customer walks in) and /reward (the quiz and
+// parcel customers, one reward per visit).
 void AddVisitorRoutes(Router& router);
 // v2/shop, shop/{itemId} (detail, unlock, upgrade, buy).
 void AddShopRoutes(Router& router);

@@ -90,6 +90,14 @@ std::int64_t MonthNumber(std::int64_t epochSeconds) {
   return static_cast<std::int64_t>(tm.tm_year - 70) * 12 + tm.tm_mon;
 }
 
+std::string WaitText(std::int64_t seconds) {
+  const std::int64_t minutes = std::max<std::int64_t>(1, (seconds + 59) / 60);
+  if (minutes == 1) return "in 1 minute";
+  if (minutes <= 90) return fmt::format("in {} minutes", minutes);
+  const std::int64_t hours = (minutes + 59) / 60;
+  return fmt::format("in {} hours", hours);
+}
+
 // --- The player and currencies -------------------------------------------------
 
 Player RequirePlayer(RequestContext& ctx) {

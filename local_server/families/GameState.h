@@ -33,6 +33,8 @@ std::int64_t WeekNumber(std::int64_t epochSeconds);
 int DayOfWeek(std::int64_t epochSeconds);
 // Months since January 1970, UTC.
 std::int64_t MonthNumber(std::int64_t epochSeconds);
+// "in 5 minutes", "in 2 hours": when a refused player may try again.
+std::string WaitText(std::int64_t seconds);
 
 // --- The player and currencies -------------------------------------------------
 

@@ -1,10 +1,14 @@
 // Gift codes from gift_codes.json. A code is matched without regard to case
 // or surrounding spaces, works until it expires, and gives its rewards once
-// per player.
+// per player. A player who tries too many wrong codes in a window
+// (settings) is refused every code until the window has moved on.
 #include "local_server/Catalogue.h"
 #include "local_server/Database.h"
+#include "local_server/Settings.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+
+#include <fmt/format.h>
 
 namespace localserver {
 namespace {
@@ -24,14 +28,27 @@ std::string CodeKey(std::string_view text) {
 Reply Redeem(RequestContext& ctx) {
   const std::string key = CodeKey(ctx.form.Text("code"));
   const GameContent& content = ctx.catalogue().content();
+  const Player player = RequirePlayer(ctx);
+  Database& db = ctx.db();
+  const ServerSettings& settings = ctx.settings();
+  const std::int64_t windowStart = ctx.Now() - settings.giftCodeGuessWindowSeconds;
+  db.Prepare("DELETE FROM gift_code_misses WHERE player_id = ? AND missed_at <= ?").Bind(player.id, windowStart).Run();
+  auto misses = db.Prepare("SELECT COUNT(*), MIN(missed_at) FROM gift_code_misses WHERE player_id = ?");
+  misses.Bind(player.id);
+  misses.Step();
+  if (misses.Int(0) >= settings.giftCodeMaxWrongGuesses) {
+    return Fail(429, fmt::format("Too many wrong gift codes. Please try again {}.",
+                                 WaitText(misses.Int(1) + settings.giftCodeGuessWindowSeconds - ctx.Now())));
+  }
   const GiftCode* code = nullptr;
   for (const GiftCode& candidate : content.giftCodes) {
     if (CodeKey(candidate.code) == key) code = &candidate;
   }
-  if (code == nullptr) return Fail(400, "This gift code is not valid.");
+  if (code == nullptr) {
+    db.Prepare("INSERT INTO gift_code_misses (player_id, missed_at) VALUES (?, ?)").Bind(player.id, ctx.Now()).Run();
+    return Fail(400, "This gift code is not valid.");
+  }
   if (code->expiresAt && ctx.Now() >= *code->expiresAt) return Fail(400, "This gift code has expired.");
-  const Player player = RequirePlayer(ctx);
-  Database& db = ctx.db();
   Database::Transaction transaction(db);
   db.Prepare("INSERT OR IGNORE INTO gift_code_redemptions (player_id, code, redeemed_at) VALUES (?, ?, ?)")
       .Bind(player.id, key, ctx.Now())

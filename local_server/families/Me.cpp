@@ -7,10 +7,24 @@
 #include "local_server/families/GameState.h"
 #include "local_server/families/OfflineEarnings.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace localserver {
 namespace {
+
+// The counter holding the last day (plus one) the restaurant was opened on.
+constexpr const char* kRestaurantDay = "missions.restaurant_day";
+
+void CountRestaurantDay(Database& db, const GameContent& content, std::int64_t playerId, std::int64_t now) {
+  const std::int64_t day = DayNumber(now) + 1;
+  const std::int64_t counted = CounterValue(db, playerId, kRestaurantDay);
+  if (counted == day) return;
+  Database::Transaction transaction(db);
+  AddToCounter(db, playerId, kRestaurantDay, day - counted);
+  CountMission(db, content, playerId, "login", 1, now);
+  transaction.Commit();
+}
 
 Player CurrentPlayer(RequestContext& ctx) {
   auto player = LoadPlayer(ctx.db(), ctx.playerId);
@@ -31,6 +45,9 @@ Reply GetProfile(RequestContext& ctx) {
   lists.customers = q.FlagOr("customers", all);
   lists.orderableRecipes = q.FlagOr("orderable_recipes", all);
   const Player player = CurrentPlayer(ctx);
+  // The full profile is read when the restaurant opens: the day counts for
+  // the missions of opening it.
+  if (lists.restaurant) CountRestaurantDay(ctx.db(), ctx.catalogue().content(), player.id, ctx.Now());
   return Ok(ProfileJson(ctx.db(), ctx.catalogue(), player, lists, false, ctx.Now()));
 }
 
@@ -79,14 +96,16 @@ Reply MarkTutorial(RequestContext& ctx) {
 }
 
 // What finishing a step of a tutorial grants, by tutorial key: the harvest
-// tutorial hands out the pearls its refresh lesson is paid with; the cabin
-// tutorial's bed is its own (cabin.json), for a player who cannot pay for it.
+// tutorial, which comes at level 3, hands out the pearls its refresh lesson
+// is paid with; the cabin tutorial's bed is its own (cabin.json), for a
+// player who cannot pay for it.
 struct TutorialReward {
   const char* key;
   Currency currency;
   std::int64_t amount;
+  int level;  // the tutorial comes at this level
 };
-constexpr TutorialReward kTutorialRewards[] = {{"harvest", Currency::Pearl, 10}};
+constexpr TutorialReward kTutorialRewards[] = {{"harvest", Currency::Pearl, 10, 3}};
 constexpr const char* kCabinTutorial = "cabin";
 
 // Each reward is granted once per player; a second claim is refused.
@@ -100,6 +119,16 @@ Reply ClaimTutorialReward(RequestContext& ctx) {
   const bool cabin = key == kCabinTutorial && bed.id != 0;
   if (reward == nullptr && !cabin) throw RequestError(400, "The tutorial-type field names no tutorial with a reward.");
   const Player player = CurrentPlayer(ctx);
+  if (reward != nullptr && player.level < reward->level) {
+    return Fail(400, fmt::format("This tutorial comes at level {}.", reward->level));
+  }
+  if (cabin) {
+    // The bed is a gift only for a player who could not buy it.
+    const CabinItem* item = ctx.catalogue().content().FindCabinItem(bed.id);
+    if (item != nullptr && player.shell >= static_cast<std::int64_t>(item->price) * bed.quantity) {
+      return Fail(400, "You have the shells to buy it yourself.");
+    }
+  }
   Database& db = ctx.db();
   const std::string counter = "tutorial_reward_" + key;
   if (cabin) SetUpCabin(db, ctx.catalogue().content(), player.id, ctx.Now());

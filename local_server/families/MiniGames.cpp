@@ -3,9 +3,12 @@
 // free rounds of a game's tutorial), submitting a round's stars for its
 // rewards, and the rewards for total stars.
 //
-// A round's result is taken only for a round the player started and paid
-// for, and only for a level the player has reached (the level after the last
-// one cleared with at least one star). The best stars of a level count.
+// A round's result is taken only for the round the player started and paid
+// for: of its game, of the level it was started for (a round started
+// without one is the current level's), which the player had reached (the
+// level after the last one cleared with at least one star), and, when it
+// wins stars, no sooner than such a round can be played. The best stars of
+// a level count.
 #include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
@@ -99,15 +102,30 @@ Reply GetLevels(RequestContext& ctx) {
              {"levels", std::move(levels)}});
 }
 
+// A level named by its number (1 to the game's levels) or by its record id
+// (the game's id times kLevelIdBase plus the number); 0 for a name of neither.
+std::int64_t LevelNumber(const MiniGame& game, std::int64_t named) {
+  const std::int64_t level =
+      named >= 1 && named <= game.levels ? named : named - static_cast<std::int64_t>(game.id) * kLevelIdBase;
+  return level >= 1 && level <= game.levels ? level : 0;
+}
+
 Reply Play(RequestContext& ctx) {
   const MiniGame& game = RequireGame(ctx);
   const std::string type = ctx.form.Text("type");
   if (type != "ticket" && type != "watched_ad" && type != "tutorial") {
     return Fail(400, "The type must be ticket, watched_ad or tutorial.");
   }
+  // The level the round is for, when the game names it.
+  std::int64_t level = 0;
+  if (ctx.form.Has("level")) {
+    level = LevelNumber(game, ctx.form.Int("level", 1, std::numeric_limits<std::int32_t>::max()));
+    if (level == 0) return Fail(404, "Level not found.");
+  }
   const Player player = RequirePlayer(ctx);
   if (player.level < game.level) return Fail(400, fmt::format("{} is locked.", game.name));
   Database& db = ctx.db();
+  if (level > LoadStanding(db, player.id, game).currentLevel) return Fail(400, "That level is still locked.");
   Database::Transaction transaction(db);
   if (game.needsFish) {
     const std::int64_t fishId = ctx.form.Int("fish_id", 1, std::numeric_limits<std::int64_t>::max());
@@ -132,9 +150,9 @@ Reply Play(RequestContext& ctx) {
   }
   // A new round replaces one left unfinished.
   db.Prepare(
-        "INSERT INTO minigame_rounds (player_id, game_id, started_at) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (player_id, game_id) DO UPDATE SET started_at = ?3")
-      .Bind(player.id, game.id, ctx.Now())
+        "INSERT INTO minigame_rounds (player_id, game_id, started_at, level) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (player_id, game_id) DO UPDATE SET started_at = ?3, level = ?4")
+      .Bind(player.id, game.id, ctx.Now(), level)
       .Run();
   CountMission(db, ctx.catalogue().content(), player.id, "play_mini_game", 1, ctx.Now());
   transaction.Commit();
@@ -147,18 +165,25 @@ Reply SubmitRound(RequestContext& ctx) {
   // The path names the level by its record id, as the level list gives it
   // (Fish Race), or by its number (Prep Rumble sends the round it played).
   // The two never meet: record ids start at the game's id times 1000.
-  const std::int64_t named = ctx.PathInt("level");
-  const std::int64_t level =
-      named >= 1 && named <= game.levels ? named : named - static_cast<std::int64_t>(game.id) * kLevelIdBase;
+  const std::int64_t level = LevelNumber(game, ctx.PathInt("level"));
   const int stars = static_cast<int>(ctx.form.Int("star", 0, 3));
-  if (level < 1 || level > game.levels) return Fail(404, "Level not found.");
+  if (level == 0) return Fail(404, "Level not found.");
   const Player player = RequirePlayer(ctx);
   Database& db = ctx.db();
   const GameContent& content = ctx.catalogue().content();
-  if (level > LoadStanding(db, player.id, game).currentLevel) return Fail(400, "That level is still locked.");
+  const std::int64_t currentLevel = LoadStanding(db, player.id, game).currentLevel;
+  if (level > currentLevel) return Fail(400, "That level is still locked.");
+  auto round = db.Prepare("SELECT started_at, level FROM minigame_rounds WHERE player_id = ? AND game_id = ?");
+  round.Bind(player.id, game.id);
+  if (!round.Step()) return Fail(400, "Start a round before submitting it.");
+  const std::int64_t startedAt = round.Int(0);
+  const std::int64_t roundLevel = round.Int(1) != 0 ? round.Int(1) : currentLevel;
+  if (level != roundLevel) return Fail(400, "That result is for another round than the one started.");
+  if (stars > 0 && ctx.Now() - startedAt < game.shortestRoundSeconds) {
+    return Fail(400, "That round ended sooner than it can be played.");
+  }
   Database::Transaction transaction(db);
   db.Prepare("DELETE FROM minigame_rounds WHERE player_id = ? AND game_id = ?").Bind(player.id, game.id).Run();
-  if (db.Changes() == 0) return Fail(400, "Start a round before submitting it.");
   db.Prepare(
         "INSERT INTO minigame_levels (player_id, game_id, level, star) VALUES (?1, ?2, ?3, ?4) "
         "ON CONFLICT (player_id, game_id, level) DO UPDATE SET star = MAX(star, ?4)")

@@ -1,19 +1,24 @@
 // Daily tasks (their progress restarts each UTC day) and achievements, their
 // rewards, and the progress the client reports.
 //
-// The server counts what it sees itself: serves, purchases, harvests and
-// mini-game rounds. Reports of those kinds are answered but not counted, so a
-// client cannot add to them. The kinds only the client sees (trash cleaned,
-// ads watched, troublemakers chased, special customers met, logins, promoting
-// the restaurant) are counted from its reports, with their customer ids and
-// quantities checked.
+// The server counts what it sees itself: serves, purchases, harvests,
+// mini-game rounds, the days the restaurant was opened (the first full
+// profile of each day) and the trash the shell claims paid. Reports of those
+// kinds are answered but not counted, so a client cannot add to them. Of the
+// kinds only the client sees, a meeting with a special customer and a chase
+// count once per visit the server handed out (SpecialVisits.h), and ads
+// watched and promote presses no faster than an ad lasts and the button can
+// be pressed.
 #include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/SpecialVisits.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace localserver {
@@ -99,40 +104,89 @@ Reply ClaimReward(RequestContext& ctx, const Kind& kind) {
 }
 
 bool CountedByServer(const std::string& type) {
-  static const std::set<std::string> kServerKinds = {"serve_customer", "purchase", "harvested", "play_mini_game"};
+  static const std::set<std::string> kServerKinds = {"serve_customer", "purchase",       "harvested",
+                                                     "play_mini_game", "clean_up_trash", "login"};
   return kServerKinds.count(type) > 0;
 }
 
 const std::set<std::string>& ReportedKinds() {
-  static const std::set<std::string> kKinds = {"clean_up_trash", "watch_ad", "chase",
-                                               "interact",       "login",    "promote_restaurant"};
+  static const std::set<std::string> kKinds = {"watch_ad", "chase", "interact", "promote_restaurant"};
   return kKinds;
 }
 
 // The special customer a chase or an interaction names.
-void RequireSpecialCustomer(const RequestContext& ctx, const std::string& type) {
+const Customer& RequireSpecialCustomer(const RequestContext& ctx, const std::string& type) {
   const int id = static_cast<int>(ctx.form.Int("customer_id", 1, 1000000));
   const Customer* customer = ctx.catalogue().content().FindCustomer(id);
   const bool ok = customer != nullptr && customer->special() && (type != "chase" || customer->troublemaker);
   if (!ok) {
     throw RequestError(400, type == "chase" ? "Only troublemakers are chased." : "That is not a special customer.");
   }
+  return *customer;
 }
+
+// Uses the latest visit of the customer not counted yet for this kind of
+// report; 400 when there is none.
+void UseVisit(RequestContext& ctx, std::int64_t playerId, const Customer& customer, const std::string& type) {
+  const bool chase = type == "chase";
+  auto q = ctx.db().Prepare(fmt::format(
+      "SELECT visit_id FROM special_visits WHERE player_id = ? AND customer_id = ? AND {} = 0 "
+      "ORDER BY visit_id DESC LIMIT 1",
+      chase ? "chased" : "interacted"));
+  q.Bind(playerId, customer.id);
+  if (!q.Step()) throw RequestError(400, fmt::format("There is no visit of {} left to count.", customer.name));
+  MarkVisit(ctx.db(), q.Int(0), chase ? VisitMark::Chased : VisitMark::Interacted);
+}
+
+// Counts at most as many of `amount` events as can have happened by now,
+// one per `seconds` and no more than `bankSeconds` of them at once; the
+// player's counter `name` keeps when the last one counted happened.
+int Paced(RequestContext& ctx, std::int64_t playerId, const std::string& name, int amount, double seconds,
+          double bankSeconds) {
+  constexpr double kMicros = 1e6;
+  Database& db = ctx.db();
+  const std::int64_t end = (ctx.Now() + 1) * static_cast<std::int64_t>(kMicros);  // the end of this second
+  const std::int64_t each = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(seconds * kMicros)));
+  const std::int64_t last = CounterValue(db, playerId, name);
+  const std::int64_t from = std::max(last, end - static_cast<std::int64_t>(std::ceil(bankSeconds * kMicros)));
+  const std::int64_t counted = std::clamp<std::int64_t>((end - from) / each, 0, amount);
+  if (counted > 0) AddToCounter(db, playerId, name, from + counted * each - last);
+  return static_cast<int>(counted);
+}
+
+// Promote presses banked at most: a batch of presses comes every few seconds.
+constexpr double kPromoteBankSeconds = 10;
 
 Reply ReportProgress(RequestContext& ctx, const Kind& kind) {
   const std::string type = ctx.form.Text("type");
   if (!CountedByServer(type) && !ReportedKinds().count(type)) return Fail(400, "Unknown mission type.");
   const Player player = RequirePlayer(ctx);
   if (CountedByServer(type)) return Ok(nullptr, "Counted by the server.");
+  const GameContent& content = ctx.catalogue().content();
+  Database::Transaction transaction(ctx.db());
   int amount = 1;
-  if (kind.daily) {
-    if (type == "clean_up_trash") amount = static_cast<int>(ctx.form.Int("quantity", 1, 100));
-    if (type == "chase" || type == "interact") RequireSpecialCustomer(ctx, type);
-  } else if (type == "promote_restaurant") {
-    amount = static_cast<int>(ctx.form.Int("quantity", 1, 10000));
+  if (type == "chase" || type == "interact") {
+    // Counted for both once per visit, with the task report.
+    if (!kind.daily) return Ok(nullptr, "Counted with the task report.");
+    const Customer& customer = RequireSpecialCustomer(ctx, type);
+    UseVisit(ctx, player.id, customer, type);
+    CountMission(ctx.db(), content, player.id, type, 1, ctx.Now());
+    transaction.Commit();
+    return Ok();
   }
-  CountMission(ctx.db(), ctx.catalogue().content(), player.id, type, amount, ctx.Now(),
-               kind.daily ? MissionScope::Tasks : MissionScope::Achievements);
+  const std::string pace = fmt::format("report_pace.{}.{}", kind.name, type);
+  if (type == "promote_restaurant") {
+    const int reported = kind.daily ? 1 : static_cast<int>(ctx.form.Int("quantity", 1, 10000));
+    const double press = content.shellClaims.promotePressSeconds;
+    amount = Paced(ctx, player.id, pace, reported, press, kPromoteBankSeconds);
+  } else if (type == "watch_ad") {
+    amount = Paced(ctx, player.id, pace, 1, content.secondsPerAd, content.secondsPerAd);
+  }
+  if (amount > 0) {
+    CountMission(ctx.db(), content, player.id, type, amount, ctx.Now(),
+                 kind.daily ? MissionScope::Tasks : MissionScope::Achievements);
+  }
+  transaction.Commit();
   return Ok();
 }
 

@@ -5,8 +5,10 @@
 // for a free package, "pearl" and "shell" only at the package's price in that
 // currency, and "money" only for a package with a money price and with a
 // receipt of the stand-in store for that package's product and that very
-// transaction. Purchase limits count completed purchases in the
-// limit's period (ever, the UTC day, week or month).
+// transaction. Purchase limits count completed purchases in the limit's
+// period (ever, the UTC day, week or month); a package at its limit gets no
+// transaction, so no store purchase starts for it. A completed purchase
+// answers the balances and the rewards it gave.
 //
 // The stand-in store (store/purchase) plays the platform store's purchase
 // server: it sells the products of the money-priced packages and hands out a
@@ -160,10 +162,13 @@ Reply CreateTransaction(RequestContext& ctx) {
   const PremiumPackage& package = RequirePackage(ctx);
   const std::string platform = Platform(ctx);
   const Player player = RequirePlayer(ctx);
-  const std::string transactionId = RandomHex(16);
   Database& db = ctx.db();
-  // Before any payment starts, the store's included.
+  // Refused before any store purchase starts: a real store would charge first.
+  if (LimitReached(db, player.id, package, ctx.Now())) {
+    return Fail(400, "You have reached this package's purchase limit.");
+  }
   RequireTicketRoom(db, ctx.catalogue().content(), player.id, package.rewards);
+  const std::string transactionId = RandomHex(16);
   Database::Transaction transaction(db);
   DropStaleTransactions(db, player.id, ctx.Now(), ctx.settings());
   db.Prepare(
@@ -232,7 +237,12 @@ Reply Buy(RequestContext& ctx) {
   CountMission(db, ctx.catalogue().content(), player.id, "purchase", 1, ctx.Now());
   transaction.Commit();
   const auto after = LoadPlayer(db, player.id);
-  return Ok(CurrencyJson(after.value_or(player)));
+  // The balances, and what the package gave for the reward window.
+  json answer = CurrencyJson(after.value_or(player));
+  json rewards = json::array();
+  for (const ItemAmount& reward : package.rewards) rewards.push_back(RewardItemJson(ctx.catalogue().content(), reward));
+  answer["rewards"] = std::move(rewards);
+  return Ok(std::move(answer));
 }
 
 // More free pearls after a rewarded ad, a few times a day.

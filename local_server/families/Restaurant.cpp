@@ -15,12 +15,15 @@
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
 #include "local_server/families/Levels.h"
+#include "local_server/families/SpecialVisits.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 namespace localserver {
@@ -149,11 +152,11 @@ Reply Serve(RequestContext& ctx) {
 // its part; a claim that asks for more is refused whole.
 // - Trash: one piece per TRASH_SPAWN_INTERVAL_SECONDS (the spawner's pace,
 //   never faster after a scene load), plus what piled up offline.
-// - Special customers' shells: one special customer is in the restaurant at
-//   a time, the first no sooner than one customer-clock period after the
-//   start; each shell takes the time its drops take (Tom Dravsy gives up to
-//   6 a tap, taps 0.28 s apart; an ink blot of Cranky Inky's comes every
-//   "interval_spew_trash" seconds), and one act may come at once.
+// - Special customers' shells: each names the visit it was dropped in
+//   (SpecialVisits.h), which pays no more than its customer can have dropped
+//   since the visit began and until it ended (Tom Dravsy gives up to 6 a
+//   tap, taps 0.28 s apart, for his act's time; an ink blot of Cranky Inky's
+//   comes every "interval_spew_trash" seconds), each shell once.
 // - Kitchen incentives: the kitchen drops one shell per
 //   KITCHEN_FURNITURE_INCENTIVE_SECONDS after its first delay, at whichever
 //   paying piece.
@@ -164,19 +167,12 @@ Reply Serve(RequestContext& ctx) {
 
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr const char* kClaimedTrash = "shell_claim.trash";
-constexpr const char* kClaimedSpecialMicros = "shell_claim.special_us";
 constexpr const char* kClaimedKitchen = "shell_claim.kitchen";
 constexpr const char* kClaimedRestaurant = "shell_claim.restaurant";
-
-std::int64_t Micros(double seconds) { return static_cast<std::int64_t>(std::floor(seconds * 1e6)); }
-
-// The special customers' time one floor shell of theirs takes.
-std::int64_t MicrosPerShell(const ShellDrops& drops) { return Micros(drops.actSeconds / drops.perAct); }
 
 // What the game could have produced for the player since the account began.
 struct Producible {
   std::int64_t trash = 0;
-  std::int64_t specialMicros = 0;
   std::int64_t kitchen = 0;
   std::int64_t restaurant = 0;
 };
@@ -191,13 +187,6 @@ Producible ProducibleBy(RequestContext& ctx, const Player& player) {
 
   const double trashEvery = std::max(catalogue.ConfigNumber("TRASH_SPAWN_INTERVAL_SECONDS", 30), kFrameSeconds);
   p.trash = player.trashCount + static_cast<std::int64_t>(std::floor(elapsed / trashEvery));
-
-  const double present = elapsed - rules.specialFirstArrivalSeconds;
-  double atOnce = 0;
-  for (const Customer& c : content.customers) {
-    if (c.claimShell > 0 && c.drops.firstActAtOnce) atOnce = std::max(atOnce, c.drops.actSeconds);
-  }
-  p.specialMicros = present > 0 ? Micros(present + atOnce) : 0;
 
   double kitchenEvery = catalogue.ConfigNumber("KITCHEN_FURNITURE_INCENTIVE_SECONDS", 60);
   if (!(kitchenEvery > 0)) kitchenEvery = 60;
@@ -248,6 +237,8 @@ Reply ClaimShells(RequestContext& ctx) {
   const std::vector<std::string> serveIds = CommaList(ctx.form, "shell_serve_ids");
   const std::vector<int> customerIds = CommaInts(ctx.form, "customer_ids", 1, static_cast<int>(kIntMax));
   const std::vector<int> styleIds = CommaInts(ctx.form, "style_ids", 1, static_cast<int>(kIntMax));
+  const std::vector<int> visitIds =
+      ctx.form.Has("visit_ids") ? CommaInts(ctx.form, "visit_ids", 1, static_cast<int>(kIntMax)) : std::vector<int>{};
   const Player player = RequirePlayer(ctx);
   Database& db = ctx.db();
 
@@ -255,8 +246,8 @@ Reply ClaimShells(RequestContext& ctx) {
   // from an honest second one by that name alone.
   const std::string claimId = ctx.form.Has("claim_id") ? ctx.form.PrintableText("claim_id", 64) : std::string{};
   const std::string request =
-      claimId.empty() ? fmt::format("trash={}&shell_serve_ids={}&customer_ids={}&style_ids={}", trash,
-                                    Joined(serveIds), Joined(customerIds), Joined(styleIds))
+      claimId.empty() ? fmt::format("trash={}&shell_serve_ids={}&customer_ids={}&style_ids={}&visit_ids={}", trash,
+                                    Joined(serveIds), Joined(customerIds), Joined(styleIds), Joined(visitIds))
                       : fmt::format("claim_id={}", claimId);
   if (!serveIds.empty() || !claimId.empty()) {
     auto earlier = db.Prepare("SELECT shell FROM shell_claims WHERE player_id = ? AND request = ?");
@@ -277,14 +268,25 @@ Reply ClaimShells(RequestContext& ctx) {
     total += q.Int(0);
     db.Prepare("UPDATE serves SET claimed_at = ? WHERE serve_id = ?").Bind(ctx.Now(), id).Run();
   }
-  std::int64_t specialMicros = 0;
-  for (int id : customerIds) {
-    const Customer* customer = content.FindCustomer(id);
+  // Each special customer's shell names its visit, in the same order.
+  if (visitIds.size() != customerIds.size()) {
+    return Fail(400, "Each special customer's shell needs the visit it was dropped in.");
+  }
+  std::map<std::int64_t, std::int64_t> shellsOfVisit;
+  for (std::size_t i = 0; i < customerIds.size(); ++i) {
+    const Customer* customer = content.FindCustomer(customerIds[i]);
     if (customer == nullptr || !customer->special() || customer->claimShell <= 0) {
-      return Fail(400, fmt::format("Customer {} drops no shells.", id));
+      return Fail(400, fmt::format("Customer {} drops no shells.", customerIds[i]));
+    }
+    const std::optional<SpecialVisit> visit = FindVisit(db, player.id, visitIds[i]);
+    if (!visit || visit->customerId != customer->id) {
+      return Fail(400, fmt::format("{} paid no visit of that number.", customer->name));
+    }
+    const std::int64_t shells = ++shellsOfVisit[visit->id];
+    if (visit->shellsClaimed + shells > DroppableShells(*customer, *visit, ctx.Now())) {
+      return Fail(400, "Special customers cannot have dropped that many shells yet.");
     }
     total += customer->claimShell;
-    specialMicros += MicrosPerShell(customer->drops);
   }
   const Holdings holdings = Holdings::Load(db, player.id);
   std::int64_t kitchenShells = 0, restaurantShells = 0;
@@ -302,15 +304,15 @@ Reply ClaimShells(RequestContext& ctx) {
   if (!Use(db, player.id, kClaimedTrash, trash, producible.trash)) {
     return Fail(400, "There is not that much trash in the restaurant.");
   }
-  if (!Use(db, player.id, kClaimedSpecialMicros, specialMicros, producible.specialMicros)) {
-    return Fail(400, "Special customers cannot have dropped that many shells yet.");
-  }
   if (!Use(db, player.id, kClaimedKitchen, kitchenShells, producible.kitchen)) {
     return Fail(400, "The kitchen cannot have made that many incentive shells yet.");
   }
   if (!Use(db, player.id, kClaimedRestaurant, restaurantShells, producible.restaurant)) {
     return Fail(400, "Customers cannot have visited the furniture that often yet.");
   }
+  for (const auto& [visit, shells] : shellsOfVisit) AddClaimedShells(db, visit, shells);
+  // The trash a claim pays is the trash the player cleaned up.
+  if (trash > 0) CountMission(db, content, player.id, "clean_up_trash", static_cast<int>(trash), ctx.Now());
   Earn(db, player.id, Currency::Shell, total);
   if (!serveIds.empty() || !claimId.empty()) {
     db.Prepare("INSERT INTO shell_claims (player_id, request, shell, claimed_at) VALUES (?, ?, ?, ?)")

@@ -1,18 +1,21 @@
 // The rewards of the visiting customers that pay the player directly: the
 // quiz customer's shells and the parcel customer's ingredients
-// (customer/{customerId}/reward).
+// (customer/{customerId}/reward), and the visits of every special customer
+// (customer/{customerId}/visit, SpecialVisits.h).
 //
 // Each such customer hands out a fixed number of rewards per day whatever
 // the client says. The quiz answer is chosen on the device, so
 // "correct_answer" cannot be checked: a wrong answer without an ad earns
-// nothing. A client names the visit it asks for ("visit_id", a number it
-// draws when the customer walks in); one visit earns one reward, so a
-// request sent again for the same visit is refused and pays nothing. A
-// request without a visit is bounded by the daily allowance alone.
+// nothing. A reward names the visit it is for ("visit_id", which the server
+// handed out when the customer walked in): one visit of that customer, still
+// under way (no other special customer came since), earns one reward, so a
+// request sent again for the same visit is refused and pays nothing, and so
+// is one without a visit.
 #include "local_server/Catalogue.h"
 #include "local_server/Database.h"
 #include "local_server/families/Families.h"
 #include "local_server/families/GameState.h"
+#include "local_server/families/SpecialVisits.h"
 
 #include <fmt/format.h>
 
@@ -33,42 +36,39 @@ std::int64_t AttributeInt(const Customer& customer, std::string_view name) {
   return *value;
 }
 
-std::string VisitCounter(const Customer& customer) { return fmt::format("customer_visit_{}", customer.id); }
-
-// The visit the request names, when it names one.
-std::optional<std::int64_t> VisitOf(const RequestContext& ctx) {
-  if (!ctx.form.Has("visit_id")) return std::nullopt;
-  return ctx.form.Int("visit_id", 1, kVisitMax);
+// The visit the request names; 400 unless it is this customer's, under way
+// and not rewarded yet.
+SpecialVisit RequireVisit(RequestContext& ctx, std::int64_t playerId, const Customer& customer,
+                          const std::string& spent) {
+  if (!ctx.form.Has("visit_id")) throw RequestError(400, fmt::format("{} is not visiting.", customer.name));
+  const std::optional<SpecialVisit> visit = FindVisit(ctx.db(), playerId, ctx.form.Int("visit_id", 1, kVisitMax));
+  if (!visit || visit->customerId != customer.id || visit->endedAt) {
+    throw RequestError(400, fmt::format("{} is not visiting.", customer.name));
+  }
+  if (visit->rewarded) throw RequestError(400, spent);
+  return *visit;
 }
 
-// Refuses a second reward for the visit last rewarded, then records this
-// one; inside the reward's transaction, so a refused reward records nothing.
-void UseVisit(RequestContext& ctx, std::int64_t playerId, const Customer& customer,
-              std::optional<std::int64_t> visit, const std::string& message) {
-  if (!visit) return;
-  const std::string counter = VisitCounter(customer);
-  const std::int64_t last = CounterValue(ctx.db(), playerId, counter);
-  if (last == *visit) throw RequestError(400, message);
-  AddToCounter(ctx.db(), playerId, counter, *visit - last);
-}
-
-// The daily allowance, then the visit: a request refused for either pays nothing.
-void UseReward(RequestContext& ctx, std::int64_t playerId, const Customer& customer, std::optional<std::int64_t> visit,
-               const char* plural, const char* singular) {
+// The visit, then the daily allowance: a request refused for either pays
+// nothing; inside the reward's transaction, so a refused reward records
+// nothing.
+void UseReward(RequestContext& ctx, std::int64_t playerId, const Customer& customer, const char* plural,
+               const char* singular) {
+  const SpecialVisit visit =
+      RequireVisit(ctx, playerId, customer, fmt::format("{} already handed out this visit's {}.", customer.name, singular));
   UseDaily(ctx.db(), playerId, fmt::format("customer_reward_{}", customer.id), customer.rewardsPerDay, ctx.Now(),
            fmt::format("{} has no more {} today.", customer.name, plural));
-  UseVisit(ctx, playerId, customer, visit, fmt::format("{} already handed out this visit's {}.", customer.name, singular));
+  MarkVisit(ctx.db(), visit.id, VisitMark::Rewarded);
 }
 
 Reply QuizReward(RequestContext& ctx, const Customer& customer) {
   const bool watchedAd = ctx.form.Flag("watched_ad");
   const bool correct = ctx.form.Flag("correct_answer");
-  const std::optional<std::int64_t> visit = VisitOf(ctx);
   if (!watchedAd && !correct) return Fail(400, "A wrong answer earns no reward.");
   const Player player = RequirePlayer(ctx);
   const std::int64_t shells = AttributeInt(customer, watchedAd ? "reward_shell_sub" : "reward_shell");
   Database::Transaction transaction(ctx.db());
-  UseReward(ctx, player.id, customer, visit, "rewards", "reward");
+  UseReward(ctx, player.id, customer, "rewards", "reward");
   Earn(ctx.db(), player.id, Currency::Shell, shells);
   transaction.Commit();
   return Ok({{"shell", shells}});
@@ -76,10 +76,9 @@ Reply QuizReward(RequestContext& ctx, const Customer& customer) {
 
 Reply ParcelReward(RequestContext& ctx, const Customer& customer) {
   const GameContent& content = ctx.catalogue().content();
-  const std::optional<std::int64_t> visit = VisitOf(ctx);
   const Player player = RequirePlayer(ctx);
   Database::Transaction transaction(ctx.db());
-  UseReward(ctx, player.id, customer, visit, "parcels", "parcel");
+  UseReward(ctx, player.id, customer, "parcels", "parcel");
   GrantAll(ctx.db(), content, player.id, customer.parcel, ctx.Now());
   transaction.Commit();
   json ingredients = json::array();
@@ -100,6 +99,9 @@ Reply CustomerReward(RequestContext& ctx) {
 
 }  // namespace
 
-void AddVisitorRoutes(Router& router) { router.Add("PATCH", "customer/{customerId}/reward", CustomerReward); }
+void AddVisitorRoutes(Router& router) {
+  router.Add("PATCH", "customer/{customerId}/reward", CustomerReward);
+  router.Add("PATCH", "customer/{customerId}/visit", StartSpecialVisit);
+}
 
 }  // namespace localserver

@@ -27,7 +27,7 @@ using MiniGame::ViewType;
 // ---------------------------------------------------------------- server calls
 
 void Chirashi_ApiMapping::PlayMiniGame(const std::string& type, std::function<void()> OnComplete,
-                                       std::function<void()> onError) {
+                                       std::function<void()> onError, int levelId) {
   APICaller* api = Api();
   if (api == nullptr) {
     if (OnComplete) OnComplete();
@@ -38,7 +38,8 @@ void Chirashi_ApiMapping::PlayMiniGame(const std::string& type, std::function<vo
       [onError = std::move(onError)](int, const std::string& message) {
         ShowPopupMessage(message);
         if (onError) onError();
-      });
+      },
+      -1, levelId);
 }
 
 void Chirashi_ApiMapping::ShowPopupMessage(const std::string& message) {
@@ -59,7 +60,7 @@ void GameManager::ShowViewLevelSelect() {
   frame->ShowView(ViewType::LevelSelect, {choose});
 }
 
-void GameManager::RequestRound(const std::string& type, std::function<void()> onStarted) {
+void GameManager::RequestRound(const std::string& type, int levelId, std::function<void()> onStarted) {
   if (startingRound_) return;
   // Without a network the client sends nothing and answers nothing: no request waits then.
   if (Api() != nullptr && !InternetUtils::IsInternetNotAvailable()) startingRound_ = true;
@@ -72,7 +73,8 @@ void GameManager::RequestRound(const std::string& type, std::function<void()> on
       },
       [self] {
         if (self) self->startingRound_ = false;
-      });
+      },
+      levelId);
 }
 
 void GameManager::OnLevelChosen(int levelId, int levelIdx) {
@@ -80,7 +82,7 @@ void GameManager::OnLevelChosen(int levelId, int levelIdx) {
   engine::Ref<GameManager> self(this);
   if (IsChirashiTutorialRunning()) {
     // The lesson's round costs no ticket, but the server still starts it.
-    RequestRound(PlayMiniGameType::TYPE_TUTORIAL, [self, levelId, levelIdx] {
+    RequestRound(PlayMiniGameType::TYPE_TUTORIAL, levelId, [self, levelId, levelIdx] {
       engine::Messenger::Broadcast(TutorialEvent::OnNextStep);
       if (self) self->PlayGame(levelId, levelIdx);
     });
@@ -88,14 +90,14 @@ void GameManager::OnLevelChosen(int levelId, int levelIdx) {
   }
   DataManager* data = Data();
   if (data != nullptr && data->miniGameTicket > 0) {
-    RequestRound(PlayMiniGameType::TYPE_MINI_GAME_TICKET, [self, levelId, levelIdx] {
+    RequestRound(PlayMiniGameType::TYPE_MINI_GAME_TICKET, levelId, [self, levelId, levelIdx] {
       if (DataManager* d = Data()) d->UpdateMiniGameTicket(d->miniGameTicket - 1, -1);
       if (self) self->PlayGame(levelId, levelIdx);
     });
     return;
   }
-  MiniGame::StartPlayStep onStartPlayGame = [self](MiniGame::PlayStep onPlayGame) {
-    if (self) self->RequestRound(PlayMiniGameType::TYPE_AD, std::move(onPlayGame));
+  MiniGame::StartPlayStep onStartPlayGame = [self, levelId](MiniGame::PlayStep onPlayGame) {
+    if (self) self->RequestRound(PlayMiniGameType::TYPE_AD, levelId, std::move(onPlayGame));
   };
   MiniGame::PlayStep onPlayGame = [self, levelId, levelIdx] {
     if (DataManager* d = Data()) d->watchAdForMnGameTicketRemain -= 1;

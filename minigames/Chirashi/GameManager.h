@@ -23,8 +23,9 @@ class Chirashi_ApiMapping {
   // PATCH mini-game/3/play with the type; OnComplete on success. A refusal
   // shows the server's message in the notice pop-up, then runs onError.
   // Without a server client OnComplete runs at once.
+  // levelId (when not 0): the level the round is for, as its result names it.
   static void PlayMiniGame(const std::string& type, std::function<void()> OnComplete,
-                           std::function<void()> onError = nullptr);
+                           std::function<void()> onError = nullptr, int levelId = 0);
   static void ShowPopupMessage(const std::string& message);
 };
 
@@ -47,7 +48,8 @@ class GameManager : public Singleton<GameManager> {
 
  private:
   // Sends the play request; false when nothing could be sent.
-  void RequestRound(const std::string& type, std::function<void()> onStarted);
+  // Starts a round of the level (its record id) on the server, paid by `type`.
+  void RequestRound(const std::string& type, int levelId, std::function<void()> onStarted);
   bool startingRound_ = false;
 };
 

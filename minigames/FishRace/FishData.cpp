@@ -235,14 +235,14 @@ void FishRace_ApiMapping::GetListFish(std::function<void(std::vector<ApiFishData
 }
 
 void FishRace_ApiMapping::PlayFishRace(int fishID, const std::string& type, std::function<void()> OnComplete,
-                                       std::function<void()> OnFailed) {
+                                       std::function<void()> OnFailed, int levelId) {
   APICaller* api = Api();
   if (api == nullptr) {
     if (OnComplete) OnComplete();
     return;
   }
   api->PlayMiniGame(static_cast<int>(API::MiniGame::Id::FISH_RACE), type, std::move(OnComplete),
-                    ShowingMessage(std::move(OnFailed)), fishID);
+                    ShowingMessage(std::move(OnFailed)), fishID, levelId);
 }
 
 void FishRace_ApiMapping::UpdateFish(int fishId, int subFishId, std::function<void()> OnComplete,

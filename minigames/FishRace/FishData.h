@@ -111,7 +111,7 @@ class FishRace_ApiMapping {
   static void GetListFish(std::function<void(std::vector<ApiFishData>)> onGetAllFish,
                           std::function<void(std::vector<ApiFishData>)> OnComplete);
   static void PlayFishRace(int fishID, const std::string& type, std::function<void()> OnComplete,
-                           std::function<void()> OnFailed = nullptr);
+                           std::function<void()> OnFailed = nullptr, int levelId = 0);
   static void UpdateFish(int fishId, int subFishId, std::function<void()> OnComplete,
                          std::function<void()> OnFailed = nullptr);
   static void ReleaseFish(int fishId, std::function<void()> OnComplete, std::function<void()> OnFailed = nullptr);

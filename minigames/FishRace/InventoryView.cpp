@@ -366,7 +366,8 @@ void UIInventoryView::StartRace(int fishId) {
         },
         [self] {
           if (self) self->startingRace_ = false;
-        });
+        },
+        player ? player->levelIdCurrent : 0);
     return;
   }
   MiniGame::StartPlayStep onStartPlayGame = [self, player](MiniGame::PlayStep next) {
@@ -380,7 +381,8 @@ void UIInventoryView::StartRace(int fishId) {
         },
         [self] {
           if (self) self->startingRace_ = false;
-        });
+        },
+        player ? player->levelIdCurrent : 0);
   };
   MiniGame::PlayStep onPlayGame = [player] {
     if (DataManager* d = Data()) d->watchAdForMnGameTicketRemain -= 1;

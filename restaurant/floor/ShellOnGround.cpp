@@ -78,7 +78,13 @@ ShellClaimBatch ShellOnGroundItem::BatchOf(const std::vector<ShellOnGroundItem*>
         batch.shellServeIds.push_back(shell->shellServeID);
         break;
       case ShellType::SpecialCustomer:
+        if (shell->specialVisitID == 0) {
+          // Only a floor kept from before visits were handed out has one.
+          Utilities::DebugUtil::Log("A special customer's shell of no visit was collected; it pays nothing.");
+          break;
+        }
         batch.specialCustomerIds.push_back(shell->customerID);
+        batch.specialVisitIds.push_back(shell->specialVisitID);
         break;
       case ShellType::Incentive:
         batch.incentiveSum += shell->shellReward;
@@ -215,11 +221,15 @@ void ShellOnGroundItem::MakeDropped(ShellType kind, int customer) {
 
 void ShellOnGroundItem::ShellMade_ByTrash() { MakeDropped(ShellType::Trash, 0); }
 
-void ShellOnGroundItem::ShellMade_ByInkFromCranky() { MakeDropped(ShellType::SpecialCustomer, CrankyCustomerID); }
+void ShellOnGroundItem::ShellMade_ByInkFromCranky(std::int64_t visitId) {
+  specialVisitID = visitId;
+  MakeDropped(ShellType::SpecialCustomer, CrankyCustomerID);
+}
 
-void ShellOnGroundItem::ShellMade_BySpecialCustomerDravsy() {
+void ShellOnGroundItem::ShellMade_BySpecialCustomerDravsy(std::int64_t visitId) {
   shellType = ShellType::SpecialCustomer;
   customerID = DravsyCustomerID;
+  specialVisitID = visitId;
   shellReward = 0;
   shellServeID.clear();
   CommonMake();
@@ -327,7 +337,7 @@ void ShellOnGroundItem::HandleTheListOfShells() {
   }
   if (APICaller* api = Api()) {
     api->ClaimShells(batch.trashCount, batch.shellServeIds, batch.specialCustomerIds, batch.incentiveStyleIds,
-                     NextShellClaimId());
+                     NextShellClaimId(), batch.specialVisitIds);
   }
 }
 
@@ -471,7 +481,8 @@ std::string ShellOnGroundPoolManager::ToJson(const ShellDataList& list) {
                       {"shellReward", d.shellReward},
                       {"shellServeID", d.shellServeID},
                       {"specialCustomerID", d.specialCustomerID},
-                      {"incentiveStyleID", d.incentiveStyleID}});
+                      {"incentiveStyleID", d.incentiveStyleID},
+                      {"specialVisitID", d.specialVisitID}});
   }
   return nlohmann::json{{"shells", shells}}.dump();
 }
@@ -502,6 +513,8 @@ std::optional<ShellOnGroundPoolManager::ShellDataList> ShellOnGroundPoolManager:
     d.shellServeID = text_(s, "shellServeID");
     d.specialCustomerID = integer(s, "specialCustomerID");
     d.incentiveStyleID = integer(s, "incentiveStyleID");
+    d.specialVisitID =
+        s.contains("specialVisitID") && s["specialVisitID"].is_number_integer() ? s["specialVisitID"].get<std::int64_t>() : 0;
     if (!KnownKind(d.shellType)) {
       Utilities::DebugUtil::Log(fmt::format("A saved shell of unknown kind {} is left out.", d.shellType));
       continue;
@@ -536,6 +549,7 @@ void ShellOnGroundPoolManager::SaveAllShells() {
     d.shellServeID = shell->shellServeID;
     d.specialCustomerID = shell->customerID;
     d.incentiveStyleID = shell->incentiveStyleID;
+    d.specialVisitID = shell->specialVisitID;
     list.shells.push_back(std::move(d));
   }
   PlayerPrefs::SetString(key, ToJson(list));
@@ -587,6 +601,7 @@ void ShellOnGroundPoolManager::LoadAllShells() {
       shell->shellServeID = d.shellServeID;
       shell->customerID = d.specialCustomerID;
       shell->incentiveStyleID = d.incentiveStyleID;
+      shell->specialVisitID = d.specialVisitID;
       shell->SetRested();
       if (shell->rb) {
         // Restored shells lie where they were; they are not thrown again.

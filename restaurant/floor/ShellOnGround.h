@@ -37,6 +37,7 @@ struct ShellClaimBatch {
   std::int64_t incentiveSum = 0;
   std::vector<std::string> shellServeIds;
   std::vector<int> specialCustomerIds;
+  std::vector<std::int64_t> specialVisitIds;  // each special customer's shell's visit, in the same order
   std::vector<int> incentiveStyleIds;
 
   // Shells credited on the device: serve and incentive rewards, trash at
@@ -76,6 +77,9 @@ class ShellOnGroundItem : public engine::Component, public engine::ITriggerEnter
   std::string shellServeID;
   int incentiveStyleID = 0;
   int customerID = 0;
+  // A special customer's shell: the visit it was dropped in, which the
+  // server pays it for (0: none, and the shell pays nothing).
+  std::int64_t specialVisitID = 0;
   std::vector<engine::Ref<ShellOnGroundItem>> listOfShellToClaim;
   engine::Ref<engine::Camera> _mainCamera;
   engine::Ref<ShellOnGroundPoolManager> manager;
@@ -92,8 +96,8 @@ class ShellOnGroundItem : public engine::Component, public engine::ITriggerEnter
                                engine::Vector3 shellSpawnPoint);
   void ShellMade_ByIncentive(int incentive_styleID, int shell_reward, engine::Vector3 shellSpawnPoint);
   void ShellMade_ByTrash();
-  void ShellMade_ByInkFromCranky();
-  void ShellMade_BySpecialCustomerDravsy();
+  void ShellMade_ByInkFromCranky(std::int64_t visitId = 0);
+  void ShellMade_BySpecialCustomerDravsy(std::int64_t visitId = 0);
 
   void TapOnShell();
   void CollectNearbyShells(engine::Vector2 center);
@@ -105,7 +109,8 @@ class ShellOnGroundItem : public engine::Component, public engine::ITriggerEnter
   void OnTriggerEnter2D(engine::Collider2D* other) override;
   // The drawing order of a floor object at height y: round(-100 y), halves to even.
   static int SortingOrderAt(float y);
-  // The batch a list of shells makes; shells of no known kind are left out.
+  // The batch a list of shells makes; shells of no known kind, and special
+  // customers' shells of no visit, are left out.
   static ShellClaimBatch BatchOf(const std::vector<ShellOnGroundItem*>& shells);
 
  private:
@@ -142,6 +147,7 @@ class ShellOnGroundPoolManager : public engine::Component {
     std::string shellServeID;
     int specialCustomerID = 0;
     int incentiveStyleID = 0;
+    std::int64_t specialVisitID = 0;
   };
   struct ShellDataList {
     std::vector<ShellData> shells;

@@ -102,7 +102,7 @@ void InkOnGroundItem::SpawnShellByInk_AndDespawn() {
   if (ShellOnGroundPoolManager* shells = ShellOnGroundPoolManager::Instance()) {
     const engine::Vector3 at = transform->position();
     if (ShellOnGroundItem* shell = shells->SpawnShell_({at.x + engine::Random::Range(-0.1f, 0.1f), at.y + 0.1f, at.z})) {
-      shell->ShellMade_ByInkFromCranky();
+      shell->ShellMade_ByInkFromCranky(visitId);
     }
   }
   DestroyThisShell();

@@ -4,6 +4,7 @@
 // sweeper wipes it away, and a tap turns it into a special customer's shell
 // worth a claim. Blots are listed, with the trash, in the floor's dirt
 // registry; they are not kept when the restaurant is left.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -41,6 +42,8 @@ class InkOnGroundItem : public engine::Component, public engine::ITriggerEnter2D
   engine::Ref<engine::GameObject> destroyFx;
   float throwForce = 1;
   float gravity = 1;
+  // The visit of Cranky Inky's it was thrown in; its shell names it.
+  std::int64_t visitId = 0;
   // Our floor has no ground under it: a thrown blot settles after this long.
   float landAfterSeconds = 0.3f;
 

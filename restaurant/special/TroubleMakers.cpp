@@ -146,13 +146,19 @@ void CrankyInky::StopLoopSpawnInkCo() {
 }
 
 engine::GameObject* CrankyInky::SpawnInk_() {
+  // A blot pays in the visit it was thrown in; none before the server has
+  // handed the visit out.
+  if (visitPending()) return nullptr;
   _inkIndexForShowingSprite = (_inkIndexForShowingSprite + 1) % InkLooks;
   using GameController::StaffController::InkAndTrashController;
   InkAndTrashController* dirt = InkAndTrashController::Instance();
   if (dirt == nullptr) return nullptr;
   engine::GameObject* ink = dirt->SpawnInkOnGround(transform->position() + throwInkOffset);
   if (ink == nullptr) return nullptr;
-  if (auto* item = ink->GetComponent<InkOnGroundItem>()) item->ThrowItOnGround(_inkIndexForShowingSprite);
+  if (auto* item = ink->GetComponent<InkOnGroundItem>()) {
+    item->visitId = visitId;
+    item->ThrowItOnGround(_inkIndexForShowingSprite);
+  }
   return ink;
 }
 

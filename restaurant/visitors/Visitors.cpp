@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <limits>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MessageBus.h"
@@ -44,9 +42,6 @@ const Points* HangoutPointsOf(const SpecialCustomer& c, Points CustomerControlle
   const CustomerControllerSpecial* controller = c.Controller();
   return controller != nullptr ? &(controller->*points) : nullptr;
 }
-
-// A number for one visit, drawn when the customer walks in.
-std::int64_t DrawVisit() { return engine::Random::Range(1, std::numeric_limits<int>::max()); }
 
 void PlayLightClick() {
   if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::Sfx_click_button_light);
@@ -275,7 +270,7 @@ void TomDravsy::SpawnShell() {
   const engine::Vector3 at = transform->position();
   const engine::Vector3 point{at.x + engine::Random::Range(kSpewMinX, kSpewMaxX),
                               at.y + engine::Random::Range(kSpewMinY, kSpewMaxY), at.z};
-  if (ShellOnGroundItem* shell = floor->SpawnShell_(point)) shell->ShellMade_BySpecialCustomerDravsy();
+  if (ShellOnGroundItem* shell = floor->SpawnShell_(point)) shell->ShellMade_BySpecialCustomerDravsy(visitId);
 }
 
 // ---------------------------------------------------------------- Owlbert
@@ -289,11 +284,6 @@ void OwlbertBrainwick::AddListeners() {
 }
 void OwlbertBrainwick::RemoveListeners() {
   engine::Messenger::RemoveListener(UIEvent::ClosingOwlbertView, this, &OwlbertBrainwick::OnEndInteractOwlbert);
-}
-
-void OwlbertBrainwick::Init(const std::vector<CustomerAttribute>& attributes) {
-  SpecialCustomer::Init(attributes);
-  visitId_ = DrawVisit();
 }
 
 void OwlbertBrainwick::OnReachWaitingPoint() {
@@ -328,7 +318,7 @@ void OwlbertBrainwick::OnClick() {
   quizSeenOpen_ = false;
   quiz_ = nullptr;
   if (ViewManager* views = Views()) {
-    views->Show(ViewId::OwlbertView, {{GameView::OwlbertView::kVisitParam, visitId_}});
+    views->Show(ViewId::OwlbertView, {{GameView::OwlbertView::kVisitParam, visitId}});
     if (auto* view = views->GetView(ViewId::OwlbertView)) quiz_ = view->gameObject;
   }
 }
@@ -351,11 +341,6 @@ void PostBird::RemoveListeners() {
   engine::Messenger::RemoveListener(UIEvent::ClosingPostBirdView, this, &PostBird::OnViewClosed);
 }
 
-void PostBird::Init(const std::vector<CustomerAttribute>& attributes) {
-  SpecialCustomer::Init(attributes);
-  visitId_ = DrawVisit();
-}
-
 void PostBird::OnReachWaitingPoint() {
   SpecialCustomer::OnReachWaitingPoint();
   stayAtRestaurantTime = waitTime;
@@ -374,7 +359,7 @@ void PostBird::OnClick() {
   isShowingPostBirdView = true;
   if (DataManager* data = Data()) data->isShowingUI = true;
   if (ViewManager* views = Views()) {
-    views->Show(ViewId::PostBirdView, {{GameView::PostBirdView::kVisitParam, visitId_}});
+    views->Show(ViewId::PostBirdView, {{GameView::PostBirdView::kVisitParam, visitId}});
   }
 }
 

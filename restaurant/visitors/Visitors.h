@@ -12,9 +12,9 @@
 // A rate ("customer_flow_update_direct") that is missing or not positive
 // changes nothing: the customer clock keeps its interval.
 //
-// Owlbert and the post bird draw a number for each visit when they walk in;
-// their views send it with the reward request, and the server pays one
-// reward per visit.
+// Owlbert's and the post bird's views send the visit the server handed out
+// when they walked in with the reward request; the server pays one reward
+// per visit.
 #include <cstdint>
 #include <vector>
 
@@ -92,12 +92,10 @@ class TomDravsy : public SpecialCustomer {
 class OwlbertBrainwick : public SpecialCustomer {
  public:
   engine::Vector3 WaitingPoint() const override;
-  void Init(const std::vector<CustomerAttribute>& attributes) override;
   void OnClick() override;
   void OnReachWaitingPoint() override;
   void Reset() override;
   void OnEndInteractOwlbert();
-  std::int64_t visitId() const { return visitId_; }
 
  protected:
   void SpecialUpdate() override;
@@ -105,7 +103,6 @@ class OwlbertBrainwick : public SpecialCustomer {
   void RemoveListeners() override;
 
  private:
-  std::int64_t visitId_ = 0;
   engine::Ref<engine::GameObject> quiz_;
   bool quizSeenOpen_ = false;
 };
@@ -117,13 +114,11 @@ class PostBird : public SpecialCustomer {
   bool isServed = false;
 
   engine::Vector3 WaitingPoint() const override;
-  void Init(const std::vector<CustomerAttribute>& attributes) override;
   void OnClick() override;
   void OnReachWaitingPoint() override;
   void OnLeave() override;
   void Reset() override;
   void Drink(bool shouldUpdateStayAtRestaurantTime) override;
-  std::int64_t visitId() const { return visitId_; }
 
  protected:
   void SpecialUpdate() override;
@@ -132,7 +127,6 @@ class PostBird : public SpecialCustomer {
 
  private:
   void OnViewClosed(bool isAngry);
-  std::int64_t visitId_ = 0;
 };
 
 // Registers the five kinds with the special customers' templates

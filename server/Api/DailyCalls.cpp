@@ -151,11 +151,12 @@ void APICaller::IAP_BuyPackage(const std::string& iapProductId, const std::strin
   request->AddField("currency", currency);
   if (!iapProductId.empty()) request->AddField("product_id", iapProductId);
   if (!receipt.empty()) request->AddField("receipt", receipt);
-  SendRequest<Untyped>(
+  SendRequest<IAP::PurchaseAnswer>(
       request,
-      [this](const Untyped&) {
+      [this](const IAP::PurchaseAnswer& answer) {
         GetProfile_UpdateCurrency(nullptr);
         DataManager* player = Data();
+        if (player != nullptr) player->purchasedRewards = answer.rewards;
         const int packageId = player != nullptr ? player->transactionData.premiumShopPackageID : 0;
         if (player != nullptr && packageId == kFreePearlsPackage) player->profileData.isFreePearlClaimedToday = true;
         Utilities::BroadCastEvent::BroadcastEvent_PremiumShopBuySuccess(packageId);

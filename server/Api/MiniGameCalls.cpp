@@ -46,10 +46,12 @@ void APICaller::GetListLevel(int gameId, OnSuccess<MiniGameData::GameLevelData> 
   SendRequest<MiniGameData::GameLevelData>(request, Passing(std::move(success)), DefaultThen(std::move(error)));
 }
 
-void APICaller::PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId) {
+void APICaller::PlayMiniGame(int gameId, const std::string& type, Action success, OnError error, int fishId,
+                             int level) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::GetPlayGame(gameId));
   request->AddField("type", type);
   if (fishId != -1) request->AddField("fish_id", std::to_string(fishId));
+  if (level != 0) request->AddField("level", std::to_string(level));
   SendRequest<Untyped>(request, Ignoring(std::move(success)), DefaultThen(std::move(error)));
 }
 

@@ -85,16 +85,27 @@ void APICaller::ServeRecipe(int customerID, int tableID, int recipeID, OnSuccess
 
 void APICaller::ClaimShells(int trashCount, const std::vector<std::string>& shellServeIds,
                             const std::vector<int>& specialCustomerIDs, const std::vector<int>& incentiveIDs,
-                            const std::string& claimId) {
+                            const std::string& claimId, const std::vector<std::int64_t>& specialVisitIds) {
   Request request = GetRequest(HttpVerb::Patch, ConstAPI::UrlClaimBunchOfShells());
   request->AddField("trash", std::to_string(trashCount));
   request->AddField("shell_serve_ids", JoinClaimList(shellServeIds));
   request->AddField("customer_ids", JoinClaimList(specialCustomerIDs));
   request->AddField("style_ids", JoinClaimList(incentiveIDs));
   if (!claimId.empty()) request->AddField("claim_id", claimId);
+  if (!specialCustomerIDs.empty()) request->AddField("visit_ids", JoinClaimList(specialVisitIds));
   // The shells were credited locally when collected; the answer is not read.
   SendRequest<Untyped>(
       request, [](const Untyped&) {}, OnErrorResponse);
+}
+
+void APICaller::StartSpecialVisit(int customerId, OnSuccess<std::int64_t> visit, OnError error) {
+  Request request = GetRequest(HttpVerb::Patch, ConstAPI::UrlSpecialCustomerVisit(customerId));
+  SendRequest<SpecialVisitData>(
+      request,
+      [visit = std::move(visit)](const SpecialVisitData& answer) {
+        if (visit) visit(answer.visit_id);
+      },
+      DefaultThen(std::move(error)));
 }
 
 void APICaller::ClaimOfflineEarning(bool isDouble, OnSuccess<int> success, OnError error) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/JsonRecord.h"
+#include "frame/RewardItemData.h"
 
 namespace GameData {
 
@@ -114,6 +115,14 @@ struct TransactionData {
                       Field("transactionIDUseForCancel", "id", &T::transactionIDUseForCancel),
                       Field("transactionIDUseForBuyItem", "transaction_id", &T::transactionIDUseForBuyItem)};
   }
+};
+
+// The answer of a completed purchase: what the package gave (the balances
+// beside it are read again from the profile).
+struct PurchaseAnswer {
+  std::vector<RewardItemData> rewards;
+
+  static auto Fields() { return std::tuple{engine::json::Field("rewards", &PurchaseAnswer::rewards)}; }
 };
 
 }  // namespace IAP

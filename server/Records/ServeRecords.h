@@ -1,6 +1,7 @@
 #pragma once
 // Serving customers and the restaurant's rewards: the prep-serve check, the
 // serve answer, shell claims, and the special customers' rewards and quiz.
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -53,6 +54,18 @@ struct ClaimShellData {
   int shell = 0;
 
   static auto Fields() { return std::tuple{engine::json::Field("shell", &ClaimShellData::shell)}; }
+};
+
+// The visit the server hands out when a special customer walks in.
+struct SpecialVisitData {
+  std::int64_t visit_id = 0;
+  int customer_id = 0;
+
+  static auto Fields() {
+    using engine::json::Field;
+    return std::tuple{Field("visit_id", &SpecialVisitData::visit_id),
+                      Field("customer_id", &SpecialVisitData::customer_id)};
+  }
 };
 
 namespace GameData {

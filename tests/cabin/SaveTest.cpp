@@ -6,6 +6,7 @@
 #include "engine/JsonRecord.h"
 #include "engine/Scene.h"
 #include "frame/Widgets/StateView.h"
+#include "minigames/ResultPopups.h"
 #include "tests/cabin/CabinFixture.h"
 
 namespace cabintest {
@@ -52,6 +53,15 @@ class Saves : public CabinTest {
     manager()->DeleteSelectedDecor();
     Frames(1);
   }
+  // The server refuses the room's next save.
+  void RefuseTheNextSaveOf(int room) {
+    localserver::Failure refused;
+    refused.status = 503;
+    refused.message = "The cabin is being cleaned.";
+    refused.method = "PATCH";
+    refused.count = 1;
+    server_.InjectFailure(fmt::format("cabin/room/{}", room), refused);
+  }
   int first_ = 0;
   int second_ = 0;
 };
@@ -73,14 +83,52 @@ TEST_F(Saves, ARoomEmptiedOfItsFurnitureIsSavedWithItsFloorAndWallpaper) {
   EXPECT_FALSE(manager()->hasUnsavedChanges());
 }
 
+// The server counts every room's pieces and wallpapers against what the
+// player owns, room by room as each is saved. The chair and the sci-fi
+// wallpaper taken out of room 2 could not be saved then; put in room 1 at
+// the next edit, both rooms go out together, room 1 first, and still save.
+TEST_F(Saves, PiecesMovedBetweenTheRoomsAreSavedWhicheverRoomArrivesFirst) {
+  SetUpRooms();
+  manager()->cameraController->MoveToRoom(2, false);
+  view()->OnClickBtnStorage();
+  Frames(40);  // the bar has slid in
+  StoreItem(322);
+  manager()->ChangeBackground(313);  // the basic wallpaper in room 2 frees the sci-fi one
+  RefuseTheNextSaveOf(second_);
+  view()->OnClickBtnExitEditorMode();
+  Settle();
+  ASSERT_TRUE(manager()->hasUnsavedChanges());
+  auto* notice = dynamic_cast<MiniGame::UIPopupNoti*>(frame()->GetPopupBase(MiniGame::PopupType::POPUP_NOTI));
+  ASSERT_NE(notice, nullptr);
+  Frames(60);  // it has opened
+  Click(notice->_btnNoti.get());  // the player reads the refusal and closes it
+  Frames(30);
+
+  manager()->cameraController->MoveToRoom(1, false);
+  Frames(10);
+  view()->OnClickBtnStorage();
+  Frames(40);
+  DragFromStorage(322, CellCentre(FloorOf(1), 4, 1));
+  ASSERT_NE(ItemWithId(322), nullptr) << "the chair stands in room 1";
+  manager()->ChangeBackground(332);  // and room 1 takes the sci-fi wallpaper
+  server_.ClearReceived();
+  view()->OnClickBtnExitEditorMode();
+  Settle();
+  EXPECT_FALSE(manager()->hasUnsavedChanges()) << NoticeText();
+  const auto one = Stored(0);
+  const auto two = Stored(1);
+  EXPECT_EQ(one.items.size(), 2u) << "the bed and the chair";
+  EXPECT_TRUE(two.items.empty());
+  ASSERT_EQ(one.rooms.size(), 1u);
+  EXPECT_EQ(one.rooms[0].wallId, 332);
+  ASSERT_EQ(two.rooms.size(), 1u);
+  EXPECT_EQ(two.rooms[0].wallId, 313);
+  EXPECT_EQ(SavePaths().size(), 4u) << "first what each room keeps, then what each takes";
+}
+
 TEST_F(Saves, ARefusedSaveTellsThePlayerKeepsTheEditAndGoesOutAgainAtTheNextClose) {
   SetUpRooms();
-  localserver::Failure refused;
-  refused.status = 503;
-  refused.message = "The cabin is being cleaned.";
-  refused.method = "PATCH";
-  refused.count = 1;
-  server_.InjectFailure(fmt::format("cabin/room/{}", first_), refused);
+  RefuseTheNextSaveOf(first_);
   view()->OnClickBtnStorage();
   Frames(2);
   StoreItem(321);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -87,6 +88,10 @@ TEST_F(FishRaceWindowTest, FromTheHudToARaceWonAndBackToTheRestaurant) {
   FishRace::GameManager* game = FishRace::GameManager::Current();
   ASSERT_TRUE(FramesUntil([] { return FishRace::GameManager::gameState == FishRace::GameState::Running; }, 400));
   for (auto& bot : game->botControllers) bot->SetBaseSpeed(0);  // a race the player wins
+  // The race runs on game time, faster than the wall's: the server's clock
+  // is at the race's end when its result comes.
+  const std::int64_t raced = static_cast<std::int64_t>(std::time(nullptr)) + 60;
+  server_.SetClock([raced] { return raced; });
   const Picture raceShot = Shot("fishrace-race");
   {
     // The gauge's green zone is drawn where the level's speed table puts it (55 to 73 at level 1).

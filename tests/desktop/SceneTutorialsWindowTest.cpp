@@ -19,6 +19,7 @@
 #include "engine/window/ToggleWindow.h"
 #include "frame/DDOL.h"
 #include "frame/ViewManager.h"
+#include "local_server/Database.h"
 #include "server/DataManager.h"
 #include "tests/desktop/GameWindowFixture.h"
 #include "tutorial/IntroController.h"
@@ -62,6 +63,8 @@ class SceneTutorialsWindowTest : public desktoptest::GameWindowTest {
 
 TEST_F(SceneTutorialsWindowTest, TheHarvestTutorialStartsAtLevelThreeAndSailsToTheMap) {
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
+  // Level 3, for the server as for the game: the lesson's pearls come from that level on.
+  OnServer([](localserver::Database& db) { db.Prepare("UPDATE players SET level = 3").Run(); });
   DataManager* data = Ddol()->DataManager.get();
   data->profileData.level = 3;
   for (const char* seen : {"buying-furniture-ingredient", "mini-game"}) data->profileData.UpdateIntroShowedLocally(seen);

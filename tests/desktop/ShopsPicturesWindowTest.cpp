@@ -78,6 +78,11 @@ class ShopsPicturesWindowTest : public desktoptest::GameWindowTest {
       screen.reach();
       if (HasFatalFailure()) return;
       ASSERT_TRUE(FramesUntil([&] { return Active(screen.view); })) << ToString(screen.view);
+      // The goods come with the server's answer, which a busy machine can hold back.
+      ASSERT_TRUE(FramesUntil([&] {
+        return std::all_of(screen.pictured.begin(), screen.pictured.end(),
+                           [&](const char* path) { return ViewPart(screen.view, path) != nullptr; });
+      })) << "the goods of " << screen.name;
       const std::string shot = std::string("shops-") + screen.name;
       const Picture picture = Shot(shot);
       ASSERT_FALSE(picture.empty());

@@ -27,6 +27,7 @@
 #include "restaurant/visitors/OwlbertView.h"
 #include "restaurant/visitors/PostBirdView.h"
 #include "restaurant/visitors/SkipperTheMusicianView.h"
+#include "local_server/Database.h"
 #include "restaurant/visitors/Visitors.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
@@ -53,6 +54,10 @@ class VisitorsWindowTest : public desktoptest::GameWindowTest {
   void BeforeLaunch() override { GameData::Saver::SaveToken(SignInDirect("visitors@example.org")); }
   void EnterTheRestaurant() {
     WaitForTheRestaurant();
+    // The test brings its visitors one right after the other: the server
+    // hands out their visits as to a restaurant whose every period may bring
+    // a special customer (the game's own clock keeps the odds it read).
+    OnServer([](localserver::Database& db) { db.Prepare("UPDATE players SET rare_customer_spawn_rate = 99").Run(); });
     special_ = engine::Object::FindObjectOfType<CustomerControllerSpecial>();
     ASSERT_NE(special_, nullptr);
     // The visitors come one by one as the test brings them, through a dining

@@ -94,6 +94,21 @@ TEST_F(AttendanceTest, MakeUpNeedsThePearls) {
   EXPECT_EQ(Calendar().at("makeup_times_left"), 2);
 }
 
+// Two make-ups a week, however many days were missed.
+TEST_F(AttendanceTest, MakeUpsStopAtTheWeeksAllowanceWithMissedDaysLeft) {
+  Advance(2 * kDay);  // Friday: Monday to Thursday missed
+  ASSERT_EQ(Patch("attendance/makeup").status, 200);
+  ASSERT_EQ(Patch("attendance/makeup").status, 200);
+  const int pearls = Pearls();
+  const Answer third = Patch("attendance/makeup");
+  EXPECT_EQ(third.status, 400);
+  EXPECT_EQ(third.message(), "No make-ups left this week.");
+  EXPECT_EQ(ReceivedAt(3), "") << "Wednesday stays missed";
+  EXPECT_EQ(Pearls(), pearls) << "nothing paid";
+  Advance(7 * kDay);
+  EXPECT_EQ(Patch("attendance/makeup").status, 200) << "a new week's allowance";
+}
+
 // The game shows no make-up in the week of the sign-up (the days before it
 // were not missed), and the server sells none: the calendar says none are
 // left and a make-up is refused until the next week.

@@ -109,8 +109,12 @@ TEST_F(CabinTest, BuyingChecksTheItemThePriceAndTheLimitOfFloorsAndWallpapers) {
 }
 
 // The cabin tutorial's bed, for a player who cannot pay for it: once, and
-// for nothing.
+// for nothing. A player who can pay buys it.
 TEST_F(CabinTest, TheCabinTutorialsBedIsGivenOnceForNothing) {
+  SetPlayerColumn("shell", 5'000'000);
+  EXPECT_EQ(Patch("v2/me/tutorial/reward", {{"tutorial-type", "cabin"}}).message(),
+            "You have the shells to buy it yourself.");
+  EXPECT_EQ(Bought(), (std::map<int, int>{{321, 1}})) << "only the cabin's own bed";
   SetPlayerColumn("shell", 10);
   const json currencies = DataOf(Patch("v2/me/tutorial/reward", {{"tutorial-type", "cabin"}}), "tutorial reward");
   EXPECT_EQ(currencies.at("shell"), 10) << "no shells paid";
@@ -154,6 +158,41 @@ TEST_F(CabinTest, DecorationsPlaceOnlyWhatThePlayerOwnsInTheirRoom) {
 
   Restart();
   EXPECT_EQ(Rooms()[0].at("decoration"), bed);
+}
+
+// A piece, a floor and a wallpaper stand in one room at a time: a save counts
+// what the player's other room already uses.
+TEST_F(CabinTest, WhatOneRoomUsesTheOtherCannot) {
+  SetPlayerColumn("shell", 200000);
+  ASSERT_EQ(Patch("cabin/room/unlock").status, 200);
+  ASSERT_EQ(Patch("cabin/shop/331", {{"item_id", "1331"}}).status, 200);  // one Sci-Fi Floor
+  const json rooms = Rooms();
+  ASSERT_EQ(rooms.size(), 2u);
+  const int first = rooms[0].at("id").get<int>();
+  const int second = rooms[1].at("id").get<int>();
+  struct Step {
+    int room;
+    std::string decoration;
+    int status;
+    const char* why;
+  };
+  const Step steps[] = {
+      {first, Decoration(first, {321}), 200, "the one bed in the first room"},
+      {second, Decoration(second, {321}), 400, "the same bed in the second room as well"},
+      {first, Decoration(first, {}), 200, "the bed taken out of the first room"},
+      {second, Decoration(second, {321}), 200, "and into the second"},
+      {second, Decoration(second, {321}, 331), 200, "the one Sci-Fi Floor in the second room"},
+      {first, Decoration(first, {}, 331), 400, "the same floor in the first room as well"},
+      {first, Decoration(first, {}, 317, 313), 200, "the basic floor and wallpaper: one of each for every room"},
+      {second, Decoration(second, {321}, 317, 313), 200, "in the other room too"},
+      {first, Decoration(first, {}, 331), 200, "the Sci-Fi Floor moved over"},
+  };
+  for (const Step& s : steps) {
+    const Answer answer = Save(s.room, s.decoration);
+    EXPECT_EQ(answer.status, s.status) << s.why << ": " << answer.body;
+  }
+  EXPECT_EQ(Save(second, Decoration(second, {321}, 331)).message(), "Item 331 is already used in your other room.");
+  EXPECT_EQ(Rooms()[1].at("decoration"), Decoration(second, {321}, 317, 313)) << "refused saves change nothing";
 }
 
 // The largest request the game sends: a room full of furniture.

@@ -81,6 +81,35 @@ TEST_F(FishTest, AnUpgradeFeedsARestedFishOfTheSameKindAndStar) {
   EXPECT_EQ(Stable()[0].at("star"), 1);
 }
 
+// Bubble Guppies (six stars, 0 to 5) fed with one another: only a twin of the
+// same star is food, and a fish at its last star goes no further.
+TEST_F(FishTest, OnlyATwinOfTheSameStarIsFoodAndTheLastStarIsTheLast) {
+  ExecForPlayer(
+      "INSERT INTO player_fish (player_id, item_id, star, created_at) VALUES "
+      "(?1, 226, 1, 0), (?1, 226, 2, 0), (?1, 226, 5, 0), (?1, 226, 5, 0), (?1, 226, 1, 0)");
+  const json stable = Stable();
+  ASSERT_EQ(stable.size(), 5u);
+  std::vector<int> ids;
+  for (const json& fish : stable) ids.push_back(fish.at("id").get<int>());
+  const auto feed = [&](int fish, int food) {
+    return Patch(Path(ids[fish], "upgrade"), {{"food_fish_id", std::to_string(ids[food])}});
+  };
+  struct Case {
+    const char* why;
+    int fish, food;
+    const char* message;
+  };
+  const Case refused[] = {
+      {"its kind at a higher star", 0, 1, "The food fish must be of the same kind and star."},
+      {"its kind at a lower star", 1, 0, "The food fish must be of the same kind and star."},
+      {"a twin at the last star", 2, 3, "That fish is at its last star."},
+  };
+  for (const Case& c : refused) EXPECT_EQ(feed(c.fish, c.food).message(), c.message) << c.why;
+  EXPECT_FALSE(stable[2].at("can_upgrade").get<bool>()) << "the last star offers no upgrade";
+  EXPECT_EQ(Stable().size(), 5u) << "no fish was eaten";
+  EXPECT_EQ(DataOf(feed(0, 4), "a twin of the same star").at("star"), 2);
+}
+
 TEST_F(FishTest, RestsEndForPearlsAndReleasesPayShells) {
   const int fish = TutorialFish();
   EXPECT_EQ(Patch(Path(fish, "refresh")).message(), "That fish is not resting.");

@@ -52,6 +52,13 @@ void GameTest::SetUp() {
   playerId = signIn.data().at("user").value("id", 0);
 }
 
+std::string GameTest::Visit(int customerId, const std::string& who) const {
+  const Answer answer = Send("PATCH", "customer/" + std::to_string(customerId) + "/visit", {}, who.empty() ? token : who);
+  EXPECT_EQ(answer.status, 200) << "a visit of customer " << customerId << ": " << answer.body;
+  if (answer.status != 200) return {};
+  return std::to_string(answer.data().at("visit_id").get<std::int64_t>());
+}
+
 nlohmann::json GameTest::Profile() const { return Read("me/profile?all=0").data(); }
 
 int GameTest::Stock(int ingredientId) const {

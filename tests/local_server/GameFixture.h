@@ -47,6 +47,10 @@ class GameTest : public LocalServerTest {
     EXPECT_EQ(bought.status, 200) << bought.body;
   }
 
+  // A special customer walks in (the player's own, or `who`'s): the visit the
+  // server handed out, or "" when it refused one (the test has failed).
+  std::string Visit(int customerId, const std::string& who = {}) const;
+
   void Advance(std::int64_t seconds) { now += seconds; }
   // Changes the player's record directly in the database, with the server
   // stopped and started again around it.

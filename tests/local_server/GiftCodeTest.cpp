@@ -46,6 +46,28 @@ TEST_F(GiftCodeTest, ACodeGivesItsRewardsOncePerPlayer) {
   EXPECT_EQ(Send("POST", "gift-code/redeem", {{"code", "WELCOMEABOARD"}}, other).status, 200);
 }
 
+// Guessing is bounded per player: ten wrong codes an hour, then every code
+// is refused until the oldest wrong one is an hour old.
+TEST_F(GiftCodeTest, WrongCodesAreBoundedPerPlayerAndWindow) {
+  const auto redeem = [this](const std::string& code, const std::string& who = {}) {
+    return Send("POST", "gift-code/redeem", {{"code", code}}, who.empty() ? token : who);
+  };
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(redeem("GUESS" + std::to_string(i)).status, 400) << i;
+    Advance(60);
+  }
+  const Answer locked = redeem("GUESS10");
+  EXPECT_EQ(locked.status, 429);
+  EXPECT_EQ(locked.message(), "Too many wrong gift codes. Please try again in 50 minutes.");
+  EXPECT_EQ(redeem("WELCOMEABOARD").status, 429) << "a right code too, while the window is full";
+  EXPECT_EQ(redeem("WELCOMEABOARD", TokenFor("bosun@example.org")).status, 200) << "another player is not bound";
+
+  Advance(50 * 60);  // the first wrong code is an hour old
+  EXPECT_EQ(redeem("WELCOMEABOARD").status, 200);
+  EXPECT_EQ(redeem("GUESS11").status, 400);
+  EXPECT_EQ(redeem("GUESS12").status, 429) << "the other nine are still in the window";
+}
+
 TEST_F(GiftCodeTest, RedemptionsSurviveARestart) {
   ASSERT_EQ(Call("POST", "gift-code/redeem", {{"code", "KAVRA-SAILS"}}).status, 200);
   Restart();

@@ -137,6 +137,19 @@ TEST_F(IslandActionsTest, TheTutorialHarvestIsHonouredOnce) {
   EXPECT_EQ(Harvest(1, "1").status, 400) << "the flag does not skip the cooldown twice";
 }
 
+// The harvest lesson's pearls, which pay for its refresh: once, and not
+// before the lesson's level.
+TEST_F(IslandActionsTest, TheHarvestLessonsPearlsComeOnceFromItsLevelOn) {
+  const auto claim = [this](const char* key) { return Patch("v2/me/tutorial/reward", {{"tutorial-type", key}}); };
+  const int pearls = Pearls();
+  EXPECT_EQ(claim("harvest").message(), "This tutorial comes at level 3.");
+  SetPlayerColumn("level", 3);
+  EXPECT_EQ(DataOf(claim("harvest"), "the lesson's pearls").at("pearl"), pearls + 10);
+  EXPECT_EQ(claim("harvest").message(), "This tutorial's reward was claimed already.");
+  EXPECT_EQ(claim("travel").status, 400) << "a tutorial without a reward";
+  EXPECT_EQ(Pearls(), pearls + 10);
+}
+
 TEST_F(IslandActionsTest, StoresSellEachSlotOnceAndRestock) {
   const json store = Store(4);
   ExpectShape(store, {{"items_count", Kind::Int}, {"refresh_at", Kind::Text}, {"items", Kind::Object}},

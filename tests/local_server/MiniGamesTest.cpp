@@ -14,11 +14,14 @@ class MiniGamesTest : public GameTest {
     fields.insert(fields.end(), extra.begin(), extra.end());
     return Patch("mini-game/" + std::to_string(game) + "/play", fields);
   }
-  Answer Submit(int game, int level, const std::string& stars) const {
+  // A round's result once it was played: a round lasts some seconds.
+  Answer Submit(int game, int level, const std::string& stars, std::int64_t playedFor = 20) {
+    Advance(playedFor);
     // A level goes by its record id, the game's id times 1000 plus its number.
     return Patch("mini-game/" + std::to_string(game) + "/level/" + std::to_string(game * 1000 + level) + "/reward",
                  {{"star", stars}});
   }
+  static Fields Level(int level) { return {{"level", std::to_string(level)}}; }
   json Levels(int game) const { return DataOf(Read("mini-game/" + std::to_string(game)), "levels"); }
 };
 
@@ -63,7 +66,7 @@ TEST_F(MiniGamesTest, RoundsArePaidAndTheirResultsTakenOnce) {
   EXPECT_TRUE(DataOf(Submit(1, 2, "0"), "no stars").empty());
   EXPECT_EQ(Levels(1).at("current_level"), 2) << "no star does not clear a level";
 
-  ASSERT_EQ(Play(1, "watched_ad").status, 200);
+  ASSERT_EQ(Play(1, "watched_ad", Level(1)).status, 200);
   EXPECT_EQ(Submit(1, 1, "1").status, 200);
   EXPECT_EQ(Levels(1).at("levels")[0].at("star"), 2) << "the best result counts";
   EXPECT_EQ(Levels(1).at("total_stars"), 2);
@@ -92,17 +95,58 @@ TEST_F(MiniGamesTest, ARoundsResultMayNameItsLevelByNumber) {
   // Prep Rumble names the round it played; the record id form stays the same level.
   SetPlayerColumn("ticket", 20);
   ASSERT_EQ(Play(1, "ticket").status, 200);
+  Advance(20);
   EXPECT_EQ(Patch("mini-game/1/level/1/reward", {{"star", "2"}}).status, 200);
   EXPECT_EQ(Levels(1).at("levels")[0].at("star"), 2);
-  ASSERT_EQ(Play(1, "ticket").status, 200);
+  ASSERT_EQ(Play(1, "ticket", Level(2)).status, 200);
+  Advance(20);
   EXPECT_EQ(Patch("mini-game/1/level/2/reward", {{"star", "1"}}).status, 200);
-  ASSERT_EQ(Play(1, "ticket").status, 200);
+  ASSERT_EQ(Play(1, "ticket", Level(1002)).status, 200);
   EXPECT_EQ(Submit(1, 2, "3").status, 200);
   EXPECT_EQ(Levels(1).at("levels")[1].at("star"), 3) << "1002 and 2 are the same level";
   for (const char* level : {"0", "101", "999"}) {
     ASSERT_EQ(Play(1, "ticket").status, 200);
+    Advance(20);
     EXPECT_EQ(Patch(std::string("mini-game/1/level/") + level + "/reward", {{"star", "1"}}).status, 404) << level;
   }
+}
+
+// A result is for the round started and paid: its game, the level it was
+// started for (the current level when it named none), no sooner than a
+// round can be played when it wins stars.
+TEST_F(MiniGamesTest, AResultIsTakenOnlyForTheRoundStartedAndNoSoonerThanItCanBePlayed) {
+  SetPlayerColumn("ticket", 20);
+  for (int level = 1; level <= 2; ++level) {
+    ASSERT_EQ(Play(1, "ticket", Level(level)).status, 200);
+    ASSERT_EQ(Submit(1, level, "3").status, 200);
+  }
+  ASSERT_EQ(Levels(1).at("current_level"), 3);
+  struct Case {
+    const char* why;
+    Fields started;
+    int level;
+    const char* stars;
+    std::int64_t playedFor;
+    int status;
+  };
+  const Case cases[] = {
+      {"the level it was started for", Level(1), 1, "3", 20, 200},
+      {"another level than the one started", Level(1), 2, "3", 20, 400},
+      {"a round started for the current level", {}, 3, "1", 20, 200},
+      {"another level than the current one, started for none", {}, 1, "3", 20, 400},
+      {"sooner than a round can be played", Level(2), 2, "3", 9, 400},
+      {"a round played for its shortest time", Level(2), 2, "3", 10, 200},
+      {"a lost round ends at once", Level(2), 2, "0", 0, 200},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Play(1, "ticket", c.started).status, 200) << c.why;
+    const Answer answer = Submit(1, c.level, c.stars, c.playedFor);
+    EXPECT_EQ(answer.status, c.status) << c.why << ": " << answer.body;
+    if (c.status != 200) EXPECT_FALSE(answer.message().empty()) << c.why;
+  }
+  EXPECT_EQ(Play(1, "ticket", Level(5)).message(), "That level is still locked.");
+  EXPECT_EQ(Play(1, "ticket", Level(101)).status, 404);
+  EXPECT_EQ(Play(1, "ticket", Level(0)).status, 400);
 }
 
 TEST_F(MiniGamesTest, StarRewardsOnceEnoughStarsAreCollected) {
@@ -154,7 +198,7 @@ TEST_F(MiniGamesTest, FishRaceRacesARestedFishOfTheStable) {
 TEST_F(MiniGamesTest, ATutorialRoundIsFreeAsOftenAsTheGameHasLessonsAndItsResultIsTaken) {
   const int tickets = Profile().at("ticket").get<int>();
   for (int lesson = 0; lesson < 6; ++lesson) {
-    ASSERT_EQ(Play(3, "tutorial").status, 200) << lesson;
+    ASSERT_EQ(Play(3, "tutorial", Level(1)).status, 200) << lesson;
     ASSERT_EQ(Submit(3, 1, "1").status, 200) << "a lesson round is a round like any other";
   }
   EXPECT_EQ(Profile().at("ticket"), tickets) << "no ticket taken";

@@ -18,6 +18,8 @@ class MissionsTest : public GameTest {
   }
   int Progress(const char* kind, int id) const { return List(kind).at(id).at("progress").get<int>(); }
   Answer Report(const char* kind, const Fields& fields) const { return Patch(std::string(kind) + "/progress", fields); }
+  // The entry loading's full profile: the restaurant opens.
+  void OpenRestaurant() const { ASSERT_EQ(Read("me/profile?all=0&restaurant=1").status, 200); }
 };
 
 TEST_F(MissionsTest, ListsCarryProgressAndThePlainRewardText) {
@@ -60,7 +62,7 @@ TEST_F(MissionsTest, TheServerCountsServesItselfAndIgnoresReportsOfThem) {
 
 TEST_F(MissionsTest, ReportsAreCheckedAndRewardsClaimedOnce) {
   EXPECT_EQ(Patch("task/1/reward").status, 400) << "not complete yet";
-  ASSERT_EQ(Report("task", {{"type", "login"}}).status, 200);
+  OpenRestaurant();
   const json done = List("task").at(1);
   EXPECT_EQ(done.at("progress"), 1);
   EXPECT_FALSE(done.at("completed_at").get<std::string>().empty());
@@ -75,18 +77,21 @@ TEST_F(MissionsTest, ReportsAreCheckedAndRewardsClaimedOnce) {
   EXPECT_EQ(Patch("task/999/reward").status, 404);
   EXPECT_EQ(Patch("achievement/1/reward").status, 404) << "task ids are not achievement ids";
 
+  Visit(24);
+  Visit(28);
   struct Case {
     const char* kind;
     Fields fields;
     int status;
   };
   const Case reports[] = {
-      {"task", {{"type", "clean_up_trash"}, {"quantity", "2"}}, 200},
-      {"task", {{"type", "clean_up_trash"}}, 400},
-      {"task", {{"type", "clean_up_trash"}, {"quantity", "0"}}, 400},
-      {"task", {{"type", "chase"}, {"customer_id", "24"}}, 200},  // a troublemaker
+      {"task", {{"type", "clean_up_trash"}, {"quantity", "2"}}, 200},  // answered, counted from the claims
+      {"task", {{"type", "chase"}, {"customer_id", "24"}}, 200},      // a troublemaker who visited
+      {"task", {{"type", "chase"}, {"customer_id", "24"}}, 400},      // one chase a visit
+      {"task", {{"type", "chase"}, {"customer_id", "27"}}, 400},      // a troublemaker who did not visit
       {"task", {{"type", "chase"}, {"customer_id", "28"}}, 400},
       {"task", {{"type", "interact"}, {"customer_id", "28"}}, 200},
+      {"task", {{"type", "interact"}, {"customer_id", "28"}}, 400},
       {"task", {{"type", "interact"}, {"customer_id", "1"}}, 400},
       {"task", {{"type", "interact"}}, 400},
       {"task", {{"type", "fly"}}, 400},
@@ -94,26 +99,83 @@ TEST_F(MissionsTest, ReportsAreCheckedAndRewardsClaimedOnce) {
       {"achievement", {{"type", "promote_restaurant"}, {"quantity", "5"}}, 200},
       {"achievement", {{"type", "promote_restaurant"}}, 400},
       {"achievement", {{"type", "clean_up_trash"}}, 200},
+      {"achievement", {{"type", "chase"}, {"customer_id", "24"}}, 200},  // counted with the task report
   };
   for (const Case& c : reports) {
     EXPECT_EQ(Report(c.kind, c.fields).status, c.status) << c.kind << " " << EncodeForm(c.fields);
   }
-  EXPECT_EQ(Progress("task", 3), 2);
+  EXPECT_EQ(Progress("task", 3), 0) << "reports of trash count nothing";
   EXPECT_EQ(Progress("task", 8), 1);
   EXPECT_EQ(Progress("task", 7), 1);
   EXPECT_EQ(Progress("achievement", 102), 5);
-  EXPECT_EQ(Progress("achievement", 105), 1) << "task reports do not count for achievements";
+  EXPECT_EQ(Progress("achievement", 105), 0);
 }
 
 TEST_F(MissionsTest, TasksRestartEachDayAndProgressSurvivesARestart) {
-  ASSERT_EQ(Report("task", {{"type", "login"}}).status, 200);
-  ASSERT_EQ(Report("achievement", {{"type", "login"}}).status, 200);
+  OpenRestaurant();
   Restart();
   EXPECT_EQ(Progress("task", 1), 1);
   EXPECT_EQ(Progress("achievement", 107), 1);
   Advance(kDay);
   EXPECT_EQ(Progress("task", 1), 0) << "a new day's tasks";
   EXPECT_EQ(Progress("achievement", 107), 1);
+}
+
+// What the server sees itself counts: the days the restaurant was opened
+// and the trash the claims paid, whatever the reports say.
+TEST_F(MissionsTest, OpeningDaysAndPaidTrashAreCountedByTheServer) {
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(Report("task", {{"type", "login"}}).status, 200);
+    ASSERT_EQ(Report("achievement", {{"type", "login"}}).status, 200);
+  }
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(Report("task", {{"type", "clean_up_trash"}, {"quantity", "1"}}).status, 200);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(Report("achievement", {{"type", "clean_up_trash"}}).status, 200);
+  EXPECT_EQ(Progress("task", 1), 0) << "reports of opening count nothing";
+  EXPECT_EQ(Progress("achievement", 107), 0);
+  EXPECT_EQ(Progress("task", 3), 0);
+  EXPECT_EQ(Progress("achievement", 105), 0);
+
+  OpenRestaurant();
+  OpenRestaurant();
+  EXPECT_EQ(Progress("task", 1), 1);
+  EXPECT_EQ(Progress("achievement", 107), 1) << "one a day however often";
+  Advance(kDay);
+  OpenRestaurant();
+  EXPECT_EQ(Progress("task", 1), 1);
+  EXPECT_EQ(Progress("achievement", 107), 2);
+
+  // Trash counts as the claims pay it: two pieces, then one more.
+  Advance(60);
+  const auto claim = [&](const char* trash) {
+    return Patch("v2/shell/claim",
+                 {{"trash", trash}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}});
+  };
+  ASSERT_EQ(claim("2").status, 200);
+  ASSERT_EQ(claim("1").status, 200);
+  EXPECT_EQ(claim("100000").status, 400) << "more than lies about pays and counts nothing";
+  EXPECT_EQ(Progress("task", 3), 3);
+  EXPECT_EQ(Progress("achievement", 105), 3);
+}
+
+// Of the kinds only the client sees, no more counts than the game can make
+// in the time: promote presses 0.06 s apart, banked for 10 s; an ad at most
+// every 3 s.
+TEST_F(MissionsTest, ReportedQuantitiesAreBoundByWhatTheTimeAllows) {
+  ASSERT_EQ(Report("achievement", {{"type", "promote_restaurant"}, {"quantity", "10000"}}).status, 200);
+  EXPECT_EQ(Progress("achievement", 102), 166) << "ten seconds of presses at most";
+  ASSERT_EQ(Report("achievement", {{"type", "promote_restaurant"}, {"quantity", "50"}}).status, 200);
+  EXPECT_EQ(Progress("achievement", 102), 166) << "none more in the same second";
+  Advance(5);
+  ASSERT_EQ(Report("achievement", {{"type", "promote_restaurant"}, {"quantity", "50"}}).status, 200);
+  EXPECT_EQ(Progress("achievement", 102), 200) << "five seconds of presses: all 50, up to the target";
+
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Report("task", {{"type", "watch_ad"}}).status, 200);
+  EXPECT_EQ(Progress("task", 6), 1) << "three ads cannot start in one second";
+  Advance(3);
+  ASSERT_EQ(Report("task", {{"type", "watch_ad"}}).status, 200);
+  Advance(3);
+  ASSERT_EQ(Report("task", {{"type", "watch_ad"}}).status, 200);
+  EXPECT_EQ(Progress("task", 6), 3);
 }
 
 }  // namespace

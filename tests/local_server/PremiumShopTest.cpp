@@ -12,11 +12,11 @@ using nlohmann::json;
 
 class PremiumShopTest : public GameTest {
  protected:
+  Answer Transaction(int package) const {
+    return Call("POST", "premium-shop/" + std::to_string(package) + "/transaction", {{"platform", "android"}});
+  }
   std::string Open(int package) const {
-    const json t =
-        DataOf(Call("POST", "premium-shop/" + std::to_string(package) + "/transaction", {{"platform", "android"}}),
-               "transaction");
-    return t.value("transaction_id", std::string());
+    return DataOf(Transaction(package), "transaction").value("transaction_id", std::string());
   }
   Answer Buy(int package, const std::string& transaction, const std::string& currency,
              const std::string& product = {}) const {
@@ -131,7 +131,7 @@ TEST_F(PremiumShopTest, UnansweredPurchasesExpireAndOnlySoManyStayOpen) {
   EXPECT_EQ(Buy(3, open[0], "pearl").message(), "Unknown transaction.") << "the oldest open one was dropped";
   EXPECT_EQ(Buy(3, open[1], "pearl").status, 200);
   // Completed purchases are not dropped: the weekly limit still counts one.
-  EXPECT_EQ(Buy(2, Open(2), "pearl").message(), "You have reached this package's purchase limit.");
+  EXPECT_EQ(Transaction(2).message(), "You have reached this package's purchase limit.");
 
   Advance(settings.premiumTransactionSeconds - 1);
   EXPECT_EQ(Buy(3, open[2], "pearl").status, 200);
@@ -188,7 +188,7 @@ TEST_F(PremiumShopTest, FreePearlsOnceADayAndMoreForAds) {
   const json free = Packages().at(4);
   EXPECT_FALSE(free.at("can_buy").get<bool>());
   EXPECT_TRUE(free.at("is_claimed_today").get<bool>());
-  EXPECT_EQ(Buy(4, Open(4), "free").message(), "You have reached this package's purchase limit.");
+  EXPECT_EQ(Transaction(4).message(), "You have reached this package's purchase limit.");
 
   // The free pearls for an ad: a few a day, and only after an ad.
   EXPECT_EQ(Patch("premium-shop/4/claim", {{"watched_ad", "0"}}).status, 400);
@@ -213,7 +213,42 @@ TEST_F(PremiumShopTest, PurchasesAndLimitsSurviveARestart) {
   EXPECT_EQ(weekly.at("purchase_limit_reach"), "cooldown");
   EXPECT_EQ(Shells(), shells);
   SetPlayerColumn("pearl", 300);
-  EXPECT_EQ(Buy(2, Open(2), "pearl").status, 400);
+  EXPECT_EQ(Transaction(2).status, 400);
+}
+
+// A package at its limit gets no transaction, so the game starts no store
+// purchase for it; one opened before the limit was reached is still refused.
+TEST_F(PremiumShopTest, APackageAtItsLimitIsRefusedBeforeAnyStorePurchase) {
+  const auto storeBuys = [this](const std::string& transaction) {
+    const json r = DataOf(
+        Send("POST", "store/purchase", {{"product_id", "kavra.bundle.starter"}, {"transaction_id", transaction}}, ""),
+        "store purchase");
+    return Patch("premium-shop/1/buy", {{"transaction_id", transaction},
+                                        {"platform", "android"},
+                                        {"currency", "money"},
+                                        {"receipt", r.value("receipt", std::string())}});
+  };
+  const std::string early = Open(1);  // a second one, opened before the first purchase
+  const std::int64_t shells = Shells();
+  const Answer bought = storeBuys(Open(1));
+  const json paid = DataOf(bought, "the Starter Bundle");
+  ASSERT_TRUE(paid.contains("rewards")) << bought.body;
+  std::map<int, int> rewards;
+  for (const json& line : paid.at("rewards")) {
+    ExpectShape(line, {{"id", Kind::Int}, {"quantity", Kind::Int}, {"name", Kind::Text}}, "RewardItemData");
+    rewards[line.at("id").get<int>()] = line.at("quantity").get<int>();
+  }
+  EXPECT_EQ(rewards, (std::map<int, int>{{221, 20000}, {222, 100}})) << "what the reward window shows";
+  EXPECT_EQ(Shells(), shells + 20000);
+
+  const json starter = Packages().at(1);
+  EXPECT_FALSE(starter.at("can_buy").get<bool>());
+  EXPECT_EQ(starter.at("purchase_limit_reach"), "hidden");
+  const Answer again = Transaction(1);
+  EXPECT_EQ(again.status, 400);
+  EXPECT_EQ(again.message(), "You have reached this package's purchase limit.");
+  EXPECT_EQ(storeBuys(early).message(), "You have reached this package's purchase limit.");
+  EXPECT_EQ(Shells(), shells + 20000);
 }
 
 TEST_F(PremiumShopTest, AMoneyPackageCreditsOnlyWithTheStoresReceiptForItsProductAndTransaction) {

@@ -169,6 +169,66 @@ TEST_F(LocalServerTest, AFewSlowPeersDoNotStallTheServer) {
   EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(3));
 }
 
+// Slow peers that hold every thread and reconnect as soon as they are cut:
+// one peer address has only so many connections still sending at once, so
+// a request sent whole is served long before the slow ones' time limit.
+TEST_F(LocalServerTest, SlowPeersHoldNoMoreThanTheirShareOfTheThreads) {
+  localserver::ServerSettings settings;
+  settings.connectionThreads = 4;
+  settings.requestReadMs = 20'000;
+  settings.peerReadingConnections = 2;
+  RestartWith(settings);
+  std::vector<std::unique_ptr<SilentPeer>> peers;
+  for (int i = 0; i < 8; ++i) {
+    peers.push_back(std::make_unique<SilentPeer>(server.port(), kUnfinishedHeaders));
+    ASSERT_TRUE(peers.back()->connected());
+  }
+  // Held up, it would wait for the slow peers' 20 s.
+  const auto started = SteadyClock::now();
+  const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 8000);
+  EXPECT_EQ(answer.status, 401) << httplib::to_string(answer.error);
+  EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(6));
+  int cut = 0;
+  for (auto& peer : peers) cut += peer->EndedWithin(100) ? 1 : 0;
+  EXPECT_GE(cut, 6) << "all but the newest two were cut";
+}
+
+// A peer may close its sending side once its request is out: it is
+// answered all the same, with a body or without.
+TEST_F(LocalServerTest, ACompleteRequestFollowedByAHalfCloseIsAnswered) {
+  const std::string requests[] = {
+      "GET /api/configs HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n",
+      Request(server.port(), "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 7\r\n", "email=a"),
+  };
+  const int statuses[] = {401, 400};
+  for (std::size_t i = 0; i < std::size(requests); ++i) {
+    SCOPED_TRACE(i);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::send(fd, requests[i].data(), requests[i].size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(requests[i].size()));
+    ::shutdown(fd, SHUT_WR);
+    std::string reply;
+    char buffer[4096];
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
+    while (SteadyClock::now() < deadline) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+      if (n <= 0) break;
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    EXPECT_EQ(StatusOf(reply), statuses[i]) << reply;
+    EXPECT_NE(reply.find("\r\n\r\n{\"code\""), std::string::npos) << "the envelope follows the headers: " << reply;
+    EXPECT_EQ(reply.find("Content-Length"), reply.rfind("Content-Length")) << "its headers once";
+  }
+}
+
 TEST(ServerLifecycle, StopDoesNotWaitForSlowPeers) {
   TempDir dir;
   localserver::Server server;

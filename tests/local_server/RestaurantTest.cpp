@@ -34,10 +34,10 @@ class RestaurantTest : public GameTest {
   }
 
   Answer Claim(const std::string& trash, const std::string& serves, const std::string& customers,
-               const std::string& styles, const std::string& tokenOverride = {}) const {
-    return Send("PATCH", "v2/shell/claim",
-                {{"trash", trash}, {"shell_serve_ids", serves}, {"customer_ids", customers}, {"style_ids", styles}},
-                tokenOverride.empty() ? token : tokenOverride);
+               const std::string& styles, const std::string& tokenOverride = {}, const std::string& visits = {}) const {
+    Fields fields{{"trash", trash}, {"shell_serve_ids", serves}, {"customer_ids", customers}, {"style_ids", styles}};
+    if (!visits.empty()) fields.emplace_back("visit_ids", visits);
+    return Send("PATCH", "v2/shell/claim", fields, tokenOverride.empty() ? token : tokenOverride);
   }
 
   // A new player, signed up now, with Table 1 and the Chilli as the tutorial buys them.
@@ -150,7 +150,12 @@ TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
   ASSERT_EQ(Send("PATCH", "furniture/178/unlock", {}, otherToken).status, 200);
   BuyTheTutorialsChilli(otherToken);
   const std::string theirs = ServeYakiniku(otherToken).at("shell_serve_id").get<std::string>();
+  const std::string theirVisit = Visit(26, otherToken);
   ASSERT_EQ(Patch("furniture/196/unlock").status, 200);  // a decoration that pays an incentive
+  const std::string dravsy = Visit(26);
+  Advance(10);
+  const std::string inky = Visit(24);
+  Advance(kHour);
 
   struct Case {
     Fields fields;
@@ -164,14 +169,24 @@ TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
       {{{"trash", "0"}, {"shell_serve_ids", mine + "," + mine}, {"customer_ids", "0"}, {"style_ids", "0"}},
        "twice in one claim"},
       {{{"trash", "0"}, {"shell_serve_ids", mine + ","}, {"customer_ids", "0"}, {"style_ids", "0"}}, "trailing comma"},
-      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "1"}, {"style_ids", "0"}},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "1"}, {"style_ids", "0"}, {"visit_ids", dravsy}},
        "a normal customer drops no shells"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "26"}, {"style_ids", "0"}},
+       "a special customer's shell without its visit"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "26,26"}, {"style_ids", "0"}, {"visit_ids", dravsy}},
+       "fewer visits than shells"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "26"}, {"style_ids", "0"}, {"visit_ids", inky}},
+       "another customer's visit"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "26"}, {"style_ids", "0"}, {"visit_ids", theirVisit}},
+       "another player's visit"},
+      {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "26"}, {"style_ids", "0"}, {"visit_ids", "999"}},
+       "a visit never handed out"},
       {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "20101"}},
        "a style of a piece not owned"},
       {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "17801"}},
        "a table pays no incentive"},
       {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "19602"}}, "a style not active"},
-      {{{"trash", "4"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}},
+      {{{"trash", "500"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}},
        "more trash than can lie about"},
       {{{"trash", "0"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}}, "a list missing"},
       {{{"trash", "-1"}, {"shell_serve_ids", "0"}, {"customer_ids", "0"}, {"style_ids", "0"}}, "negative trash"},
@@ -190,48 +205,85 @@ TEST_F(RestaurantTest, ClaimPaysOnlyWhatTheServerCanCheck) {
   // (1000), the shell a tapped ink blot leaves (1000), a visit's incentive
   // of the decoration at star 1 (4) and three pieces of trash.
   Advance(kHour);
-  const json claimed = DataOf(Claim("3", mine, "26,24", "19601"), "claim");
+  const json claimed = DataOf(Claim("3", mine, "26,24", "19601", token, dravsy + "," + inky), "claim");
   EXPECT_EQ(claimed.at("shell"), 40 + 1000 + 1000 + 4 + 3 * kLitter);
   EXPECT_EQ(Shells(), before + 2044 + 3 * kLitter);
 }
 
-TEST_F(RestaurantTest, TrashAndSpecialCustomersShellsPayNoMoreThanTheGameCouldHaveDropped) {
+TEST_F(RestaurantTest, TrashPaysNoMoreThanTheGameCouldHaveDropped) {
   // Each row on a new account, some seconds after it signed up: a claim, then
-  // the same claim again at once. Trash spawns one piece per 30 s; a special
-  // customer can be there one second after the start at the earliest; Tom
-  // Dravsy (26) drops up to 6 shells a tap, taps 0.28 s apart; Cranky Inky
-  // (24) one ink blot every 6 s; one special customer at a time.
+  // the same claim again at once. Trash spawns one piece per 30 s.
   struct Case {
     const char* what;
     std::int64_t after;
     const char* trash;
-    std::string customers;
     bool paid, paidAgain;
   };
   const Case cases[] = {
-      {"trash before any could have spawned", 0, "1", "0", false, false},
-      {"a piece of trash per spawn interval", 30, "1", "0", true, false},
-      {"three pieces after three intervals, not again at once", 90, "3", "0", true, false},
-      {"more trash than has spawned", 90, "4", "0", false, false},
-      {"ten of Tom Dravsy's shells on a new account", 0, "0", Times(10, "26"), false, false},
-      {"one tap's six before a special customer can be there", 0, "0", Times(6, "26"), false, false},
-      {"a tap's six once he can be there, and six more", 1, "0", Times(6, "26"), true, true},
-      {"more shells than his taps can drop in a second", 1, "0", Times(40, "26"), false, false},
-      {"an ink blot's shell before a blot can come", 1, "0", "24", false, false},
-      {"one ink blot per spew interval", 7, "0", "24", true, false},
-      {"ink and Tom Dravsy share one special customer's time", 7, "0", "24," + Times(30, "26"), false, false},
+      {"trash before any could have spawned", 0, "1", false, false},
+      {"a piece of trash per spawn interval", 30, "1", true, false},
+      {"three pieces after three intervals, not again at once", 90, "3", true, false},
+      {"more trash than has spawned", 90, "4", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string player = NewPlayer();
     Advance(c.after);
     const std::int64_t before = ShellsOf(player);
-    const Answer first = Claim(c.trash, "0", c.customers, "0", player);
+    const Answer first = Claim(c.trash, "0", "0", "0", player);
     EXPECT_EQ(first.status, c.paid ? 200 : 400) << first.body;
-    const Answer again = Claim(c.trash, "0", c.customers, "0", player);
+    const Answer again = Claim(c.trash, "0", "0", "0", player);
     EXPECT_EQ(again.status, c.paidAgain ? 200 : 400) << again.body;
     const std::int64_t paid = (c.paid ? first.data().at("shell").get<std::int64_t>() : 0) +
                               (c.paidAgain ? again.data().at("shell").get<std::int64_t>() : 0);
+    EXPECT_EQ(ShellsOf(player), before + paid) << "a refused claim pays nothing";
+    if (!c.paid) EXPECT_FALSE(first.message().empty());
+  }
+}
+
+TEST_F(RestaurantTest, ASpecialCustomersShellsArePaidAtThePaceOfItsVisit) {
+  // Each row on a new account: a visit of the customer, some seconds later
+  // a claim of its shells, then the same claim again at once. Tom Dravsy
+  // (26) drops up to 6 shells a tap, taps 0.28 s apart, one tap at once, for
+  // his 15 s act: 324 shells a visit at most. Cranky Inky (24) leaves one ink
+  // blot every 6 s for as long as he stays. A second visit, of another
+  // customer `next` seconds after the first, ends the first.
+  struct Case {
+    const char* what;
+    int customer;
+    std::int64_t after;
+    int shells;
+    bool paid, paidAgain;
+    std::int64_t next = -1;
+  };
+  const Case cases[] = {
+      {"a tap's six at once, and six more", 26, 0, 6, true, true},
+      {"more shells than his taps can drop in a second", 26, 0, 30, false, false},
+      {"his whole act's shells, and no more", 26, 60, 324, true, false},
+      {"more than his act holds", 26, 3600, 325, false, false},
+      {"an ink blot's shell before a blot can come", 24, 0, 1, false, false},
+      {"one ink blot per spew interval", 24, 6, 1, true, false},
+      {"blots for as long as he stays", 24, 600, 100, true, false},
+      {"what he dropped before the next customer came", 26, 3600, 66, true, false, 2},
+      {"more than he dropped before the next customer came", 26, 3600, 67, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string player = NewPlayer();
+    const std::string visit = Visit(c.customer, player);
+    if (c.next >= 0) {
+      Advance(c.next);
+      Visit(28, player);
+    }
+    Advance(c.after);
+    const std::string customers = Times(c.shells, std::to_string(c.customer));
+    const std::string visits = Times(c.shells, visit);
+    const std::int64_t before = ShellsOf(player);
+    const Answer first = Claim("0", "0", customers, "0", player, visits);
+    EXPECT_EQ(first.status, c.paid ? 200 : 400) << first.body;
+    const Answer again = Claim("0", "0", customers, "0", player, visits);
+    EXPECT_EQ(again.status, c.paidAgain ? 200 : 400) << again.body;
+    const std::int64_t paid = (c.paid ? 1000 * c.shells : 0) + (c.paidAgain ? 1000 * c.shells : 0);
     EXPECT_EQ(ShellsOf(player), before + paid) << "a refused claim pays nothing";
     if (!c.paid) EXPECT_FALSE(first.message().empty());
   }
@@ -282,26 +334,37 @@ TEST_F(RestaurantTest, HonestPlayAtTheGamesFullSpeedIsPaidInFull) {
   struct Drop {
     double at;  // seconds after the sign-up
     std::string trash = "0", customers = "0", styles = "0";
+    int visitOf = 0;  // the special customer whose visit begins, or whose shell drops
+    bool arrives = false;
   };
   std::vector<Drop> drops;
   const double dravsy = 8.0 / (1 + 8 * 0.05 / 0.06);
+  drops.push_back({dravsy, "0", "0", "0", 26, true});
   double end = dravsy;
   for (double tap = dravsy; tap <= dravsy + 15; tap += 0.28) {
-    drops.push_back({tap, "0", Times(6, "26")});
+    drops.push_back({tap, "0", Times(6, "26"), "0", 26});
     end = tap;
   }
-  for (double blot = end + 0.5 + 6; blot < 180; blot += 6) drops.push_back({blot, "0", "24"});
+  drops.push_back({end + 0.5, "0", "0", "0", 24, true});
+  for (double blot = end + 0.5 + 6; blot < 180; blot += 6) drops.push_back({blot, "0", "24", "0", 24});
   for (double piece = 30; piece < 180; piece += 30) drops.push_back({piece, "1"});
   for (double kitchen = 65; kitchen < 180; kitchen += 60) drops.push_back({kitchen, "0", "0", "21301"});
   for (double visit = 5; visit <= 15; visit += 5) drops.push_back({visit, "0", "0", "19601"});
-  std::sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.at < b.at; });
+  std::stable_sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.at < b.at; });
 
   const std::string serve = ServeYakiniku().at("shell_serve_id").get<std::string>();
   const std::int64_t before = Shells();
   std::int64_t paid = 0;
+  std::map<int, std::string> visits;
   for (const Drop& d : drops) {
     now = kStart + static_cast<std::int64_t>(std::floor(d.at + 0.01));  // the server's whole seconds
-    const Answer answer = Claim(d.trash, "0", d.customers, d.styles);
+    if (d.arrives) {
+      visits[d.visitOf] = Visit(d.visitOf);
+      continue;
+    }
+    const int shells = d.customers == "0" ? 0 : static_cast<int>(std::count(d.customers.begin(), d.customers.end(), ',')) + 1;
+    const Answer answer =
+        Claim(d.trash, "0", d.customers, d.styles, token, shells > 0 ? Times(shells, visits[d.visitOf]) : "");
     ASSERT_EQ(answer.status, 200) << d.at << " s: " << answer.body;
     paid += answer.data().at("shell").get<std::int64_t>();
   }
@@ -418,22 +481,29 @@ TEST_F(RestaurantTest, QuizAndParcelCustomersHandOutLimitedRewards) {
     attributes[a.at("name").get<std::string>()] = a.at("value").get<std::string>();
   EXPECT_TRUE(json::parse(attributes["quiz_list"]).is_array());
 
+  // One reward a visit, three a day.
+  auto quiz = [&](const char* watchedAd, const char* correct) {
+    Advance(kHour / 4);
+    return Patch("customer/28/reward",
+                 {{"watched_ad", watchedAd}, {"correct_answer", correct}, {"visit_id", Visit(28)}});
+  };
   const std::int64_t before = Shells();
-  const json right =
-      DataOf(Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "1"}}), "right answer");
+  const json right = DataOf(quiz("0", "1"), "right answer");
   ExpectShape(right, {{"shell", Kind::Int}}, "OwlbertRewardData");
   EXPECT_EQ(right.at("shell"), std::stoi(attributes["reward_shell"]));
-  const json afterAd = DataOf(Patch("customer/28/reward", {{"watched_ad", "1"}, {"correct_answer", "1"}}), "after ad");
+  const json afterAd = DataOf(quiz("1", "1"), "after ad");
   EXPECT_EQ(afterAd.at("shell"), std::stoi(attributes["reward_shell_sub"]));
-  EXPECT_EQ(Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "0"}}).status, 400);
-  EXPECT_EQ(Patch("customer/28/reward", {{"correct_answer", "1"}}).status, 400);
-  EXPECT_EQ(Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "1"}}).status, 200);
-  const Answer spent = Patch("customer/28/reward", {{"watched_ad", "0"}, {"correct_answer", "1"}});
+  EXPECT_EQ(quiz("0", "0").status, 400);
+  Advance(kHour / 4);
+  EXPECT_EQ(Patch("customer/28/reward", {{"correct_answer", "1"}, {"visit_id", Visit(28)}}).status, 400);
+  EXPECT_EQ(quiz("0", "1").status, 200);
+  const Answer spent = quiz("0", "1");
   EXPECT_EQ(spent.status, 400) << "three rewards a day";
   EXPECT_EQ(Shells(), before + 300 + 150 + 300);
 
   const int petals = Stock(75);
-  const json parcel = DataOf(Patch("customer/30/reward"), "parcel");
+  Advance(kHour / 4);
+  const json parcel = DataOf(Patch("customer/30/reward", {{"visit_id", Visit(30)}}), "parcel");
   ASSERT_TRUE(parcel.at("ingredients").is_array());
   ASSERT_FALSE(parcel.at("ingredients").empty());
   for (const json& item : parcel.at("ingredients")) {

@@ -107,6 +107,18 @@ TEST_F(StaffTest, HiringAndUpgradingPayTheStaffRatio) {
   EXPECT_EQ(shortBalance.status, 400);
   EXPECT_EQ(shortBalance.message(), "Not enough shells.");
   EXPECT_EQ(Shells(), shells);
+
+  // At its last star a raise is refused, however many shells there are.
+  SetPlayerColumn("shell", 10'000'000);
+  int star = Read("staff/1?attributes=true").data().at("star").get<int>();
+  const int last = Read("staff/1?attributes=true").data().at("max_star").get<int>();
+  for (; star < last; ++star) ASSERT_EQ(Patch("staff/1/upgrade").status, 200) << star;
+  const std::int64_t atLast = Shells();
+  const Answer atTheTop = Patch("staff/1/upgrade");
+  EXPECT_EQ(atTheTop.status, 400);
+  EXPECT_EQ(atTheTop.message(), "Chef Bear is at the last star.");
+  EXPECT_EQ(Shells(), atLast) << "nothing paid";
+  EXPECT_EQ(Read("staff/1?attributes=true").data().at("star"), last);
 }
 
 TEST_F(StaffTest, StarsSurviveARestart) {

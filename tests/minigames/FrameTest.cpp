@@ -28,12 +28,15 @@ class FrameTest : public FishRaceTest {
     MiniGame::UIViewBase* view = frame()->GetViewBase(type);
     return view != nullptr && view->gameObject->activeSelf();
   }
+  // A race down the river takes its time before its stars are submitted.
+  static constexpr std::int64_t kRaceSeconds = 20;
   // Plays races on the server and submits their stars, level by level.
   void WinLevels(const std::vector<int>& stars) {
     SetServerTickets(static_cast<int>(stars.size()) + 5);
     const std::vector<int> fish = GiveFish(std::vector<int>(stars.size(), 226));
     for (std::size_t i = 0; i < stars.size(); ++i) {
       ASSERT_TRUE(Await([&](auto ok, auto error) { api_->PlayMiniGame(2, "ticket", ok, error, fish[i]); }).succeeded);
+      now_ += kRaceSeconds;
       ASSERT_TRUE(Await([&](auto ok, auto error) {
                     api_->SubmitEndGame(2, 2001 + static_cast<int>(i), stars[i], [ok](auto) { ok(); }, error);
                   }).succeeded);
@@ -260,6 +263,7 @@ TEST_F(FrameTest, AnAdThatCannotShowSaysSoAndSpendsNothing) {
 TEST_F(FrameTest, TheWinPopUpSubmitsTheStarsThenShowsTheRewardsAndTheStarsOneByOne) {
   const int fish = GiveFish({226}).front();
   ASSERT_TRUE(Await([&](auto ok, auto error) { api_->PlayMiniGame(2, "ticket", ok, error, fish); }).succeeded);
+  now_ += kRaceSeconds;
   auto* win = Popup<MiniGame::UIPopupWinGame>(PopupType::POPUP_WINGAME);
   bool continued = false;
   server_.ClearReceived();

@@ -176,7 +176,8 @@ TEST_F(StableTest, ARaceWithATicketSendsThePlayWithTheFishAndLowersTheTicketsOnc
   ASSERT_EQ(Requests("PATCH", "/mini-game/2/play"), 1);
   for (const auto& r : server_.received()) {
     if (r.path != "/api/mini-game/2/play") continue;
-    EXPECT_EQ(r.fields, (ServerTest::Fields{{"type", "ticket"}, {"fish_id", std::to_string(fish)}}));
+    // The round is for the chosen level, by its record id as its result will name it.
+    EXPECT_EQ(r.fields, (ServerTest::Fields{{"type", "ticket"}, {"fish_id", std::to_string(fish)}, {"level", "2001"}}));
   }
   EXPECT_EQ(data_->miniGameTicket, tickets - 1);
   EXPECT_EQ(frame()->currentViewType, ViewType::GamePlay);
@@ -219,7 +220,7 @@ TEST_F(StableTest, WithoutTicketsTheRaceGoesThroughTheTicketPopUpAndSpendsAnAdPl
   ASSERT_TRUE(PumpUntilIdle());
   ASSERT_EQ(Requests("PATCH", "/mini-game/2/play"), 1);
   EXPECT_EQ(server_.received().front().fields,
-            (ServerTest::Fields{{"type", "watched_ad"}, {"fish_id", std::to_string(fish)}}));
+            (ServerTest::Fields{{"type", "watched_ad"}, {"fish_id", std::to_string(fish)}, {"level", "2001"}}));
   EXPECT_EQ(data_->watchAdForMnGameTicketRemain, 1);
   EXPECT_EQ(data_->miniGameTicket, 0);
   EXPECT_EQ(frame()->currentViewType, ViewType::GamePlay);

@@ -1,6 +1,7 @@
 #include "tests/prep_rumble/RumbleFixture.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/Assets.h"
 #include "engine/Random.h"
@@ -197,6 +198,9 @@ void RumbleTest::StartOnServer() {
   api_->PlayMiniGame(PrepRumble::kPrepRumbleGameId, "ticket", [&done] { done = true; },
                      [&done](int, const std::string&) { done = true; });
   EXPECT_TRUE(FramesUntil([&done] { return done; }, 300));
+  // The test's rounds are short; the server sees a shift's whole minute pass.
+  const std::int64_t ended = static_cast<std::int64_t>(std::time(nullptr)) + 60;
+  server_.SetClock([ended] { return ended; });
 }
 
 std::vector<std::string> RumbleTest::Submitted() const {

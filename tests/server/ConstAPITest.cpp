@@ -56,6 +56,8 @@ const Case kCases[] = {
      "customer/28/reward"},
     {"UrlSpecialCustomer_ClaimRewards(30)", V::Patch, [] { return A::UrlSpecialCustomer_ClaimRewards(30); },
      "customer/30/reward"},
+    {"UrlSpecialCustomerVisit(customerId)", V::Patch, [] { return A::UrlSpecialCustomerVisit(26); },
+     "customer/26/visit"},
     {"Customer", V::Get, A::Customer, "customer"},
     {"GetPrepTimeOfStove(stoveID)", V::Get, [] { return A::GetPrepTimeOfStove(201); },
      "furniture/201?attributes=true"},

@@ -99,7 +99,7 @@ class DailyCallsTest : public servertest::ServerTest {
 };
 
 TEST_F(DailyCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
-  SignInLastWeek();
+  SignInLastWeek();  // a day to make up
   data_->MobilePlatform = "android";
   ExpectWire({
       {"calendar", [&] { api_->GetListDailySignIn(nullptr, nullptr); }, "GET", "/api/attendance", "", {}},
@@ -122,6 +122,9 @@ TEST_F(DailyCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
 
 TEST_F(DailyCallsTest, ProgressReportsSendOnlyTheFieldsOfTheirType) {
   SignIn();
+  // The chase and the meeting are counted for visits the server handed out.
+  StartVisit(kCranky);
+  StartVisit(kOwlbert);
   struct Case {
     const char* name;
     std::function<void(APICaller::Action)> call;
@@ -164,11 +167,14 @@ TEST_F(DailyCallsTest, ProgressReportsSendOnlyTheFieldsOfTheirType) {
     EXPECT_EQ(sent[0].fields, c.fields);
   }
   EXPECT_FALSE(Logged("Error api returns:")) << "the server accepted every report";
-  // What the server counted from the reports.
-  EXPECT_EQ(ProgressOf(Tasks(), 1), 1) << "login";
-  EXPECT_EQ(ProgressOf(Tasks(), 3), 1) << "trash";
+  // What the server counted from the reports: not the opening and the trash,
+  // which it counts from what it sees itself.
+  EXPECT_EQ(ProgressOf(Tasks(), 1), 0) << "login";
+  EXPECT_EQ(ProgressOf(Tasks(), 3), 0) << "trash";
+  EXPECT_EQ(ProgressOf(Tasks(), 7), 1) << "the meeting";
+  EXPECT_EQ(ProgressOf(Tasks(), 8), 1) << "the chase";
   EXPECT_EQ(ProgressOf(Tasks(true), 102), 3) << "promotions";
-  EXPECT_EQ(ProgressOf(Tasks(true), 107), 1) << "logins";
+  EXPECT_EQ(ProgressOf(Tasks(true), 107), 0) << "logins";
 
   // A chase of a customer who is no troublemaker is refused: OnSuccess is not called.
   bool reported = false;
@@ -214,20 +220,21 @@ TEST_F(DailyCallsTest, TaskListsAreWrappedAndRewardsClaimedOnce) {
   ASSERT_EQ(achievements.tasks.size(), 7u);
   EXPECT_EQ(achievements.tasks[0].id, 101);
 
+  StartVisit(kOwlbert);
   bool reported = false;
-  api_->UpdateTaskProgress(MissionId::CLEAN_UP_TRASH, -1, 5, [&] { reported = true; });
+  api_->UpdateTaskProgress(MissionId::INTERACT, kOwlbert, -1, [&] { reported = true; });
   ASSERT_TRUE(PumpUntil([&] { return reported; }));
 
   std::vector<GameData::Reward> rewards;
   bool claimed = false;
-  api_->ClaimTaskReward(true, 3, [&](std::vector<GameData::Reward> list) {
+  api_->ClaimTaskReward(true, 7, [&](std::vector<GameData::Reward> list) {
     rewards = std::move(list);
     claimed = true;
   });
   ASSERT_TRUE(PumpUntil([&] { return claimed; }));
   ASSERT_EQ(rewards.size(), 1u);
   EXPECT_EQ(rewards[0].item_id, 221);
-  EXPECT_EQ(rewards[0].quantity, 500);
+  EXPECT_EQ(rewards[0].quantity, 800);
   EXPECT_FALSE(rewards[0].info.name.empty());
 
   struct Case {
@@ -237,7 +244,7 @@ TEST_F(DailyCallsTest, TaskListsAreWrappedAndRewardsClaimedOnce) {
     const char* logged;
   };
   const Case refused[] = {
-      {"claimed twice", true, 3, "Error api returns: This reward was already claimed."},
+      {"claimed twice", true, 7, "Error api returns: This reward was already claimed."},
       {"not complete", false, 105, "Error api returns: This achievement is not complete yet."},
       {"unknown", true, 99, "Error api returns: There is no such task."},
   };
@@ -462,8 +469,12 @@ TEST_F(DailyCallsTest, FreeIsHonouredOnlyForAFreePackageAndFailuresLeaveTheTrans
   const Case refused[] = {
       {"a paid package for free", kShellBag, "free", "This package is not free."},
       {"too few pearls", kShellChest, "pearl", "Not enough pearls."},
-      {"free pearls twice a day", kFreePearls, "free", "You have reached this package's purchase limit."},
   };
+  // The day's free pearls again: refused when the transaction is asked for, before any payment.
+  buyErrors = 0;
+  EXPECT_FALSE(Open(kFreePearls));
+  EXPECT_EQ(buyErrors, 1);
+  EXPECT_TRUE(Logged("You have reached this package's purchase limit."));
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Open(c.package));

@@ -3,6 +3,8 @@
 // answer and failure.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -30,6 +32,13 @@ constexpr int LevelRecord(int game, int level) { return game * 1000 + level; }
 
 class MiniGameCallsTest : public servertest::ServerTest {
  protected:
+  MiniGameCallsTest() { server_.SetClock([this] { return now_.load(); }); }
+  // The server outlives the fixture's members: its clock must not read now_ after them.
+  ~MiniGameCallsTest() override { server_.SetClock(nullptr); }
+  // A shift takes its time before its stars are submitted.
+  void PlayedAShift() { now_ += 60; }
+  std::atomic<std::int64_t> now_{1'700'049'600};
+
   FishList Stable() {
     FishList stable;
     bool done = false;
@@ -55,8 +64,9 @@ class MiniGameCallsTest : public servertest::ServerTest {
   // Plays and submits one round of Prep Rumble.
   Rewards PlayRound(int level, int stars) {
     EXPECT_TRUE(Await([&](auto ok, auto error) {
-                  api_->PlayMiniGame(kPrepRumble, PlayMiniGameType::TYPE_MINI_GAME_TICKET, ok, error);
+                  api_->PlayMiniGame(kPrepRumble, PlayMiniGameType::TYPE_MINI_GAME_TICKET, ok, error, -1, level);
                 }).succeeded);
+    PlayedAShift();
     Rewards rewards;
     bool done = false;
     api_->SubmitEndGame(kPrepRumble, LevelRecord(kPrepRumble, level), stars,
@@ -155,6 +165,7 @@ TEST_F(MiniGameCallsTest, ASubmittedRoundPassesItsRewardsThenReportsTheRoundThen
   ASSERT_TRUE(Await([&](auto ok, auto error) {
                 api_->PlayMiniGame(kPrepRumble, PlayMiniGameType::TYPE_MINI_GAME_TICKET, ok, error);
               }).succeeded);
+  PlayedAShift();
   EXPECT_EQ(data_->shell, 0) << "nothing read yet";
 
   server_.ClearReceived();

@@ -2,6 +2,7 @@
 // wire, and what the client does with each answer and failure.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,8 @@ class RestaurantCallsTest : public servertest::ServerTest {
     engine::Messenger::AddListener(BuyItemEvent::ShellChanged,
                                    [this](Listener::ShellChangeAction action) { shellActions.push_back(action); });
   }
+
+  std::atomic<std::int64_t> now_{0};
 
   void BuyTable1() {
     bool done = false;
@@ -113,14 +116,24 @@ TEST_F(RestaurantCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
        "/api/v2/shell/claim",
        "",
        {{"trash", "2"}, {"shell_serve_ids", "ab12,cd34"}, {"customer_ids", "0"}, {"style_ids", "0"}}},
-      {"claim of every kind",
+      {"claim of every kind, the special customers' shells with their visits",
        [&] {
-         api_->ClaimShells(1, {"ab12"}, {24, 26}, {19601});
+         api_->ClaimShells(1, {"ab12"}, {24, 26}, {19601}, {}, {7, 8});
        },
        "PATCH",
        "/api/v2/shell/claim",
        "",
-       {{"trash", "1"}, {"shell_serve_ids", "ab12"}, {"customer_ids", "24,26"}, {"style_ids", "19601"}}},
+       {{"trash", "1"},
+        {"shell_serve_ids", "ab12"},
+        {"customer_ids", "24,26"},
+        {"style_ids", "19601"},
+        {"visit_ids", "7,8"}}},
+      {"a special customer walks in",
+       [&] { api_->StartSpecialVisit(26, nullptr, nullptr); },
+       "PATCH",
+       "/api/customer/26/visit",
+       "",
+       {}},
       {"claim whose last serve id is empty: every trailing comma goes",
        [&] {
          api_->ClaimShells(0, {"ab12", ""}, {}, {});
@@ -143,18 +156,23 @@ TEST_F(RestaurantCallsTest, EachOperationSendsItsVerbPathAndFieldsInOrder) {
        {}},
       {"golden bag", [&] { api_->ClaimGoldenShells(nullptr, nullptr); }, "PATCH", "/api/shell/bag/claim", "", {}},
       {"quiz customer",
-       [&] { api_->ServeOwlbert(false, nullptr); },
+       [&] { api_->ServeOwlbert(false, nullptr, nullptr, 12); },
        "PATCH",
        "/api/customer/28/reward",
        "",
-       {{"watched_ad", "0"}, {"correct_answer", "1"}}},
+       {{"watched_ad", "0"}, {"correct_answer", "1"}, {"visit_id", "12"}}},
       {"quiz customer after an ad",
-       [&] { api_->ServeOwlbert(true, nullptr); },
+       [&] { api_->ServeOwlbert(true, nullptr, nullptr, 13); },
        "PATCH",
        "/api/customer/28/reward",
        "",
-       {{"watched_ad", "1"}, {"correct_answer", "1"}}},
-      {"parcel customer", [&] { api_->ServeGully(nullptr); }, "PATCH", "/api/customer/30/reward", "", {}},
+       {{"watched_ad", "1"}, {"correct_answer", "1"}, {"visit_id", "13"}}},
+      {"parcel customer",
+       [&] { api_->ServeGully(nullptr, nullptr, 14); },
+       "PATCH",
+       "/api/customer/30/reward",
+       "",
+       {{"visit_id", "14"}}},
       {"customer wiki", [&] { api_->GetCustomers(nullptr, nullptr); }, "GET", "/api/customer", "", {}},
       {"stove attribute",
        [&] { api_->GetStove_ReducePrepTime(kStove1, nullptr); },
@@ -345,6 +363,14 @@ TEST_F(RestaurantCallsTest, OfflineEarningsAndTheGoldenBagLeaveTheShellsToTheirC
 }
 
 TEST_F(RestaurantCallsTest, TheQuizCustomerHandsItsShellsToTheCallerThenRaisesTheTotal) {
+  // Special customers come some minutes apart: the server's clock moves on
+  // between Owlbert's visits.
+  now_ = 1'700'049'600;
+  server_.SetClock([this] { return now_.load(); });
+  const auto nextVisit = [&] {
+    now_ += 600;
+    return StartVisit(28);
+  };
   SignIn();
   ASSERT_TRUE(ReadCurrencies());
   const std::int64_t start = data_->shell;
@@ -359,10 +385,13 @@ TEST_F(RestaurantCallsTest, TheQuizCustomerHandsItsShellsToTheCallerThenRaisesTh
     SCOPED_TRACE(c.watchAd);
     int got = -1;
     std::int64_t totalWhenCalledBack = -1;
-    api_->ServeOwlbert(c.watchAd, [&](int shells) {
-      got = shells;
-      totalWhenCalledBack = data_->shell;
-    });
+    api_->ServeOwlbert(
+        c.watchAd,
+        [&](int shells) {
+          got = shells;
+          totalWhenCalledBack = data_->shell;
+        },
+        nullptr, nextVisit());
     ASSERT_TRUE(PumpUntil([&] { return got != -1; }));
     EXPECT_EQ(got, c.shells);
     EXPECT_EQ(totalWhenCalledBack, expected) << "the caller hears first";
@@ -375,11 +404,11 @@ TEST_F(RestaurantCallsTest, TheQuizCustomerHandsItsShellsToTheCallerThenRaisesTh
 
   // The third reward of the day is the last.
   bool third = false;
-  api_->ServeOwlbert(false, [&](int) { third = true; });
+  api_->ServeOwlbert(false, [&](int) { third = true; }, nullptr, nextVisit());
   ASSERT_TRUE(PumpUntil([&] { return third; }));
   shellActions.clear();
   const std::int64_t held = data_->shell;
-  api_->ServeOwlbert(false, [](int) { ADD_FAILURE() << "no reward left today"; });
+  api_->ServeOwlbert(false, [](int) { ADD_FAILURE() << "no reward left today"; }, nullptr, nextVisit());
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_TRUE(Logged("has no more rewards today."));
   EXPECT_EQ(data_->shell, held);
@@ -390,10 +419,12 @@ TEST_F(RestaurantCallsTest, TheParcelCustomerAndTheWikiPassTheirRecords) {
   SignIn();
   std::vector<RewardItemData> parcel;
   bool gotParcel = false;
-  api_->ServeGully([&](std::vector<RewardItemData> ingredients) {
-    parcel = std::move(ingredients);
-    gotParcel = true;
-  });
+  api_->ServeGully(
+      [&](std::vector<RewardItemData> ingredients) {
+        parcel = std::move(ingredients);
+        gotParcel = true;
+      },
+      nullptr, StartVisit(30));
   ASSERT_TRUE(PumpUntil([&] { return gotParcel; }));
   ASSERT_FALSE(parcel.empty());
   for (const RewardItemData& item : parcel) {

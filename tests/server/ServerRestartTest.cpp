@@ -3,6 +3,8 @@
 // before, and its sign-in still holds.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -140,6 +142,9 @@ TEST_F(ServerRestartTest, ThePlayersStateAndSignInOutliveARestartOfTheServer) {
   ASSERT_TRUE(Succeeds([&](auto ok, auto error) {
     api_->PlayMiniGame(kPrepRumble, PlayMiniGameType::TYPE_MINI_GAME_TICKET, ok, error);
   }));
+  // The shift is played for its minute before its stars go in.
+  const std::int64_t played = static_cast<std::int64_t>(std::time(nullptr)) + 60;
+  server_.SetClock([played] { return played; });
   ASSERT_TRUE(Succeeds([&](auto ok, auto error) {
     api_->SubmitEndGame(kPrepRumble, kPrepRumble * 1000 + 1, 3, [ok](auto) { ok(); }, error);  // a level record id
   }));

@@ -22,12 +22,6 @@ constexpr int kWordOfMouth = 102;   // promote 200 times (an achievement)
 
 class MissionViewTest : public ShopsTest {
  protected:
-  void Report(MissionId id, int quantity, bool achievement = false) {
-    bool done = false;
-    if (achievement) api_->UpdateAchievementProgress(id, quantity, [&] { done = true; });
-    else api_->UpdateTaskProgress(id, -1, quantity, [&] { done = true; });
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
-  }
   MissionView* OpenTasks() {
     auto* view = Open<MissionView>(ViewId::MissionView);
     EXPECT_NE(view, nullptr);
@@ -45,7 +39,7 @@ class MissionViewTest : public ShopsTest {
 
 TEST_F(MissionViewTest, RowsShowTheirStateAndOnlyAClaimableOneCanBeClaimed) {
   SignInAndRead();
-  Report(MissionId::CLEAN_UP_TRASH, 5);
+  CleanUpTrash(5);
   MissionView* view = OpenTasks();
   EXPECT_EQ(view->_tmpTitle->text(), "Daily Task");
   ASSERT_EQ(view->rows().size(), view->viewData().dailys.size());
@@ -119,7 +113,7 @@ TEST_F(MissionViewTest, TheTabsSwitchListsAndEachPollSetsBothRedDots) {
   EXPECT_EQ(view->_btnAchivementReddot->currentStateIndex, 0);
 
   // An achievement completes while the tasks tab is shown.
-  Report(MissionId::PROMOTE_RESTAURANT, 200, true);
+  Promote(200);
   eng().RunSeconds(MissionView::kInterval);
   ASSERT_TRUE(PumpUntilIdle());
   eng().RunFrames(2);
@@ -164,7 +158,7 @@ TEST_F(MissionViewTest, ThePollGoesOnAfterAFailedReadingAndStopsWhenTheViewHides
 
 TEST_F(MissionViewTest, ARowTakesNoTapsWhileItsClaimIsOnItsWayEvenWhenThePollSaysClaimable) {
   SignInAndRead();
-  Report(MissionId::CLEAN_UP_TRASH, 5);
+  CleanUpTrash(5);
   MissionView* view = OpenTasks();
   MissionItemView* spotless = RowOf(view, kSpotless);
   ASSERT_NE(spotless, nullptr);
@@ -193,7 +187,7 @@ TEST_F(MissionViewTest, ARowTakesNoTapsWhileItsClaimIsOnItsWayEvenWhenThePollSay
 
 TEST_F(MissionViewTest, ARefusedClaimSaysWhyAndTheRowStaysClaimable) {
   SignInAndRead();
-  Report(MissionId::CLEAN_UP_TRASH, 5);
+  CleanUpTrash(5);
   MissionView* view = OpenTasks();
   server_.InjectFailure("task/{missionId}/reward", {.status = 400, .message = "Come back later.", .count = 1});
   Click(RowOf(view, kSpotless)->_btnMain.get());

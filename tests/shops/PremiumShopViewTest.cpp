@@ -14,6 +14,7 @@
 #include "engine/MessageBus.h"
 #include "engine/net/Reachability.h"
 #include "engine/store/StoreService.h"
+#include "frame/Widgets/RewardWindow.h"
 #include "frame/Events.h"
 #include "engine/ui/Graphic.h"
 #include "frame/Scenes/LoadingPopupView.h"
@@ -396,6 +397,53 @@ TEST_F(PremiumShopViewTest, AMoneyPackageIsPaidInTheStoreAndOnlyAVerifiedReceipt
   ASSERT_EQ(paid.size(), 1u);
   EXPECT_EQ(Field(paid[0], "currency"), "money");
   EXPECT_NE(Field(paid[0], "receipt"), "<none>");
+}
+
+// The once-only Starter Bundle: its first purchase shows what it gave and
+// leaves the shop at once; a package at its limit that a list still shows
+// starts nothing, least of all a store purchase.
+TEST_F(PremiumShopViewTest, AOnceOnlyPackageIsBoughtOnceShowsItsRewardsAndStartsNothingAtItsLimit) {
+  SignInAndRead();  // 50 pearls, 35000 shells
+  PremiumShopView* shop = OpenShop({{"cate", Cate::Bundles}});
+  PremiumShopCellView* starter = CellFor(shop, Cate::Bundles, 1);  // once, $4.99: 20000 shells and 100 pearls
+  ASSERT_NE(starter, nullptr);
+  StoreService::Script(Choice::Buy);
+  PressBuy(starter);
+  // The window closes by itself a while after it opens: its rows are read at once.
+  ASSERT_TRUE(shop->confirmBuyingPS->window->isOn());
+  Click(shop->confirmBuyingPS->yesButton.get());
+  ASSERT_TRUE(PumpUntil([&] { return shop->rewardWindow->isOn(); }));
+  const auto cells = shop->rewardWindow->CellsFor(2);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0]->amountText->text(), "x20K");
+  EXPECT_EQ(cells[1]->amountText->text(), "x100");
+  EXPECT_FALSE(starter->gameObject->activeSelf()) << "bought once, it leaves the shop";
+  EXPECT_EQ(StoreService::purchaseRequests(), 1);
+  ASSERT_TRUE(PumpUntil([&] { return data_->pearl == 150 && !LoadingShown(shop); }));
+
+  // Read again, the shop does not list it either.
+  views_->HideAll();
+  eng().RunSeconds(0.3f);
+  shop = OpenShop({{"cate", Cate::Bundles}});
+  ASSERT_TRUE(PumpUntil([&] { return CellFor(shop, Cate::Bundles, 2) != nullptr; }));
+  EXPECT_FALSE(CellFor(shop, Cate::Bundles, 1)->gameObject->activeSelf());
+
+  // A list that still shows a package at its limit, with its buy button.
+  PremiumShopCellView* stale = CellFor(shop, Cate::Bundles, 1);
+  PremiumShopItem item = stale->item();
+  item.canBuy = false;
+  item.purchase_left = 0;
+  item.purchase_limit_reach = "";
+  stale->SetData(item);
+  ASSERT_TRUE(stale->gameObject->activeSelf());
+  server_.ClearReceived();
+  PressBuy(stale);
+  eng().RunSeconds(0.3f);
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_FALSE(shop->confirmBuyingPS->window->isOn());
+  EXPECT_TRUE(Received("premium-shop/1/transaction").empty());
+  EXPECT_EQ(StoreService::purchaseRequests(), 1) << "no store purchase for a package at its limit";
+  EXPECT_TRUE(Toasted("You have reached this package's purchase limit."));
 }
 
 TEST_F(PremiumShopViewTest, AListShowsAsManyPackagesAsItHasCellsAndLeavesTheRestEmpty) {

@@ -582,18 +582,32 @@ TEST_F(RecipeShopTest, TheStepperIsCappedByShellsAndAPurchaseShowsTheServersStoc
   const int unit = panel->currentItem.price;
   ASSERT_GT(unit, 0);
 
-  // Shells for three: the plus button stops at 3.
-  data_->shell = unit * 3 + unit / 2;
-  for (int i = 0; i < 4; ++i) panel->IncreaseAmount();
-  EXPECT_EQ(panel->currentAmount, 3);
-  EXPECT_EQ(panel->amountTxt->text(), "3");
+  // The plus button stops at what the shells pay for, an exact price included.
+  struct Case {
+    const char* what;
+    int shells;
+    int most;
+  };
+  const Case cases[] = {
+      {"shells for three and a half", unit * 3 + unit / 2, 3},
+      {"exactly three's price", unit * 3, 3},
+      {"a shell short of three", unit * 3 - 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (panel->currentAmount > 1) Click(panel->minusButton.get());
+    data_->shell = c.shells;
+    for (int i = 0; i < 4; ++i) panel->IncreaseAmount();
+    EXPECT_EQ(panel->currentAmount, c.most);
+    EXPECT_EQ(panel->amountTxt->text(), std::to_string(c.most));
+  }
   Click(panel->minusButton.get());
-  EXPECT_EQ(panel->currentAmount, 2);
+  EXPECT_EQ(panel->currentAmount, 1);
 
   // Five bought: "quantity" 5 sent, the server's stock shown in the panel and the cell.
   data_->shell = 100000;
   const std::int64_t serverShells = ServerShells();
-  for (int i = 0; i < 3; ++i) panel->IncreaseAmount();
+  for (int i = 0; i < 4; ++i) panel->IncreaseAmount();
   ASSERT_EQ(panel->currentAmount, 5);
   panel->BuyQuestion();
   EXPECT_EQ(view->shopWindowController->text(),

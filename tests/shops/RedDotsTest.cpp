@@ -50,12 +50,6 @@ class RedDotsTest : public ShopsTest {
   static int Dot(ShipMenuView* hud) {
     return Entry<Checker>(hud)->GetCurrentStateRedDot();
   }
-  void Report(MissionId id, int quantity, bool achievement) {
-    bool done = false;
-    if (achievement) api_->UpdateAchievementProgress(id, quantity, [&] { done = true; });
-    else api_->UpdateTaskProgress(id, -1, quantity, [&] { done = true; });
-    ASSERT_TRUE(PumpUntil([&] { return done; }));
-  }
 };
 
 TEST_F(RedDotsTest, TheSignInDotShowsTodaysRewardUntilItIsCollected) {
@@ -75,9 +69,7 @@ TEST_F(RedDotsTest, TheSignInDotShowsTodaysRewardUntilItIsCollected) {
 
 TEST_F(RedDotsTest, OutsideTheRestaurantTheServerDotsStayOffAndAskNothing) {
   SignInAndRead();
-  bool done = false;
-  api_->UpdateTaskProgress(MissionId::CLEAN_UP_TRASH, -1, 5, [&] { done = true; });
-  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  CleanUpTrash(5);
   server_.ClearReceived();
   ShipMenuView* hud = ShowHudIn("WorldMap");
   eng().RunSeconds(Entry<MissionChecker>(hud)->INTERVAL * 2);
@@ -93,7 +85,7 @@ TEST_F(RedDotsTest, AClaimableAchievementLightsTheTasksDotWithoutAClaimableTask)
   SignInAndRead();
   ShipMenuView* hud = ShowHudIn("Restaurant");
   EXPECT_EQ(Dot<MissionChecker>(hud), 0);
-  Report(MissionId::PROMOTE_RESTAURANT, 200, true);
+  Promote(200);
   eng().RunSeconds(Entry<MissionChecker>(hud)->INTERVAL);
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Dot<MissionChecker>(hud), 1);
@@ -107,7 +99,7 @@ TEST_F(RedDotsTest, AFailedReadingDoesNotStopTheTasksChecks) {
   server_.InjectFailure("task", {.status = 500, .count = 1, .method = "GET"});
   eng().RunSeconds(tasks->INTERVAL);
   ASSERT_TRUE(PumpUntilIdle());
-  Report(MissionId::CLEAN_UP_TRASH, 5, false);
+  CleanUpTrash(5);
   ASSERT_TRUE(PumpUntil([hud] { return Dot<MissionChecker>(hud) == 1; })) << "a later check saw the task";
 }
 

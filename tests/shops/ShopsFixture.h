@@ -68,6 +68,27 @@ class ShopsTest : public servertest::ServerTest {
     ddol_->AdsManager = ads_;
   }
 
+  // The server counts the trash its claims pay: the pieces lie about once
+  // their spawn time has passed, and one tap's claim collects them.
+  void CleanUpTrash(int pieces) {
+    now_ += 30 * pieces;
+    api_->ClaimShells(pieces, {}, {}, {}, "tidy-" + std::to_string(now_));
+    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(ReadCurrencies()) << "the claim paid the pieces";
+  }
+  // Promote presses reach the achievement in the client's batches, no more
+  // of them than the button takes in the time (ten seconds per hundred).
+  void Promote(int presses) {
+    while (presses > 0) {
+      const int batch = std::min(presses, 100);
+      now_ += 10;
+      bool done = false;
+      api_->UpdateAchievementProgress(MissionId::PROMOTE_RESTAURANT, batch, [&] { done = true; });
+      ASSERT_TRUE(PumpUntil([&] { return done; }));
+      presses -= batch;
+    }
+  }
+
   ~ShopsTest() override {
     // The server outlives this part of the fixture: its clock must not read now_ after it.
     server_.SetClock(nullptr);

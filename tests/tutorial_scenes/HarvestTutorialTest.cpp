@@ -21,6 +21,8 @@ class HarvestTutorialTest : public SceneTutorialTest {
  protected:
   void SetUp() override {
     SignInAndLoad();
+    // The lesson comes at level 3, for the server as for the game.
+    OnServer([](localserver::Database& db) { db.Prepare("UPDATE players SET level = 3").Run(); });
     data_->profileData.level = 3;
   }
   TutorialView_Harvesting* View() {

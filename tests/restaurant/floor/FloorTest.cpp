@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Selectable.h"
 #include "frame/Events.h"
 #include "frame/Utilities/TimeUtils.h"
 #include "restaurant/floor/FloorScene.h"
@@ -33,19 +35,25 @@ using engine::Vector3;
 class FloorTest : public RestaurantTest {
  protected:
   FloorTest() { RegisterRestaurantFloor(); }
+  // The server outlives the fixture's members: its clock must not read now_ after them.
+  ~FloorTest() override { server_.SetClock(nullptr); }
 
   static ShellOnGroundPoolManager* Floor() { return ShellOnGroundPoolManager::Instance(); }
   static TrashSystem::TrashSpawner* Spawner() { return engine::Object::FindObjectOfType<TrashSystem::TrashSpawner>(); }
 
-  // A shell of a kind, made as its maker makes it, then laid at rest at a point.
-  enum class Kind { Serve, Trash, Dravsy, Ink, Incentive };
+  // A shell of a kind, made as its maker makes it, then laid at rest at a
+  // point. Tom Dravsy's shells drop in visit 41, Cranky Inky's in 42; an old
+  // one of Tom's lay on the floor from before visits were handed out.
+  enum class Kind { Serve, Trash, Dravsy, Ink, Incentive, DravsyOfNoVisit };
+  static constexpr std::int64_t kDravsyVisit = 41, kInkyVisit = 42;
   ShellOnGroundItem* Make(Kind kind, Vector3 at, int reward = 0, std::string serveId = {}, int styleId = 0) {
     ShellOnGroundItem* shell = Floor()->SpawnShell_(at);
     switch (kind) {
       case Kind::Serve: shell->ShellMade_ByServeRecipe(reward, serveId, 3, at); break;
       case Kind::Trash: shell->ShellMade_ByTrash(); break;
-      case Kind::Dravsy: shell->ShellMade_BySpecialCustomerDravsy(); break;
-      case Kind::Ink: shell->ShellMade_ByInkFromCranky(); break;
+      case Kind::Dravsy: shell->ShellMade_BySpecialCustomerDravsy(kDravsyVisit); break;
+      case Kind::Ink: shell->ShellMade_ByInkFromCranky(kInkyVisit); break;
+      case Kind::DravsyOfNoVisit: shell->ShellMade_BySpecialCustomerDravsy(); break;
       case Kind::Incentive: shell->ShellMade_ByIncentive(styleId, reward, at); break;
     }
     Lay(shell, at);
@@ -87,6 +95,9 @@ class FloorTest : public RestaurantTest {
     return out;
   }
   int Trash() const { return static_cast<int>(Spawner()->spawnedTrash.size()); }
+
+  // Wednesday 2023-11-15 12:00:00 UTC, for the tests that move the server's clock.
+  std::atomic<std::int64_t> now_{1'700'049'600};
 };
 
 // ---------------------------------------------------------------- collecting
@@ -98,7 +109,7 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     const char* name;
     std::vector<Kind> kinds;  // the first is tapped; all lie together
     std::int64_t credit;
-    const char *trash, *serves, *customers, *styles;
+    const char *trash, *serves, *customers, *styles, *visits;
     const char* trashReward = nullptr;  // the configuration's shells per piece of trash, where a case sets it
   };
   // A serve shell is worth 12, a style's incentive 7, trash what the
@@ -107,12 +118,16 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
   ASSERT_GT(litter, 1);
   const std::vector<Case> cases = {
       {"a serve shell, two trash and Tom Dravsy's", {Kind::Serve, Kind::Trash, Kind::Trash, Kind::Dravsy},
-       1012 + 2 * litter, "2", "serve-a", "26", "0"},
-      {"a lone shell", {Kind::Trash}, litter, "1", "0", "0", "0"},
-      {"two specials, whichever is tapped", {Kind::Dravsy, Kind::Ink}, 2000, "0", "0", "24,26", "0"},
-      {"a serve shell tapped beside Tom Dravsy's", {Kind::Serve, Kind::Dravsy}, 1012, "0", "serve-a", "26", "0"},
-      {"an incentive shell", {Kind::Incentive}, 7, "0", "0", "0", "19601"},
-      {"two trash where the configuration pays 5 for one", {Kind::Trash, Kind::Trash}, 10, "2", "0", "0", "0", "5"},
+       1012 + 2 * litter, "2", "serve-a", "26", "0", "41"},
+      {"a lone shell", {Kind::Trash}, litter, "1", "0", "0", "0", "<none>"},
+      {"two specials, whichever is tapped", {Kind::Dravsy, Kind::Ink}, 2000, "0", "0", "24,26", "0", "41,42"},
+      {"a serve shell tapped beside Tom Dravsy's", {Kind::Serve, Kind::Dravsy}, 1012, "0", "serve-a", "26", "0",
+       "41"},
+      {"an incentive shell", {Kind::Incentive}, 7, "0", "0", "0", "19601", "<none>"},
+      {"a special customer's shell of no visit pays nothing", {Kind::Trash, Kind::DravsyOfNoVisit}, litter, "1", "0",
+       "0", "0", "<none>"},
+      {"two trash where the configuration pays 5 for one", {Kind::Trash, Kind::Trash}, 10, "2", "0", "0", "0",
+       "<none>", "5"},
   };
   float x = 2.0f;
   for (const Case& c : cases) {
@@ -136,6 +151,7 @@ TEST_F(FloorTest, OneTapCollectsTheShellsAroundItCreditsTheSumAndSendsOneClaim) 
     EXPECT_EQ(Field(claims[0], "shell_serve_ids"), c.serves);
     // In the order the collection found them, which the physics query decides.
     EXPECT_EQ(Sorted(Field(claims[0], "customer_ids")), c.customers);
+    EXPECT_EQ(Sorted(Field(claims[0], "visit_ids")), c.visits);
     EXPECT_EQ(Field(claims[0], "style_ids"), c.styles);
     EXPECT_NE(Field(claims[0], "claim_id"), "<none>");
     Frames(1);
@@ -230,13 +246,14 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   ASSERT_EQ(stored["shells"].size(), 3u);
   const nlohmann::json& first = stored["shells"][0];
   for (const char* member : {"position", "rotation", "prefabName", "shellType", "shellReward", "shellServeID",
-                             "specialCustomerID", "incentiveStyleID"}) {
+                             "specialCustomerID", "incentiveStyleID", "specialVisitID"}) {
     EXPECT_TRUE(first.contains(member)) << member;
   }
   EXPECT_EQ(first["prefabName"], "Shell");
   EXPECT_EQ(first["shellType"], 2);
   EXPECT_EQ(first["shellServeID"], "serve-c");
   EXPECT_EQ(stored["shells"][1]["specialCustomerID"], 26);
+  EXPECT_EQ(stored["shells"][1]["specialVisitID"], kDravsyVisit);
   EXPECT_EQ(stored["shells"][2]["incentiveStyleID"], 19601);
 
   EnterScene();  // leave and come back
@@ -250,6 +267,7 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   EXPECT_NEAR(back[0]->transform->position().y, -9, 1e-4);
   EXPECT_NEAR(back[0]->transform->rotation().EulerZDegrees(), turned, 1e-3);
   EXPECT_EQ(back[1]->customerID, 26);
+  EXPECT_EQ(back[1]->specialVisitID, kDravsyVisit);
   EXPECT_EQ(back[2]->incentiveStyleID, 19601);
   // Collected after the return, they claim as before.
   server_.ClearReceived();
@@ -257,6 +275,7 @@ TEST_F(FloorTest, TheFloorIsStoredAsItChangesAndComesBackForItsPlayerOnly) {
   ASSERT_TRUE(PumpUntilIdle());
   ASSERT_EQ(Claims().size(), 1u);
   EXPECT_EQ(Field(Claims()[0], "customer_ids"), "26");
+  EXPECT_EQ(Field(Claims()[0], "visit_ids"), "41");
 
   // Another player on this device gets a clean floor, and his own store.
   data_->userID = me + 1;
@@ -311,6 +330,52 @@ TEST_F(FloorTest, LitterAppearsUpToItsCapacityAndATapLeavesAShellAndCountsTheMis
   EXPECT_TRUE(item == nullptr || engine::Object::FindObjectsOfType<TrashSystem::TrashItem>().size() == 2u);
   Run(every);
   EXPECT_EQ(Trash(), 3) << "room again after a removal";
+}
+
+// The missions count what the server saw: the day the restaurant was opened
+// (no report at quit needed, so a session ended by a kill loses nothing) and
+// the litter whose shells the claims paid.
+TEST_F(FloorTest, TheMissionsCountTheDaysTheRestaurantOpenedAndTheLitterCleanedUp) {
+  server_.SetClock([this] { return now_.load(); });
+  SignInWithTableAndStove();  // the entry loading's full profile
+  OpenQuietRestaurant();
+  const auto progress = [&](bool achievements, int id) {
+    GameData::TaskData list;
+    bool done = false;
+    const auto got = [&](GameData::TaskData answer) {
+      list = std::move(answer);
+      done = true;
+    };
+    if (achievements) api_->GetAchievementData(got, nullptr);
+    else api_->GetTaskData(got, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    for (const auto& task : list.tasks) {
+      if (task.id == id) return task.progress;
+    }
+    ADD_FAILURE() << "no mission " << id;
+    return -1;
+  };
+  EXPECT_EQ(progress(false, 1), 1) << "Open the restaurant today, while in it";
+
+  // Three pieces of litter tapped; their shells collected.
+  Run(data_->TrashSpawnIntervalSeconds * 3 + 0.1f);
+  now_ += 100;
+  ASSERT_EQ(Trash(), 3);
+  const auto litter = Spawner()->spawnedTrash;
+  for (const auto& item : litter) item->OnTap();
+  Run(0.5f);
+  while (!Floor()->LiveShells().empty()) Floor()->LiveShells().front()->button->onClick.Invoke();
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(progress(false, 3), 3) << "Clean up 5 pieces of trash";
+  EXPECT_EQ(progress(true, 105), 3);
+
+  // The program is killed (no quit, no report); the next day's session.
+  now_ += 86'400;
+  ReadPlayer();
+  EXPECT_EQ(progress(true, 107), 2) << "Open the restaurant on 7 days";
+  int loginReports = 0;
+  for (const auto& r : server_.received()) loginReports += Field(r, "type") == "login" ? 1 : 0;
+  EXPECT_EQ(loginReports, 0);
 }
 
 TEST_F(FloorTest, TheSweepersTouchRemovesLitterWithoutAShellAndTheFirstTutorialsTapPaysNone) {

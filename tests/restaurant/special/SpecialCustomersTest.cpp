@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "frame/Events.h"
 #include "frame/StaffID.h"
 #include "local_server/Database.h"
@@ -368,6 +369,8 @@ TEST_F(SpecialTest, ACustomerComingBackWhoseIntroWasSeenHangsOutOnArrivalAndIsRe
   Tap(brutus);
   Tap(brutus);
   ASSERT_EQ(brutus->tapCount, 2);
+  const std::int64_t visit = brutus->visitId;
+  ASSERT_NE(visit, 0);
   Special()->SaveCustomers();
   ASSERT_EQ(data_->oldSpecialCustomers.size(), 1u);
   EXPECT_EQ(data_->oldSpecialCustomers[0].tapCount, 2);
@@ -381,6 +384,8 @@ TEST_F(SpecialTest, ACustomerComingBackWhoseIntroWasSeenHangsOutOnArrivalAndIsRe
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->currentState, State::Hangout);
   EXPECT_EQ(back->tapCount, 2);
+  EXPECT_EQ(back->visitId, visit) << "the same visit goes on";
+  EXPECT_EQ(Received("customer/27/visit"), 1) << "no new one asked for";
   EXPECT_FLOAT_EQ(Fill(back), 0.4f);
   EXPECT_TRUE(back->customerCollider->activeSelf());
   back->OnDeSpawn();
@@ -397,6 +402,45 @@ TEST_F(SpecialTest, ACustomerComingBackWhoseIntroWasSeenHangsOutOnArrivalAndIsRe
   SpecialCustomer* cranky = Special()->customers[0].get();
   ASSERT_TRUE(Arrives(cranky));
   EXPECT_EQ(cranky->currentState, State::Hangout);
+  EXPECT_NE(cranky->visitId, 0) << "one saved before its visit came asks again";
+}
+
+// A special customer walks in with the visit the server hands out, and one
+// the server turns away leaves again with nothing to report. One brought
+// back from before its visit came asks again, and a tap waits for the answer.
+TEST_F(SpecialTest, ASpecialCustomerWalksInWithTheVisitTheServerHandsOut) {
+  Open({CustomerID::BrutusTheBully});
+  server_.InjectFailure("customer/{customerId}/visit",
+                        {.status = 400, .message = "No special customer can come in yet.", .count = 1});
+  auto* turnedAway = Bring<BrutusTheBully>(CustomerID::BrutusTheBully);
+  ASSERT_NE(turnedAway, nullptr);
+  ASSERT_TRUE(RunUntil([turnedAway] { return !turnedAway->visitPending(); }, 5));
+  EXPECT_EQ(turnedAway->visitId, 0);
+  EXPECT_EQ(turnedAway->currentState, State::LeaveRestaurant) << "turned away";
+  ASSERT_TRUE(RunUntil([turnedAway] { return !turnedAway->gameObject->activeInHierarchy(); }, 30));
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(Reported("chase", CustomerID::BrutusTheBully), 0) << "no visit to count";
+
+  // Saved at its point before the server's answer came; the answer now takes a while.
+  Restaurant::SavedSpecialCustomer waiting;
+  waiting.id = CustomerID::BrutusTheBully;
+  waiting.currentState = State::WaitingForInteract;
+  waiting.position = Special()->waitingPoint_BrutusTheBully->position();
+  waiting.isIntroPlayed = true;
+  data_->oldSpecialCustomers = {waiting};
+  server_.InjectFailure("customer/{customerId}/visit", {.delayMs = 500, .count = 1});
+  Special()->RespawnOldCustomers();
+  ASSERT_EQ(Special()->customers.size(), 1u);
+  auto* back = dynamic_cast<BrutusTheBully*>(Special()->customers[0].get());
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->canClick);
+  EXPECT_TRUE(back->visitPending());
+  back->button->onClick.Invoke();
+  EXPECT_FALSE(back->_clickInteract) << "the tap waits for the visit";
+  ASSERT_TRUE(RunUntil([back] { return !back->visitPending(); }, 5));
+  EXPECT_NE(back->visitId, 0);
+  back->button->onClick.Invoke();
+  EXPECT_TRUE(back->_clickInteract);
 }
 
 TEST_F(SpecialTest, BrutusAndInkSendOtherSpecialsOutUnlessTheyMakeTroubleOrAreBusy) {
@@ -453,6 +497,9 @@ TEST_F(SpecialTest, AHiredSweeperChasesAHangingOutTroubleMakerAndItsTouchCountsA
   ASSERT_TRUE(RunUntil([&] { return sweeper->staffState == StaffState::Working; }, 5));
 
   auto* brutus = HangingOut<BrutusTheBully>(CustomerID::BrutusTheBully);
+  ASSERT_NE(brutus, nullptr);
+  // The sweeper goes for a troublemaker once his visit is in, which a busy machine may hold back.
+  ASSERT_TRUE(PumpUntil([&] { return !brutus->visitPending(); }));
   ASSERT_TRUE(RunUntil([&] { return brutus->tapCount > 0; }, 90)) << "the sweeper reaches him";
   EXPECT_EQ(sweeper->currentTroublemaker.get(), brutus);
   // The player's taps do the rest; once he leaves the sweeper lets him go.
@@ -594,6 +641,8 @@ TEST_F(SpecialTest, InkChasesADinerOutIsWipedByTheSweeperWithoutAShellAndATapGiv
   ShellOnGroundItem* shell = Floor()->LiveShells().back();
   EXPECT_EQ(shell->shellType, ShellType::SpecialCustomer);
   EXPECT_EQ(shell->customerID, 24);
+  EXPECT_NE(shell->specialVisitID, 0);
+  EXPECT_EQ(shell->specialVisitID, cranky->visitId) << "the shell pays in the visit its blot was thrown in";
   EXPECT_TRUE(Inks().empty() || std::find(Inks().begin(), Inks().end(), ink) == Inks().end());
 }
 

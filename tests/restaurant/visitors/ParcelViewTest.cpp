@@ -30,13 +30,14 @@ class ParcelViewTest : public VisitorsTest {
 
 TEST_F(ParcelViewTest, TheDialogPagesThenTheServersParcelThenTheBirdLeaves) {
   SignInAndRead();
-  PostBirdView* view = OpenParcel(41);
+  const std::int64_t visit = StartVisit(30);
+  PostBirdView* view = OpenParcel(visit);
   ASSERT_NE(view, nullptr);
   Run(PostBirdView::DELAY_INIT_UIS + 0.1f);
   Intro::DialogView* dialog = view->dialogView.get();
   ASSERT_TRUE(dialog->gameObject->activeSelf());
   ASSERT_GE(dialog->currentMessages.size(), 2u) << "the thanks do not fit one page";
-  EXPECT_EQ(LastField(kReward, "visit_id"), "41");
+  EXPECT_EQ(LastField(kReward, "visit_id"), std::to_string(visit));
 
   // Each tap first completes the page being typed, then turns it.
   for (std::size_t page = 0; page < dialog->currentMessages.size(); ++page) {
@@ -61,7 +62,7 @@ TEST_F(ParcelViewTest, TheDialogPagesThenTheServersParcelThenTheBirdLeaves) {
 
 TEST_F(ParcelViewTest, ADialogReadBeforeTheAnswerWaitsForTheOneRequest) {
   SignInAndRead();
-  views_->Show(ViewId::PostBirdView, {{PostBirdView::kVisitParam, std::int64_t{7}}});
+  views_->Show(ViewId::PostBirdView, {{PostBirdView::kVisitParam, StartVisit(30)}});
   auto* view = dynamic_cast<PostBirdView*>(views_->GetView(ViewId::PostBirdView));
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->requesting());
@@ -82,9 +83,10 @@ TEST_F(ParcelViewTest, AFailedOrRefusedParcelClosesTheViewWithTheServersMessage)
   for (const Case c : {Case{"server down", false}, Case{"a second parcel for one visit", true}}) {
     SCOPED_TRACE(c.name);
     SignInAndRead(std::string(c.sameVisitAgain ? "again" : "down") + "@example.org");
+    const std::int64_t visit = StartVisit(30);
     if (c.sameVisitAgain) {
       bool done = false;
-      api_->ServeGully([&](std::vector<RewardItemData>) { done = true; }, nullptr, 9);
+      api_->ServeGully([&](std::vector<RewardItemData>) { done = true; }, nullptr, visit);
       ASSERT_TRUE(PumpUntil([&] { return done; }));
     } else {
       localserver::Failure down;
@@ -93,7 +95,7 @@ TEST_F(ParcelViewTest, AFailedOrRefusedParcelClosesTheViewWithTheServersMessage)
       server_.InjectFailure(kReward, down);
     }
     const int closings = birdClosings_;
-    PostBirdView* view = OpenParcel(9);
+    PostBirdView* view = OpenParcel(visit);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(RunUntil([&] { return !view->gameObject->activeSelf(); }, 3)) << "the view has an exit";
     EXPECT_TRUE(Toasted(c.sameVisitAgain ? "already handed out this visit's parcel" : "The post office is closed."));

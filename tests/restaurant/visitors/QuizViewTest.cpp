@@ -38,7 +38,8 @@ class QuizViewTest : public VisitorsTest {
   }
   // Opens the view and reads the intro through to the answers.
   OwlbertView* OpenToTheAnswers() {
-    OwlbertView* view = Open<OwlbertView>(ViewId::OwlbertView, {{OwlbertView::kVisitParam, std::int64_t{12}}});
+    visit_ = StartVisit(28);
+    OwlbertView* view = Open<OwlbertView>(ViewId::OwlbertView, {{OwlbertView::kVisitParam, visit_}});
     if (view == nullptr) return nullptr;
     view->CloseDialog_FirstIntro();
     EXPECT_FALSE(view->_dialogFirstIntroClosed) << "the intro closes only once it is typed";
@@ -53,6 +54,8 @@ class QuizViewTest : public VisitorsTest {
     }
     return true;
   }
+  std::int64_t visit_ = 0;
+
   void Tap(OwlbertView* view, int box) {
     view->answerBoxes[static_cast<std::size_t>(box)]->_btnClick->onClick.Invoke();
     Frames(1);
@@ -72,7 +75,7 @@ TEST_F(QuizViewTest, OnlyTheMarkedAnswerWinsAndTheWindowShowsWhatTheServerCredit
   ASSERT_TRUE(RunUntil([&] { return view->windowReward->isOn(); }, 4));
   EXPECT_EQ(LastField(kReward, "watched_ad"), "0");
   EXPECT_EQ(LastField(kReward, "correct_answer"), "1");
-  EXPECT_EQ(LastField(kReward, "visit_id"), "12");
+  EXPECT_EQ(LastField(kReward, "visit_id"), std::to_string(visit_));
   EXPECT_EQ(FirstAmount(view->windowReward.get()), "x300");
   EXPECT_EQ(data_->shell, shells + 300);
   EXPECT_EQ(owlbertClosings_, 0);

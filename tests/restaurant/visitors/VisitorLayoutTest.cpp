@@ -50,7 +50,7 @@ TEST_F(VisitorLayoutTest, EachViewHoldsItsLongestTextsWithItsButtonsApart) {
   ExpectTextsFit(owlbert->gameObject);
   ExpectButtonsApart(owlbert->gameObject);
 
-  auto* bird = Open<GameView::PostBirdView>(ViewId::PostBirdView);
+  auto* bird = Open<GameView::PostBirdView>(ViewId::PostBirdView, {{GameView::PostBirdView::kVisitParam, StartVisit(30)}});
   ASSERT_NE(bird, nullptr);
   Run(0.5f);
   for (const std::string& page : bird->dialogView->currentMessages) {

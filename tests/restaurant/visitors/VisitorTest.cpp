@@ -269,6 +269,7 @@ TEST_F(VisitorTest, EachTapOnDravsyDropsFourToSixOfHisShellsAboveHim) {
     counts.insert(dropped);
     for (std::size_t i = before; i < shells.size(); ++i) {
       EXPECT_EQ(shells[i]->customerID, 26);
+      EXPECT_EQ(shells[i]->specialVisitID, tom->visitId) << "his visit pays them";
       EXPECT_EQ(shells[i]->shellType, ShellType::SpecialCustomer);
       const engine::Vector3 p = shells[i]->transform->position();
       EXPECT_GE(p.y, at.y + TomDravsy::kSpewMinY - 1.0f) << "dropped above him";
@@ -286,7 +287,8 @@ TEST_F(VisitorTest, OwlbertWaitsForHisQuizToCloseOrLeavesUntapped) {
   Attributes(CustomerID::OwlbertBrainwick, {{"wait_time", "6"}});
   auto* untapped = Arrive<OwlbertBrainwick>(CustomerID::OwlbertBrainwick);
   ASSERT_NE(untapped, nullptr);
-  const std::int64_t firstVisit = untapped->visitId();
+  const std::int64_t firstVisit = untapped->visitId;
+  EXPECT_NE(firstVisit, 0) << "the server handed out his visit as he walked in";
   Run(5.5f);
   EXPECT_FALSE(Gone(untapped));
   ASSERT_TRUE(RunUntil([&] { return Gone(untapped); }, 1));
@@ -294,7 +296,7 @@ TEST_F(VisitorTest, OwlbertWaitsForHisQuizToCloseOrLeavesUntapped) {
 
   auto* owlbert = Arrive<OwlbertBrainwick>(CustomerID::OwlbertBrainwick);
   ASSERT_NE(owlbert, nullptr);
-  EXPECT_NE(owlbert->visitId(), firstVisit) << "a visit of its own";
+  EXPECT_NE(owlbert->visitId, firstVisit) << "a visit of its own";
   Tap(owlbert);
   auto* quiz = dynamic_cast<GameView::OwlbertView*>(views_->GetView(ViewId::OwlbertView));
   ASSERT_NE(quiz, nullptr);
@@ -306,7 +308,7 @@ TEST_F(VisitorTest, OwlbertWaitsForHisQuizToCloseOrLeavesUntapped) {
   quiz->correctAnswer = 0;
   quiz->Choose_CorrectAnswer();
   ASSERT_TRUE(RunUntil([&] { return Received("customer/28/reward") == 1; }, 3));
-  EXPECT_EQ(LastField("customer/28/reward", "visit_id"), std::to_string(owlbert->visitId()));
+  EXPECT_EQ(LastField("customer/28/reward", "visit_id"), std::to_string(owlbert->visitId));
   ASSERT_TRUE(RunUntil([&] { return Gone(owlbert); }, RewardWindow::DELAY_BEFORE_HIDE + 4));
   ASSERT_TRUE(RunUntil([&] { return !quiz->gameObject->activeSelf(); }, 2));
 }
@@ -354,7 +356,7 @@ TEST_F(VisitorTest, ThePostBirdDrinksThenWaitsWithItsStarThenHandsOverItsParcelA
   ASSERT_NE(parcel, nullptr);
   ASSERT_TRUE(parcel->gameObject->activeSelf());
   EXPECT_TRUE(bird->isShowingPostBirdView);
-  EXPECT_EQ(LastField("customer/30/reward", "visit_id"), std::to_string(bird->visitId()));
+  EXPECT_EQ(LastField("customer/30/reward", "visit_id"), std::to_string(bird->visitId));
   Tap(bird);
   EXPECT_EQ(Received("customer/30/reward"), 1) << "one parcel per visit";
   ASSERT_TRUE(RunUntil([&] { return !parcel->requesting(); }, 3));

@@ -311,6 +311,23 @@ void ServerTest::BuyTheTutorialsChilli() {
   });
 }
 
+std::int64_t ServerTest::StartVisit(int customerId) {
+  std::int64_t visit = 0;
+  bool done = false;
+  api_->StartSpecialVisit(
+      customerId,
+      [&](std::int64_t id) {
+        visit = id;
+        done = true;
+      },
+      [&](int, const std::string& message) {
+        ADD_FAILURE() << "no visit of customer " << customerId << ": " << message;
+        done = true;
+      });
+  EXPECT_TRUE(PumpUntil([&] { return done; }));
+  return visit;
+}
+
 void ServerTest::UseLocalServer() { ConstAPI::SetBaseUrl(server_.baseUrl()); }
 
 void ServerTest::UsePeer(ScriptedPeer& peer) { ConstAPI::SetBaseUrl(peer.baseUrl()); }

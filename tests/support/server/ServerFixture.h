@@ -147,6 +147,9 @@ class ServerTest : public testsupport::EngineTest {
   // Changes the server's records; the server is stopped around the change.
   void OnServer(const std::function<void(localserver::Database&)>& change);
 
+  // A special customer walks in, as the restaurant asks when it spawns one:
+  // the visit the server handed out (0 when it refused, and the test has failed).
+  std::int64_t StartVisit(int customerId);
   // The device loses its network, or the server stops; and back: the
   // network, or the server started again on its port and data folder.
   void LoseTheServer(Unreachable how);
