@@ -321,6 +321,7 @@ TEST_F(CabinTutorialTest, WithoutTheShellsForTheBedTheServerGivesItAndTheTutoria
 // A gift the server refuses: its reason above the shade, Buy to try again,
 // and the skip to leave.
 TEST_F(CabinTutorialTest, ARefusedGiftSaysWhyAboveTheShadeAndShowsTheSkip) {
+  SetServerShells(10);
   bool claimed = false;
   api_->ClaimTutorialReward("cabin", [&](const ProfileDataCurrency&) { claimed = true; }, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return claimed; }));
