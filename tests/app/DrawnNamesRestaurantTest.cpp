@@ -79,9 +79,20 @@ void IntroSeen(DrawnNamesWalk& w, CustomerID id, const std::map<std::string, std
   }
 }
 
+// The walk brings the specials in one after the other, faster than the
+// customer clock would: the server is told the next visit may begin now.
+void NextVisitMayBeginNow(DrawnNamesWalk& w) {
+  localserver::Database db;
+  db.Open(std::filesystem::path(w.serverDir()) / "kavra.db");
+  db.Prepare("PRAGMA busy_timeout = 5000").Step();
+  db.Prepare("DELETE FROM player_counters WHERE name = 'special_visit.next_us'").Run();
+  db.Close();
+}
+
 // The customer comes in, as its visit would bring it, and reaches the state.
 template <class C>
 C* Arrive(DrawnNamesWalk& w, CustomerID id, State settled) {
+  NextVisitMayBeginNow(w);
   auto* c = dynamic_cast<C*>(Specials()->SpawnCustomer(id));
   EXPECT_NE(c, nullptr) << Restaurant::ToString(id);
   if (c == nullptr) return nullptr;

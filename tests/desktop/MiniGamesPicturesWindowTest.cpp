@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "engine/Scene.h"
@@ -107,6 +108,9 @@ TEST_F(MiniGamesPicturesWindowTest, FishRaceFromTheListToAWonRaceInPictures) {
   FishRace::GameManager* game = FishRace::GameManager::Current();
   ASSERT_NE(game, nullptr);
   for (auto& bot : game->botControllers) bot->SetBaseSpeed(0);  // a race the player wins
+  // The frames run faster than the clock: to the server the race took a
+  // minute, as long as a player's would.
+  server_.SetClock([] { return static_cast<std::int64_t>(std::time(nullptr)) + 60; });
   Frames(30);
 
   // The race: the water, the player's fish on its lane, the speed gauge.
