@@ -112,16 +112,14 @@ class Hand {
   engine::InputDriver input_;
 };
 
-// Changes the server's records, the server stopped around the change.
+// Changes the server's records while it runs: it reads them afresh for
+// each request, and the game's connections stay as they are.
 void OnServer(DrawnNamesWalk& w, const std::function<void(localserver::Database&)>& change) {
-  const int port = w.server_.port();
-  w.server_.Stop();
-  {
-    localserver::Database db;
-    db.Open((std::filesystem::path(w.serverDir()) / "kavra.db").string());
-    change(db);
-  }
-  ASSERT_EQ(w.server_.Start(port, w.serverDir()), port) << w.server_.lastError();
+  localserver::Database db;
+  db.Open((std::filesystem::path(w.serverDir()) / "kavra.db").string());
+  db.Prepare("PRAGMA busy_timeout = 5000").Step();
+  change(db);
+  db.Close();
 }
 
 // The balances read again from the server, as the game's refreshes read them.
