@@ -14,6 +14,7 @@
 // the follow camera, the scrolling backdrop, the platformer and the
 // navigation agent, each loaded from the console.
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,9 @@ const std::vector<Stop>& RumbleStops() {
        }},
       {"the five-second warning, time's up and the shift's end window",
        [](DrawnNamesWalk& w) {
+         // The frames run faster than the clock: to the server the shift
+         // took as long as a player's would.
+         w.server_.SetClock([] { return static_cast<std::int64_t>(std::time(nullptr)) + 120; });
          ASSERT_TRUE(w.PumpUntil([] { return Rumble()->isTimeUp; }, 60 * 70)) << "the clock did not run out";
          PrepRumble::RumbleUIManager* ui = Rumble()->uiManager.get();
          ASSERT_TRUE(w.PumpUntil([ui] {

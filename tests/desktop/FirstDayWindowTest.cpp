@@ -239,7 +239,6 @@ std::string ReadLabel(const Picture& shot, const engine::Text* label, const std:
     while (fgets(buffer, sizeof buffer, pipe) != nullptr) read += buffer;
     pclose(pipe);
   }
-  std::filesystem::copy_file(path, "/tmp/play1/read-" + name + ".pgm", std::filesystem::copy_options::overwrite_existing);  // DBGTMP
   std::filesystem::remove(path);
   read.erase(
       std::remove_if(read.begin(), read.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
@@ -288,11 +287,14 @@ TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTou
           << c.part << " shows " << label->text() << " for " << c.value;
       labels.push_back(label);
     }
+    // The restaurant plays on: a shell may be paid between the check above
+    // and the shot, so the screen is read against what the counter shows then.
     const Picture shot = Shot("session-hud");
     for (std::size_t i = 0; i < labels.size(); ++i) {
       const Counter& c = counters[i];
       ASSERT_NE(Part(Part(hud->gameObject, c.part), "Amount"), nullptr) << c.part << " still shown";
-      EXPECT_EQ(Digits(ReadLabel(shot, labels[i], c.part)), std::to_string(c.value)) << c.part << " as read on the screen";
+      EXPECT_EQ(Digits(ReadLabel(shot, labels[i], c.part)), Digits(labels[i]->text()))
+          << c.part << " as read on the screen";
     }
   };
   // A player's hand picks up the shells and the litter on the floor.

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "frame/DDOL.h"
 #include "frame/Views/BaseView.h"
+#include "local_server/Database.h"
 #include "restaurant/NormalCustomer.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
@@ -70,6 +71,18 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   }));
   Frames(30);
   DataManager* data = Ddol()->DataManager.get();
+  // The player keeps the first recipe's Chilli in stock, as one who plays
+  // on buys it: a diner whose dish cannot be cooked waits at the only table.
+  {
+    localserver::Database db;
+    db.Open((std::filesystem::path(server_.dataDir()) / "kavra.db").string());
+    db.Prepare("PRAGMA busy_timeout = 5000").Step();
+    db.Prepare(
+          "INSERT INTO player_items (player_id, item_id, quantity) SELECT id, 97, 200 FROM players WHERE true "
+          "ON CONFLICT (player_id, item_id) DO UPDATE SET quantity = quantity + 200")
+        .Run();
+    db.Close();
+  }
   engine::GameObject* hud = View(ViewId::ShipMenuView)->gameObject;
   engine::Text* shells = Part(Part(hud, "Shell"), "Amount")->GetComponent<engine::Text>();
   ASSERT_EQ(shells->text(), "4,996") << "a new player after the first table, stove and Chilli";
@@ -128,7 +141,11 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   // Customers pick among the orderable recipes at random, and how many come
   // in a span depends on how fast the server answers: give them ten minutes.
   ASSERT_TRUE(FramesUntil([] { return Ordering(kTamagoNigiri) != nullptr; }, 60 * 600))
-      << "no customer ordered the unlocked recipe";
+      << "no customer ordered the unlocked recipe; orderable: " << [&] {
+           std::string ids;
+           for (const auto& r : data->profileData.orderableRecipes) ids += std::to_string(r.id) + " ";
+           return ids;
+         }();
 }
 
 }  // namespace
