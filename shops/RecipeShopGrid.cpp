@@ -501,11 +501,16 @@ void ShopWindowController::ShowWindow_ConfirmBuying(const std::string& text, int
   SetConfirm([self, confirm = std::move(confirm)] {
     if (Sound::SoundManager* sounds = Sounds()) sounds->Play(Sound::AudioConstant::Sfx_click_button);
     if (confirm) confirm();
-    if (self) {
-      self->StartCoroutine(Utilities::DelayUtils::CO_DelayAction(0.1f, [self] {
-        if (self) self->Hide();
-      }));
+    if (!self) return;
+    // What the purchase led to may have closed the shop already: then the
+    // window goes at once rather than after its moment.
+    if (!self->gameObject->activeInHierarchy()) {
+      self->Hide();
+      return;
     }
+    self->StartCoroutine(Utilities::DelayUtils::CO_DelayAction(0.1f, [self] {
+      if (self) self->Hide();
+    }));
   });
   Open(false, itemId, text, true);
 }

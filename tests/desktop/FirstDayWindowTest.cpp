@@ -378,12 +378,8 @@ TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTou
   EXPECT_TRUE(Ddol()->DataManager->profileData.IsShowedTutorial("cabin"));
   EXPECT_EQ(Ddol()->DataManager->shell, 1487) << "the bed was the tour's gift";
 
-  // Normal play wrote no error line but this one, whose mend is under way
-  // apart from this test's: it goes from here as that mend lands.
-  const std::string kMendedApart = "Coroutine couldn't be started because the the game object 'Panel' is inactive!";
-  for (const auto& line : Lines(engine::LogType::Error)) {
-    if (line.text != kMendedApart) ADD_FAILURE() << line.text;
-  }
+  // Normal play wrote no error line.
+  for (const auto& line : Lines(engine::LogType::Error)) ADD_FAILURE() << line.text;
 }
 
 }  // namespace
