@@ -166,7 +166,7 @@ const Stop kList{"the mini-game list", [](DrawnNamesWalk& w) {
 Stop LevelSelectOf(const char* where, engine::Ref<engine::Button> GameView::ListMiniGameView::*game) {
   return {where, [game](DrawnNamesWalk& w) {
             w.Tap(List()->*game);
-            ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr; })) << "no level select";
+            ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr; }, 2400)) << "no level select";
             w.Frames(30);
           }};
 }
@@ -203,8 +203,14 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
                  .Run();
            }
          });
-         w.Tap(List()->btnFishRace);
-         ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr; })) << "no level select";
+         // The player's level-up news may come over the list at any moment:
+         // a player waits for it to go and taps again when it took the tap.
+         for (int tries = 0; tries < 3 && LevelCell(1) == nullptr; ++tries) {
+           ASSERT_TRUE(w.PumpUntil([&] { return !w.IsActive(ViewId::LevelUpView); }, 1200));
+           w.Tap(List()->btnFishRace);
+           w.PumpUntil([&] { return LevelCell(1) != nullptr || w.IsActive(ViewId::LevelUpView); }, 1200);
+         }
+         ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr; }, 1200)) << "no level select";
          w.Frames(30);
        }},
       {"the star rewards",

@@ -170,7 +170,8 @@ HarvestItem* Spot() { return engine::Object::FindObjectOfType<HarvestItem>(); }
 
 // A tap on the island's harvest spot, its rewards flying, its cooldown.
 void Harvest(DrawnNamesWalk& w) {
-  ASSERT_TRUE(w.PumpUntil([&] { return Spot() != nullptr && Spot()->harvestable; }, 600));
+  // The island's harvest state comes from the server: a slow build waits long for it.
+  ASSERT_TRUE(w.PumpUntil([&] { return Spot() != nullptr && Spot()->harvestable; }, 2400));
   w.Tap(Spot()->gameObject);
   ASSERT_TRUE(w.PumpUntil([&] { return Spot() != nullptr && Spot()->coolingDown; }, 1800));
   w.Frames(150);
