@@ -65,18 +65,17 @@ class NormalCustomer : public Customer {
   void Init() override;
   void Reset() override;
   void ResetUI() override;
-  Restaurant::SavedNormalCustomer Clone() const;
   void Copy(const Restaurant::SavedCustomer& record) override;
 
   void MoveToNextPointInQueue(engine::Transform* point);
-  void MoveToTable(TableController* table);
   void Order();
   void AskToCook();
   // -1: its own recipe.
   void Eat(int recipeID);
-  void OnFinishMeal();
+  // Its meal at table `tableID` is over: reports the serve, whose shell lands
+  // on `shellPoint`, then gives the table up and visits furniture.
+  void ReportMeal(int tableID, engine::Vector3 shellPoint);
   void FreeTable();
-  void FreeStove();
   void VisitFurniture();
   void Hangout();
   void OnBeChasedBySpecialCustomer();
