@@ -51,16 +51,18 @@ void Renderer::Draw() {
   ctx.outH = std::max(1, ctx.outH);
 
   ctx.Clip(nullptr);
-  const SDL_Color bg = ToSdl(d.clear);
-  SDL_SetRenderDrawColor(ctx.r, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(ctx.r);
-  if (!Engine::HasCurrent()) return;  // no scene to draw
+  ctx.BeginClear(ToSdl(d.clear));
+  if (!Engine::HasCurrent()) {  // no scene to draw
+    ctx.Settle();
+    return;
+  }
   ctx.screenH = static_cast<float>(Screen::height());
   ctx.sx = static_cast<float>(ctx.outW) / static_cast<float>(Screen::width());
   ctx.sy = static_cast<float>(ctx.outH) / static_cast<float>(Screen::height());
   SDL_SetRenderDrawBlendMode(ctx.r, SDL_BLENDMODE_BLEND);
   d.world.Draw();
   d.canvases.Draw();
+  ctx.Settle();
   d.turned.EndFrame();
   d.cache.EndFrame();
 }
