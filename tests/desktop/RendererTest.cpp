@@ -17,6 +17,7 @@
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/PictureResolver.h"
 #include "engine/desktop/Renderer.h"
+#include "engine/desktop/TintedSprites.h"
 #include "engine/input/InputDriver.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
@@ -853,6 +854,88 @@ TEST_F(TurnedSpriteTest, ASpriteTurningEveryFrameIsNotKept) {
   EXPECT_EQ(Differences(), 0);
   EXPECT_EQ(target.renderer().keptTurnedSpriteCount(), 1u);
   EXPECT_EQ(target.renderer().lastFrame().keptTurns, 1);
+}
+
+// Opaque sprites in a tint that holds are tinted once and their tinted
+// picture copied from then on; the renderer beside them tints every copy
+// anew, and the two must agree to the pixel.
+class TintedSpriteTest : public TurnedSpriteTest {
+ protected:
+  TintedSpriteTest() {
+    plain.renderer().SetKeepTintedSprites(false);
+    // An opaque picture of its own, 64 pixels square (one world unit at the
+    // test camera's scale), every pixel another colour.
+    auto rgba = std::make_shared<std::vector<std::uint8_t>>();
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        for (int v : {x * 4, y * 4, 255 - x * 2, 255}) rgba->push_back(static_cast<std::uint8_t>(v));
+      }
+    }
+    engine::SpritePictures::Set("backdrop", {kSide, kSide, {rgba, rgba->data()}, engine::Rect(0, 0, kSide, kSide)});
+    backdrop = Sprite("backdrop", {0.3f, -0.2f}, "Default", 0);
+    backdrop->size = {1, 1};
+  }
+  ~TintedSpriteTest() override { engine::SpritePictures::Remove("backdrop"); }
+  std::size_t kept() const { return target.renderer().keptTintedSpriteCount(); }
+
+  static constexpr int kSide = 64;
+  engine::SpriteRenderer* backdrop = nullptr;
+};
+
+TEST_F(TintedSpriteTest, AHeldTintIsMadeOnceWithTheSamePixels) {
+  const std::size_t madeBefore = target.renderer().textureMemory().made;
+  backdrop->color = {0.55f, 0.55f, 0.63f, 1};
+  eng().Step(1.0f / 60);
+  // Tinted on every copy until the tint has held for a while.
+  for (std::uint64_t frame = 1; frame < engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(kept(), 0u);
+  }
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(target.renderer().lastFrame().keptTints, 1);
+  }
+  EXPECT_EQ(kept(), 1u);
+  // The picture itself is made once, its tinted picture once.
+  EXPECT_EQ(target.renderer().textureMemory().made - madeBefore, 2u);
+
+  // A fade: a new tint every frame is never kept.
+  for (int frame = 0; frame < 20; ++frame) {
+    const float v = 0.55f + 0.02f * static_cast<float>(frame);
+    backdrop->color = {v, v, v, 1};
+    eng().Step(1.0f / 60);
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(target.renderer().lastFrame().keptTints, 0);
+  }
+  // A new tint that holds replaces the kept one.
+  for (std::uint64_t frame = 0; frame < 2 * engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+    EXPECT_EQ(Differences(), 0);
+  }
+  EXPECT_EQ(target.renderer().lastFrame().keptTints, 1);
+  EXPECT_EQ(kept(), 1u);
+}
+
+TEST_F(TintedSpriteTest, OnlyOpaqueTintsOfPicturesAtTheirOwnSizeAreKept) {
+  struct Case {
+    const char* what;
+    Color tint;
+    Vector2 size;
+  };
+  const Case cases[] = {
+      {"a see-through tint", {0.5f, 0.6f, 0.7f, 0.8f}, {1, 1}},
+      {"a picture stretched over its box", {0.5f, 0.6f, 0.7f, 1}, {1.5f, 1}},
+      {"no tint", {1, 1, 1, 1}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backdrop->color = c.tint;
+    backdrop->size = c.size;
+    eng().Step(1.0f / 60);
+    for (std::uint64_t frame = 0; frame < 2 * engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+      EXPECT_EQ(Differences(), 0);
+    }
+    EXPECT_EQ(kept(), 0u);
+  }
 }
 
 }  // namespace
