@@ -1,14 +1,18 @@
 // The cost of drawing one frame of the cabin with both rooms furnished: the
 // first room and the bought second one, each with its bed, chairs, table,
 // chest and wall pieces, the bear roaming, the buttons over them; the rooms
-// come from the embedded local game server as the game loads them. Drawn
-// by the desktop renderer on SDL's software renderer into memory, beside
-// plain SDL drawing the same textures (DrawReplay.h).
+// come from the embedded local game server as the game loads them. The game
+// shows one room at a time, its camera panning between the two as the
+// player drags it; the frame drawn is the camera halfway, where both rooms
+// are seen side by side (the most a player sees at once). Drawn by the
+// desktop renderer on SDL's software renderer into memory, beside plain SDL
+// drawing the same textures (DrawReplay.h).
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +20,8 @@
 
 #include "bench/DrawReplay.h"
 #include "cabin/CabinGameManager.h"
+#include "cabin/Cameras.h"
+#include "engine/ui/Camera.h"
 #include "cabin/CabinScene.h"
 #include "cabin/Decoration.h"
 #include "engine/Assets.h"
@@ -164,7 +170,14 @@ class FurnishedCabin {
       return Fail(why, "only " + std::to_string(Standing()) + " of " + std::to_string(expected) + " pieces stand");
     }
     pieces_ = static_cast<int>(Standing());
-    for (int i = 0; i < 120; ++i) Step();  // the bear starts roaming, the views settle
+    // Halfway between the rooms, as a drag from one to the other passes.
+    Cabin::CameraHorizontalController* pan = cabin_->cameraController.get();
+    if (pan == nullptr) return Fail(why, "the cabin has no camera");
+    pan->currentTargetX = pan->pointBetweenRooms.x;
+    for (int i = 0; i < 120; ++i) Step();  // the camera glides there, the bear starts roaming, the views settle
+    if (std::fabs(pan->camera->transform->position().x - pan->pointBetweenRooms.x) > 0.05f) {
+      return Fail(why, "the camera did not reach the rooms' meeting point");
+    }
     return true;
   }
   void Step() {

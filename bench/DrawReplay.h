@@ -33,7 +33,6 @@ inline void DrawBesideItsReplay(benchmark::State& state, engine::desktop::Offscr
                                 const std::function<void()>& step) {
   engine::desktop::Renderer& renderer = target.renderer();
   SDL_Renderer* sdl = renderer.target();
-  const SDL_Color clear = engine::desktop::ToSdl(renderer.clearColor());
   std::vector<engine::desktop::DrawCall> calls;
   TimeSideBySide(
       state,
@@ -48,7 +47,7 @@ inline void DrawBesideItsReplay(benchmark::State& state, engine::desktop::Offscr
         SDL_RenderFlush(sdl);
       },
       [&] {
-        engine::desktop::Replay(sdl, calls, clear);
+        engine::desktop::Replay(sdl, calls);
         SDL_RenderFlush(sdl);
       });
   state.counters["calls"] = static_cast<double>(calls.size());

@@ -1,6 +1,6 @@
 // The cost of one frame of the full restaurant: every table taken by a
-// customer whose dish cooks on one of the eight stoves, a queue of five at
-// the door, the furniture shown, the staff bears the restaurant has, 60
+// customer whose dish cooks on one of the eight stoves, the queue at the
+// door full, the furniture shown, the staff bears the restaurant has, 60
 // shells and 20 pieces of litter on the floor, physics (the door's trigger
 // areas, the floor's bodies) and navigation running; headless, and drawn by
 // the desktop renderer on SDL's software renderer into memory.
@@ -42,7 +42,6 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kQueue = 5;
 constexpr int kFloorShells = 60;
 constexpr int kLitter = 20;
 
@@ -129,10 +128,13 @@ class FullRestaurant {
     for (const auto& stove : normal->stoves) {
       if (stove->IsAvailable()) return Fail(why, "a stove was not cooking");
     }
-    for (int i = 0; i < kQueue; ++i) normal->SpawnCustomer(kinds[normal->tables.size() + static_cast<std::size_t>(i)]);
+    // As many wait at the door as the room's queue holds.
+    const int queue = normal->queueCapacity;
+    if (queue < 1) return Fail(why, "the room has no queue");
+    for (int i = 0; i < queue; ++i) normal->SpawnCustomer(kinds[normal->tables.size() + static_cast<std::size_t>(i)]);
     if (!FillFloor(why)) return false;
     for (int i = 0; i < 60 * 10; ++i) eng_.Step(kFrame);  // the queue walks to its slots, the shells land
-    if (static_cast<int>(normal->customersInQueue.size()) != kQueue) return Fail(why, "the queue was not full");
+    if (static_cast<int>(normal->customersInQueue.size()) != queue) return Fail(why, "the queue was not full");
     if (static_cast<int>(ShellOnGroundPoolManager::Instance()->LiveShells().size()) != kFloorShells) {
       return Fail(why, "a floor shell went missing");
     }

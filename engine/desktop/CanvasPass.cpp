@@ -57,6 +57,17 @@ Quad CanvasPass::Placement::MapRect(const Rect& r) const {
   return {Map({r.xMin(), r.yMin()}), Map({r.xMin(), r.yMax()}), Map({r.xMax(), r.yMax()}), Map({r.xMax(), r.yMin()})};
 }
 
+bool CanvasPass::MovesOrClips(const GameObject& go) {
+  for (const auto& c : go.components()) {
+    if (c->IsDestroyRequested() || !c->enabled()) continue;
+    if (dynamic_cast<const RectMask2D*>(c.get()) != nullptr || dynamic_cast<const ScrollRect*>(c.get()) != nullptr ||
+        dynamic_cast<const ToggleWindow*>(c.get()) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Walks from the graphic to the root: toggle windows (fade and growth),
 // clipping rectangles (masks and scroll views). False when it is not seen.
 bool CanvasPass::Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& clip, bool& clipped) const {
@@ -78,6 +89,11 @@ bool CanvasPass::Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& c
   fade = 1.0f;
   for (const Transform* t = g.transform; t != nullptr; t = t->parent()) {
     const GameObject* go = t->gameObject;
+    if (plain_.contains(go)) continue;
+    if (!MovesOrClips(*go)) {
+      plain_.insert(go);
+      continue;
+    }
     for (const auto& c : go->components()) {
       if (c->IsDestroyRequested() || !c->enabled()) continue;
       if (auto* mask = dynamic_cast<const RectMask2D*>(c.get())) {
@@ -188,6 +204,7 @@ bool CanvasPass::CoveredAfter(std::size_t i, const SDL_FRect& area) const {
 void CanvasPass::Draw() {
   CollectControls();
   drawn_.clear();
+  plain_.clear();
   for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
     // A clear image (a tap area) draws nothing and hides nothing.
     if (g->color().a <= 0.0f && dynamic_cast<const Text*>(g) == nullptr) continue;

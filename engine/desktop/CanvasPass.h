@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,8 @@ class CanvasPass {
   };
 
   bool Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& clip, bool& clipped) const;
+  // Whether an object holds a mask, a scroll view or a toggle window that is on.
+  static bool MovesOrClips(const GameObject& go);
   void CollectControls();
   SDL_FRect CoverOf(const Drawn& d) const;
   bool CoveredAfter(std::size_t i, const SDL_FRect& area) const;
@@ -93,6 +96,9 @@ class CanvasPass {
   std::unordered_map<const Graphic*, SelectionState> looks_;
   std::unordered_map<const Text*, const InputField*> carets_;
   std::vector<Drawn> drawn_;
+  // This frame's objects known to hold no clipper and no toggle window, so
+  // that the walks up from every graphic look at each object's components once.
+  mutable std::unordered_set<const GameObject*> plain_;
 };
 
 }  // namespace engine::desktop

@@ -9,6 +9,60 @@ SDL_Rect Snapped(const Quad& q) {
 }
 
 namespace {
+
+// Copies held back before the clear at most: past them, the clear is drawn.
+constexpr std::size_t kMaxHeld = 16;
+
+// The pixels an upright copy to `d` surely writes, however its edges round.
+SDL_Rect SurelyCovered(const SDL_FRect& d) {
+  const int x0 = static_cast<int>(std::ceil(d.x)) + 1, y0 = static_cast<int>(std::ceil(d.y)) + 1;
+  const int x1 = static_cast<int>(std::floor(d.x + d.w)) - 1, y1 = static_cast<int>(std::floor(d.y + d.h)) - 1;
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The parts of a w x h output outside every one of `covered`, as few
+// rectangles as the edges of `covered` cut it into (bands of equal runs
+// joined).
+std::vector<SDL_Rect> Uncovered(int w, int h, const std::vector<SDL_Rect>& covered) {
+  std::vector<int> xs{0, w}, ys{0, h};
+  for (const SDL_Rect& c : covered) {
+    if (c.w <= 0 || c.h <= 0) continue;
+    xs.push_back(std::clamp(c.x, 0, w));
+    xs.push_back(std::clamp(c.x + c.w, 0, w));
+    ys.push_back(std::clamp(c.y, 0, h));
+    ys.push_back(std::clamp(c.y + c.h, 0, h));
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  auto coveredCell = [&](std::size_t i, std::size_t j) {
+    for (const SDL_Rect& c : covered) {
+      if (c.x <= xs[i] && xs[i + 1] <= c.x + c.w && c.y <= ys[j] && ys[j + 1] <= c.y + c.h) return true;
+    }
+    return false;
+  };
+  std::vector<SDL_Rect> out;
+  for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+    for (std::size_t i = 0; i + 1 < xs.size();) {
+      if (coveredCell(i, j)) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end + 1 < xs.size() && !coveredCell(end, j)) ++end;
+      const SDL_Rect run{xs[i], ys[j], xs[end] - xs[i], ys[j + 1] - ys[j]};
+      // The same run in the band above grows down instead.
+      auto above = std::find_if(out.begin(), out.end(),
+                                [&](const SDL_Rect& o) { return o.x == run.x && o.w == run.w && o.y + o.h == run.y; });
+      if (above != out.end()) above->h += run.h;
+      else out.push_back(run);
+      i = end;
+    }
+  }
+  return out;
+}
+
 // The call with the texture's state (or the draw colour's) as it is now.
 DrawCall Note(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* tex) {
   DrawCall c;
@@ -33,7 +87,90 @@ DrawCall CopyNote(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* tex, const 
 }
 }  // namespace
 
+void DrawContext::BeginClear(SDL_Color colour) {
+  clearColour_ = {colour.r, colour.g, colour.b, 255};
+  clearPending_ = true;
+  held_.clear();
+  covered_.clear();
+}
+
+bool DrawContext::Holds(SDL_Texture* tex) const {
+  if (!clearPending_ || clipped_ || tex == nullptr) return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &blend);
+  if (blend != SDL_BLENDMODE_NONE) return false;
+  if (held_.size() < kMaxHeld) return true;
+  Settle(tex);
+  return false;
+}
+
+void DrawContext::Hold(DrawCall call, const SDL_Rect& covered) const {
+  held_.push_back(std::move(call));
+  covered_.push_back(covered);
+}
+
+void DrawContext::Settle(SDL_Texture* current) const {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  // What the clear and the held copies change of the state the caller set.
+  Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+  SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
+  SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(r, &drawBlend);
+  Uint8 tr = 255, tg = 255, tb = 255, ta = 255;
+  SDL_BlendMode texBlend = SDL_BLENDMODE_BLEND;
+  if (current != nullptr) {
+    SDL_GetTextureColorMod(current, &tr, &tg, &tb);
+    SDL_GetTextureAlphaMod(current, &ta);
+    SDL_GetTextureBlendMode(current, &texBlend);
+  }
+
+  const std::vector<SDL_Rect> open = Uncovered(outW, outH, covered_);
+  SDL_SetRenderDrawColor(r, clearColour_.r, clearColour_.g, clearColour_.b, 255);
+  if (open.size() == 1 && open[0].x == 0 && open[0].y == 0 && open[0].w == outW && open[0].h == outH) {
+    SDL_RenderClear(r);
+    if (recording != nullptr) {
+      DrawCall c;
+      c.kind = DrawCall::Kind::Clear;
+      c.colour = clearColour_;
+      recording->push_back(std::move(c));
+    }
+  } else if (!open.empty()) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRects(r, open.data(), static_cast<int>(open.size()));
+    if (recording != nullptr) {
+      for (const SDL_Rect& o : open) {
+        DrawCall c = Note(r, DrawCall::Kind::FillRect, nullptr);
+        c.dstF = {static_cast<float>(o.x), static_cast<float>(o.y), static_cast<float>(o.w), static_cast<float>(o.h)};
+        recording->push_back(std::move(c));
+      }
+    }
+  }
+  for (DrawCall& c : held_) {
+    SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
+    SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    const SDL_Rect* src = c.whole ? nullptr : &c.src;
+    if (c.kind == DrawCall::Kind::Copy) SDL_RenderCopy(r, c.texture, src, &c.dst);
+    else SDL_RenderCopyF(r, c.texture, src, &c.dstF);
+    if (recording != nullptr) recording->push_back(std::move(c));
+  }
+  held_.clear();
+  covered_.clear();
+
+  SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+  SDL_SetRenderDrawBlendMode(r, drawBlend);
+  if (current != nullptr) {
+    SDL_SetTextureColorMod(current, tr, tg, tb);
+    SDL_SetTextureAlphaMod(current, ta);
+    SDL_SetTextureBlendMode(current, texBlend);
+  }
+}
+
 void DrawContext::Clip(const SDL_Rect* rect) const {
+  // What is held was drawn without a clip.
+  if (rect != nullptr) Settle(nullptr);
+  clipped_ = rect != nullptr;
   SDL_RenderSetClipRect(r, rect);
   if (recording == nullptr) return;
   DrawCall c = Note(r, DrawCall::Kind::Clip, nullptr);
@@ -43,6 +180,13 @@ void DrawContext::Clip(const SDL_Rect* rect) const {
 }
 
 void DrawContext::Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const {
+  if (Holds(tex)) {
+    DrawCall c = CopyNote(r, DrawCall::Kind::Copy, tex, src);
+    c.dst = dst;
+    Hold(std::move(c), dst);
+    return;
+  }
+  Settle(tex);
   SDL_RenderCopy(r, tex, src, &dst);
   if (recording == nullptr) return;
   DrawCall c = CopyNote(r, DrawCall::Kind::Copy, tex, src);
@@ -51,6 +195,13 @@ void DrawContext::Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& ds
 }
 
 void DrawContext::CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst) const {
+  if (Holds(tex)) {
+    DrawCall c = CopyNote(r, DrawCall::Kind::CopyF, tex, src);
+    c.dstF = dst;
+    Hold(std::move(c), SurelyCovered(dst));
+    return;
+  }
+  Settle(tex);
   SDL_RenderCopyF(r, tex, src, &dst);
   if (recording == nullptr) return;
   DrawCall c = CopyNote(r, DrawCall::Kind::CopyF, tex, src);
@@ -59,6 +210,7 @@ void DrawContext::CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& 
 }
 
 void DrawContext::CopyEx(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, double angle, SDL_RendererFlip flip) const {
+  Settle(tex);
   SDL_RenderCopyExF(r, tex, src, &dst, angle, nullptr, flip);
   if (recording == nullptr) return;
   DrawCall c = CopyNote(r, DrawCall::Kind::CopyEx, tex, src);
@@ -69,6 +221,7 @@ void DrawContext::CopyEx(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect&
 }
 
 void DrawContext::Geometry(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* idx, int indices) const {
+  Settle(tex);
   SDL_RenderGeometry(r, tex, v, count, idx, indices);
   if (recording == nullptr) return;
   DrawCall c = Note(r, DrawCall::Kind::Geometry, tex);
@@ -88,6 +241,7 @@ void DrawContext::FillQuad(const Quad& q, Color c) const {
   if (q.AxisAligned()) {
     SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
     const SDL_FRect b = q.Bounds();
+    Settle(nullptr);
     SDL_RenderFillRectF(r, &b);
     if (recording != nullptr) {
       DrawCall c = Note(r, DrawCall::Kind::FillRect, nullptr);
@@ -109,6 +263,7 @@ void DrawContext::OutlineQuad(const Quad& q, Color c) const {
   if (q.AxisAligned()) {
     const SDL_FRect b = q.Bounds();
     if (b.w < 2 || b.h < 2) return;
+    Settle(nullptr);
     SDL_RenderDrawRectF(r, &b);
     if (recording != nullptr) {
       DrawCall c = Note(r, DrawCall::Kind::OutlineRect, nullptr);
@@ -118,6 +273,7 @@ void DrawContext::OutlineQuad(const Quad& q, Color c) const {
     return;
   }
   const SDL_FPoint pts[5] = {q.bl, q.tl, q.tr, q.br, q.bl};
+  Settle(nullptr);
   SDL_RenderDrawLinesF(r, pts, 5);
   if (recording != nullptr) {
     DrawCall c = Note(r, DrawCall::Kind::Lines, nullptr);

@@ -73,6 +73,17 @@ struct DrawContext {
 
   SDL_FPoint ToPixel(Vector3 screen) const { return {screen.x * sx, (screenH - screen.y) * sy}; }
 
+  // The frame's clear to `colour`, put off: the unclipped copies without
+  // blending that come first are held back, and once anything else is
+  // drawn (or at Settle) the clear fills only the output they leave
+  // uncovered and they are copied. A frame whose first pictures are opaque
+  // and cover the output so draws no clear at all, to the same pixels.
+  void BeginClear(SDL_Color colour);
+  // Clears what is left to clear and copies what is held (before anything
+  // else is drawn, and at the frame's end), leaving the draw colour and
+  // blending and `current`'s colour, alpha and blending as they were.
+  void Settle(SDL_Texture* current = nullptr) const;
+
   // The SDL calls every part of the drawing goes through.
   void Clip(const SDL_Rect* rect) const;
   void Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const;
@@ -92,6 +103,18 @@ struct DrawContext {
   void CopyQuad(SDL_Texture* tex, bool opaque, const SDL_Rect& part, int texW, int texH, const Quad& q, Color tint) const;
   // The same over a fan in the texture's space: each point with its texture coordinates.
   void CopyFan(SDL_Texture* tex, const std::vector<SDL_FPoint>& fan, const std::vector<SDL_FPoint>& uv, Color tint) const;
+
+ private:
+  // Whether a copy of `tex` to `dst` may be held back before the clear.
+  bool Holds(SDL_Texture* tex) const;
+  void Hold(DrawCall call, const SDL_Rect& covered) const;
+
+  // The put-off clear: its colour, the copies held and the output they surely cover.
+  mutable bool clearPending_ = false;
+  SDL_Color clearColour_{0, 0, 0, 255};
+  mutable bool clipped_ = false;
+  mutable std::vector<DrawCall> held_;
+  mutable std::vector<SDL_Rect> covered_;
 };
 
 }  // namespace engine::desktop

@@ -2,22 +2,24 @@
 
 namespace engine::desktop {
 
-void Replay(SDL_Renderer* r, const std::vector<DrawCall>& calls, SDL_Color clear) {
+void Replay(SDL_Renderer* r, const std::vector<DrawCall>& calls) {
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
-  SDL_RenderClear(r);
   for (const DrawCall& c : calls) {
     if (c.texture != nullptr) {
       SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
       SDL_SetTextureAlphaMod(c.texture, c.colour.a);
       SDL_SetTextureBlendMode(c.texture, c.blend);
-    } else if (c.kind != DrawCall::Kind::Clip) {
+    } else if (c.kind != DrawCall::Kind::Clip && c.kind != DrawCall::Kind::Clear) {
       SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
       SDL_SetRenderDrawBlendMode(r, c.blend);
     }
     const SDL_Rect* src = c.whole ? nullptr : &c.src;
     switch (c.kind) {
       case DrawCall::Kind::Clip: SDL_RenderSetClipRect(r, c.on ? &c.dst : nullptr); break;
+      case DrawCall::Kind::Clear:
+        SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+        SDL_RenderClear(r);
+        break;
       case DrawCall::Kind::Copy: SDL_RenderCopy(r, c.texture, src, &c.dst); break;
       case DrawCall::Kind::CopyF: SDL_RenderCopyF(r, c.texture, src, &c.dstF); break;
       case DrawCall::Kind::CopyEx: SDL_RenderCopyExF(r, c.texture, src, &c.dstF, c.angle, nullptr, c.flip); break;

@@ -11,7 +11,7 @@
 namespace engine::desktop {
 
 struct DrawCall {
-  enum class Kind { Clip, Copy, CopyF, CopyEx, Geometry, FillRect, OutlineRect, Lines };
+  enum class Kind { Clip, Clear, Copy, CopyF, CopyEx, Geometry, FillRect, OutlineRect, Lines };
   Kind kind = Kind::Copy;
   SDL_Texture* texture = nullptr;  // owned by the renderer's texture cache
   bool whole = false;              // no source part: all of the texture
@@ -21,14 +21,14 @@ struct DrawCall {
   double angle = 0;
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   bool on = false;                 // Clip: a clip rectangle (else none)
-  SDL_Color colour{255, 255, 255, 255};  // the texture's colour and alpha, or the draw colour
+  SDL_Color colour{255, 255, 255, 255};  // the texture's colour and alpha, or the draw (or clear) colour
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::vector<SDL_FPoint> points;
 };
 
-// Clears to `clear` and draws the calls.
-void Replay(SDL_Renderer* r, const std::vector<DrawCall>& calls, SDL_Color clear);
+// Draws the calls (the frame's clear among them, when it had one), from no clip.
+void Replay(SDL_Renderer* r, const std::vector<DrawCall>& calls);
 
 }  // namespace engine::desktop

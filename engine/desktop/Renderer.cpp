@@ -19,7 +19,9 @@ struct Renderer::Impl {
     ctx.r = target;
     SDL_RendererInfo info{};
     if (target != nullptr && SDL_GetRendererInfo(target, &info) == 0) {
-      turned.SetPossible((info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0);
+      const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+      turned.SetPossible(software);
+      tinted.SetPossible(software);
     }
   }
   // The textures go before the painter closes its fonts and SDL_ttf.
@@ -31,7 +33,8 @@ struct Renderer::Impl {
   TextPainter text{ctx, cache};
   PictureResolver pictures{ctx, cache, text};
   TurnedSprites turned{ctx, cache};
-  WorldPass world{ctx, pictures, turned};
+  TintedSprites tinted{ctx, cache};
+  WorldPass world{ctx, pictures, turned, tinted};
   CanvasPass canvases{ctx, pictures, text};
 };
 
@@ -51,17 +54,20 @@ void Renderer::Draw() {
   ctx.outH = std::max(1, ctx.outH);
 
   ctx.Clip(nullptr);
-  const SDL_Color bg = ToSdl(d.clear);
-  SDL_SetRenderDrawColor(ctx.r, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(ctx.r);
-  if (!Engine::HasCurrent()) return;  // no scene to draw
+  ctx.BeginClear(ToSdl(d.clear));
+  if (!Engine::HasCurrent()) {  // no scene to draw
+    ctx.Settle();
+    return;
+  }
   ctx.screenH = static_cast<float>(Screen::height());
   ctx.sx = static_cast<float>(ctx.outW) / static_cast<float>(Screen::width());
   ctx.sy = static_cast<float>(ctx.outH) / static_cast<float>(Screen::height());
   SDL_SetRenderDrawBlendMode(ctx.r, SDL_BLENDMODE_BLEND);
   d.world.Draw();
   d.canvases.Draw();
+  ctx.Settle();
   d.turned.EndFrame();
+  d.tinted.EndFrame();
   d.cache.EndFrame();
 }
 
@@ -80,6 +86,8 @@ const TextureCacheStats& Renderer::textureMemory() const { return impl_->cache.s
 const TextureCacheLimits& Renderer::textureLimits() const { return impl_->cache.limits(); }
 void Renderer::SetTextureLimits(const TextureCacheLimits& limits) { impl_->cache.SetLimits(limits); }
 void Renderer::SetKeepTurnedSprites(bool on) { impl_->turned.SetOn(on); }
+void Renderer::SetKeepTintedSprites(bool on) { impl_->tinted.SetOn(on); }
+std::size_t Renderer::keptTintedSpriteCount() const { return impl_->cache.CountOf(TextureKind::Tinted); }
 std::size_t Renderer::keptTurnedSpriteCount() const { return impl_->cache.CountOf(TextureKind::Turned); }
 void Renderer::SetRecordNames(bool on) { impl_->pictures.SetRecording(on); }
 const std::map<std::string, bool, std::less<>>& Renderer::drawnNames() const { return impl_->pictures.resolvedNames(); }

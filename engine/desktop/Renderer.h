@@ -71,6 +71,12 @@ class Renderer {
   void SetKeepTurnedSprites(bool on);
   // Turned pictures kept for reuse.
   std::size_t keptTurnedSpriteCount() const;
+  // Likewise an opaque sprite copied at its own size in a tint that holds is
+  // tinted once and its tinted picture copied from then on (the same pixels
+  // as tinting every copy). On by default; off tints every copy anew.
+  void SetKeepTintedSprites(bool on);
+  // Tinted pictures kept for reuse.
+  std::size_t keptTintedSpriteCount() const;
 
   // While on, every name drawn is recorded with whether it had a picture,
   // and those a canvas drew (its images and inline sprites) besides.

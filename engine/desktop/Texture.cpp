@@ -51,12 +51,13 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
   return t;
 }
 
-Texture Texture::Adopt(SDL_Texture* texture, int w, int h) {
+Texture Texture::Adopt(SDL_Texture* texture, int w, int h, bool opaque) {
   Texture t;
   t.tex_ = texture;
   if (texture == nullptr) return t;
   t.w_ = w;
   t.h_ = h;
+  t.opaque_ = opaque;
   t.serial_ = NextSerial();
   t.contentW_ = w;
   t.contentH_ = h;

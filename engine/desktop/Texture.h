@@ -18,8 +18,8 @@ class Texture {
   // Made from a surface (kept by the caller); an empty texture when SDL
   // cannot make it. Blended by default.
   static Texture FromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
-  // Takes an SDL texture of w x h pixels over.
-  static Texture Adopt(SDL_Texture* texture, int w, int h);
+  // Takes an SDL texture of w x h pixels over (`opaque`: every pixel of it is).
+  static Texture Adopt(SDL_Texture* texture, int w, int h, bool opaque = false);
   Texture(Texture&& other) noexcept;
   Texture& operator=(Texture&& other) noexcept;
   Texture(const Texture&) = delete;

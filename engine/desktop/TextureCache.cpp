@@ -40,6 +40,14 @@ const Texture* TextureCache::Get(const TextureKeyView& key, const Loader& load) 
 
 bool TextureCache::Fits(std::size_t bytes) const { return stats_.bytes + bytes <= limits_.maxBytes; }
 
+bool TextureCache::Remove(const TextureKeyView& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return true;
+  if (it->second.used >= frame_) return false;
+  Drop(it);
+  return true;
+}
+
 void TextureCache::Drop(Map::iterator it) {
   stats_.bytes -= it->second.texture.empty() ? 0 : it->second.texture.bytes();
   --stats_.count;

@@ -22,8 +22,9 @@ enum class TextureKind : std::uint8_t {
   Text,    // a run of text in a size and colour
   Sprite,  // a name's picture (registered pixels, the art) or its placeholder, at a pixel size
   Turned,  // a still, turned sprite's turned picture (software renderer only)
+  Tinted,  // an opaque sprite's picture in a tint that holds (software renderer only)
 };
-inline constexpr std::size_t kTextureKinds = 3;
+inline constexpr std::size_t kTextureKinds = 4;
 
 struct TextureKeyView {
   TextureKind kind;
@@ -59,6 +60,8 @@ class TextureCache {
   // Whether a texture of that many bytes fits under the memory bound
   // without dropping another.
   bool Fits(std::size_t bytes) const;
+  // Drops the key's texture now, unless the current frame used it (false then).
+  bool Remove(const TextureKeyView& key);
 
   // The frame the next asks belong to; evicts at its end.
   void BeginFrame(std::uint64_t frame) { frame_ = frame; }

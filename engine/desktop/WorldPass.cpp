@@ -131,6 +131,16 @@ void WorldPass::DrawSprite(const SpriteRenderer& s, const View& view) {
     const int th = static_cast<int>(std::lround(static_cast<float>(h) * fh));
     const SDL_FRect dst{std::round(c.x - static_cast<float>(tw) * 0.5f), std::round(c.y - static_cast<float>(th) * 0.5f),
                         static_cast<float>(tw), static_cast<float>(th)};
+    if (tw == pic.part.w && th == pic.part.h) {
+      if (const Texture* tinted = tinted_.Find(*pic.texture, pic.part, tint)) {
+        SDL_SetTextureColorMod(tinted->sdl(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(tinted->sdl(), 255);
+        SDL_SetTextureBlendMode(tinted->sdl(), SDL_BLENDMODE_NONE);
+        ctx_.CopyF(tinted->sdl(), nullptr, dst);
+        ++ctx_.stats.keptTints;
+        return;
+      }
+    }
     ctx_.CopyF(tex, &pic.part, dst);
     return;
   }

@@ -3,14 +3,15 @@
 // the sprites, lines and particle emitters on its culling layers, ordered
 // by sorting layer, then sorting order, then the order they were enabled
 // in, skipping what lies outside its view. A sprite's picture comes from
-// the resolver at its pixel size; an emitter's particles go out in one
-// batch.
+// the resolver at its pixel size (a held tint's and a still turn's from
+// their kept pictures); an emitter's particles go out in one batch.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/desktop/DrawContext.h"
 #include "engine/desktop/PictureResolver.h"
+#include "engine/desktop/TintedSprites.h"
 #include "engine/desktop/TurnedSprites.h"
 #include "engine/ui/Rect.h"
 
@@ -28,8 +29,8 @@ namespace engine::desktop {
 
 class WorldPass {
  public:
-  WorldPass(DrawContext& ctx, PictureResolver& pictures, TurnedSprites& turned)
-      : ctx_(ctx), pictures_(pictures), turned_(turned) {}
+  WorldPass(DrawContext& ctx, PictureResolver& pictures, TurnedSprites& turned, TintedSprites& tinted)
+      : ctx_(ctx), pictures_(pictures), turned_(turned), tinted_(tinted) {}
   void Draw();
 
  private:
@@ -57,6 +58,7 @@ class WorldPass {
   DrawContext& ctx_;
   PictureResolver& pictures_;
   TurnedSprites& turned_;
+  TintedSprites& tinted_;
   std::vector<Item> items_;
   std::vector<std::pair<const std::string*, int>> layerRanks_;  // this frame's names seen
   std::vector<SDL_Vertex> particleVerts_;

@@ -17,6 +17,7 @@
 #include "engine/desktop/Picture.h"
 #include "engine/desktop/PictureResolver.h"
 #include "engine/desktop/Renderer.h"
+#include "engine/desktop/TintedSprites.h"
 #include "engine/input/InputDriver.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
@@ -282,7 +283,7 @@ TEST_F(UiRenderTest, ItsCallsReplayedByPlainSdlDrawTheSamePixels) {
   const Picture drawn = target.Read();
   target.renderer().RecordDrawCalls(nullptr);
   ASSERT_GT(calls.size(), 20u);
-  engine::desktop::Replay(target.renderer().target(), calls, engine::desktop::ToSdl(background()));
+  engine::desktop::Replay(target.renderer().target(), calls);
   const Picture replayed = target.Read();
   int differ = 0;
   for (int y = 0; y < drawn.height(); ++y) {
@@ -619,6 +620,81 @@ TEST_F(WorldRenderTest, EveryKindOfDrawingFindsANamesPictureTheSameWay) {
   engine::SpritePictures::Remove("download#1");
 }
 
+// The frame's clear is left out where the first pictures drawn are opaque
+// and cover the output, and narrowed to what they leave uncovered: the
+// pixels are those of a clear and the same drawing, whatever the target
+// held before.
+TEST_F(WorldRenderTest, TheClearIsLeftOutOnlyWhereOpaquePicturesCoverTheOutput) {
+  enum class Clear { Skipped, Parts, Whole };
+  struct Case {
+    const char* what;
+    Vector2 at, size;
+    float alpha;
+    Clear clear;
+  };
+  const float viewW = 10.0f * desktoptest::kScreenW / desktoptest::kScreenH;
+  const float px = 10.0f / desktoptest::kScreenH;  // one pixel in world units
+  const Case cases[] = {
+      {"an opaque backdrop beyond the view", {0, 0}, {viewW + 0.5f, 10.5f}, 1, Clear::Skipped},
+      {"an opaque backdrop of the view's size, a fraction of a pixel off", {0.4f * px, -0.3f * px}, {viewW, 10}, 1,
+       Clear::Parts},
+      {"an opaque backdrop leaving a strip", {0.5f, 0}, {viewW, 10.5f}, 1, Clear::Parts},
+      {"a see-through backdrop", {0, 0}, {viewW + 0.5f, 10.5f}, 0.6f, Clear::Whole},
+      {"an opaque picture over a part only", {0, 0}, {0, 0}, 1, Clear::Parts},
+  };
+  SDL_Renderer* sdl = target.renderer().target();
+  auto paint = [&](SDL_Color c) {
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
+    SDL_RenderClear(sdl);
+  };
+  const SDL_Color leftOver{255, 0, 255, 255};  // what the target held before
+  // Opaque pictures of their own: two pixels across, two down, each of another colour.
+  auto rgba = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
+      200, 40, 40, 255, 40, 200, 40, 255, 40, 40, 200, 255, 200, 200, 40, 255});
+  const std::shared_ptr<const std::uint8_t> data(rgba, rgba->data());
+  engine::SpritePictures::Set("backdrop", {2, 2, data, engine::Rect(0, 0, 2, 2)});
+  engine::SpritePictures::Set("crate", {2, 2, data, engine::Rect(0, 0, 2, 2)});
+  Sprite("crate", {0.3f, 0.2f}, "Default", 1)->size = {1, 1};
+  Sprite("glass", {0.6f, 0.4f}, "Default", 2)->color = {1, 1, 1, 0.5f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* backdrop = nullptr;
+    if (c.size.x > 0) {
+      engine::SpriteRenderer* s = Sprite("backdrop", c.at, "Default", 0);
+      s->size = c.size;
+      s->color = {1, 1, 1, c.alpha};
+      backdrop = s->gameObject;
+    }
+    eng().Step(1.0f / 60);
+    std::vector<engine::desktop::DrawCall> calls;
+    target.renderer().RecordDrawCalls(&calls);
+    paint(leftOver);
+    const Picture drawn = Draw();
+    target.renderer().RecordDrawCalls(nullptr);
+    int clears = 0, fills = 0;
+    for (const engine::desktop::DrawCall& call : calls) {
+      clears += call.kind == engine::desktop::DrawCall::Kind::Clear ? 1 : 0;
+      fills += call.kind == engine::desktop::DrawCall::Kind::FillRect ? 1 : 0;
+    }
+    EXPECT_EQ(clears, c.clear == Clear::Whole ? 1 : 0);
+    EXPECT_EQ(fills > 0, c.clear == Clear::Parts);
+    // The same drawing after a clear.
+    paint(leftOver);
+    paint(engine::desktop::ToSdl(background()));
+    engine::desktop::Replay(sdl, calls);
+    const Picture cleared = target.Read();
+    int differ = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) differ += drawn.At(x, y) == cleared.At(x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(differ, 0);
+    if (backdrop != nullptr) GameObject::Destroy(backdrop);
+  }
+  engine::SpritePictures::Remove("backdrop");
+  engine::SpritePictures::Remove("crate");
+}
+
 // Turned sprites are turned once and their turned picture copied from then
 // on; a renderer that turns every copy anew draws beside it, and the two
 // must agree to the pixel.
@@ -778,6 +854,88 @@ TEST_F(TurnedSpriteTest, ASpriteTurningEveryFrameIsNotKept) {
   EXPECT_EQ(Differences(), 0);
   EXPECT_EQ(target.renderer().keptTurnedSpriteCount(), 1u);
   EXPECT_EQ(target.renderer().lastFrame().keptTurns, 1);
+}
+
+// Opaque sprites in a tint that holds are tinted once and their tinted
+// picture copied from then on; the renderer beside them tints every copy
+// anew, and the two must agree to the pixel.
+class TintedSpriteTest : public TurnedSpriteTest {
+ protected:
+  TintedSpriteTest() {
+    plain.renderer().SetKeepTintedSprites(false);
+    // An opaque picture of its own, 64 pixels square (one world unit at the
+    // test camera's scale), every pixel another colour.
+    auto rgba = std::make_shared<std::vector<std::uint8_t>>();
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        for (int v : {x * 4, y * 4, 255 - x * 2, 255}) rgba->push_back(static_cast<std::uint8_t>(v));
+      }
+    }
+    engine::SpritePictures::Set("backdrop", {kSide, kSide, {rgba, rgba->data()}, engine::Rect(0, 0, kSide, kSide)});
+    backdrop = Sprite("backdrop", {0.3f, -0.2f}, "Default", 0);
+    backdrop->size = {1, 1};
+  }
+  ~TintedSpriteTest() override { engine::SpritePictures::Remove("backdrop"); }
+  std::size_t kept() const { return target.renderer().keptTintedSpriteCount(); }
+
+  static constexpr int kSide = 64;
+  engine::SpriteRenderer* backdrop = nullptr;
+};
+
+TEST_F(TintedSpriteTest, AHeldTintIsMadeOnceWithTheSamePixels) {
+  const std::size_t madeBefore = target.renderer().textureMemory().made;
+  backdrop->color = {0.55f, 0.55f, 0.63f, 1};
+  eng().Step(1.0f / 60);
+  // Tinted on every copy until the tint has held for a while.
+  for (std::uint64_t frame = 1; frame < engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(kept(), 0u);
+  }
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(target.renderer().lastFrame().keptTints, 1);
+  }
+  EXPECT_EQ(kept(), 1u);
+  // The picture itself is made once, its tinted picture once.
+  EXPECT_EQ(target.renderer().textureMemory().made - madeBefore, 2u);
+
+  // A fade: a new tint every frame is never kept.
+  for (int frame = 0; frame < 20; ++frame) {
+    const float v = 0.55f + 0.02f * static_cast<float>(frame);
+    backdrop->color = {v, v, v, 1};
+    eng().Step(1.0f / 60);
+    EXPECT_EQ(Differences(), 0);
+    EXPECT_EQ(target.renderer().lastFrame().keptTints, 0);
+  }
+  // A new tint that holds replaces the kept one.
+  for (std::uint64_t frame = 0; frame < 2 * engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+    EXPECT_EQ(Differences(), 0);
+  }
+  EXPECT_EQ(target.renderer().lastFrame().keptTints, 1);
+  EXPECT_EQ(kept(), 1u);
+}
+
+TEST_F(TintedSpriteTest, OnlyOpaqueTintsOfPicturesAtTheirOwnSizeAreKept) {
+  struct Case {
+    const char* what;
+    Color tint;
+    Vector2 size;
+  };
+  const Case cases[] = {
+      {"a see-through tint", {0.5f, 0.6f, 0.7f, 0.8f}, {1, 1}},
+      {"a picture stretched over its box", {0.5f, 0.6f, 0.7f, 1}, {1.5f, 1}},
+      {"no tint", {1, 1, 1, 1}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backdrop->color = c.tint;
+    backdrop->size = c.size;
+    eng().Step(1.0f / 60);
+    for (std::uint64_t frame = 0; frame < 2 * engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+      EXPECT_EQ(Differences(), 0);
+    }
+    EXPECT_EQ(kept(), 0u);
+  }
 }
 
 }  // namespace
