@@ -19,6 +19,7 @@ namespace engine {
 class SpriteRenderer;
 }
 class KitchenFurnitureObject;
+struct StoveUpgrade;
 class NormalCustomer;
 class ServeFoodNode;
 
@@ -93,7 +94,7 @@ class StoveController : public engine::Component {
   void Tutorial_PlayCookingAnim();
   // Asks the server for the stove's star and preparation-time attribute.
   void RequestAttribute();
-  void OnStoveUpgradeSuccess(int stoveID, int star);
+  void OnStoveUpgradeSuccess(const StoveUpgrade& upgrade);
 
   static void BroadCastEvent_StoveUpgradeSuccess(int stoveID, int star);
   // How long a dish cooks: the player's cooking time plus the attribute.

@@ -342,7 +342,8 @@ void ShowFurnitureDetailBtn::UpdateStatAfter_UpgradeAtDetailPanel(const Furnitur
   }
 }
 
-void ShowFurnitureDetailBtn::ShowFurnitureItemAfterBuy(int furnitureId, const std::string&, int, int) {
+void ShowFurnitureDetailBtn::ShowFurnitureItemAfterBuy(const FurnitureBought& bought) {
+  const int furnitureId = bought.furnitureID;
   if (!data || data->id != furnitureId) return;
   if (data->ItemPurchased()) {
     SetShown(_lockIcon.get(), false);

@@ -41,6 +41,8 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+struct DecorateStyleChoice;
+struct FurnitureBought;
 struct FurnitureStyleChange;
 class FurnitureShopView;
 class FurnitureStyleCellView;
@@ -172,7 +174,7 @@ class ShowFurnitureDetailBtn : public engine::Component {
   void SetupForItem(const FurnitureItemRef& item);
   void SetUp_ItemWasPurchased();
   void UpdateStatAfter_UpgradeAtDetailPanel(const FurnitureItemRef& item);
-  void ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName, int styleId, int shells);
+  void ShowFurnitureItemAfterBuy(const FurnitureBought& bought);
   void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
   void OnPressShowFurnitureDetail();
 
@@ -266,7 +268,7 @@ class FurnitureStyleCellView : public engine::Component {
   void Press_SelectStyle();
   void Press_BuyStyle();
   void ActiveStyleOfFurniture(bool justBought);
-  void OnChangeDecorateStyleButtonView(int furnitureID, const std::string& styleName);
+  void OnChangeDecorateStyleButtonView(const DecorateStyleChoice& choice);
   void HideLockIcon_InStyleCell();
   StyleData* style() const;
 
@@ -361,7 +363,7 @@ class FurnitureDecorateShop : public ShopPanel {
   void ShowTheAttribute();
   void Buy_DecorateItem();
   void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
-  void OnChangeDecorateStyleButtonView(int furnitureID, const std::string& styleName);
+  void OnChangeDecorateStyleButtonView(const DecorateStyleChoice& choice);
 
  private:
   void SlotAnswer(int slot, int load, GameData::Furniture::FurnitureItem item);

@@ -531,7 +531,8 @@ void FurnitureStyleCellView::ActiveStyleOfFurniture(bool justBought) {
       });
 }
 
-void FurnitureStyleCellView::OnChangeDecorateStyleButtonView(int id, const std::string& styleName) {
+void FurnitureStyleCellView::OnChangeDecorateStyleButtonView(const DecorateStyleChoice& choice) {
+  const auto& [id, styleName] = choice;
   StyleData* s = style();
   if (s == nullptr || id != furnitureId) return;
   s->isActive = s->styleName == styleName;
@@ -756,7 +757,8 @@ void FurnitureDecorateShop::OnChangeFurnitureStyle(const FurnitureStyleChange& c
                              : PictureSearch{.restaurant = false, .kitchen = true});
 }
 
-void FurnitureDecorateShop::OnChangeDecorateStyleButtonView(int furnitureID, const std::string& styleName) {
+void FurnitureDecorateShop::OnChangeDecorateStyleButtonView(const DecorateStyleChoice& choice) {
+  const auto& [furnitureID, styleName] = choice;
   if (!selectingFurnitureData || !view || selectingFurnitureData->id != furnitureID) return;
   LookUpPicture(_furnitureIconImage.get(), furnitureID, styleName,
                 view->isRestaurant() ? PictureSearch{.restaurant = true, .kitchen = false, .onlyWithSprite = true}

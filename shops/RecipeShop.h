@@ -39,6 +39,7 @@ class Text;
 class Toggle;
 }  // namespace engine
 
+struct ItemStarUpgrade;
 class AllShopItemPanel;
 class IngredientDetailPanel;
 class SauceDetailPanel;
@@ -223,7 +224,7 @@ class ShowRecipeDetailButton : public engine::Component {
   void Press();
   void UnlockItem();
   void ShowStatus();
-  void ShopDetailBtn_UpdateStarAfterItemUpgradeSuccess(int itemId, int newStar, bool canUpgrade);
+  void ShopDetailBtn_UpdateStarAfterItemUpgradeSuccess(const ItemStarUpgrade& upgrade);
   void ShowPrice(int price);
   void HidePrice();
   void SetQuantityText();

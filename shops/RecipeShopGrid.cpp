@@ -432,7 +432,8 @@ void ShowRecipeDetailButton::ShowStatus() {
   ApplyTabMarks();
 }
 
-void ShowRecipeDetailButton::ShopDetailBtn_UpdateStarAfterItemUpgradeSuccess(int itemId, int newStar, bool canUpgrade) {
+void ShowRecipeDetailButton::ShopDetailBtn_UpdateStarAfterItemUpgradeSuccess(const ItemStarUpgrade& upgrade) {
+  const auto [itemId, newStar, canUpgrade] = upgrade;
   if (!currentItem || currentItem->id != itemId) return;
   currentItem->star = newStar;
   ShopView::ShowStarUtil(stars, newStar);

@@ -404,8 +404,8 @@ void ShopRecipeDetailPanel::ApplyUpgrade(const DetailOfShopItemData& detail) {
     }
   }
   SetStarAndUpgradeInfos();
-  engine::Messenger::Broadcast(BuyItemEvent::UpdateStarAfterUpgrade_ItemShop, detail.id, detail.star,
-                               detail.canUnlockOrUpgrade);
+  engine::Messenger::Broadcast(BuyItemEvent::UpdateStarAfterUpgrade_ItemShop,
+                               ItemStarUpgrade{detail.id, detail.star, detail.canUnlockOrUpgrade});
   FurnitureView::OpenTouching();
   if (OnRecipeDetailUpdate) OnRecipeDetailUpdate(detail);
 }
