@@ -3,7 +3,7 @@
 
 #include "engine/Object.h"
 #include "shops/FurnitureShop.h"
-#include "shops/RecipeShop.h"
+#include "shops/ShopPanel.h"
 
 class FurnitureShopView;
 class ShowFurnitureDetailBtn;

@@ -5,7 +5,7 @@
 
 #include "engine/Object.h"
 #include "shops/FurnitureShop.h"
-#include "shops/RecipeShop.h"
+#include "shops/ShopPanel.h"
 
 namespace engine {
 class Button;

@@ -22,8 +22,16 @@
 #include "frame/Utilities/Formatter.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "shops/AllShopItemPanel.h"
 #include "shops/FurnitureView.h"
+#include "shops/RecipeCategoryFilter.h"
 #include "shops/RecipeShop.h"
+#include "shops/ShopPanel.h"
+#include "shops/ShopSubCategoryFilter.h"
+#include "shops/ShopView.h"
+#include "shops/ShopWindowController.h"
+#include "shops/ShowRecipeDetailButton.h"
+#include "shops/ToogleSubcategory.h"
 
 using Utilities::DebugUtil;
 

@@ -13,9 +13,13 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/RecyclingListView.h"
+#include "engine/window/ToggleWindow.h"
+#include "frame/Views/BaseView.h"
+#include "frame/Widgets/StateView.h"
 #include "server/Catalogues/AssetCatalogues.h"
 #include "server/Records/ShopRecords.h"
 #include "shops/RecipeShop.h"
+#include "shops/ShopPanel.h"
 
 namespace engine {
 class Button;
@@ -25,6 +29,9 @@ class RectTransform;
 class ScrollRect;
 class Text;
 }  // namespace engine
+
+class AllShopItemPanel;
+class ShopView;
 
 // One row of the needed-ingredient list: two slots.
 class IngredientForShopItemCell : public engine::Component {

@@ -3,24 +3,32 @@
 
 #include <fmt/format.h>
 
-#include "frame/DebugUtil.h"
 #include "engine/platform/Toast.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/Buttons/Button_.h"
+#include "frame/DebugUtil.h"
 #include "frame/Layout/ViewUtils.h"
 #include "frame/Services.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/Utilities/Formatter.h"
 #include "frame/ViewManager.h"
-#include "frame/Buttons/Button_.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "shops/AllShopItemPanel.h"
 #include "shops/FurnitureView.h"
+#include "shops/RecipeCategoryFilter.h"
 #include "shops/RecipeShop.h"
 #include "shops/RecipeShopPanels.h"
+#include "shops/ShopPanel.h"
+#include "shops/ShopSubCategoryFilter.h"
+#include "shops/ShopView.h"
+#include "shops/ShopWindowController.h"
+#include "shops/ShowRecipeDetailButton.h"
+#include "shops/ToogleSubcategory.h"
 
 namespace recipeshop {
 
