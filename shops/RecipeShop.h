@@ -56,3 +56,6 @@ void SetSprite(engine::Image* image, const std::string& sprite);  // preserved a
 // The shell icon and the short form of the price.
 std::string ShellPrice(long long price);
 }  // namespace recipeshop
+
+// The rarity sticker sprites every panel and cell shares.
+std::string RaritySprite(const std::string& rarity, const char* common, const char* rare, const char* uncommon);

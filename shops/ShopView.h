@@ -3,8 +3,9 @@
 // and sauces to look at, paid in shells. Three tabs (recipes 1, ingredients
 // 2, sauces 3); the first two are split into the server's sub-categories,
 // shown as a row of toggles above a paged grid of eight cells. A cell opens
-// a detail panel (shops/RecipeShopPanels.h), an unlock confirmation or the
-// reason it is locked, all in the shop's one pop-up window.
+// a detail panel (shops/ShopRecipeDetailPanel.h and its siblings), an unlock
+// confirmation or the reason it is locked, all in the shop's one pop-up
+// window.
 //
 // Every opening reads the shop from the server; the view keeps that copy
 // while it is open and drops it when it closes. Item records are shared
