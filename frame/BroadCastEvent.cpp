@@ -15,12 +15,13 @@ void BroadCastEvent::ChangeFurnitureStyle(int furnitureId, const std::string& st
 
 void BroadCastEvent::ShowFurnitureAfterBuying(int furnitureID, const std::string& currFurnitureStyleName,
                                               int itemIncentiveStyleID, int incentiveShellReward) {
-  Messenger::Broadcast<int, std::string, int, int>(BuyItemEvent::ShowFurnitureItemAfterBuy, furnitureID,
-                                                   currFurnitureStyleName, itemIncentiveStyleID, incentiveShellReward);
+  Messenger::Broadcast(
+      BuyItemEvent::ShowFurnitureItemAfterBuy,
+      FurnitureBought{furnitureID, currFurnitureStyleName, itemIncentiveStyleID, incentiveShellReward});
 }
 
 void BroadCastEvent::Decorate_ChangeStyle_InUI(int furnitureID, const std::string& styleName) {
-  Messenger::Broadcast<int, std::string>(BuyItemEvent::ChangeDecorateStyleButtonView, furnitureID, styleName);
+  Messenger::Broadcast(BuyItemEvent::ChangeDecorateStyleButtonView, DecorateStyleChoice{furnitureID, styleName});
 }
 
 void BroadCastEvent::ShowMessage_NotEnoughShell_InView() { Messenger::Broadcast(BuyItemEvent::NotEnoughMoney); }
@@ -48,15 +49,15 @@ void BroadCastEvent::BroadcastEvent_PremiumShopBuyComplete() {
 }
 
 void BroadCastEvent::EventStoveUpgradeSuccess(int stoveID, int star) {
-  Messenger::Broadcast<int, int>(BuyItemEvent::StoveUpgradeSuccess, stoveID, star);
+  Messenger::Broadcast(BuyItemEvent::StoveUpgradeSuccess, StoveUpgrade{stoveID, star});
 }
 
 void BroadCastEvent::EventStaffRestStateChanged(int staffID, bool isResting) {
-  Messenger::Broadcast<int, bool>(RestaurantEvent::StaffRestStateChanged, staffID, isResting);
+  Messenger::Broadcast(RestaurantEvent::StaffRestStateChanged, StaffRestChange{staffID, isResting});
 }
 
 void BroadCastEvent::EventTo_StaffLevelUp(int staffID, int newLevelID) {
-  Messenger::Broadcast<int, int>(RestaurantEvent::StaffLevelUp, staffID, newLevelID);
+  Messenger::Broadcast(RestaurantEvent::StaffLevelUp, StaffLevelChange{staffID, newLevelID});
 }
 
 void BroadCastEvent::Event_CostPaid_DoRefreshHarvestItem() {

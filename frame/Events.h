@@ -3,7 +3,8 @@
 // (engine::MessageId): its type is the argument list its listeners take and
 // its broadcasts carry, so a listener or a broadcast of other types fails to
 // compile; its text is the id on the bus, an exact string (spaces and case
-// count). Where the arguments have names, the comment after the id gives them.
+// count). A message of several fields is one named struct, declared above its
+// id; a single argument's name is in the comment after the id.
 #include <string>
 
 #include "engine/MessageBus.h"
@@ -53,12 +54,17 @@ struct UIEvent {
   static constexpr engine::MessageId<> ChangeScene{"ChangeScene"};
 };
 
+// A mini-game started a level (round) of its own.
+struct MiniGameLevelStart {
+  API::MiniGame::Id game{};
+  int level = 0;
+};
+
 // Tutorial steps and the parts they drive.
 struct TutorialEvent {
   TutorialEvent() = delete;
   static constexpr engine::MessageId<std::string> MappingViewDone{"Map view done"};  // (std::string targetName)
-  static constexpr engine::MessageId<API::MiniGame::Id, int> MiniGame_PlayLevel{
-      "MiniGame_PlayLevel"};  // (API::MiniGame::Id, int level)
+  static constexpr engine::MessageId<MiniGameLevelStart> MiniGame_PlayLevel{"MiniGame_PlayLevel"};
   static constexpr engine::MessageId<> OnNextStep{"OnNextStep"};
   static constexpr engine::MessageId<> FishRace_EnableHarvestForce{"FishRace_EnableHarvestForce"};
   static constexpr engine::MessageId<> FishRace_SelectFirstAvailableFish{"FishRace_Select_Fish_First_Available"};
@@ -80,22 +86,47 @@ struct FurnitureStyleChange {
   int incentiveShellReward = 0;
 };
 
+// A piece of furniture was bought in the style currFurnitureStyleName.
+struct FurnitureBought {
+  int furnitureID = 0;
+  std::string currFurnitureStyleName;
+  int itemIncentiveStyleID = 0;
+  int incentiveShellReward = 0;
+};
+
+// A style cell of a piece of furniture was chosen in a shop's style list.
+struct DecorateStyleChoice {
+  int furnitureID = 0;
+  std::string styleName;
+};
+
+// A stove of the kitchen has this many stars now.
+struct StoveUpgrade {
+  int stoveID = 0;
+  int star = 0;
+};
+
+// An item of the recipe shop was upgraded to newStar.
+struct ItemStarUpgrade {
+  int itemId = 0;
+  int newStar = 0;
+  bool canUpgrade = false;
+};
+
 // Purchases, furniture styles and the currency counters.
 struct BuyItemEvent {
   BuyItemEvent() = delete;
-  // (int furnitureID, std::string currFurnitureStyleName, int itemIncentiveStyleID, int incentiveShellReward)
-  static constexpr engine::MessageId<int, std::string, int, int> ShowFurnitureItemAfterBuy{"ShowFurnitureItemAfterBuy"};
+  static constexpr engine::MessageId<FurnitureBought> ShowFurnitureItemAfterBuy{"ShowFurnitureItemAfterBuy"};
   static constexpr engine::MessageId<FurnitureStyleChange> ChangeFurnitureStyle{"ChangeFurnitureStyle"};
-  // (int furnitureID, std::string styleName)
-  static constexpr engine::MessageId<int, std::string> ChangeDecorateStyleButtonView{"ChangeDecorateStyleButtonView"};
+  static constexpr engine::MessageId<DecorateStyleChoice> ChangeDecorateStyleButtonView{"ChangeDecorateStyleButtonView"};
   static constexpr engine::MessageId<> NotEnoughMoney{"NotEnoughMoney"};
   static constexpr engine::MessageId<Listener::ShellChangeAction> ShellChanged{"ShellChanged"};
   static constexpr engine::MessageId<> MiniGameTicketChanged{"MiniGameTicketChanged"};
-  static constexpr engine::MessageId<int, int> StoveUpgradeSuccess{"StoveUpgradeSuccess"};  // (int stoveID, int star)
+  static constexpr engine::MessageId<StoveUpgrade> StoveUpgradeSuccess{"StoveUpgradeSuccess"};
   static constexpr engine::MessageId<> SkipAdTicketChanged{"SkipAdTicketChanged"};
   static constexpr engine::MessageId<> Tutorial_ShellChanged{"Tutorial_ShellChanged"};
   static constexpr engine::MessageId<Listener::PearlChangeAction> PearlChanged{"PearlChanged"};
-  static constexpr engine::MessageId<int, int, bool> UpdateStarAfterUpgrade_ItemShop{"UpdateStarAfterUpgrade_ItemShop"};
+  static constexpr engine::MessageId<ItemStarUpgrade> UpdateStarAfterUpgrade_ItemShop{"UpdateStarAfterUpgrade_ItemShop"};
   static constexpr engine::MessageId<> HideLockIcon_InStyleCell{"HideLockIcon_InStyleCell"};
   static constexpr engine::MessageId<Listener::GachaponChangeAction> GachaTokenChanged{"GachaTokenChanged"};
 };
@@ -124,6 +155,18 @@ struct MapEvent {
   static constexpr engine::MessageId<> PressRefill{"PressRefill"};
 };
 
+// A bear of the staff went to rest or came back to work.
+struct StaffRestChange {
+  int staffID = 0;
+  bool isResting = false;
+};
+
+// A bear of the staff reached a new level.
+struct StaffLevelChange {
+  int staffID = 0;
+  int newLevelID = 0;
+};
+
 // The restaurant: customers, staff, alerts and leaving it.
 struct RestaurantEvent {
   RestaurantEvent() = delete;
@@ -134,8 +177,7 @@ struct RestaurantEvent {
   static constexpr engine::MessageId<bool> BadAlert{"BadAlert"};  // (bool show)
   static constexpr engine::MessageId<> NewTrashSpawned{"NewTrashSpawned"};
   static constexpr engine::MessageId<> BadCustomerHangout{"Bad Customer is hanging out"};
-  // (int staffID, bool isResting)
-  static constexpr engine::MessageId<int, bool> StaffRestStateChanged{"StaffRestStateChanged"};
+  static constexpr engine::MessageId<StaffRestChange> StaffRestStateChanged{"StaffRestStateChanged"};
   static constexpr engine::MessageId<> DivaDaisyLivestream{"DivaDaisyLivestream"};
   static constexpr engine::MessageId<> DivaDaisyLeft{"DivaDaisyLeft"};
   static constexpr engine::MessageId<> CustomerServed{"Customer is Served successfully"};
@@ -147,7 +189,7 @@ struct RestaurantEvent {
   static constexpr engine::MessageId<bool> IntroDoneGreedyCrowly{"IntroDoneGreedyCrowly"};  // (bool, always true)
   static constexpr engine::MessageId<int> DecreaseNumberTabToChaseTroubleMaker{"DecreaseNumberTabToChaseTroubleMaker"};
   static constexpr engine::MessageId<> NewShellSpawnedInRestaurant{"NewShellSpawnedInRestaurant"};
-  static constexpr engine::MessageId<int, int> StaffLevelUp{"StaffLevelUp"};  // (int staffID, int newLevelID)
+  static constexpr engine::MessageId<StaffLevelChange> StaffLevelUp{"StaffLevelUp"};
   static constexpr engine::MessageId<int> ResetNumberTapToChaseOfTroubleMaker{"ResetNumberTapToChaseOfTroubleMaker"};
   static constexpr engine::MessageId<> SweeperSuccessChasingOutTroubleMaker{"SweeperSuccessChasingOutTroubleMaker"};
   static constexpr engine::MessageId<> NewDay{"NewDay"};

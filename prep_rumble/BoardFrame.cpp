@@ -1,4 +1,11 @@
-#include "prep_rumble/BoardFrame.h"
+// The board frame and the small parts around it: the backdrop, the canvas
+// image kept over a board object, the viewport fit and the flying pictures.
+#include "prep_rumble/BackdropController.h"
+#include "prep_rumble/CanvasPosition.h"
+#include "prep_rumble/FlyingItem.h"
+#include "prep_rumble/FlyingObstacle.h"
+#include "prep_rumble/FrameItem.h"
+#include "prep_rumble/SpriteFitViewport.h"
 
 #include <algorithm>
 

@@ -2,8 +2,9 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Graphic.h"
-#include "prep_rumble/BoardFrame.h"
 #include "prep_rumble/BoardItems.h"
+#include "prep_rumble/CanvasPosition.h"
+#include "prep_rumble/FrameItem.h"
 #include "prep_rumble/Jelly.h"
 #include "prep_rumble/Obstacles.h"
 #include "prep_rumble/RumbleGameManager.h"

@@ -1,8 +1,9 @@
 // The "PrepRumble" scene. The board lies in world units: icons 0.9 across,
 // their places 1 unit apart, the frame's walls around them; the camera shows
 // 2 x camera_size units from bottom to top. The canvas is in canvas units on
-// the 1080 x 1920 portrait reference. The numbers come from
-// content/prep_rumble/.
+// the 1080 x 1920 portrait reference. The board's numbers come from
+// content/prep_rumble/ (board.json, frames.json), the canvas pieces' places
+// and sizes from its layout.json.
 #include "prep_rumble/PrepRumbleScene.h"
 
 #include <algorithm>
@@ -34,13 +35,17 @@
 #include "frame/Views/ViewAssets.h"
 #include "frame/Views/ViewBuilder.h"
 #include "minigames/MiniGameViews.h"
-#include "prep_rumble/BoardFrame.h"
+#include "prep_rumble/BackdropController.h"
 #include "prep_rumble/BoardItems.h"
+#include "prep_rumble/CanvasPosition.h"
 #include "prep_rumble/Clearance.h"
+#include "prep_rumble/FlyingItem.h"
+#include "prep_rumble/FlyingObstacle.h"
+#include "prep_rumble/FrameItem.h"
 #include "prep_rumble/InRoundTutorial.h"
+#include "prep_rumble/Jelly.h"
 #include "prep_rumble/LinkTimer.h"
 #include "prep_rumble/LoadingRumbleGame.h"
-#include "prep_rumble/Jelly.h"
 #include "prep_rumble/Obstacles.h"
 #include "prep_rumble/OrderChits.h"
 #include "prep_rumble/Orders.h"
@@ -48,8 +53,10 @@
 #include "prep_rumble/RoundWindows.h"
 #include "prep_rumble/RumbleContent.h"
 #include "prep_rumble/RumbleGameManager.h"
+#include "prep_rumble/RumbleLayout.h"
 #include "prep_rumble/RumbleSpawningManager.h"
 #include "prep_rumble/RumbleUIManager.h"
+#include "prep_rumble/SpriteFitViewport.h"
 #include "prep_rumble/StarRewards.h"
 #include "shops/ShopViews.h"
 #include "shops/SkipAdWindowController.h"
@@ -90,6 +97,7 @@ constexpr int kEffectOrder = 10;
 constexpr int kFlyingOrder = 20;
 
 const RumbleContent& Content() { return RumbleContent::Shipped(); }
+const RumbleLayout& Layout() { return RumbleLayout::Shipped(); }
 
 // A one-shot effect that returns to its pool when it has played.
 class PooledEffect : public engine::Component, public engine::IPoolable {
@@ -398,27 +406,30 @@ engine::Animator* UiAnimator(engine::Image* image, std::shared_ptr<engine::Anima
 // captions keep their sizes (67 and 80) and still fit.
 constexpr float kChitScale = 0.6f;
 
-UIOrderController* BuildChit(engine::Transform* parent, float x) {
-  GameObject* go = Child("Chit", parent, {x, 0}, {560, 420});
+UIOrderController* BuildChit(engine::Transform* parent, int index) {
+  const RumbleLayout::Part L = Layout().part("chit");
+  GameObject* go = Child("Chit", parent, L.At("Chit", index), L.Size("Chit"));
   go->transform->SetLocalScale({kChitScale, kChitScale, 1});
   AddPicture(go, "rumble_chit", false);
   auto* chit = go->AddComponent<UIOrderController>();
-  chit->orderLabel = Label("Caption", go->transform, {0, 135}, {545, 120}, UIOrderController::kCaptionFontSize);
-  chit->orderAmountTxt = Label("Amount", go->transform, {-120, 20}, {280, 100}, 72);
-  chit->typeAmountTxt = Label("TypeAmount", go->transform, {140, 20}, {230, 100}, 72);
-  GameObject* bar = Child("ScoreBar", go->transform, {0, -65}, {480, 50});
+  chit->orderLabel =
+      Label("Caption", go->transform, L.At("Caption"), L.Size("Caption"), UIOrderController::kCaptionFontSize);
+  chit->orderAmountTxt = Label("Amount", go->transform, L.At("Amount"), L.Size("Amount"), 72);
+  chit->typeAmountTxt = Label("TypeAmount", go->transform, L.At("TypeAmount"), L.Size("TypeAmount"), 72);
+  GameObject* bar = Child("ScoreBar", go->transform, L.At("ScoreBar"), L.Size("ScoreBar"));
   AddPicture(bar, "rumble_score_bar_back", false);
-  chit->scoreFillImg = Filled("Fill", bar->transform, {0, 0}, {480, 50}, "rumble_score_bar", engine::FillMethod::Horizontal);
+  chit->scoreFillImg =
+      Filled("Fill", bar->transform, L.At("Fill"), L.Size("Fill"), "rumble_score_bar", engine::FillMethod::Horizontal);
   chit->scoreGroup = bar;
-  chit->typeImage = Picture("TypeImage", go->transform, {-180, -145}, {110, 110});
-  GameObject* obstacles = Child("Obstacles", go->transform, {50, -145}, {320, 110});
+  chit->typeImage = Picture("TypeImage", go->transform, L.At("TypeImage"), L.Size("TypeImage"));
+  GameObject* obstacles = Child("Obstacles", go->transform, L.At("Obstacles"), L.Size("Obstacles"));
   for (int i = 0; i < 3; ++i) {
     chit->obstaclesImg[static_cast<std::size_t>(i)] =
-        Picture("Obstacle", obstacles->transform, {-110.0f + 110.0f * static_cast<float>(i), 0}, {100, 100});
+        Picture("Obstacle", obstacles->transform, L.At("Obstacle", i), L.Size("Obstacle"));
     chit->obstaclesImg[static_cast<std::size_t>(i)]->gameObject->SetActive(false);
   }
   chit->clearanceSprite = "rumble_sweep";
-  GameObject* done = Child("Complete", go->transform, {245, -150}, {60, 60});
+  GameObject* done = Child("Complete", go->transform, L.At("Complete"), L.Size("Complete"));
   AddPicture(done, "rumble_chit_done_0", false)->SetColor(kGreen);
   chit->completeAnim = UiAnimator(done->GetComponent<engine::Image>(), Controller({{"Complete", Clip("rumble_chit_done", 3, 0.1f, false)}}));
   done->SetActive(false);
@@ -426,36 +437,39 @@ UIOrderController* BuildChit(engine::Transform* parent, float x) {
 }
 
 void BuildGamePlay(GameObject* canvas, RumbleUIManager& ui, RumbleGameManager& game, engine::Camera* camera) {
+  const RumbleLayout::Part L = Layout().part("gamePlay");
   GameObject* root = Stretch("GamePlay", canvas->transform);
   ui.gamePlayCg = Layer(root, false);
-  engine::Button* pause = MakeButton("BtnPause", root->transform, {40, -40}, {200, 110}, "Pause", kSmall, kTopLeft, kTopLeft);
+  engine::Button* pause = MakeButton("BtnPause", root->transform, L.At("BtnPause"), L.Size("BtnPause"), "Pause", kSmall,
+                                     kTopLeft, kTopLeft);
   engine::Ref<RumbleUIManager> uiRef(&ui);
   OnClick(pause, &ui, [uiRef] {
     if (uiRef && uiRef->gameManager && !uiRef->gameManager->isTimeUp) uiRef->PauseGame();
   });
-  ui.timerText = Label("Timer", root->transform, {0, -40}, {260, 120}, 84, "60");
+  ui.timerText = Label("Timer", root->transform, L.At("Timer"), L.Size("Timer"), 84, "60");
   RectOf(ui.timerText->gameObject)->SetAnchors(kTop, kTop);
   RectOf(ui.timerText->gameObject)->SetPivot(kTop);
-  ui.roundText = Label("RoundText", root->transform, {0, -165}, {300, 50}, 30, "");
+  ui.roundText = Label("RoundText", root->transform, L.At("RoundText"), L.Size("RoundText"), 30, "");
   RectOf(ui.roundText->gameObject)->SetAnchors(kTop, kTop);
   RectOf(ui.roundText->gameObject)->SetPivot(kTop);
-  engine::Text* score = Label("Score", root->transform, {-40, -40}, {330, 110}, 60, "0",
+  engine::Text* score = Label("Score", root->transform, L.At("Score"), L.Size("Score"), 60, "0",
                               {.alignment = engine::TextAnchor::MiddleRight, .color = kGold});
   RectOf(score->gameObject)->SetAnchors(kTopRight, kTopRight);
   RectOf(score->gameObject)->SetPivot(kTopRight);
   ui.scoreCounter = score->gameObject->AddComponent<NumberCounter>();
   ui.scoreCounter->counterText = score;
 
-  GameObject* orders = Child("Orders", root->transform, {0, -230}, {1050, 260}, kTop, kTop);
-  for (float x : {-355.0f, 0.0f, 355.0f}) ui.uiOrders.emplace_back(BuildChit(orders->transform, x));
+  GameObject* orders = Child("Orders", root->transform, L.At("Orders"), L.Size("Orders"), kTop, kTop);
+  for (int i = 0; i < 3; ++i) ui.uiOrders.emplace_back(BuildChit(orders->transform, i));
 
-  GameObject* combo = Child("Combo", root->transform, {0, 380}, {640, 110});
+  GameObject* combo = Child("Combo", root->transform, L.At("Combo"), L.Size("Combo"));
   ui.comboWindow = Toggle(combo);
-  ui.comboText = Label("Text", combo->transform, {0, 0}, {640, 110}, 64, "", {.color = kGold});
+  ui.comboText = Label("Text", combo->transform, L.At("Combo/Text"), L.Size("Combo/Text"), 64, "", {.color = kGold});
 
-  GameObject* jobs = Child("JobsDone", root->transform, {0, 120}, {860, 300});
+  GameObject* jobs = Child("JobsDone", root->transform, L.At("JobsDone"), L.Size("JobsDone"));
   AddPicture(jobs, "rumble_banner", false);
-  Label("Text", jobs->transform, {0, 0}, {820, 260}, 80, "All orders done!", {.color = kGreen});
+  Label("Text", jobs->transform, L.At("JobsDone/Text"), L.Size("JobsDone/Text"), 80, "All orders done!",
+        {.color = kGreen});
   ui.jobsDoneWindow = Toggle(jobs);
 
   auto banner = [&](const char* name, Vector2 at, Vector2 size, const char* text, float font, const char* clip) {
@@ -466,32 +480,38 @@ void BuildGamePlay(GameObject* canvas, RumbleUIManager& ui, RumbleGameManager& g
     go->SetActive(false);
     return animator;
   };
-  ui.timesUpAnimator = banner("TimesUp", {0, -240}, {860, 260}, "Time's up!", 90, "rumble_times_up");
-  ui.fiveSecAnimator = banner("FiveSeconds", {0, -470}, {620, 110}, "5 seconds left!", 54, "rumble_five_sec");
+  ui.timesUpAnimator = banner("TimesUp", L.At("TimesUp"), L.Size("TimesUp"), "Time's up!", 90, "rumble_times_up");
+  ui.fiveSecAnimator =
+      banner("FiveSeconds", L.At("FiveSeconds"), L.Size("FiveSeconds"), "5 seconds left!", 54, "rumble_five_sec");
 
-  GameObject* fever = Child("Fever", root->transform, {0, 170}, {920, 90}, kBottom, kBottom);
+  GameObject* fever = Child("Fever", root->transform, L.At("Fever"), L.Size("Fever"), kBottom, kBottom);
   AddPicture(fever, "rumble_fever_back", false);
-  ui.feverFillImg = Filled("Fill", fever->transform, {0, 0}, {900, 70}, "rumble_fever_fill", engine::FillMethod::Horizontal);
+  ui.feverFillImg = Filled("Fill", fever->transform, L.At("Fill"), L.Size("Fill"), "rumble_fever_fill",
+                           engine::FillMethod::Horizontal);
   ui.feverFillImg->SetFillAmount(0);
-  ui.feverMeterGlow = Picture("Glow", fever->transform, {0, 0}, {920, 90}, "rumble_fever_glow");
+  ui.feverMeterGlow = Picture("Glow", fever->transform, L.At("Glow"), L.Size("Glow"), "rumble_fever_glow");
   ui.feverMeterGlow->SetColor({1, 0.6f, 0.1f, 0.5f});
   ui.feverMeterGlow->gameObject->SetActive(false);
   ui.ballTransition = Transition(fever, 0.5f);
-  GameObject* marquee = Child("FeverMarquee", root->transform, {0, 280}, {1080, 90}, kBottom, kBottom);
+  GameObject* marquee =
+      Child("FeverMarquee", root->transform, L.At("FeverMarquee"), L.Size("FeverMarquee"), kBottom, kBottom);
   ui.feverMarqueeBg = marquee;
   AddPicture(marquee, "rumble_fever_marquee_back", false)->SetColor({0.9f, 0.3f, 0.1f, 0.6f});
-  engine::Image* marqueeLook = Picture("Marquee", marquee->transform, {-380, 0}, {260, 80}, "rumble_fever_marquee_0");
+  engine::Image* marqueeLook =
+      Picture("Marquee", marquee->transform, L.At("Marquee"), L.Size("Marquee"), "rumble_fever_marquee_0");
   ui.feverMarqueeAnim = UiAnimator(marqueeLook, Controller({{"Play", Clip("rumble_fever_marquee", 2, 0.15f, true)}}));
-  engine::Image* titleLook = Picture("Title", marquee->transform, {120, 0}, {560, 80}, "rumble_fever_title_0");
+  engine::Image* titleLook =
+      Picture("Title", marquee->transform, L.At("Title"), L.Size("Title"), "rumble_fever_title_0");
   ui.feverTitleAnim = UiAnimator(titleLook, Controller({{"Play", Clip("rumble_fever_title", 2, 0.2f, true)}}));
-  Label("Text", titleLook->transform, {0, 0}, {540, 80}, 56, "FEVER x3!", {.color = kGold});
+  Label("Text", titleLook->transform, L.At("Title/Text"), L.Size("Title/Text"), 56, "FEVER x3!", {.color = kGold});
   marquee->SetActive(false);
-  engine::Text* feverLabel = Label("FeverLabel", root->transform, {-380, 110}, {200, 50}, 34, "Fever");
+  engine::Text* feverLabel =
+      Label("FeverLabel", root->transform, L.At("FeverLabel"), L.Size("FeverLabel"), 34, "Fever");
   RectOf(feverLabel->gameObject)->SetAnchors(kBottom, kBottom);
 
   // The link timer's ring, kept over the link's first icon.
-  engine::Image* ringLook =
-      Filled("LinkTimer", root->transform, {0, 0}, {130, 130}, "rumble_link_ring", engine::FillMethod::Radial360);
+  engine::Image* ringLook = Filled("LinkTimer", root->transform, L.At("LinkTimer"), L.Size("LinkTimer"),
+                                   "rumble_link_ring", engine::FillMethod::Radial360);
   GameObject* ring = ringLook->gameObject;
   auto* timer = ring->AddComponent<LinkageTimer>();
   timer->gameManager = &game;
@@ -509,13 +529,14 @@ void BuildGamePlay(GameObject* canvas, RumbleUIManager& ui, RumbleGameManager& g
 }
 
 void BuildPawHand(GameObject* canvas, RumbleUIManager& ui) {
+  const RumbleLayout::Part L = Layout().part("pawHand");
   GameObject* root = Stretch("PawHand", canvas->transform);
   AddPicture(root, "", true)->SetColor({0, 0, 0, 0.35f});
   ui.pawHandCg = Layer(root, false);
-  engine::Image* paw = Picture("Paw", root->transform, {0, 100}, {420, 420}, "rumble_paw_0");
+  engine::Image* paw = Picture("Paw", root->transform, L.At("Paw"), L.Size("Paw"), "rumble_paw_0");
   ui.pawHandAnimator = UiAnimator(paw, Controller({{"play", Clip("rumble_paw", 4, 0.15f, true)},
                                                    {"idle", Clip("rumble_paw_idle", 1, 0.2f, true)}}));
-  Label("Text", root->transform, {0, -250}, {800, 120}, 72, "Get ready!", {.color = kGold});
+  Label("Text", root->transform, L.At("Text"), L.Size("Text"), 72, "Get ready!", {.color = kGold});
   ui.hidePawTransition = Transition(root, 0.5f);
   engine::Ref<RumbleUIManager> self(&ui);
   ui.hidePawTransition->onEnd = [self] {
@@ -528,30 +549,29 @@ void BuildPawHand(GameObject* canvas, RumbleUIManager& ui) {
 // A dialog window: the whole panel takes the tap that moves on; its text is typed.
 // The dialogs sit under the board, over the fever bar, so the board and the
 // chits stay in sight while they explain them.
-constexpr Vector2 kDialogAt{0, 20};
-constexpr Vector2 kDialogSize{1000, 400};
-
 engine::Button* DialogPanel(engine::Transform* root, Vector2 at, Vector2 anchor) {
-  engine::Button* tap = MakeButton("TapArea", root, at, kDialogSize, "", {.sprite = "rumble_dialog"}, anchor, anchor);
+  const Vector2 size = Layout().part("dialog").Size("TapArea");
+  engine::Button* tap = MakeButton("TapArea", root, at, size, "", {.sprite = "rumble_dialog"}, anchor, anchor);
   return tap;
 }
 
 engine::ToggleWindow* Dialog(const char* name, engine::Transform* parent, TutorialUIManager& tutorial, int step,
                              TypeWriter** writer, void (TutorialUIManager::*close)(), bool skippable = true) {
+  const RumbleLayout::Part L = Layout().part("dialog");
   GameObject* root = Stretch(name, parent);
-  engine::Button* tap = DialogPanel(root->transform, kDialogAt, kBottom);
+  engine::Button* tap = DialogPanel(root->transform, L.At("TapArea"), kBottom);
   engine::Ref<TutorialUIManager> self(&tutorial);
   OnClick(tap, &tutorial, [self, close] {
     if (self) ((*self).*close)();
   });
-  engine::Text* text = Label("Text", tap->transform, {0, 45}, {920, 250}, 40);
+  engine::Text* text = Label("Text", tap->transform, L.At("Text"), L.Size("Text"), 40);
   text->SetWordWrap(true);
   *writer = tap->gameObject->AddComponent<TypeWriter>();
   (*writer)->charactersPerSecond = kTypingSpeed;
   (*writer)->label = text;
-  Label("TapHint", tap->transform, {-120, -140}, {560, 60}, 30, "Tap to continue");
+  Label("TapHint", tap->transform, L.At("TapHint"), L.Size("TapHint"), 30, "Tap to continue");
   if (skippable) {
-    engine::Button* skip = MakeButton("BtnSkip", tap->transform, {370, -140}, {200, 90}, "Skip", kSmall);
+    engine::Button* skip = MakeButton("BtnSkip", tap->transform, L.At("BtnSkip"), L.Size("BtnSkip"), "Skip", kSmall);
     OnClick(skip, &tutorial, [self, step] {
       if (self) self->Skip(step);
     });
@@ -562,6 +582,7 @@ engine::ToggleWindow* Dialog(const char* name, engine::Transform* parent, Tutori
 }
 
 TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
+  const RumbleLayout::Part L = Layout().part("tutorial");
   GameObject* root = Stretch("Tutorial", canvas->transform);
   auto* tutorial = root->AddComponent<TutorialUIManager>();
   tutorial->gameManager = &game;
@@ -595,10 +616,10 @@ TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
   // Step 6: two texts, a bear, an arrow at the fever bar and a tap hint.
   GameObject* six = Stretch("Step6", panel->transform);
   // Under the chits, clear of the fever bar it talks about.
-  engine::Button* tap = DialogPanel(six->transform, {0, -470}, kTop);
+  engine::Button* tap = DialogPanel(six->transform, L.At("Step6"), kTop);
   auto* step6 = tap->gameObject->AddComponent<RumbleTutorialStep>();
   step6->tutorialUIManager = tutorial;
-  engine::Text* text = Label("Text", tap->transform, {80, 45}, {800, 250}, 40);
+  engine::Text* text = Label("Text", tap->transform, L.At("Text"), L.Size("Text"), 40);
   text->SetWordWrap(true);
   step6->typeWriter = tap->gameObject->AddComponent<TypeWriter>();
   step6->typeWriter->charactersPerSecond = kTypingSpeed;
@@ -607,18 +628,20 @@ TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
   step6->typeWriter->onTextShowed.AddListener(step6, [stepRef] {
     if (stepRef) stepRef->SetComplete_ForDialog6();
   });
-  engine::Image* bear = Picture("Bear", tap->transform, {-410, 45}, {140, 180}, "rumble_bear_play_0");
+  engine::Image* bear = Picture("Bear", tap->transform, L.At("Bear"), L.Size("Bear"), "rumble_bear_play_0");
   step6->bearAnim = UiAnimator(bear, Controller({{"play", Clip("rumble_bear_play", 2, 0.2f, true)},
                                                 {"idle", Clip("rumble_bear_idle", 1, 0.2f, true)}}));
-  step6->tapToContinue = Label("TapHint", tap->transform, {-120, -140}, {560, 60}, 30, "Tap to continue")->gameObject;
+  step6->tapToContinue =
+      Label("TapHint", tap->transform, L.At("TapHint"), L.Size("TapHint"), 30, "Tap to continue")->gameObject;
   step6->pawHandTransition = Transition(step6->tapToContinue.get(), 0.5f);
-  engine::Button* skip = MakeButton("BtnSkip", tap->transform, {370, -140}, {200, 90}, "Skip", kSmall);
+  engine::Button* skip = MakeButton("BtnSkip", tap->transform, L.At("BtnSkip"), L.Size("BtnSkip"), "Skip", kSmall);
   engine::Ref<TutorialUIManager> self(tutorial);
   OnClick(skip, tutorial, [self] {
     if (self) self->Skip(6);
   });
   step6->skipBtn = skip->gameObject;
-  step6->arrow = Label("Arrow", six->transform, {0, 400}, {120, 120}, 90, "\u2193", {.color = kGold})->gameObject;
+  step6->arrow =
+      Label("Arrow", six->transform, L.At("Arrow"), L.Size("Arrow"), 90, "\u2193", {.color = kGold})->gameObject;
   RectOf(step6->arrow.get())->SetAnchors(kBottom, kBottom);
   OnClick(tap, tutorial, [stepRef] {
     if (stepRef) stepRef->Press_CloseDialog_6();
@@ -628,13 +651,13 @@ TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
   six->SetActive(false);
 
   GameObject* skipPanel = nullptr;
-  tutorial->skipWindow = Window("SkipConfirm", panel->transform, {820, 520}, &skipPanel);
-  Label("Question", skipPanel->transform, {0, 130}, {740, 140}, 48, "Skip the tutorial?");
-  engine::Button* yes = MakeButton("BtnYes", skipPanel->transform, {-190, -140}, {320, 130}, "Skip", kButton);
+  tutorial->skipWindow = Window("SkipConfirm", panel->transform, L.Size("SkipConfirm"), &skipPanel);
+  Label("Question", skipPanel->transform, L.At("Question"), L.Size("Question"), 48, "Skip the tutorial?");
+  engine::Button* yes = MakeButton("BtnYes", skipPanel->transform, L.At("BtnYes"), L.Size("BtnYes"), "Skip", kButton);
   OnClick(yes, tutorial, [self] {
     if (self) self->YesSkip();
   });
-  engine::Button* no = MakeButton("BtnNo", skipPanel->transform, {190, -140}, {320, 130}, "Go on", kButton);
+  engine::Button* no = MakeButton("BtnNo", skipPanel->transform, L.At("BtnNo"), L.Size("BtnNo"), "Go on", kButton);
   OnClick(no, tutorial, [self] {
     if (self) self->CancelSkip();
   });
@@ -645,92 +668,103 @@ TutorialUIManager* BuildTutorial(GameObject* canvas, RumbleGameManager& game) {
 // ---------------------------------------------------------------- success, fail and pause
 
 RumbleSuccessWindowController* BuildSuccess(GameObject* canvas, RumbleUIManager& ui, RumbleGameManager& game) {
+  const RumbleLayout::Part L = Layout().part("success");
   GameObject* panel = nullptr;
-  engine::ToggleWindow* window = Window("Success", canvas->transform, {900, 1150}, &panel);
+  engine::ToggleWindow* window = Window("Success", canvas->transform, L.Size("Success"), &panel);
   auto* success = window->gameObject->AddComponent<RumbleSuccessWindowController>();
   success->thisWindow = window;
-  Label("Title", panel->transform, {0, 470}, {780, 110}, 68, "Shift complete!", {.color = kGold});
-  const float xs[] = {-230, 0, 230};
+  Label("Title", panel->transform, L.At("Title"), L.Size("Title"), 68, "Shift complete!", {.color = kGold});
   engine::Ref<GameObject>* stars[] = {&ui.leftStar, &ui.middleStar, &ui.rightStar};
   engine::Ref<engine::TransitionPlayer>* pops[] = {&ui.leftStarTransition, &ui.middleStarTransition,
                                                    &ui.rightStarTransition};
-  GameObject* row = Child("Stars", panel->transform, {0, 250}, {720, 220});
+  GameObject* row = Child("Stars", panel->transform, L.At("Stars"), L.Size("Stars"));
   for (int i = 0; i < 3; ++i) {
-    GameObject* slot = Child("Star", row->transform, {xs[i], 0}, {210, 210});
-    Label("Empty", slot->transform, {0, 0}, {210, 210}, 160, "\u2606", {.color = kGold});
-    engine::Text* star = Label("Full", slot->transform, {0, 0}, {210, 210}, 160, "\u2605", {.color = kGold});
+    GameObject* slot = Child("Star", row->transform, L.At("Star", i), L.Size("Star"));
+    Label("Empty", slot->transform, L.At("Empty"), L.Size("Empty"), 160, "\u2606", {.color = kGold});
+    engine::Text* star = Label("Full", slot->transform, L.At("Full"), L.Size("Full"), 160, "\u2605", {.color = kGold});
     *stars[i] = star->gameObject;
     *pops[i] = Transition(star->gameObject, 0.3f);
     star->gameObject->SetActive(false);
   }
-  GameObject* rewards = Child("Rewards", panel->transform, {0, -110}, {840, 340});
+  GameObject* rewards = Child("Rewards", panel->transform, L.At("Rewards"), L.Size("Rewards"));
   for (int i = 0; i < 3; ++i) {
-    GameObject* slot = Child("Reward", rewards->transform, {-280.0f + 280.0f * static_cast<float>(i), 0}, {260, 340});
+    GameObject* slot = Child("Reward", rewards->transform, L.At("Reward", i), L.Size("Reward"));
     auto* item = slot->AddComponent<RumbleRewardUIItem>();
-    item->rewardImage = Picture("Icon", slot->transform, {0, 70}, {160, 160});
-    item->rewardQuantityTxt = Label("Quantity", slot->transform, {0, -100}, {260, 120}, 34);
+    item->rewardImage = Picture("Icon", slot->transform, L.At("Icon"), L.Size("Icon"));
+    item->rewardQuantityTxt = Label("Quantity", slot->transform, L.At("Quantity"), L.Size("Quantity"), 34);
     item->rewardQuantityTxt->SetWordWrap(true);
     success->rewardUIItems.emplace_back(item);
     slot->SetActive(false);
   }
-  Press("BtnContinue", panel->transform, {0, -450}, {440, 140}, "Continue", &game, &RumbleGameManager::ReturnToSelectRounds);
+  Press("BtnContinue", panel->transform, L.At("BtnContinue"), L.Size("BtnContinue"), "Continue", &game,
+        &RumbleGameManager::ReturnToSelectRounds);
   return success;
 }
 
 RumbleFailedWindowController* BuildFail(GameObject* canvas, RumbleGameManager& game, RumbleUIManager& ui) {
+  const RumbleLayout::Part L = Layout().part("fail");
   GameObject* panel = nullptr;
-  engine::ToggleWindow* window = Window("Fail", canvas->transform, {900, 1150}, &panel);
+  engine::ToggleWindow* window = Window("Fail", canvas->transform, L.Size("Fail"), &panel);
   auto* fail = window->gameObject->AddComponent<RumbleFailedWindowController>();
   fail->gameManager = &game;
   fail->failedWindow = window;
-  Label("Title", panel->transform, {0, 470}, {780, 110}, 68, "Out of time!", {.color = kRed});
-  Label("Text", panel->transform, {0, 330}, {780, 100}, 40, "No order was finished. Try the shift again?");
-  Label("TicketsCaption", panel->transform, {-120, 200}, {360, 80}, 40, "Tickets:");
-  fail->miniGameTicketTxt = Label("Tickets", panel->transform, {160, 200}, {200, 80}, 44, "0/1");
+  Label("Title", panel->transform, L.At("Title"), L.Size("Title"), 68, "Out of time!", {.color = kRed});
+  Label("Text", panel->transform, L.At("Text"), L.Size("Text"), 40, "No order was finished. Try the shift again?");
+  Label("TicketsCaption", panel->transform, L.At("TicketsCaption"), L.Size("TicketsCaption"), 40, "Tickets:");
+  fail->miniGameTicketTxt = Label("Tickets", panel->transform, L.At("Tickets"), L.Size("Tickets"), 44, "0/1");
   Listener::MiniGameTicketChangeListener::Attach(*fail->miniGameTicketTxt, true);
-  fail->noticeTxt = Label("Notice", panel->transform, {0, 80}, {820, 120}, 32, "", {.color = kRed});
+  fail->noticeTxt = Label("Notice", panel->transform, L.At("Notice"), L.Size("Notice"), 32, "", {.color = kRed});
   fail->noticeTxt->SetWordWrap(true);
   fail->noticeTxt->gameObject->SetActive(false);
-  Press("BtnRetryTicket", panel->transform, {0, -60}, {560, 130}, "Retry (1 ticket)", fail,
+  Press("BtnRetryTicket", panel->transform, L.At("BtnRetryTicket"), L.Size("BtnRetryTicket"), "Retry (1 ticket)", fail,
         &RumbleFailedWindowController::Press_RetryGameByTicket);
-  GameObject* adArea = Child("AdArea", panel->transform, {0, -220}, {560, 130});
-  engine::Button* ad = Press("BtnRetryAd", adArea->transform, {0, 0}, {560, 130}, "Retry (watch an ad)", fail,
-                             &RumbleFailedWindowController::Press_RetryGameByWatchingAd);
+  GameObject* adArea = Child("AdArea", panel->transform, L.At("AdArea"), L.Size("AdArea"));
+  engine::Button* ad = Press("BtnRetryAd", adArea->transform, L.At("BtnRetryAd"), L.Size("BtnRetryAd"),
+                             "Retry (watch an ad)", fail, &RumbleFailedWindowController::Press_RetryGameByWatchingAd);
   fail->canWatchAdPanel = ad->gameObject;
-  fail->canNotWatchAdPanel = Label("Loading", adArea->transform, {0, 0}, {560, 130}, 40, "Loading the ad...")->gameObject;
+  fail->canNotWatchAdPanel =
+      Label("Loading", adArea->transform, L.At("Loading"), L.Size("Loading"), 40, "Loading the ad...")->gameObject;
   fail->canNotWatchAdPanel->SetActive(false);
-  Press("BtnBack", panel->transform, {0, -430}, {440, 130}, "Back to shifts", &game, &RumbleGameManager::ReturnToSelectRounds);
+  Press("BtnBack", panel->transform, L.At("BtnBack"), L.Size("BtnBack"), "Back to shifts", &game,
+        &RumbleGameManager::ReturnToSelectRounds);
 
   GameObject* outPanel = nullptr;
-  fail->outOfTicketWindow = Window("OutOfTicket", window->transform, {860, 760}, &outPanel);
-  Label("Title", outPanel->transform, {0, 290}, {760, 90}, 52, "No tickets left");
-  GameObject* adGroup = Child("ByAd", outPanel->transform, {0, 60}, {760, 260});
-  Label("Text", adGroup->transform, {0, 80}, {740, 80}, 38, "Ads you can still watch today:");
-  fail->watchAdForTicketTxt = Label("AdsLeft", adGroup->transform, {0, 10}, {300, 60}, 40, "0/1");
-  Press("BtnWatchAd", adGroup->transform, {0, -80}, {520, 110}, "Watch an ad", fail,
+  fail->outOfTicketWindow = Window("OutOfTicket", window->transform, L.Size("OutOfTicket"), &outPanel);
+  Label("Title", outPanel->transform, L.At("OutOfTicket/Title"), L.Size("OutOfTicket/Title"), 52, "No tickets left");
+  GameObject* adGroup = Child("ByAd", outPanel->transform, L.At("ByAd"), L.Size("ByAd"));
+  Label("Text", adGroup->transform, L.At("ByAd/Text"), L.Size("ByAd/Text"), 38, "Ads you can still watch today:");
+  fail->watchAdForTicketTxt = Label("AdsLeft", adGroup->transform, L.At("AdsLeft"), L.Size("AdsLeft"), 40, "0/1");
+  Press("BtnWatchAd", adGroup->transform, L.At("BtnWatchAd"), L.Size("BtnWatchAd"), "Watch an ad", fail,
         &RumbleFailedWindowController::Press_RetryGameByWatchingAd);
-  GameObject* shopGroup = Child("ByShop", outPanel->transform, {0, -140}, {760, 130});
-  Press("BtnBuyTickets", shopGroup->transform, {0, 0}, {520, 110}, "Get tickets", &ui, &RumbleUIManager::Press_BtnToPremiumShop);
+  GameObject* shopGroup = Child("ByShop", outPanel->transform, L.At("ByShop"), L.Size("ByShop"));
+  Press("BtnBuyTickets", shopGroup->transform, L.At("BtnBuyTickets"), L.Size("BtnBuyTickets"), "Get tickets", &ui,
+        &RumbleUIManager::Press_BtnToPremiumShop);
   fail->listObjectsOfGetTicketByAd.emplace_back(adGroup);
   fail->listObjectsOfBuyTicketByIAP.emplace_back(shopGroup);
-  Press("BtnNoThanks", outPanel->transform, {0, -300}, {400, 110}, "No thanks", fail,
+  Press("BtnNoThanks", outPanel->transform, L.At("BtnNoThanks"), L.Size("BtnNoThanks"), "No thanks", fail,
         &RumbleFailedWindowController::Press_NoWatchAd);
   return fail;
 }
 
 RumblePauseMenu* BuildPause(GameObject* canvas, RumbleUIManager& ui, RumbleGameManager& game) {
+  const RumbleLayout::Part L = Layout().part("pause");
   GameObject* panel = nullptr;
-  engine::ToggleWindow* window = Window("Pause", canvas->transform, {820, 760}, &panel);
+  engine::ToggleWindow* window = Window("Pause", canvas->transform, L.Size("Pause"), &panel);
   auto* pause = window->gameObject->AddComponent<RumblePauseMenu>();
   pause->pauseWindow = window;
-  Label("Title", panel->transform, {0, 270}, {700, 110}, 64, "Paused");
-  Press("BtnResume", panel->transform, {0, 60}, {460, 140}, "Resume", &ui, &RumbleUIManager::ClosePauseAndContinuePlaying);
-  Press("BtnQuit", panel->transform, {0, -140}, {460, 140}, "Quit", pause, &RumblePauseMenu::ShowWindowConfirm);
+  Label("Title", panel->transform, L.At("Title"), L.Size("Title"), 64, "Paused");
+  Press("BtnResume", panel->transform, L.At("BtnResume"), L.Size("BtnResume"), "Resume", &ui,
+        &RumbleUIManager::ClosePauseAndContinuePlaying);
+  Press("BtnQuit", panel->transform, L.At("BtnQuit"), L.Size("BtnQuit"), "Quit", pause,
+        &RumblePauseMenu::ShowWindowConfirm);
   GameObject* confirmPanel = nullptr;
-  pause->confirmQuitWindow = Window("ConfirmQuit", window->transform, {820, 600}, &confirmPanel);
-  Label("Question", confirmPanel->transform, {0, 150}, {720, 160}, 46, "Leave this shift?\nThe ticket is spent.");
-  Press("BtnLeave", confirmPanel->transform, {-190, -160}, {320, 130}, "Leave", &game, &RumbleGameManager::ReturnToSelectRounds);
-  engine::Button* stay = MakeButton("BtnStay", confirmPanel->transform, {190, -160}, {320, 130}, "Stay", kButton);
+  pause->confirmQuitWindow = Window("ConfirmQuit", window->transform, L.Size("ConfirmQuit"), &confirmPanel);
+  Label("Question", confirmPanel->transform, L.At("Question"), L.Size("Question"), 46,
+        "Leave this shift?\nThe ticket is spent.");
+  Press("BtnLeave", confirmPanel->transform, L.At("BtnLeave"), L.Size("BtnLeave"), "Leave", &game,
+        &RumbleGameManager::ReturnToSelectRounds);
+  engine::Button* stay =
+      MakeButton("BtnStay", confirmPanel->transform, L.At("BtnStay"), L.Size("BtnStay"), "Stay", kButton);
   engine::Ref<RumblePauseMenu> self(pause);
   OnClick(stay, pause, [self] {
     if (self) self->HideWindowConfirm();
@@ -741,63 +775,73 @@ RumblePauseMenu* BuildPause(GameObject* canvas, RumbleUIManager& ui, RumbleGameM
 // ---------------------------------------------------------------- the round selector
 
 void BuildRoundCell(GameObject& root) {
-  Place(&root, {0, 0}, {300, 560});
+  const RumbleLayout::Part L = Layout().part("roundCell");
+  Place(&root, L.At("Cell"), L.Size("Cell"));
   auto* cell = root.AddComponent<RoundSelectorItemCellView>();
-  engine::Button* button = MakeButton("BtnShift", root.transform, {0, 0}, {270, 540}, "", {.sprite = "rumble_shift_cell"});
+  engine::Button* button =
+      MakeButton("BtnShift", root.transform, L.At("BtnShift"), L.Size("BtnShift"), "", {.sprite = "rumble_shift_cell"});
   cell->button = button;
-  cell->backdropImage = Picture("Backdrop", button->transform, {0, 100}, {230, 230});
-  cell->roundNameTxt = Label("Name", button->transform, {0, -70}, {250, 70}, 44, "Shift 1");
-  cell->starCountImage = Picture("Stars", button->transform, {0, -160}, {230, 70});
+  cell->backdropImage = Picture("Backdrop", button->transform, L.At("Backdrop"), L.Size("Backdrop"));
+  cell->roundNameTxt = Label("Name", button->transform, L.At("Name"), L.Size("Name"), 44, "Shift 1");
+  cell->starCountImage = Picture("Stars", button->transform, L.At("Stars"), L.Size("Stars"));
   cell->zeroStarSprite = "rumble_stars_0";
   cell->oneStarSprite = "rumble_stars_1";
   cell->twoStarsSprite = "rumble_stars_2";
   cell->threeStarsSprite = "rumble_stars_3";
-  cell->roundUnlockStateImage = Picture("UnlockState", button->transform, {0, -235}, {60, 50});
+  cell->roundUnlockStateImage = Picture("UnlockState", button->transform, L.At("UnlockState"), L.Size("UnlockState"));
   cell->roundIsUnlockedSprite = "rumble_shift_open";
   cell->roundIsLockedSprite = "rumble_shift_locked";
-  GameObject* lock = Child("Lock", button->transform, {0, 100}, {230, 230});
+  GameObject* lock = Child("Lock", button->transform, L.At("Lock"), L.Size("Lock"));
   AddPicture(lock, "rumble_shift_lock_cover", false);
-  Label("Text", lock->transform, {0, 0}, {220, 100}, 48, "Locked");
+  Label("Text", lock->transform, L.At("Text"), L.Size("Text"), 48, "Locked");
   cell->lockGroup = lock;
   lock->SetActive(false);
 }
 
 void BuildStarRewardCell(GameObject& root) {
-  Place(&root, {0, 0}, {900, 160});
+  const RumbleLayout::Part L = Layout().part("starRewardCell");
+  Place(&root, L.At("Cell"), L.Size("Cell"));
   auto* cell = root.AddComponent<Rumble_RewardByStarCellView>();
-  engine::Button* button = MakeButton("BtnClaim", root.transform, {0, 0}, {880, 150}, "", {.sprite = "rumble_reward_row"});
+  engine::Button* button =
+      MakeButton("BtnClaim", root.transform, L.At("BtnClaim"), L.Size("BtnClaim"), "", {.sprite = "rumble_reward_row"});
   cell->button = button;
-  GameObject* star = Child("Star", button->transform, {-350, 0}, {140, 130});
-  Label("Empty", star->transform, {0, 0}, {140, 130}, 90, "\u2606", {.color = kGold});
-  cell->fillStar = Label("Full", star->transform, {0, 0}, {140, 130}, 90, "\u2605", {.color = kGold})->gameObject;
-  cell->starNumberTxt = Label("Stars", button->transform, {-200, 0}, {140, 100}, 48, "0");
-  cell->rewardIcon = Picture("Icon", button->transform, {-20, 0}, {110, 110});
-  cell->rewardQuantityTxt = Label("Quantity", button->transform, {170, 0}, {230, 100}, 46, "x0");
-  cell->redDot = Picture("RedDot", button->transform, {340, 35}, {40, 40}, "red_dot")->gameObject;
+  GameObject* star = Child("Star", button->transform, L.At("Star"), L.Size("Star"));
+  Label("Empty", star->transform, L.At("Empty"), L.Size("Empty"), 90, "\u2606", {.color = kGold});
+  cell->fillStar =
+      Label("Full", star->transform, L.At("Full"), L.Size("Full"), 90, "\u2605", {.color = kGold})->gameObject;
+  cell->starNumberTxt = Label("Stars", button->transform, L.At("Stars"), L.Size("Stars"), 48, "0");
+  cell->rewardIcon = Picture("Icon", button->transform, L.At("Icon"), L.Size("Icon"));
+  cell->rewardQuantityTxt = Label("Quantity", button->transform, L.At("Quantity"), L.Size("Quantity"), 46, "x0");
+  cell->redDot = Picture("RedDot", button->transform, L.At("RedDot"), L.Size("RedDot"), "red_dot")->gameObject;
   cell->redDot->GetComponent<engine::Image>()->SetColor(kRed);
-  cell->tickIcon = Label("Tick", button->transform, {360, -20}, {80, 80}, 64, "\u2714", {.color = kGreen})->gameObject;
+  cell->tickIcon =
+      Label("Tick", button->transform, L.At("Tick"), L.Size("Tick"), 64, "\u2714", {.color = kGreen})->gameObject;
 }
 
 Rumble_RewardByStarScroller* BuildStarRewards(GameObject* selectorRoot, RumbleRoundSelector& selector) {
+  const RumbleLayout::Part L = Layout().part("starRewards");
   GameObject* panel = nullptr;
-  selector.starRewardWindow = Window("StarRewards", selectorRoot->transform, {980, 1500}, &panel);
+  selector.starRewardWindow = Window("StarRewards", selectorRoot->transform, L.Size("StarRewards"), &panel);
   auto* scroller = selector.starRewardWindow->gameObject->AddComponent<Rumble_RewardByStarScroller>();
   scroller->roundSelector = &selector;
-  Label("Title", panel->transform, {0, 660}, {700, 100}, 56, "Star rewards");
-  Press("BtnClose", panel->transform, {410, 660}, {120, 100}, "X", &selector, &RumbleRoundSelector::HideStarRewardWindow);
-  scroller->scroller = MiniGame::BuildScrollList("Rewards", panel->transform, {0, -60}, {920, 1240}, false);
+  Label("Title", panel->transform, L.At("Title"), L.Size("Title"), 56, "Star rewards");
+  Press("BtnClose", panel->transform, L.At("BtnClose"), L.Size("BtnClose"), "X", &selector,
+        &RumbleRoundSelector::HideStarRewardWindow);
+  scroller->scroller =
+      MiniGame::BuildScrollList("Rewards", panel->transform, L.At("Rewards"), L.Size("Rewards"), false);
   scroller->cellHeight = 170.0f;
-  GameObject* popup = Child("RewardPopup", panel->transform, {0, 0}, {600, 420});
+  GameObject* popup = Child("RewardPopup", panel->transform, L.At("RewardPopup"), L.Size("RewardPopup"));
   AddPicture(popup, "popup_background");
-  Label("Title", popup->transform, {0, 140}, {540, 80}, 48, "You got");
-  scroller->rewardIcon = Picture("Icon", popup->transform, {-120, -40}, {160, 160});
-  scroller->rewardQuantityTxt = Label("Quantity", popup->transform, {110, -40}, {260, 100}, 56, "");
+  Label("Title", popup->transform, L.At("RewardPopup/Title"), L.Size("RewardPopup/Title"), 48, "You got");
+  scroller->rewardIcon = Picture("Icon", popup->transform, L.At("Icon"), L.Size("Icon"));
+  scroller->rewardQuantityTxt = Label("Quantity", popup->transform, L.At("Quantity"), L.Size("Quantity"), 56, "");
   scroller->rewardWindow = Toggle(popup);
   return scroller;
 }
 
 RumbleRoundSelector* BuildRoundSelector(GameObject* canvas, RumbleGameManager& game, RumbleUIManager& ui,
                                         RoundManager& rounds, TutorialUIManager& tutorial) {
+  const RumbleLayout::Part L = Layout().part("roundSelector");
   GameObject* root = Stretch("RoundSelector", canvas->transform);
   auto* selector = root->AddComponent<RumbleRoundSelector>();
   selector->gameManager = &game;
@@ -807,46 +851,53 @@ RumbleRoundSelector* BuildRoundSelector(GameObject* canvas, RumbleGameManager& g
   GameObject* main = Stretch("Window", root->transform);
   AddPicture(main, "rumble_selector_background");
   selector->window = Toggle(main);
-  Press("BtnBack", main->transform, {0, 0}, {200, 110}, "Back", selector, &RumbleRoundSelector::Press_BackToRestaurant,
-        kSmall);
+  Press("BtnBack", main->transform, L.At("BtnBack"), L.Size("BtnBack"), "Back", selector,
+        &RumbleRoundSelector::Press_BackToRestaurant, kSmall);
   RectOf(main->transform->Find("BtnBack")->gameObject)->SetAnchors(kTopLeft, kTopLeft);
   RectOf(main->transform->Find("BtnBack")->gameObject)->SetPivot(kTopLeft);
-  RectOf(main->transform->Find("BtnBack")->gameObject)->SetAnchoredPosition({40, -40});
-  engine::Text* title = Label("Title", main->transform, {0, -50}, {300, 110}, 72, "SHIFTS", {.color = kGold});
+  RectOf(main->transform->Find("BtnBack")->gameObject)->SetAnchoredPosition(L.At("BtnBack"));
+  engine::Text* title = Label("Title", main->transform, L.At("Title"), L.Size("Title"), 72, "SHIFTS", {.color = kGold});
   RectOf(title->gameObject)->SetAnchors(kTop, kTop);
   RectOf(title->gameObject)->SetPivot(kTop);
 
-  GameObject* tickets = Child("Tickets", main->transform, {-30, -40}, {350, 110}, kTopRight, kTopRight);
-  Label("Caption", tickets->transform, {-105, 0}, {140, 100}, 30, "Tickets");
-  selector->miniGameTicketTxt = Label("Count", tickets->transform, {30, 0}, {120, 100}, 40, "0/1");
+  GameObject* tickets = Child("Tickets", main->transform, L.At("Tickets"), L.Size("Tickets"), kTopRight, kTopRight);
+  Label("Caption", tickets->transform, L.At("Tickets/Caption"), L.Size("Tickets/Caption"), 30, "Tickets");
+  selector->miniGameTicketTxt = Label("Count", tickets->transform, L.At("Count"), L.Size("Count"), 40, "0/1");
   Listener::MiniGameTicketChangeListener::Attach(*selector->miniGameTicketTxt, true);
-  Press("BtnShop", tickets->transform, {133, 0}, {80, 80}, "+", &ui, &RumbleUIManager::Press_BtnToPremiumShop, kSmall);
+  Press("BtnShop", tickets->transform, L.At("BtnShop"), L.Size("BtnShop"), "+", &ui,
+        &RumbleUIManager::Press_BtnToPremiumShop, kSmall);
 
-  GameObject* stars = Child("StarsBar", main->transform, {0, -200}, {1000, 120}, kTop, kTop);
-  engine::Button* starButton = Press("BtnStarRewards", stars->transform, {-250, 0}, {440, 110}, "", selector,
-                                     &RumbleRoundSelector::ShowStarRewardWindow, kSmall);
-  Label("StarIcon", starButton->transform, {-150, 0}, {80, 90}, 60, "\u2605", {.color = kGold});
-  selector->totalRewardStarsTxt = Label("Total", starButton->transform, {-40, 0}, {130, 90}, 44, "0");
-  Label("Caption", starButton->transform, {110, 0}, {170, 90}, 32, "Rewards");
-  selector->redDotCanClaimReward = Picture("RedDot", starButton->transform, {200, 40}, {40, 40}, "red_dot")->gameObject;
+  GameObject* stars = Child("StarsBar", main->transform, L.At("StarsBar"), L.Size("StarsBar"), kTop, kTop);
+  engine::Button* starButton =
+      Press("BtnStarRewards", stars->transform, L.At("BtnStarRewards"), L.Size("BtnStarRewards"), "", selector,
+            &RumbleRoundSelector::ShowStarRewardWindow, kSmall);
+  Label("StarIcon", starButton->transform, L.At("StarIcon"), L.Size("StarIcon"), 60, "\u2605", {.color = kGold});
+  selector->totalRewardStarsTxt = Label("Total", starButton->transform, L.At("Total"), L.Size("Total"), 44, "0");
+  Label("Caption", starButton->transform, L.At("BtnStarRewards/Caption"), L.Size("BtnStarRewards/Caption"), 32,
+        "Rewards");
+  selector->redDotCanClaimReward =
+      Picture("RedDot", starButton->transform, L.At("RedDot"), L.Size("RedDot"), "red_dot")->gameObject;
   selector->redDotCanClaimReward->GetComponent<engine::Image>()->SetColor(kRed);
   selector->redDotCanClaimReward->SetActive(false);
-  selector->dailyLimitWatchAdTxt = Label("DailyLimit", stars->transform, {250, 0}, {440, 100}, 34, "Daily Limit: 0/1");
+  selector->dailyLimitWatchAdTxt =
+      Label("DailyLimit", stars->transform, L.At("DailyLimit"), L.Size("DailyLimit"), 34, "Daily Limit: 0/1");
 
   auto* scroller = root->AddComponent<RumbleRoundSelectorScroller>();
   scroller->roundSelector = selector;
-  scroller->scroller = MiniGame::BuildScrollList("Shifts", main->transform, {0, -60}, {1080, 600}, true);
+  scroller->scroller = MiniGame::BuildScrollList("Shifts", main->transform, L.At("Shifts"), L.Size("Shifts"), true);
   scroller->cellWidth = 300.0f;
   selector->rumbleRoundScroller = scroller;
   selector->TutorialShiftHand =
-      Label("Hand", main->transform, {-390, 330}, {140, 140}, 110, "\u261F", {.color = kGold})->gameObject;
+      Label("Hand", main->transform, L.At("Hand"), L.Size("Hand"), 110, "\u261F", {.color = kGold})->gameObject;
   selector->TutorialShiftHand->SetActive(false);
 
-  GameObject* failed = Child("ListFailed", main->transform, {0, -520}, {900, 260});
+  GameObject* failed = Child("ListFailed", main->transform, L.At("ListFailed"), L.Size("ListFailed"));
   AddPicture(failed, "popup_background", false);
-  selector->listFailedTxt = Label("Text", failed->transform, {0, 50}, {860, 120}, 34, "", {.color = kRed});
+  selector->listFailedTxt =
+      Label("Text", failed->transform, L.At("ListFailed/Text"), L.Size("ListFailed/Text"), 34, "", {.color = kRed});
   selector->listFailedTxt->SetWordWrap(true);
-  engine::Button* retry = MakeButton("BtnRetry", failed->transform, {0, -70}, {300, 100}, "Retry", kSmall);
+  engine::Button* retry =
+      MakeButton("BtnRetry", failed->transform, L.At("BtnRetry"), L.Size("BtnRetry"), "Retry", kSmall);
   engine::Ref<RumbleRoundSelector> self(selector);
   OnClick(retry, selector, [self] {
     if (self) self->ShowRoundSelectorWindow();
@@ -855,31 +906,33 @@ RumbleRoundSelector* BuildRoundSelector(GameObject* canvas, RumbleGameManager& g
   failed->SetActive(false);
 
   GameObject* playPanel = nullptr;
-  selector->playMinusTicketWindow = Window("PlayMinusTicket", root->transform, {860, 1000}, &playPanel);
-  selector->roundTxtInPlayMinusTicketWindow = Label("Round", playPanel->transform, {0, 400}, {700, 100}, 60, "Shift 1");
-  selector->_imgBackgroundMinusTicket = Picture("Picture", playPanel->transform, {0, 100}, {600, 420});
-  Press("BtnPlay", playPanel->transform, {170, -360}, {340, 140}, "Play (1 ticket)", selector,
+  selector->playMinusTicketWindow = Window("PlayMinusTicket", root->transform, L.Size("PlayMinusTicket"), &playPanel);
+  selector->roundTxtInPlayMinusTicketWindow =
+      Label("Round", playPanel->transform, L.At("Round"), L.Size("Round"), 60, "Shift 1");
+  selector->_imgBackgroundMinusTicket = Picture("Picture", playPanel->transform, L.At("Picture"), L.Size("Picture"));
+  Press("BtnPlay", playPanel->transform, L.At("BtnPlay"), L.Size("BtnPlay"), "Play (1 ticket)", selector,
         &RumbleRoundSelector::Press_PlayGameAndMinusTicket);
-  Press("BtnCancel", playPanel->transform, {-190, -360}, {300, 140}, "Cancel", selector,
+  Press("BtnCancel", playPanel->transform, L.At("BtnCancel"), L.Size("BtnCancel"), "Cancel", selector,
         &RumbleRoundSelector::HidePlayMinusWindow);
 
   GameObject* outPanel = nullptr;
-  selector->outOfTicketWindow = Window("OutOfTicket", root->transform, {860, 800}, &outPanel);
-  Label("Title", outPanel->transform, {0, 310}, {760, 90}, 52, "No tickets left");
-  GameObject* adGroup = Child("ByAd", outPanel->transform, {0, 80}, {760, 280});
-  Label("Text", adGroup->transform, {0, 90}, {740, 80}, 38, "Watch an ad to play this shift");
-  GameObject* adArea = Child("AdArea", adGroup->transform, {0, -50}, {520, 120});
-  engine::Button* watch = Press("BtnWatchAd", adArea->transform, {0, 0}, {520, 120}, "Watch an ad", selector,
-                                &RumbleRoundSelector::Press_PurchaseTicketByAd);
+  selector->outOfTicketWindow = Window("OutOfTicket", root->transform, L.Size("OutOfTicket"), &outPanel);
+  Label("Title", outPanel->transform, L.At("OutOfTicket/Title"), L.Size("OutOfTicket/Title"), 52, "No tickets left");
+  GameObject* adGroup = Child("ByAd", outPanel->transform, L.At("ByAd"), L.Size("ByAd"));
+  Label("Text", adGroup->transform, L.At("ByAd/Text"), L.Size("ByAd/Text"), 38, "Watch an ad to play this shift");
+  GameObject* adArea = Child("AdArea", adGroup->transform, L.At("AdArea"), L.Size("AdArea"));
+  engine::Button* watch = Press("BtnWatchAd", adArea->transform, L.At("BtnWatchAd"), L.Size("BtnWatchAd"),
+                                "Watch an ad", selector, &RumbleRoundSelector::Press_PurchaseTicketByAd);
   selector->canWatchAdPanel = watch->gameObject;
-  selector->canNotWatchAdPanel = Label("Loading", adArea->transform, {0, 0}, {520, 120}, 40, "Loading the ad...")->gameObject;
+  selector->canNotWatchAdPanel =
+      Label("Loading", adArea->transform, L.At("Loading"), L.Size("Loading"), 40, "Loading the ad...")->gameObject;
   selector->canNotWatchAdPanel->SetActive(false);
-  GameObject* shopGroup = Child("ByShop", outPanel->transform, {0, -130}, {760, 140});
-  Press("BtnBuyTickets", shopGroup->transform, {0, 0}, {520, 120}, "Get tickets", selector,
+  GameObject* shopGroup = Child("ByShop", outPanel->transform, L.At("ByShop"), L.Size("ByShop"));
+  Press("BtnBuyTickets", shopGroup->transform, L.At("BtnBuyTickets"), L.Size("BtnBuyTickets"), "Get tickets", selector,
         &RumbleRoundSelector::Press_PurchaseTicketByIAP);
   selector->listObjectsOfGetTicketByAd.emplace_back(adGroup);
   selector->listObjectsOfBuyTicketByIAP.emplace_back(shopGroup);
-  Press("BtnClose", outPanel->transform, {0, -310}, {400, 110}, "Close", selector,
+  Press("BtnClose", outPanel->transform, L.At("BtnClose"), L.Size("BtnClose"), "Close", selector,
         &RumbleRoundSelector::HideWindow_OutOfTicket);
 
   selector->rewardByStarScroller = BuildStarRewards(root, *selector);
@@ -890,15 +943,17 @@ RumbleRoundSelector* BuildRoundSelector(GameObject* canvas, RumbleGameManager& g
 // ---------------------------------------------------------------- the loading view
 
 void BuildLoadingView(GameObject& root) {
+  const RumbleLayout::Part L = Layout().part("loading");
   StretchRect(RectOf(&root));
   auto* view = AddView<LoadingRumbleGame>(root);
   GameObject* background = Stretch("Background", root.transform);
   AddPicture(background, "loading_rumble_background");
-  engine::Button* tap = MakeButton("TapArea", root.transform, {0, 0}, {1080, 1920}, "", {.sprite = ""});
+  engine::Button* tap = MakeButton("TapArea", root.transform, L.At("TapArea"), L.Size("TapArea"), "", {.sprite = ""});
   tap->targetGraphic->SetColor({0, 0, 0, 0});
   view->tapToContinueBig = tap;
-  Label("Title", tap->transform, {0, 300}, {900, 140}, 80, "Prep Rumble", {.color = kGold});
-  view->tapToContinue = Label("Prompt", tap->transform, {0, -500}, {800, 100}, 50, "Tap to continue")->gameObject;
+  Label("Title", tap->transform, L.At("Title"), L.Size("Title"), 80, "Prep Rumble", {.color = kGold});
+  view->tapToContinue =
+      Label("Prompt", tap->transform, L.At("Prompt"), L.Size("Prompt"), 50, "Tap to continue")->gameObject;
   view->manualAnimationIn = Transition(background, 0.5f);
   view->manualAnimationOut = Transition(tap->gameObject, 0.4f);
   engine::Ref<LoadingRumbleGame> self(view);

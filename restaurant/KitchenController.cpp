@@ -126,8 +126,8 @@ void KitchenController::OnChangeFurnitureStyle(const FurnitureStyleChange& chang
   GetFurnitureToChangeStyle(furnitureId, styleName, incentiveStyleID, incentiveShellReward);
 }
 
-void KitchenController::ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName, int incentiveStyleID,
-                                                  int incentiveShellReward) {
+void KitchenController::ShowFurnitureItemAfterBuy(const FurnitureBought& bought) {
+  const auto& [furnitureId, styleName, incentiveStyleID, incentiveShellReward] = bought;
   GetFurnitureToUnlock(furnitureId, styleName, incentiveStyleID, incentiveShellReward);
 }
 

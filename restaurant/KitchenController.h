@@ -10,6 +10,7 @@
 #include "restaurant/RestaurantController.h"
 #include "server/Records/FurnitureRecords.h"
 
+struct FurnitureBought;
 struct FurnitureStyleChange;
 class StoveController;
 class FurnitureUnlockEvent;
@@ -51,8 +52,7 @@ class KitchenController : public engine::Component {
   void GetFurnitureToUnlock(int id, const std::string& styleName, int incentiveStyleID, int incentiveShellReward);
   void GetFurnitureToChangeStyle(int id, const std::string& styleName, int incentiveStyleID, int incentiveShellReward);
   void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
-  void ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName, int incentiveStyleID,
-                                 int incentiveShellReward);
+  void ShowFurnitureItemAfterBuy(const FurnitureBought& bought);
   void ShowWall(const std::string& styleName);
   void ShowFloor(const std::string& styleName);
   void HideAllFurniture();

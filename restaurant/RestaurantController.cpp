@@ -120,8 +120,8 @@ void RestaurantController::RestaurantShowFurnitureAtGameStarting(const std::vect
   }
 }
 
-void RestaurantController::ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName,
-                                                     int incentiveStyleID, int incentiveShellReward) {
+void RestaurantController::ShowFurnitureItemAfterBuy(const FurnitureBought& bought) {
+  const auto& [furnitureId, styleName, incentiveStyleID, incentiveShellReward] = bought;
   GetFurnitureToUnlock(static_cast<FurnitureId>(furnitureId), styleName, incentiveStyleID, incentiveShellReward);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "server/Records/FurnitureRecords.h"
 
+struct FurnitureBought;
 struct FurnitureStyleChange;
 class TableController;
 class FurnitureUnlockEvent;
@@ -87,8 +88,7 @@ class RestaurantController : public engine::Component {
   void OnDisable() override;
 
   void RestaurantShowFurnitureAtGameStarting(const std::vector<FurnitureItem>& items);
-  void ShowFurnitureItemAfterBuy(int furnitureId, const std::string& styleName, int incentiveStyleID,
-                                 int incentiveShellReward);
+  void ShowFurnitureItemAfterBuy(const FurnitureBought& bought);
   void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
   void GetFurnitureToActive(FurnitureId furnitureId, const std::string& styleName, int incentiveStyleID,
                             int incentive_ShellReward);

@@ -108,7 +108,8 @@ void StoveController::RequestAttribute() {
   });
 }
 
-void StoveController::OnStoveUpgradeSuccess(int stoveID, int star) {
+void StoveController::OnStoveUpgradeSuccess(const StoveUpgrade& upgrade) {
+  const auto [stoveID, star] = upgrade;
   if (stoveID == StoveId() && star != currentStar) RequestAttribute();
 }
 

@@ -21,6 +21,7 @@ namespace engine {
 class SpriteRenderer;
 }
 class KitchenFurnitureObject;
+struct StoveUpgrade;
 class NormalCustomer;
 class ServeFoodNode;
 class StoveController;
@@ -107,7 +108,7 @@ class StoveController : public engine::Component {
   void Tutorial_PlayCookingAnim();
   // Asks the server for the stove's star and preparation-time attribute.
   void RequestAttribute();
-  void OnStoveUpgradeSuccess(int stoveID, int star);
+  void OnStoveUpgradeSuccess(const StoveUpgrade& upgrade);
 
   static void BroadCastEvent_StoveUpgradeSuccess(int stoveID, int star);
   // How long a dish cooks: the player's cooking time plus the attribute.

@@ -442,7 +442,8 @@ void DataManager::SetGOLDEN_SHELLS() {
 
 // ---------------------------------------------------------------- listeners
 
-void DataManager::ReceiveEventStaff_RestStateChanged(int staffID, bool isResting) {
+void DataManager::ReceiveEventStaff_RestStateChanged(const StaffRestChange& change) {
+  const auto [staffID, isResting] = change;
   using GameController::StaffController::StaffID;
   switch (static_cast<StaffID>(staffID)) {
     case StaffID::Influencer:

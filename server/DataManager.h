@@ -30,6 +30,7 @@
 #include "server/SavedCustomers.h"
 
 struct FurnitureStyleChange;
+struct StaffRestChange;
 class FirebaseDbManager;
 
 class DataManager : public engine::Component {
@@ -277,7 +278,7 @@ class DataManager : public engine::Component {
   void SetGOLDEN_SHELLS();
 
   // ---- message listeners
-  void ReceiveEventStaff_RestStateChanged(int staffID, bool isResting);
+  void ReceiveEventStaff_RestStateChanged(const StaffRestChange& change);
   void OnChangeFurnitureStyle(const FurnitureStyleChange& change);
 
  private:

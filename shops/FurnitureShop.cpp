@@ -29,9 +29,25 @@
 #include "server/APICaller.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
+#include "shops/AllFurniturePanel.h"
+#include "shops/CategoryFilter.h"
+#include "shops/DecorateStyleScroller.h"
+#include "shops/FurnitureAttributeCellView.h"
+#include "shops/FurnitureDecorateShop.h"
+#include "shops/FurnitureDecorateStyleCellView.h"
+#include "shops/FurnitureInfoWindow.h"
+#include "shops/FurniturePlace.h"
 #include "shops/FurnitureShop.h"
+#include "shops/FurnitureShopView.h"
+#include "shops/FurnitureShowInfoFilter.h"
+#include "shops/FurnitureStyleCellView.h"
 #include "shops/FurnitureView.h"
+#include "shops/KitchenFurnitureView.h"
+#include "shops/RFurnitureDetail.h"
+#include "shops/RestaurantFurnitureView.h"
 #include "shops/ShopsContent.h"
+#include "shops/ShowFurnitureDetailBtn.h"
+#include "shops/StyleComponentInLeftSide.h"
 
 using GameData::Furniture::FurnitureItem;
 using recipeshop::ShellPrice;
@@ -342,7 +358,8 @@ void ShowFurnitureDetailBtn::UpdateStatAfter_UpgradeAtDetailPanel(const Furnitur
   }
 }
 
-void ShowFurnitureDetailBtn::ShowFurnitureItemAfterBuy(int furnitureId, const std::string&, int, int) {
+void ShowFurnitureDetailBtn::ShowFurnitureItemAfterBuy(const FurnitureBought& bought) {
+  const int furnitureId = bought.furnitureID;
   if (!data || data->id != furnitureId) return;
   if (data->ItemPurchased()) {
     SetShown(_lockIcon.get(), false);

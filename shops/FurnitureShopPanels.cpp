@@ -22,8 +22,24 @@
 #include "frame/Sound/SoundManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "shops/AllFurniturePanel.h"
+#include "shops/CategoryFilter.h"
+#include "shops/DecorateStyleScroller.h"
+#include "shops/FurnitureAttributeCellView.h"
+#include "shops/FurnitureDecorateShop.h"
+#include "shops/FurnitureDecorateStyleCellView.h"
+#include "shops/FurnitureInfoWindow.h"
+#include "shops/FurniturePlace.h"
 #include "shops/FurnitureShop.h"
+#include "shops/FurnitureShopView.h"
+#include "shops/FurnitureShowInfoFilter.h"
+#include "shops/FurnitureStyleCellView.h"
 #include "shops/FurnitureView.h"
+#include "shops/KitchenFurnitureView.h"
+#include "shops/RFurnitureDetail.h"
+#include "shops/RestaurantFurnitureView.h"
+#include "shops/ShowFurnitureDetailBtn.h"
+#include "shops/StyleComponentInLeftSide.h"
 
 using GameData::Furniture::FurnitureItem;
 using namespace furnitureshop;
@@ -531,7 +547,8 @@ void FurnitureStyleCellView::ActiveStyleOfFurniture(bool justBought) {
       });
 }
 
-void FurnitureStyleCellView::OnChangeDecorateStyleButtonView(int id, const std::string& styleName) {
+void FurnitureStyleCellView::OnChangeDecorateStyleButtonView(const DecorateStyleChoice& choice) {
+  const auto& [id, styleName] = choice;
   StyleData* s = style();
   if (s == nullptr || id != furnitureId) return;
   s->isActive = s->styleName == styleName;
@@ -756,7 +773,8 @@ void FurnitureDecorateShop::OnChangeFurnitureStyle(const FurnitureStyleChange& c
                              : PictureSearch{.restaurant = false, .kitchen = true});
 }
 
-void FurnitureDecorateShop::OnChangeDecorateStyleButtonView(int furnitureID, const std::string& styleName) {
+void FurnitureDecorateShop::OnChangeDecorateStyleButtonView(const DecorateStyleChoice& choice) {
+  const auto& [furnitureID, styleName] = choice;
   if (!selectingFurnitureData || !view || selectingFurnitureData->id != furnitureID) return;
   LookUpPicture(_furnitureIconImage.get(), furnitureID, styleName,
                 view->isRestaurant() ? PictureSearch{.restaurant = true, .kitchen = false, .onlyWithSprite = true}

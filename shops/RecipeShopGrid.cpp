@@ -21,9 +21,25 @@
 #include "frame/Utilities/Formatter.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "shops/AllShopItemPanel.h"
 #include "shops/FurnitureView.h"
+#include "shops/IngredientDetailPanel.h"
+#include "shops/IngredientForShopItemCell.h"
+#include "shops/IngredientScrollerInShopItem.h"
+#include "shops/IngredientSourceCellView.h"
+#include "shops/IngredientSourceScroller.h"
+#include "shops/InvolvedRecipeCellView.h"
+#include "shops/RecipeCategoryFilter.h"
+#include "shops/RecipeInvolvedScroller.h"
 #include "shops/RecipeShop.h"
-#include "shops/RecipeShopPanels.h"
+#include "shops/SauceDetailPanel.h"
+#include "shops/ShopPanel.h"
+#include "shops/ShopRecipeDetailPanel.h"
+#include "shops/ShopSubCategoryFilter.h"
+#include "shops/ShopView.h"
+#include "shops/ShopWindowController.h"
+#include "shops/ShowRecipeDetailButton.h"
+#include "shops/ToogleSubcategory.h"
 
 using Utilities::DebugUtil;
 
@@ -432,7 +448,8 @@ void ShowRecipeDetailButton::ShowStatus() {
   ApplyTabMarks();
 }
 
-void ShowRecipeDetailButton::ShopDetailBtn_UpdateStarAfterItemUpgradeSuccess(int itemId, int newStar, bool canUpgrade) {
+void ShowRecipeDetailButton::ShopDetailBtn_UpdateStarAfterItemUpgradeSuccess(const ItemStarUpgrade& upgrade) {
+  const auto [itemId, newStar, canUpgrade] = upgrade;
   if (!currentItem || currentItem->id != itemId) return;
   currentItem->star = newStar;
   ShopView::ShowStarUtil(stars, newStar);

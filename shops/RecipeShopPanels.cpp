@@ -1,4 +1,18 @@
-#include "shops/RecipeShopPanels.h"
+// The recipe shop's detail panels and their lists: a recipe with its stars,
+// prices and upgrade; an ingredient with its stock, sources and a quantity
+// stepper to buy it; a sauce, read only. The lists show what a recipe or
+// sauce needs (two ingredients a row), which recipes use an item, and where
+// an ingredient comes from; each is a recycling list that keeps only the rows
+// in view and fills a re-used row with the entry it now shows.
+#include "shops/IngredientDetailPanel.h"
+#include "shops/IngredientForShopItemCell.h"
+#include "shops/IngredientScrollerInShopItem.h"
+#include "shops/IngredientSourceCellView.h"
+#include "shops/IngredientSourceScroller.h"
+#include "shops/InvolvedRecipeCellView.h"
+#include "shops/RecipeInvolvedScroller.h"
+#include "shops/SauceDetailPanel.h"
+#include "shops/ShopRecipeDetailPanel.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,8 +36,16 @@
 #include "frame/Utilities/Formatter.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
+#include "shops/AllShopItemPanel.h"
 #include "shops/FurnitureView.h"
+#include "shops/RecipeCategoryFilter.h"
 #include "shops/RecipeShop.h"
+#include "shops/ShopPanel.h"
+#include "shops/ShopSubCategoryFilter.h"
+#include "shops/ShopView.h"
+#include "shops/ShopWindowController.h"
+#include "shops/ShowRecipeDetailButton.h"
+#include "shops/ToogleSubcategory.h"
 
 using Utilities::DebugUtil;
 
@@ -404,8 +426,8 @@ void ShopRecipeDetailPanel::ApplyUpgrade(const DetailOfShopItemData& detail) {
     }
   }
   SetStarAndUpgradeInfos();
-  engine::Messenger::Broadcast(BuyItemEvent::UpdateStarAfterUpgrade_ItemShop, detail.id, detail.star,
-                               detail.canUnlockOrUpgrade);
+  engine::Messenger::Broadcast(BuyItemEvent::UpdateStarAfterUpgrade_ItemShop,
+                               ItemStarUpgrade{detail.id, detail.star, detail.canUnlockOrUpgrade});
   FurnitureView::OpenTouching();
   if (OnRecipeDetailUpdate) OnRecipeDetailUpdate(detail);
 }

@@ -1,7 +1,7 @@
 // The daily features' prefabs. Canvas units on the 1080 x 1920 portrait
 // reference: each view is one centred panel; its rows never overlap, and
 // every text fits its box (prices and counts at their longest).
-#include "shops/FurnitureShop.h"
+#include "shops/FurnitureShopView.h"
 #include "shops/ShopViews.h"
 
 #include <string>

@@ -119,7 +119,8 @@ void IntroController::OnDisable() {
   engine::Messenger::RemoveListener(TutorialEvent::MiniGame_PlayLevel, this, &IntroController::OnStartMiniGameLevel);
 }
 
-void IntroController::OnStartMiniGameLevel(API::MiniGame::Id id, int round) {
+void IntroController::OnStartMiniGameLevel(const MiniGameLevelStart& start) {
+  const auto [id, round] = start;
   engine::Log::Info(fmt::format("Intro controller, OnStartMiniGameLevel: {0}, {1}", static_cast<int>(id), round));
   ShowIntroByStartMiniGameLevel(id, round);
 }

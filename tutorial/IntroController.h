@@ -17,6 +17,8 @@
 #include "frame/ViewId.h"
 #include "frame/ViewParams.h"
 
+struct MiniGameLevelStart;
+
 class IntroController : public IntroState {
  public:
   static constexpr const char* KEY_MINI_GAME_LEVEL_START = "mini_game_level_start";
@@ -71,7 +73,7 @@ class IntroController : public IntroState {
   void Update() override;
 
  private:
-  void OnStartMiniGameLevel(API::MiniGame::Id id, int round);
+  void OnStartMiniGameLevel(const MiniGameLevelStart& start);
 
   std::map<int, Intros> _mapCustomerCommic;
   std::map<int, Intros> _mapCustomer;

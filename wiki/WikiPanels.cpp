@@ -238,7 +238,8 @@ void ShowStaffDetail_Button::SetupForItem(const AllPagePanel_ButtonData& item) {
   SetActive(restAttributeGo.get(), Rests(item.id) && IsResting(item.id));
 }
 
-void ShowStaffDetail_Button::ReceiveEventStaff_RestStateChanged(int staffId, bool resting) {
+void ShowStaffDetail_Button::ReceiveEventStaff_RestStateChanged(const StaffRestChange& change) {
+  const auto [staffId, resting] = change;
   if (!hasData || staffId != data.id || !Rests(staffId)) return;
   engine::Log::Info(fmt::format("Staff... receive event, staffID = {0}, isResting = {1}", staffId, resting));
   SetActive(restAttributeGo.get(), resting);
@@ -674,7 +675,8 @@ void StaffDetailPanel::Press_ButtonReplayIntro(engine::RectTransform* rect) {
   });
 }
 
-void StaffDetailPanel::ReceiveEventStaff_RestStateChanged(int staffId, bool resting) {
+void StaffDetailPanel::ReceiveEventStaff_RestStateChanged(const StaffRestChange& change) {
+  const auto [staffId, resting] = change;
   if (!staffView || staffId != staffView->staffIDCurrent || !Rests(staffId)) return;
   if (resting) ShowResting();
   else SetActive(restIconGroup.get(), false);
@@ -771,7 +773,8 @@ void AccessoriesDetailPanel::ShowResting() {
   if (hasDetail) Wiki::ShowResting(restTimeCountdown.get(), restIconGroup.get(), detailData.id);
 }
 
-void AccessoriesDetailPanel::ReceiveEventStaff_RestStateChanged(int staffId, bool resting) {
+void AccessoriesDetailPanel::ReceiveEventStaff_RestStateChanged(const StaffRestChange& change) {
+  const auto [staffId, resting] = change;
   if (!hasDetail || staffId != detailData.id || !Rests(staffId)) return;
   if (resting) ShowResting();
   else SetActive(restIconGroup.get(), false);

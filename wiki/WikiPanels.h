@@ -27,6 +27,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 class StateView;
+struct StaffRestChange;
 
 namespace Wiki {
 
@@ -100,7 +101,7 @@ class ShowStaffDetail_Button : public AllPagePanel_Button {
   void OnDisable() override;
   void SetupForItem(const AllPagePanel_ButtonData& item) override;
   void Press_ButtonStaffDetail() override;
-  void ReceiveEventStaff_RestStateChanged(int staffId, bool resting);
+  void ReceiveEventStaff_RestStateChanged(const StaffRestChange& change);
 
  private:
   bool listening_ = false;
@@ -229,7 +230,7 @@ class StaffDetailPanel : public StaffBaseView {
   const Staff::Detail& GetDetailData() const { return detailData; }
   void Press_ButtonRaiseWages(engine::RectTransform* rect);
   void Press_ButtonReplayIntro(engine::RectTransform* rect);
-  void ReceiveEventStaff_RestStateChanged(int staffId, bool resting);
+  void ReceiveEventStaff_RestStateChanged(const StaffRestChange& change);
 
   // The price of the next star: the base price times the ratio of the next
   // star, truncated; -1 when the game's configuration has no ratio for it.
@@ -290,7 +291,7 @@ class AccessoriesDetailPanel : public StaffBaseView {
   void InitData();
   void Enable_Buttons();
   void ShowResting();
-  void ReceiveEventStaff_RestStateChanged(int staffId, bool resting);
+  void ReceiveEventStaff_RestStateChanged(const StaffRestChange& change);
   void Press_ButtonReplayIntro(engine::RectTransform* rect);
   void OnItemClick(int index);
 

@@ -14,6 +14,7 @@
 #include "frame/Services.h"
 #include "frame/ViewManager.h"
 #include "server/DataManager.h"
+#include "shops/FurnitureInfoWindow.h"
 #include "shops/FurnitureShop.h"
 #include "wiki/WikiPanels.h"
 

@@ -13,6 +13,7 @@
 #include "engine/window/ToggleWindow.h"
 #include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/StateView.h"
+#include "shops/FurnitureInfoWindow.h"
 #include "shops/FurnitureShop.h"
 #include "shops/ShopViewParts.h"
 #include "wiki/CustomerWiki.h"

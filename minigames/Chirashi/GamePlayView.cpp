@@ -141,7 +141,8 @@ void UIGamePlayView::OnLoadGameConfig(const Payload& params) {
       config->smackThief > 0 ? static_cast<float>(config->threeStarRequest) * 4.0f / static_cast<float>(config->smackThief)
                              : 0.0f;
   PlaceStarMarkers();
-  engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, API::MiniGame::Id::CHIRASHI, _levelIdx);
+  engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel,
+                               MiniGameLevelStart{API::MiniGame::Id::CHIRASHI, _levelIdx});
   StartGame();
 }
 

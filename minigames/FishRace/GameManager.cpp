@@ -102,7 +102,8 @@ void GameManager::OnLoadGameConfig(const Payload& payload) {
   }
   levelIdx = level;
   gameConfig = config;
-  engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, API::MiniGame::Id::FISH_RACE, levelIdx);
+  engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel,
+                               MiniGameLevelStart{API::MiniGame::Id::FISH_RACE, levelIdx});
   Setup();
 }
 

@@ -52,17 +52,21 @@ void StaffBase::Awake() {
 
 void StaffBase::OnEnable() {
   if (listening_) return;
-  engine::Messenger::AddListener(RestaurantEvent::StaffLevelUp, this, &StaffBase::ReceiveEvent_StaffLevelUp);
+  engine::Messenger::AddListener(RestaurantEvent::StaffLevelUp, this, &StaffBase::OnStaffLevelUp);
   listening_ = true;
 }
 
 void StaffBase::OnDisable() {
   if (!listening_) return;
-  engine::Messenger::RemoveListener(RestaurantEvent::StaffLevelUp, this, &StaffBase::ReceiveEvent_StaffLevelUp);
+  engine::Messenger::RemoveListener(RestaurantEvent::StaffLevelUp, this, &StaffBase::OnStaffLevelUp);
   listening_ = false;
 }
 
 void StaffBase::ReceiveEvent_StaffLevelUp(int /*staff_id*/, int /*new_level_id*/) {}
+
+void StaffBase::OnStaffLevelUp(const StaffLevelChange& change) {
+  ReceiveEvent_StaffLevelUp(change.staffID, change.newLevelID);
+}
 
 bool StaffBase::TakeLevelUp(int staff_id, int new_level_id) {
   if (staff_id != static_cast<int>(staffID) || level == new_level_id) return false;

@@ -26,6 +26,7 @@ namespace Staff {
 struct Detail;
 struct DetailAttribute;
 }  // namespace Staff
+struct StaffLevelChange;
 
 namespace GameController::StaffController {
 
@@ -95,6 +96,7 @@ class StaffBase : public engine::Component, public engine::ITriggerEnter2DHandle
   void ApplyAttribute(const Staff::Detail& detail, const std::string& name, float& target) const;
 
  private:
+  void OnStaffLevelUp(const StaffLevelChange& change);
   bool listening_ = false;
 };
 

@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Object.h"
 #include "engine/Engine.h"
+#include "engine/Object.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -26,8 +26,24 @@
 #include "restaurant/bars/LevelViews.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
+#include "shops/AllShopItemPanel.h"
+#include "shops/IngredientDetailPanel.h"
+#include "shops/IngredientForShopItemCell.h"
+#include "shops/IngredientScrollerInShopItem.h"
+#include "shops/IngredientSourceCellView.h"
+#include "shops/IngredientSourceScroller.h"
+#include "shops/InvolvedRecipeCellView.h"
+#include "shops/RecipeCategoryFilter.h"
+#include "shops/RecipeInvolvedScroller.h"
 #include "shops/RecipeShop.h"
-#include "shops/RecipeShopPanels.h"
+#include "shops/SauceDetailPanel.h"
+#include "shops/ShopPanel.h"
+#include "shops/ShopRecipeDetailPanel.h"
+#include "shops/ShopSubCategoryFilter.h"
+#include "shops/ShopView.h"
+#include "shops/ShopWindowController.h"
+#include "shops/ShowRecipeDetailButton.h"
+#include "shops/ToogleSubcategory.h"
 #include "tests/app/JourneyFixture.h"
 
 namespace journey {

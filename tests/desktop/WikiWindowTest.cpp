@@ -23,7 +23,7 @@
 #include "restaurant/staff/StaffRoles.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
-#include "shops/FurnitureShop.h"
+#include "shops/FurnitureInfoWindow.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
 #include "wiki/WikiPanels.h"

@@ -36,21 +36,28 @@ struct SenderCase {
   const char* expected;
 };
 
+// The text of an argument: a named event shows its fields in their order.
+std::string Text(bool v) { return Str(v); }
+std::string Text(int v) { return std::to_string(v); }
+std::string Text(const FurnitureStyleChange& v) {
+  return Text(v.furnitureId) + " " + v.styleName + " " + Str(v.isStayInRestaurant) + " " + Text(v.styleID) + " " +
+         Text(v.incentiveShellReward);
+}
+std::string Text(const FurnitureBought& v) {
+  return Text(v.furnitureID) + " " + v.currFurnitureStyleName + " " + Text(v.itemIncentiveStyleID) + " " +
+         Text(v.incentiveShellReward);
+}
+std::string Text(const DecorateStyleChoice& v) { return Text(v.furnitureID) + " " + v.styleName; }
+std::string Text(const StoveUpgrade& v) { return Text(v.stoveID) + " " + Text(v.star); }
+std::string Text(const StaffRestChange& v) { return Text(v.staffID) + " " + Str(v.isResting); }
+std::string Text(const StaffLevelChange& v) { return Text(v.staffID) + " " + Text(v.newLevelID); }
+
 template <class... A>
 std::function<void(std::string&)> Listen(const char* id) {
   return [id](std::string& seen) {
     Messenger::AddListener<A...>(id, [&seen](A... args) {
       seen = "called";
-      ((seen += " " + [](const auto& v) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>) return Str(v);
-          else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return v;
-          else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, FurnitureStyleChange>) {
-            return std::to_string(v.furnitureId) + " " + v.styleName + " " + Str(v.isStayInRestaurant) + " " +
-                   std::to_string(v.styleID) + " " + std::to_string(v.incentiveShellReward);
-          }
-          else return std::to_string(v);
-        }(args)),
-       ...);
+      ((seen += " " + Text(args)), ...);
     });
   };
 }
@@ -77,33 +84,35 @@ TEST_F(EventsTest, EveryTypedSenderDeliversItsIdWithItsArgumentTypes) {
        "called true"},
       {"Broadcast_BadAlert", "BadAlert", Listen<bool>("BadAlert"), [] { BroadCastEvent::Broadcast_BadAlert(false); },
        "called false"},
-      {"ShowFurnitureAfterBuying", "ShowFurnitureItemAfterBuy", Listen<int, std::string, int, int>("ShowFurnitureItemAfterBuy"),
+      {"ShowFurnitureAfterBuying", "ShowFurnitureItemAfterBuy", Listen<FurnitureBought>("ShowFurnitureItemAfterBuy"),
        [] { BroadCastEvent::ShowFurnitureAfterBuying(5, "Gold", 7, 90); }, "called 5 Gold 7 90"},
-      {"Decorate_ChangeStyle_InUI", "ChangeDecorateStyleButtonView", Listen<int, std::string>("ChangeDecorateStyleButtonView"),
+      {"Decorate_ChangeStyle_InUI", "ChangeDecorateStyleButtonView",
+       Listen<DecorateStyleChoice>("ChangeDecorateStyleButtonView"),
        [] { BroadCastEvent::Decorate_ChangeStyle_InUI(8, "Marble"); }, "called 8 Marble"},
       {"ShowMessage_NotEnoughShell_InView", "NotEnoughMoney", Listen<>("NotEnoughMoney"),
        [] { BroadCastEvent::ShowMessage_NotEnoughShell_InView(); }, "called"},
-      {"RefreshMissionView", "MissionViewChange", Listen<>("MissionViewChange"), [] { BroadCastEvent::RefreshMissionView(); },
-       "called"},
+      {"RefreshMissionView", "MissionViewChange", Listen<>("MissionViewChange"),
+       [] { BroadCastEvent::RefreshMissionView(); }, "called"},
       {"MiniGameTicketWasChanged", "MiniGameTicketChanged", Listen<>("MiniGameTicketChanged"),
        [] { BroadCastEvent::MiniGameTicketWasChanged(); }, "called"},
       {"SkipAdTicketWasChanged", "SkipAdTicketChanged", Listen<>("SkipAdTicketChanged"),
        [] { BroadCastEvent::SkipAdTicketWasChanged(); }, "called"},
-      {"EventStoveUpgradeSuccess", "StoveUpgradeSuccess", Listen<int, int>("StoveUpgradeSuccess"),
+      {"EventStoveUpgradeSuccess", "StoveUpgradeSuccess", Listen<StoveUpgrade>("StoveUpgradeSuccess"),
        [] { BroadCastEvent::EventStoveUpgradeSuccess(2, 4); }, "called 2 4"},
-      {"Event_CostPaid_DoRefreshHarvestItem", "CostPaid_DoRefreshHarvestItem", Listen<>("CostPaid_DoRefreshHarvestItem"),
-       [] { BroadCastEvent::Event_CostPaid_DoRefreshHarvestItem(); }, "called"},
+      {"Event_CostPaid_DoRefreshHarvestItem", "CostPaid_DoRefreshHarvestItem",
+       Listen<>("CostPaid_DoRefreshHarvestItem"), [] { BroadCastEvent::Event_CostPaid_DoRefreshHarvestItem(); },
+       "called"},
       {"Event_SetRefresh_ToPreventClicking", "SetRefresh_ToPreventClicking", Listen<>("SetRefresh_ToPreventClicking"),
        [] { BroadCastEvent::Event_SetRefresh_ToPreventClicking(); }, "called"},
       {"Event_DoCooldownHarvestItem", "HarvestItem_DoCooldown", Listen<>("HarvestItem_DoCooldown"),
        [] { BroadCastEvent::Event_DoCooldownHarvestItem(); }, "called"},
       {"Event_ResetClickOnHarvestItem_OrStoreItem", "Island_ResetClickOnHarvestOrStoreItem",
-       Listen<>("Island_ResetClickOnHarvestOrStoreItem"), [] { BroadCastEvent::Event_ResetClickOnHarvestItem_OrStoreItem(); },
-       "called"},
+       Listen<>("Island_ResetClickOnHarvestOrStoreItem"),
+       [] { BroadCastEvent::Event_ResetClickOnHarvestItem_OrStoreItem(); }, "called"},
       {"PostBirdClosingHisView", "ClosingPostBirdView", Listen<bool>("ClosingPostBirdView"),
        [] { BroadCastEvent::PostBirdClosingHisView(true); }, "called true"},
-      {"RefreshNotiIsland", "RefreshNotiIsland", Listen<>("RefreshNotiIsland"), [] { BroadCastEvent::RefreshNotiIsland(); },
-       "called"},
+      {"RefreshNotiIsland", "RefreshNotiIsland", Listen<>("RefreshNotiIsland"),
+       [] { BroadCastEvent::RefreshNotiIsland(); }, "called"},
       {"RewardableMission", "RewardableMission", Listen<bool>("RewardableMission"),
        [] { BroadCastEvent::RewardableMission(false); }, "called false"},
       {"EventPlayShellAnimation", "PlayShellAnimation", Listen<>("PlayShellAnimation"),
@@ -111,9 +120,9 @@ TEST_F(EventsTest, EveryTypedSenderDeliversItsIdWithItsArgumentTypes) {
       {"MapDataLoaded_SetShipPosition_IslandState", "MapDataLoaded_SetShipPosition_SetIslandState",
        Listen<>("MapDataLoaded_SetShipPosition_SetIslandState"),
        [] { BroadCastEvent::MapDataLoaded_SetShipPosition_IslandState(); }, "called"},
-      {"EventNewTrashSpawned", "NewTrashSpawned", Listen<>("NewTrashSpawned"), [] { BroadCastEvent::EventNewTrashSpawned(); },
-       "called"},
-      {"EventStaffRestStateChanged", "StaffRestStateChanged", Listen<int, bool>("StaffRestStateChanged"),
+      {"EventNewTrashSpawned", "NewTrashSpawned", Listen<>("NewTrashSpawned"),
+       [] { BroadCastEvent::EventNewTrashSpawned(); }, "called"},
+      {"EventStaffRestStateChanged", "StaffRestStateChanged", Listen<StaffRestChange>("StaffRestStateChanged"),
        [] { BroadCastEvent::EventStaffRestStateChanged(4, true); }, "called 4 true"},
       {"EventIntroPlayedDone_Skipper", "IntroDone_Skipper", Listen<>("IntroDone_Skipper"),
        [] { BroadCastEvent::EventIntroPlayedDone_Skipper(); }, "called"},
@@ -132,7 +141,7 @@ TEST_F(EventsTest, EveryTypedSenderDeliversItsIdWithItsArgumentTypes) {
        [] { BroadCastEvent::EventTo_DecreaseNumberTapToChaseOfTroubleMaker(2); }, "called 2"},
       {"EventTo_NewShellSpawnedInRestaurant", "NewShellSpawnedInRestaurant", Listen<>("NewShellSpawnedInRestaurant"),
        [] { BroadCastEvent::EventTo_NewShellSpawnedInRestaurant(); }, "called"},
-      {"EventTo_StaffLevelUp", "StaffLevelUp", Listen<int, int>("StaffLevelUp"),
+      {"EventTo_StaffLevelUp", "StaffLevelUp", Listen<StaffLevelChange>("StaffLevelUp"),
        [] { BroadCastEvent::EventTo_StaffLevelUp(3, 11); }, "called 3 11"},
       {"EventTo_ResetNumberTapToChaseOfTroubleMaker", "ResetNumberTapToChaseOfTroubleMaker",
        Listen<int>("ResetNumberTapToChaseOfTroubleMaker"),
@@ -170,12 +179,12 @@ TEST_F(EventsTest, EnumArgumentsTravelWithTheirOwnTypes) {
     seen.push_back("shell " + std::to_string(static_cast<int>(a)));
   });
   Messenger::AddListener(UIEvent::StartIntro, [&](ViewId v) { seen.push_back("intro " + std::to_string(static_cast<int>(v))); });
-  Messenger::AddListener(TutorialEvent::MiniGame_PlayLevel, [&](API::MiniGame::Id id, int level) {
-    seen.push_back("level " + std::to_string(static_cast<int>(id)) + "-" + std::to_string(level));
+  Messenger::AddListener(TutorialEvent::MiniGame_PlayLevel, [&](const MiniGameLevelStart& start) {
+    seen.push_back("level " + std::to_string(static_cast<int>(start.game)) + "-" + std::to_string(start.level));
   });
   Messenger::Broadcast(BuyItemEvent::ShellChanged, Listener::ShellChangeAction::Spending);
   Messenger::Broadcast(UIEvent::StartIntro, ViewId::Tutorial_FishRace);
-  Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, API::MiniGame::Id::CHIRASHI, 21);
+  Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, MiniGameLevelStart{API::MiniGame::Id::CHIRASHI, 21});
   EXPECT_THAT(seen, ElementsAre("shell 1", "intro 30005", "level 3-21"));
   // An enum of another kind, or its plain number, is another signature.
   EXPECT_THROW(Messenger::Broadcast(BuyItemEvent::ShellChanged.text, Listener::PearlChangeAction::Spending),

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "prep_rumble/OrderChits.h"
+#include "prep_rumble/RumbleLayout.h"
 #include "tests/prep_rumble/RumbleFixture.h"
 
 namespace rumbletest {
@@ -107,6 +110,50 @@ TEST_F(LayoutTest, ThePartsOfEachPanelSitApart) {
     }
   }
   EXPECT_GT(panels, 20);
+}
+
+// The scene found every piece it places in the shipped layout.json (a missing
+// piece would sit empty at the centre of its parent).
+TEST_F(LayoutTest, TheShippedLayoutHoldsEveryPieceTheCanvasPlaces) {
+  EXPECT_FALSE(Logged("layout.json", engine::LogType::Error));
+  const PrepRumble::RumbleLayout::Part chit = PrepRumble::RumbleLayout::Shipped().part("chit");
+  EXPECT_FLOAT_EQ(chit.At("Chit", 2).x, chit.At("Chit").x + 2 * chit.Box("Chit").step.x);
+  EXPECT_NE(chit.At("Chit", 0).x, chit.At("Chit", 1).x);
+}
+
+TEST(RumbleLayoutFile, AMalformedFileIsRefusedSayingWhereAndWhat) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"not json", "layout.json: "},
+      {R"([1, 2])", "not an object of parts"},
+      {R"({"chit": [1]})", "chit: the part is not an object of pieces"},
+      {R"({"chit": {"Caption": [0, 135]}})", "chit/Caption: the piece is not an object"},
+      {R"({"chit": {"Caption": {}}})", "chit/Caption: the piece has no \"at\" and no \"size\""},
+      {R"({"chit": {"Caption": {"at": [0]}}})", "chit/Caption: \"at\" is not two numbers"},
+      {R"({"chit": {"Caption": {"at": [0, 1], "size": [545, "wide"]}}})", "chit/Caption: \"size\" is not two numbers"},
+      {R"({"chit": {"Caption": {"at": [0, 1], "sise": [545, 120]}}})", "chit/Caption: unknown field \"sise\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      PrepRumble::RumbleLayout::Parse(c.text);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("layout.json: ", 0), 0u) << what;
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    }
+  }
+  const PrepRumble::RumbleLayout good = PrepRumble::RumbleLayout::Parse(
+      R"({"chit": {"Caption": {"at": [0, 135], "size": [545, 120]}, "Row": {"at": [-5, 1], "step": [5, 0]}}})");
+  EXPECT_TRUE(good.Has("chit", "Caption"));
+  EXPECT_FALSE(good.Has("chit", "Amount"));
+  EXPECT_FLOAT_EQ(good.Box("chit", "Caption").size.x, 545);
+  EXPECT_FLOAT_EQ(good.part("chit").At("Row", 2).x, 5);
+  EXPECT_FLOAT_EQ(good.part("chit").At("Row", 2).y, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Camera.h"
 #include "frame/Sound/AudioConstant.h"
+#include "prep_rumble/BackdropController.h"
 #include "tests/prep_rumble/RumbleFixture.h"
 
 namespace rumbletest {

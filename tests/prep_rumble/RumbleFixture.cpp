@@ -12,11 +12,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "frame/Views/ViewBuilder.h"
 #include "frame/Sound/AudioConstant.h"
 #include "frame/Sound/SoundManager.h"
+#include "frame/Views/ViewBuilder.h"
 #include "local_server/Database.h"
-#include "prep_rumble/BoardFrame.h"
+#include "prep_rumble/FrameItem.h"
 #include "prep_rumble/PrepRumbleScene.h"
 #include "prep_rumble/RumbleContent.h"
 

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "frame/Sound/AudioConstant.h"
+#include "prep_rumble/CanvasPosition.h"
 #include "prep_rumble/LinkTimer.h"
 #include "tests/prep_rumble/RumbleFixture.h"
 

@@ -17,8 +17,23 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Internet/InternetChecker.h"
+#include "shops/AllFurniturePanel.h"
+#include "shops/CategoryFilter.h"
+#include "shops/DecorateStyleScroller.h"
+#include "shops/FurnitureAttributeCellView.h"
+#include "shops/FurnitureDecorateShop.h"
+#include "shops/FurnitureDecorateStyleCellView.h"
+#include "shops/FurnitureInfoWindow.h"
+#include "shops/FurniturePlace.h"
 #include "shops/FurnitureShop.h"
+#include "shops/FurnitureShopView.h"
+#include "shops/FurnitureShowInfoFilter.h"
+#include "shops/FurnitureStyleCellView.h"
 #include "shops/FurnitureView.h"
+#include "shops/KitchenFurnitureView.h"
+#include "shops/RFurnitureDetail.h"
+#include "shops/RestaurantFurnitureView.h"
+#include "shops/ShowFurnitureDetailBtn.h"
 #include "tests/shops/ShopsFixture.h"
 #include "tests/support/LayoutChecks.h"
 
@@ -42,10 +57,9 @@ class FurnitureShopTest : public ShopsTest {
                                      changed_.push_back(std::to_string(c.furnitureId) + " " + c.styleName +
                                                         (c.isStayInRestaurant ? " r" : " k"));
                                    });
-    engine::Messenger::AddListener(BuyItemEvent::ShowFurnitureItemAfterBuy,
-                                   [this](int id, std::string style, int, int) {
-                                     shownAfterBuy_.push_back(std::to_string(id) + " " + style);
-                                   });
+    engine::Messenger::AddListener(BuyItemEvent::ShowFurnitureItemAfterBuy, [this](const FurnitureBought& b) {
+      shownAfterBuy_.push_back(std::to_string(b.furnitureID) + " " + b.currFurnitureStyleName);
+    });
   }
   void TearDown() override {
     engine::Messenger::Cleanup();
@@ -497,7 +511,7 @@ TEST_F(FurnitureShopTest, KitchenSlotsLoadAndUnlock) {
 TEST_F(FurnitureShopTest, AnOwnedStovesDetailAnnouncesItsStar) {
   std::vector<std::pair<int, int>> stoves;
   engine::Messenger::AddListener(BuyItemEvent::StoveUpgradeSuccess,
-                                 [&](int id, int star) { stoves.emplace_back(id, star); });
+                                 [&](const StoveUpgrade& s) { stoves.emplace_back(s.stoveID, s.star); });
   auto* view = OpenShop<KitchenFurnitureView>(ViewId::KitchenFurnitureView);
   ASSERT_NE(CellOf(view, 201), nullptr);
   RFurnitureDetail* detail = OpenDetail(view, 201);

@@ -142,7 +142,7 @@ TEST_F(IntroControllerTest, CurrentIntroFollowsStartIntroAndEndAnIntro) {
 }
 
 TEST_F(IntroControllerTest, AMiniGameRoundTutorialShowsOnceWithItsRound) {
-  engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, Id::FISH_RACE, 6);
+  engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, MiniGameLevelStart{Id::FISH_RACE, 6});
   ASSERT_EQ(Requested(), (std::vector<int>{30005}));
   eng().RunFrames(2);
   Utilities::UI_Manager_System::BaseView* shown = vm->GetView(ViewId::Tutorial_FishRace);
@@ -151,7 +151,7 @@ TEST_F(IntroControllerTest, AMiniGameRoundTutorialShowsOnceWithItsRound) {
   vm->Hide(ViewId::Tutorial_FishRace);
   eng().RunFrames(2);
   for (auto [game, round] : {std::pair{Id::FISH_RACE, 6}, {Id::PREP_RUMBLE, 6}, {Id::FISH_RACE, 7}})
-    engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, game, round);
+    engine::Messenger::Broadcast(TutorialEvent::MiniGame_PlayLevel, MiniGameLevelStart{game, round});
   EXPECT_EQ(Requested(), (std::vector<int>{30005}));
   const auto intro = intros->GetIntroByStartMiniGameLevel(Id::CHIRASHI, 21);
   ASSERT_EQ(intro.size(), 1u);

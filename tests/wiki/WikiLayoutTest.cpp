@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "shops/FurnitureShop.h"
+#include "shops/FurnitureInfoWindow.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/wiki/WikiFixture.h"
 

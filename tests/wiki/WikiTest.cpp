@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/MessageBus.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -18,16 +19,16 @@
 #include "engine/window/ToggleWindow.h"
 #include "frame/Animation/Staff_AutoAnim.h"
 #include "frame/BroadCastEvent.h"
+#include "frame/Views/ViewBuilder.h"
 #include "frame/Widgets/StateView.h"
 #include "restaurant/staff/AccessoriesSkin.h"
 #include "restaurant/staff/StaffController.h"
-#include "engine/Assets.h"
-#include "frame/Views/ViewBuilder.h"
 #include "server/APICaller.h"
 #include "server/Saver.h"
-#include "tutorial/IntroController.h"
+#include "shops/FurnitureInfoWindow.h"
 #include "shops/FurnitureShop.h"
 #include "tests/wiki/WikiFixture.h"
+#include "tutorial/IntroController.h"
 
 namespace wikitest {
 namespace {

@@ -27,7 +27,7 @@ using namespace GameController::StaffController;
 // What "StaffRestStateChanged" said, in order.
 struct RestLog {
   std::vector<std::pair<int, bool>> heard;
-  void Hear(int id, bool resting) { heard.emplace_back(id, resting); }
+  void Hear(const StaffRestChange& c) { heard.emplace_back(c.staffID, c.isResting); }
 };
 
 class StaffBearsTest : public servertest::ServerTest {

@@ -33,7 +33,7 @@ using namespace GameController::StaffController;
 struct Heard {
   std::vector<std::pair<int, bool>> rests;
   std::vector<int> decreases, resets;
-  void Rest(int id, bool resting) { rests.emplace_back(id, resting); }
+  void Rest(const StaffRestChange& c) { rests.emplace_back(c.staffID, c.isResting); }
   void Decrease(int n) { decreases.push_back(n); }
   void Reset(int n) { resets.push_back(n); }
 };
