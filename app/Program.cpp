@@ -91,9 +91,9 @@
 #include "tutorial/StaffBearDialogView.h"
 #include "tutorial/ViewTutorialMappingController.h"
 #include "tutorial/UnlockRecipeTutorial.h"
-#include "tutorial/scenes/CabinTutorial.h"
-#include "tutorial/scenes/HarvestTutorial.h"
-#include "tutorial/scenes/IslandTravelTutorial.h"
+#include "tutorial_scenes/CabinTutorial.h"
+#include "tutorial_scenes/HarvestTutorial.h"
+#include "tutorial_scenes/IslandTravelTutorial.h"
 #include "world/WorldScenes.h"
 #include "world/WorldViews.h"
 

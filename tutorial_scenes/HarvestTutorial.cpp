@@ -1,4 +1,4 @@
-#include "tutorial/scenes/HarvestTutorial.h"
+#include "tutorial_scenes/HarvestTutorial.h"
 
 #include <fmt/format.h>
 

@@ -8,7 +8,7 @@
 #include "frame/Views/ViewBuilder.h"
 #include "tutorial/DialogView.h"
 #include "tutorial/TutorialWindows.h"
-#include "tutorial/scenes/IslandTravelTutorial.h"
+#include "tutorial_scenes/IslandTravelTutorial.h"
 
 using engine::GameObject;
 using namespace ViewBuilder;

@@ -18,7 +18,7 @@
 #include "tutorial/DialogView.h"
 #include "tutorial/HoleInImage.h"
 #include "tutorial/TutorialWindows.h"
-#include "tutorial/scenes/CabinTutorial.h"
+#include "tutorial_scenes/CabinTutorial.h"
 
 using engine::GameObject;
 using namespace ViewBuilder;

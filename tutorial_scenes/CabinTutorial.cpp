@@ -1,4 +1,4 @@
-#include "tutorial/scenes/CabinTutorial.h"
+#include "tutorial_scenes/CabinTutorial.h"
 
 #include "cabin/CabinViews.h"
 #include "engine/MessageBus.h"

@@ -10,7 +10,7 @@
 #include "frame/Views/ViewBuilder.h"
 #include "tutorial/DialogView.h"
 #include "tutorial/TutorialWindows.h"
-#include "tutorial/scenes/HarvestTutorial.h"
+#include "tutorial_scenes/HarvestTutorial.h"
 
 using engine::GameObject;
 using namespace ViewBuilder;

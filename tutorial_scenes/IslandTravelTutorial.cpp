@@ -1,4 +1,4 @@
-#include "tutorial/scenes/IslandTravelTutorial.h"
+#include "tutorial_scenes/IslandTravelTutorial.h"
 
 #include "engine/MessageBus.h"
 #include "engine/Timers.h"
