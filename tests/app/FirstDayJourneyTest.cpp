@@ -16,7 +16,7 @@
 #include "restaurant/CustomerController.h"
 #include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantSceneMaster.h"
-#include "restaurant/floor/ShellOnGround.h"
+#include "floor/ShellOnGround.h"
 #include "server/Records/ShopRecords.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
