@@ -25,7 +25,7 @@
 #include "bars/OfflineEarningsView.h"
 #include "shops/ShopViewParts.h"
 #include "shops/ShopViews.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 
 using engine::GameObject;
 using engine::RectTransform;

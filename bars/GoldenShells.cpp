@@ -19,7 +19,7 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 
 namespace {
 

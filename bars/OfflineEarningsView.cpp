@@ -13,8 +13,8 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/PlayerProgress.h"
-#include "shops/AdsManager.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/AdsManager.h"
+#include "ads/SkipAdWindowController.h"
 
 namespace GameView {
 

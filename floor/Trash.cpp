@@ -25,7 +25,7 @@
 #include "server/DataManager.h"
 #include "server/Records/MissionId.h"
 #include "server/Saver.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 
 using engine::PlayerPrefs;
 using engine::Vector3;

@@ -18,7 +18,7 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Records/CustomerID.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "tutorial/DialogView.h"
 
 namespace GameView {

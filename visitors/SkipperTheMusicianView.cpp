@@ -1,5 +1,5 @@
 #include "visitors/SkipperTheMusicianView.h"
-#include "shops/RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 #include "engine/platform/Toast.h"
 #include "frame/Buttons/Button_.h"
@@ -10,8 +10,8 @@
 #include "restaurant/SpecialCustomer.h"
 #include "server/DataManager.h"
 #include "server/Records/CustomerID.h"
-#include "shops/AdsManager.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/AdsManager.h"
+#include "ads/SkipAdWindowController.h"
 
 namespace GameView {
 

@@ -23,7 +23,7 @@
 #include "visitors/SkipperTheMusicianView.h"
 #include "shops/ShopViewParts.h"
 #include "shops/ShopViews.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tutorial/DialogView.h"
 
 using engine::GameObject;

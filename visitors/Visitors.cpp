@@ -21,7 +21,7 @@
 #include "visitors/PostBirdView.h"
 #include "visitors/SkipperTheMusicianView.h"
 #include "server/DataManager.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 
 using Restaurant::CustomerID;
 using Restaurant::State;

@@ -8,7 +8,7 @@
 #include "bars/GoldenShells.h"
 #include "bars/LevelViews.h"
 #include "bars/OfflineEarningsView.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/bars/BarsFixture.h"
 #include "tests/support/LayoutChecks.h"
 

@@ -10,8 +10,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "bars/BarViews.h"
-#include "shops/AdsManager.h"
-#include "shops/MissionEventHandler.h"
+#include "ads/AdsManager.h"
+#include "missions/MissionEventHandler.h"
 #include "tests/restaurant/RestaurantFixture.h"
 
 namespace restauranttest {

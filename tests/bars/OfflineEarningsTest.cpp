@@ -8,7 +8,7 @@
 #include "frame/Widgets/RewardWindow.h"
 #include "local_server/Database.h"
 #include "bars/OfflineEarningsView.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/bars/BarsFixture.h"
 
 namespace restauranttest {

@@ -27,7 +27,7 @@
 #include "bars/GoldenShells.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
 

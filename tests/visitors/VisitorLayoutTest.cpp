@@ -8,7 +8,7 @@
 #include "visitors/OwlbertView.h"
 #include "visitors/PostBirdView.h"
 #include "visitors/SkipperTheMusicianView.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/visitors/VisitorsFixture.h"
 #include "tests/support/LayoutChecks.h"
 #include "tutorial/DialogView.h"

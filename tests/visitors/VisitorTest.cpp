@@ -17,7 +17,7 @@
 #include "visitors/Visitors.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/visitors/VisitorsFixture.h"
 
 namespace restauranttest {

@@ -1,4 +1,4 @@
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@
 #include "frame/Services.h"
 #include "frame/Sound/SoundManager.h"
 #include "server/DataManager.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 
 using engine::ads::AdService;
 

@@ -1,4 +1,4 @@
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 
 #include <charconv>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "shops/MissionView.h"
+#include "missions/MissionView.h"
 
 #include <algorithm>
 #include <string>

@@ -11,7 +11,7 @@
 #include "frame/Widgets/RewardWindow.h"
 #include "frame/Widgets/WidgetParts.h"
 #include "server/DataManager.h"
-#include "shops/MissionView.h"
+#include "missions/MissionView.h"
 #include "tests/shops/ShopsFixture.h"
 
 namespace shopstest {

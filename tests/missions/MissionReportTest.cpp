@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/net/Reachability.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 #include "tests/shops/ShopsFixture.h"
 
 namespace shopstest {

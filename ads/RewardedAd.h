@@ -3,7 +3,7 @@
 // ad ends: its outcome runs only while the owner still lives.
 #include "engine/Object.h"
 #include "frame/Services.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 
 // `watched` runs when the ad was watched to its end, `failed` when there is no
 // ads manager or no ad was watched, `skipped` when the player skipped it.

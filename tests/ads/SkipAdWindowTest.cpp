@@ -5,7 +5,7 @@
 #include <string>
 
 #include "server/DataManager.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/shops/ShopsFixture.h"
 
 namespace shopstest {

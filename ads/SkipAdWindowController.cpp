@@ -1,4 +1,4 @@
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 
 #include <algorithm>
 #include <string>
