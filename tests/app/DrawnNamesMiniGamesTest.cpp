@@ -6,6 +6,7 @@
 // Gachapon machine with a single and a ten draw and the ad offer; and the
 // first Vedovere Zizozi tutorial's lines and highlights on these screens.
 // Every name drawn on the way must have a picture.
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -259,6 +260,9 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
          w.Tap(Detail()->_btnRace);
          ASSERT_TRUE(w.PumpUntil([] { return FishRace::GameManager::gameState == FishRace::GameState::Running; }, 600))
              << "the race did not start";
+         // The frames run faster than the clock: to the server the race took a
+         // minute, as long as a player's would, so a won race is taken.
+         w.server_.SetClock([] { return static_cast<std::int64_t>(std::time(nullptr)) + 60; });
          Hand hand(w);
          for (int i = 0; i < 8; ++i) {
            hand.Press({180, 320});
