@@ -288,13 +288,25 @@ TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTou
       labels.push_back(label);
     }
     // The restaurant plays on: a shell may be paid between the check above
-    // and the shot, so the screen is read against what the counter shows then.
-    const Picture shot = Shot("session-hud");
+    // and the shot, and a counter counting up may be caught between two
+    // numbers, so the screen is read against what the counter shows then,
+    // and looked at again, up to three times, while a reading disagrees.
+    std::vector<std::string> read(labels.size()), shown(labels.size());
+    for (int look = 0; look < 3; ++look) {
+      const Picture shot = Shot("session-hud");
+      bool agree = true;
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Counter& c = counters[i];
+        ASSERT_NE(Part(Part(hud->gameObject, c.part), "Amount"), nullptr) << c.part << " still shown";
+        read[i] = Digits(ReadLabel(shot, labels[i], c.part));
+        shown[i] = Digits(labels[i]->text());
+        agree = agree && read[i] == shown[i];
+      }
+      if (agree) break;
+      Frames(30);
+    }
     for (std::size_t i = 0; i < labels.size(); ++i) {
-      const Counter& c = counters[i];
-      ASSERT_NE(Part(Part(hud->gameObject, c.part), "Amount"), nullptr) << c.part << " still shown";
-      EXPECT_EQ(Digits(ReadLabel(shot, labels[i], c.part)), Digits(labels[i]->text()))
-          << c.part << " as read on the screen";
+      EXPECT_EQ(read[i], shown[i]) << counters[i].part << " as read on the screen";
     }
   };
   // A player's hand picks up the shells and the litter on the floor.

@@ -263,6 +263,8 @@ TEST_F(StableTest, AReleaseSendsTheDeleteAndCreditsTheShellsOnceTheServerAgreed)
   EventDispatcher::Dispatch(EventId::RELEASE, {});
   ASSERT_TRUE(PumpUntil([&] { return Requests("DELETE", "/fish/") == 1; }));
   EXPECT_EQ(server_.received().front().path, "/api/fish/" + std::to_string(fish[1]));
+  // The server's answer in, the farewell plays before the shells come.
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(data_->shell, shells) << "the farewell plays first";
   Seconds(4.0f);
   Settle();
