@@ -12,7 +12,7 @@
 #include "restaurant/CustomerControllerSpecial.h"
 #include "restaurant/RestaurantSceneMaster.h"
 #include "restaurant/SpecialCustomer.h"
-#include "restaurant/bars/GoldenShells.h"
+#include "bars/GoldenShells.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 

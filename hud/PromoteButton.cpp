@@ -9,7 +9,7 @@
 #include "frame/Events.h"
 #include "frame/IntroState.h"
 #include "server/Records/MissionId.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 
 namespace GameView::PromoteBar {
 

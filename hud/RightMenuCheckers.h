@@ -14,7 +14,7 @@
 // Each dot starts off whenever its entry becomes active.
 #include "engine/MessageBus.h"
 #include "hud/RightMenuItem.h"
-#include "shops/MissionView.h"
+#include "missions/MissionView.h"
 
 enum class RightMenuItemName : int { DAILY_SIGN_IN = 0, TASKS = 1, PREMIUM_SHOP = 2, GACHAPON = 3 };
 

@@ -25,7 +25,7 @@
 #include "minigames/ResultPopups.h"
 #include "minigames/UIGameManager.h"
 #include "shops/ShopViews.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "ui/Counters/ChangeListeners.h"
 
 namespace MiniGame {

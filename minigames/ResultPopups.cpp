@@ -1,5 +1,5 @@
 #include "minigames/ResultPopups.h"
-#include "shops/RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 #include <utility>
 
@@ -17,9 +17,9 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Records/PremiumShopRecords.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "shops/PremiumShopView.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 
 namespace MiniGame {
 

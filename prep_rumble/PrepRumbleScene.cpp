@@ -59,7 +59,7 @@
 #include "prep_rumble/SpriteFitViewport.h"
 #include "prep_rumble/StarRewards.h"
 #include "shops/ShopViews.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "ui/Counters/ChangeListeners.h"
 
 namespace PrepRumble {

@@ -4,7 +4,7 @@
 // owner gone by then hears nothing. Without the ad service the ad fails.
 #include "engine/Object.h"
 #include "frame/Services.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 
 namespace PrepRumble {
 

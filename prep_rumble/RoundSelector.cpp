@@ -28,10 +28,10 @@
 #include "server/DataManager.h"
 #include "server/Records/PremiumShopRecords.h"
 #include "server/Saver.h"
-#include "shops/AdsManager.h"
-#include "shops/MissionEventHandler.h"
+#include "ads/AdsManager.h"
+#include "missions/MissionEventHandler.h"
 #include "shops/PremiumShopView.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 
 namespace PrepRumble {
 

@@ -13,7 +13,7 @@
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Records/MiniGameRecords.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 
 namespace PrepRumble {
 

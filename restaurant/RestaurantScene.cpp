@@ -37,8 +37,8 @@
 #include "restaurant/StoveController.h"
 #include "restaurant/TableController.h"
 #include "restaurant/WalkBob.h"
-#include "restaurant/bars/BarViews.h"
-#include "restaurant/bars/GoldenShells.h"
+#include "bars/BarViews.h"
+#include "bars/GoldenShells.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "restaurant/CustomerControllerSpecial.h"
 #include "server/APICaller.h"
 #include "server/Saver.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 #include "tutorial/IntroController.h"
 
 using GameData::Saver;

@@ -7,7 +7,7 @@
 // through a door, reporting the player's interaction (and, for the
 // trouble-makers, the chase) as missions. The special-customer controller
 // spawns, saves and restores them through the operations below; what each
-// kind does belongs to its own class (restaurant/special/).
+// kind does belongs to its own class (specials/).
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 #include "shops/MoreFreePearlWatchingAd.h"
-#include "shops/RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 #include <algorithm>
 #include <string>
@@ -13,9 +13,9 @@
 #include "frame/Services.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "shops/PremiumShopCellView.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 
 namespace {
 constexpr int kFreePearls = static_cast<int>(IAP_PremiumShopPackageID::Pearls_FREE_Daily);

@@ -17,7 +17,7 @@
 #include "frame/Widgets/RewardWindow.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "shops/MoreFreePearlWatchingAd.h"
 #include "engine/pool/ObjectPool.h"
 #include "shops/PremiumShopCellView.h"

@@ -29,14 +29,14 @@
 #include "frame/Widgets/StateView.h"
 #include "server/ConstAPI.h"
 #include "shops/DailySignInRewardView.h"
-#include "shops/MissionView.h"
+#include "missions/MissionView.h"
 #include "shops/MoreFreePearlWatchingAd.h"
 #include "engine/pool/ObjectPool.h"
 #include "shops/PremiumShopCellView.h"
 #include "shops/PremiumShopView.h"
 #include "shops/ShopsContent.h"
 #include "shops/ShopViewParts.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 
 using engine::GameObject;
 using engine::RectTransform;

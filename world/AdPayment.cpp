@@ -1,7 +1,7 @@
 #include "world/AdPayment.h"
 
-#include "shops/AdsManager.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/AdsManager.h"
+#include "ads/SkipAdWindowController.h"
 
 namespace AdPayment {
 

@@ -19,8 +19,8 @@
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
-#include "shops/AdsManager.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/AdsManager.h"
+#include "ads/SkipAdWindowController.h"
 #include "world/AdPayment.h"
 #include "world/IslandStore.h"
 

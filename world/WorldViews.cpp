@@ -14,7 +14,7 @@
 #include "frame/Views/ViewBuilder.h"
 #include "shops/ShopViewParts.h"
 #include "shops/ShopViews.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "world/HarvestRefreshView.h"
 #include "world/IslandStore.h"
 #include "world/StartJourneyView.h"

@@ -17,7 +17,7 @@
 #include "frame/ViewManager.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 
 namespace Gachapon {
 

@@ -54,7 +54,7 @@
 #include "server/Saver.h"
 #include "tests/app/DrawnNamesWalk.h"
 #include "tutorial/IntroController.h"
-#include "tutorial/scenes/CabinTutorial.h"
+#include "tutorial_scenes/CabinTutorial.h"
 
 namespace journey {
 namespace {

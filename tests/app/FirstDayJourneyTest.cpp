@@ -19,7 +19,7 @@
 #include "restaurant/CustomerController.h"
 #include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantSceneMaster.h"
-#include "restaurant/floor/ShellOnGround.h"
+#include "floor/ShellOnGround.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Records/ShopRecords.h"

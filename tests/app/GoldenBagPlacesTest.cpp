@@ -7,7 +7,7 @@
 #include "engine/ui/Screen.h"
 #include "frame/Views/BaseView.h"
 #include "restaurant/RestaurantSceneMaster.h"
-#include "restaurant/bars/GoldenShells.h"
+#include "bars/GoldenShells.h"
 #include "tests/app/JourneyFixture.h"
 
 namespace journey {

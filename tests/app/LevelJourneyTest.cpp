@@ -23,7 +23,7 @@
 #include "local_server/Database.h"
 #include "local_server/Players.h"
 #include "local_server/families/Levels.h"
-#include "restaurant/bars/LevelViews.h"
+#include "bars/LevelViews.h"
 #include "server/ConstAPI.h"
 #include "server/DataManager.h"
 #include "shops/AllShopItemPanel.h"

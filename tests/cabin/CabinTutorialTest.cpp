@@ -18,7 +18,7 @@
 #include "tutorial/HoleInImage.h"
 #include "tutorial/IntroController.h"
 #include "tutorial/ViewTutorialMappingController.h"
-#include "tutorial/scenes/CabinTutorial.h"
+#include "tutorial_scenes/CabinTutorial.h"
 
 namespace cabintest {
 namespace {

@@ -16,7 +16,7 @@
 #include "tests/desktop/GameWindowFixture.h"
 #include "tests/desktop/TutorialWalks.h"
 #include "tutorial/IntroController.h"
-#include "tutorial/scenes/CabinTutorial.h"
+#include "tutorial_scenes/CabinTutorial.h"
 
 namespace {
 

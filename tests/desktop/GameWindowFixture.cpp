@@ -34,7 +34,7 @@
 #include "prep_rumble/RumbleGameManager.h"
 #include "world/IslandCards.h"
 #include "server/ConstAPI.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 
 namespace desktoptest {
 

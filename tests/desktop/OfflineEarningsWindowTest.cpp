@@ -18,7 +18,7 @@
 #include "frame/Widgets/RewardWindow.h"
 #include "local_server/Database.h"
 #include "local_server/families/OfflineEarnings.h"
-#include "restaurant/bars/OfflineEarningsView.h"
+#include "bars/OfflineEarningsView.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
 #include "tests/desktop/DesktopTestSupport.h"

@@ -24,10 +24,10 @@
 #include "hud/ShipMenuView.h"
 #include "restaurant/CustomerController.h"
 #include "restaurant/RestaurantSceneMaster.h"
-#include "restaurant/bars/GoldenShells.h"
+#include "bars/GoldenShells.h"
 #include "server/DataManager.h"
 #include "server/Saver.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
 

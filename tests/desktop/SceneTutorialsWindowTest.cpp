@@ -25,8 +25,8 @@
 #include "tutorial/IntroController.h"
 #include "tutorial/UnlockRecipeTutorial.h"
 #include "server/Saver.h"
-#include "tutorial/scenes/HarvestTutorial.h"
-#include "tutorial/scenes/IslandTravelTutorial.h"
+#include "tutorial_scenes/HarvestTutorial.h"
+#include "tutorial_scenes/IslandTravelTutorial.h"
 
 namespace {
 

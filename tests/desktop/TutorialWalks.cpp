@@ -11,7 +11,7 @@
 #include "tutorial/DialogView.h"
 #include "tutorial/FirstDayTutorial.h"
 #include "tutorial/ViewTutorialMappingController.h"
-#include "tutorial/scenes/CabinTutorial.h"
+#include "tutorial_scenes/CabinTutorial.h"
 
 namespace desktoptest {
 

@@ -12,7 +12,7 @@
 #include "frame/Events.h"
 #include "frame/IntroState.h"
 #include "hud/PromoteButton.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 #include "tests/hud/HudFixture.h"
 
 namespace hudtest {

@@ -58,6 +58,11 @@ Layers ParseLayers(const std::string& markdown, std::vector<Problem>& problems) 
   }
   if (!found) problems.push_back({"no ```layers block"});
   for (const auto& [folder, below] : layers) {
+    // A nested folder is part of its parent; only the engine's modules are
+    // layers inside a folder.
+    if (folder.find('/') != std::string::npos && folder.rfind("engine/", 0) != 0) {
+      problems.push_back({folder + " is a layer inside a folder: give it a top-level folder"});
+    }
     for (const auto& dep : below) {
       if (layers.count(dep) == 0) problems.push_back({folder + " builds on " + dep + ", which is not a layer"});
     }
@@ -240,6 +245,8 @@ TEST_F(LayerCheckerTest, TheListMustBeWholeAcyclicAndNameRealFolders) {
        "frame builds on server, which is not a layer"},
       {"a layer that is no folder", "engine:\nengine/physics: engine\nframe: engine\nhud: frame\n",
        "hud is a layer but not a folder"},
+      {"a layer nested in a game folder", "engine:\nengine/physics: engine\nframe: engine\nframe/Views: frame\n",
+       "frame/Views is a layer inside a folder: give it a top-level folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

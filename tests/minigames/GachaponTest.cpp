@@ -19,7 +19,7 @@
 #include "minigames/Gachapon/RewardPopup.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "tests/minigames/MiniGameFixture.h"
 
 namespace minigametest {

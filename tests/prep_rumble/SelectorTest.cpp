@@ -15,8 +15,8 @@
 #include "prep_rumble/LoadingRumbleGame.h"
 #include "prep_rumble/StarRewards.h"
 #include "server/Saver.h"
-#include "shops/AdsManager.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/AdsManager.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/prep_rumble/RumbleFixture.h"
 
 namespace rumbletest {

@@ -10,9 +10,9 @@
 
 #include "restaurant/SpecialCustomer.h"
 #include "restaurant/WalkBob.h"
-#include "restaurant/special/SpecialScene.h"
-#include "restaurant/floor/FloorScene.h"
-#include "restaurant/staff/RestaurantStaff.h"
+#include "specials/SpecialScene.h"
+#include "floor/FloorScene.h"
+#include "staff/RestaurantStaff.h"
 #include "tests/restaurant/RestaurantFixture.h"
 
 namespace restauranttest {

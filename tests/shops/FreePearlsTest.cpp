@@ -10,7 +10,7 @@
 #include "server/DataManager.h"
 #include "shops/MoreFreePearlWatchingAd.h"
 #include "shops/PremiumShopView.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/shops/ShopsFixture.h"
 
 namespace shopstest {

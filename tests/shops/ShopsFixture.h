@@ -23,9 +23,9 @@
 #include "engine/ui/Text.h"
 #include "frame/Sound/SoundManager.h"
 #include "frame/StartUp.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "shops/FurnitureView.h"
-#include "shops/MissionEventHandler.h"
+#include "missions/MissionEventHandler.h"
 #include "shops/ShopViews.h"
 #include "tests/support/server/ServerFixture.h"
 

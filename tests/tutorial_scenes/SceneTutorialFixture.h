@@ -11,8 +11,8 @@
 #include "tests/world/WorldFixture.h"
 #include "tutorial/DialogView.h"
 #include "tutorial/UnlockRecipeTutorial.h"
-#include "tutorial/scenes/HarvestTutorial.h"
-#include "tutorial/scenes/IslandTravelTutorial.h"
+#include "tutorial_scenes/HarvestTutorial.h"
+#include "tutorial_scenes/IslandTravelTutorial.h"
 
 namespace scenetutorialtest {
 

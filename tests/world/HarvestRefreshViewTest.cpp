@@ -3,7 +3,7 @@
 // a refused refresh or a failed ad leaves behind.
 #include "engine/ads/AdService.h"
 #include "server/Saver.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/world/WorldFixture.h"
 #include "world/HarvestRefreshView.h"
 

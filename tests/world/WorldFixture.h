@@ -36,7 +36,7 @@
 #include "frame/Views/BaseView.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
-#include "shops/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "shops/FurnitureView.h"
 #include "tests/support/ServiceObject.h"
 #include "tests/support/server/ServerFixture.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "local_server/EmbeddedContent.h"
-#include "shops/SkipAdWindowController.h"
+#include "ads/SkipAdWindowController.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/world/WorldFixture.h"
 #include "world/HarvestRefreshView.h"
