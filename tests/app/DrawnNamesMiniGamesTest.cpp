@@ -35,6 +35,8 @@
 #include "server/APICaller.h"
 #include "tests/app/DrawnNamesWalk.h"
 #include "tutorial/ChirashiTutorial.h"
+#include "tests/support/server/ServerEdits.h"
+#include "tests/support/LevelUpTaps.h"
 
 namespace journey {
 namespace {
@@ -115,11 +117,7 @@ class Hand {
 // Changes the server's records while it runs: it reads them afresh for
 // each request, and the game's connections stay as they are.
 void OnServer(DrawnNamesWalk& w, const std::function<void(localserver::Database&)>& change) {
-  localserver::Database db;
-  db.Open((std::filesystem::path(w.serverDir()) / "kavra.db").string());
-  db.Prepare("PRAGMA busy_timeout = 5000").Step();
-  change(db);
-  db.Close();
+  testsupport::WithServerRecords(w.serverDir(), change);
 }
 
 // The balances read again from the server, as the game's refreshes read them.
@@ -205,11 +203,11 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
          });
          // The player's level-up news may come over the list at any moment:
          // a player waits for it to go and taps again when it took the tap.
-         for (int tries = 0; tries < 3 && LevelCell(1) == nullptr; ++tries) {
-           ASSERT_TRUE(w.PumpUntil([&] { return !w.IsActive(ViewId::LevelUpView); }, 1200));
-           w.Tap(List()->btnFishRace);
-           w.PumpUntil([&] { return LevelCell(1) != nullptr || w.IsActive(ViewId::LevelUpView); }, 1200);
-         }
+         ASSERT_TRUE(testsupport::TapPastTheLevelUp(
+             [&](const std::function<bool()>& done, int frames) { return w.PumpUntil(done, frames); },
+             [&] { return w.IsActive(ViewId::LevelUpView); }, [&] { w.Tap(List()->btnFishRace); },
+             [] { return LevelCell(1) != nullptr; }, 1200))
+             << "the level-up news stays";
          ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr; }, 1200)) << "no level select";
          w.Frames(30);
        }},

@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/server/ServerEdits.h"
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
 #include "engine/desktop/Palette.h"
@@ -122,15 +123,7 @@ void GameWindowTest::PastTheFirstDay(const std::string& token, int level) {
 }
 
 void GameWindowTest::OnServer(const std::function<void(localserver::Database&)>& change) {
-  const int port = server_.port();
-  const std::filesystem::path dir = server_.dataDir();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open((dir / "kavra.db").string());
-    change(db);
-  }
-  ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
+  testsupport::WithServerRecords(server_, change);
 }
 
 void GameWindowTest::Relaunch() {
