@@ -257,6 +257,9 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
          w.Tap(Detail()->_btnRace);
          ASSERT_TRUE(w.PumpUntil([] { return FishRace::GameManager::gameState == FishRace::GameState::Running; }, 600))
              << "the race did not start";
+         // To the server the race took a minute, as long as a player's would,
+         // so a won race is taken.
+         testsupport::SetServerClockAhead(w.server_, 60);
          Hand hand(w);
          for (int i = 0; i < 8; ++i) {
            hand.Press({180, 320});

@@ -1,5 +1,6 @@
 #include "tests/app/JourneyFixture.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/LevelUpNews.h"
 
 #include <filesystem>
 
@@ -97,6 +98,7 @@ APICaller& JourneyTest::api() { return *Services()->ApiCaller; }
 
 void JourneyTest::Tap(engine::GameObject* target) {
   ASSERT_NE(target, nullptr);
+  PumpUntil([target] { return !testsupport::LevelUpNewsCovers(target); }, 60 * 10);
   engine::InputDriver input(eng());
   input.Tap(target);
 }
@@ -106,6 +108,7 @@ void JourneyTest::Tap(const engine::Ref<engine::Button>& button) {
 }
 void JourneyTest::Click(engine::GameObject* target) {
   ASSERT_NE(target, nullptr);
+  PumpUntil([target] { return !testsupport::LevelUpNewsCovers(target); }, 60 * 10);
   engine::InputDriver input(eng());
   input.Press(target);
   input.Hold(0.1f);

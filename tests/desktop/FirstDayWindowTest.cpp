@@ -232,7 +232,7 @@ std::string ReadLabel(const Picture& shot, const engine::Text* label, const std:
     out << "P5\n" << w << " " << h << "\n255\n" << pixels;
   }
   const std::string command =
-      "tesseract '" + path + "' stdout --psm 7 -c tessedit_char_whitelist=0123456789, 2>/dev/null";
+      "OMP_THREAD_LIMIT=1 tesseract '" + path + "' stdout --psm 7 -c tessedit_char_whitelist=0123456789, 2>/dev/null";
   std::string read;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[256];

@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/LevelUpNews.h"
 #include "tests/support/server/ServerEdits.h"
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
@@ -253,6 +254,7 @@ void GameWindowTest::ClickOn(engine::GameObject* part, int frames) {
   ASSERT_NE(part, nullptr);
   const auto* rect = dynamic_cast<const engine::RectTransform*>(part->transform);
   ASSERT_NE(rect, nullptr) << part->name;
+  FramesUntil([part] { return !testsupport::LevelUpNewsCovers(part); }, 60 * 10);
   std::string why;
   ASSERT_TRUE(ClickAt(*window_, ScreenPointIn(rect, 0.5f, 0.5f), why)) << why;
   Frames(frames);

@@ -71,8 +71,10 @@ std::string ReadScreenText(const std::string& pngPath, std::string& why) {
     why = std::string("cannot scale the screenshot up: ") + SDL_GetError();
     return {};
   }
-  // The path is our own temporary file's; quoted all the same.
-  const std::string command = "tesseract '" + large + "' stdout --psm 11 2>/dev/null";
+  // The path is our own temporary file's; quoted all the same. One thread:
+  // the tests read many screens at once, and tesseract's own threads, one per
+  // processor for each reading, only fight over the machine.
+  const std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + large + "' stdout --psm 11 2>/dev/null";
   FILE* out = popen(command.c_str(), "r");
   if (out == nullptr) {
     why = "cannot run tesseract";
