@@ -57,15 +57,118 @@ void CustomerControllerNormal::Awake() {
   dataManager = Data();
   if (queuePoint) QUEUE_POINT_Y = queuePoint->position().y;
   for (const auto& table : tables) {
-    if (table) table->InitTable();
+    if (!table) continue;
+    table->InitTable();
+    table->onMealFinished.AddListener(this, [this](const MealFinished& meal) { OnMealFinished(meal); });
   }
   for (const auto& stove : stoves) {
-    if (stove) stove->InitStove_FirstTimeOfGame();
+    if (!stove) continue;
+    stove->InitStove_FirstTimeOfGame();
+    stove->onDishServed.AddListener(this, [this](const DishServed& dish) { OnDishServed(dish); });
   }
   Utilities::GCHandler::Initialize(gameObject);
 }
 
 void CustomerControllerNormal::OnDestroy() { Utilities::GCHandler::Cleanup(); }
+
+void CustomerControllerNormal::OnDishServed(const DishServed& dish) {
+  // Only the customer the dish was cooked for, still at that stove, eats it.
+  NormalCustomer* customer = dish.customer.get();
+  if (customer != nullptr && dish.stove->customerThisStoveIsServing == customer) ServeMeal(customer, dish.recipeId);
+}
+
+void CustomerControllerNormal::OnMealFinished(const MealFinished& meal) {
+  // One who has left meanwhile is not reported, nor is one who took the seat after it.
+  NormalCustomer* diner = meal.diner.get();
+  if (diner == nullptr || meal.table->customerIsServingByThis != diner || !diner->selectedTable) return;
+  TableController* table = diner->selectedTable.get();
+  const engine::Vector3 shellPoint =
+      table->shellSpawnPoint ? table->shellSpawnPoint->position() : table->transform->position();
+  diner->ReportMeal(table->TableId(), shellPoint);
+}
+
+// ---------------------------------------------------------------- transitions
+
+void CustomerControllerNormal::Admit(NormalCustomer* customer) {
+  TableController* table = GetAvailableTable();
+  if (table != nullptr && customersInQueue.empty()) {
+    SeatAtTable(customer, table);
+  } else if (IsQueueFull()) {
+    // No room left in the line: the customer turns back at the door.
+    customer->LeaveRestaurant(false);
+  } else {
+    AddOnce(customersInQueue, customer);
+    SendAllCustomersInQueueUpOnePosition();
+  }
+}
+
+void CustomerControllerNormal::TakeTable(NormalCustomer* customer, TableController* table) {
+  table->OnOccupied(customer);
+  customer->selectedTable = table;
+}
+
+void CustomerControllerNormal::SeatAtTable(NormalCustomer* customer, TableController* table) {
+  if (table == nullptr) {
+    customer->LeaveRestaurant(false);
+    return;
+  }
+  if (customer->wasChasedOutByTroubleMaker) return;
+  AddOnce(customersHaveTable, customer);
+  customer->ChangeState(State::MovingToTable);
+  TakeTable(customer, table);
+  if (table->_customerSeatTransform) customer->MoveToAPosition(table->_customerSeatTransform->position());
+}
+
+void CustomerControllerNormal::JoinQueue(NormalCustomer* customer) {
+  AddOnce(customersInQueue, customer);
+  if (!queuePoint) return;
+  queuePoint->SetPosition(QueueSlot(static_cast<int>(customersInQueue.size()) - 1));
+  customer->MoveToNextPointInQueue(queuePoint.get());
+}
+
+bool CustomerControllerNormal::ChooseStove(NormalCustomer* customer) {
+  StoveController* stove = GetAvailableStove();
+  if (stove == nullptr) return false;
+  customer->selectedStove = stove;
+  return true;
+}
+
+bool CustomerControllerNormal::StartCooking(NormalCustomer* customer) {
+  StoveController* stove = customer->selectedStove.get();
+  if (stove == nullptr || !stove->IsAvailable()) return false;
+  customer->ChangeState(State::Cooking);
+  customer->ResetUI();  // the order bubble goes
+  stove->PlayCookingAnimation(customer, customer->SelectedRecipeId());
+  return true;
+}
+
+void CustomerControllerNormal::ServeMeal(NormalCustomer* customer, int recipeID) {
+  TableController* table = customer->selectedTable.get();
+  if (table == nullptr) return;
+  customer->selectedStove = nullptr;
+  customer->ChangeState(State::Eating);
+  table->PlayEatingAnim(recipeID == -1 ? customer->SelectedRecipeId() : recipeID,
+                        engine::PoolRef<NormalCustomer>(table->customerIsServingByThis.get()));
+}
+
+void CustomerControllerNormal::FreeTable(NormalCustomer* customer) {
+  TableController* table = customer->selectedTable.get();
+  if (table == nullptr) return;
+  table->Free();
+  customer->selectedTable = nullptr;
+  RemoveFrom(customersHaveTable, customer);
+}
+
+void CustomerControllerNormal::JoinHangout(NormalCustomer* customer) { AddOnce(customersHangout, customer); }
+
+void CustomerControllerNormal::Leave(NormalCustomer* customer) {
+  FreeTable(customer);
+  customer->selectedStove = nullptr;
+  RemoveCustomerFromAllCurrentLists(customer);
+  AddOnce(customersLeave, customer);
+}
+
+void CustomerControllerNormal::Gone(NormalCustomer* customer) { RemoveFrom(customersLeave, customer); }
 
 void CustomerControllerNormal::Prune(List& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }), list.end());
@@ -127,8 +230,7 @@ engine::Routine CustomerControllerNormal::LoopSendCustomersInQueueToTable() {
       front->LeaveRestaurant(true);
       continue;
     }
-    front->MoveToTable(table);
-    AddOnce(customersHaveTable, front.get());
+    SeatAtTable(front.get(), table);
     co_await engine::WaitForSeconds{DELAY_TO_MOVE_QUEUE_UP};
     SendAllCustomersInQueueUpOnePosition();
   }
@@ -169,11 +271,22 @@ std::vector<NormalCustomer*> CustomerControllerNormal::AllCustomers() const {
   return out;
 }
 
+Restaurant::SavedNormalCustomer CustomerControllerNormal::Record(const NormalCustomer& customer) const {
+  SavedNormalCustomer saved;
+  static_cast<Restaurant::SavedCustomer&>(saved) = customer.CloneBase();
+  saved.selectedRecipeId = customer.SelectedRecipeId();
+  saved.selectedTableId = customer.selectedTable ? customer.selectedTable->TableId() : -1;
+  saved.selectedStoveId = customer.selectedStove ? customer.selectedStove->StoveId() : -1;
+  saved.selectedFurnitureId =
+      customer.selectedFurniture ? static_cast<int>(customer.selectedFurniture->furnitureID) : -1;
+  return saved;
+}
+
 void CustomerControllerNormal::SaveCustomers() {
   DataManager* data = Data();
   if (data == nullptr) return;
   data->oldNormalCustomers.clear();
-  for (NormalCustomer* c : AllCustomers()) data->oldNormalCustomers.push_back(c->Clone());
+  for (NormalCustomer* c : AllCustomers()) data->oldNormalCustomers.push_back(Record(*c));
 }
 
 void CustomerControllerNormal::RespawnOldCustomers() {
@@ -186,7 +299,7 @@ void CustomerControllerNormal::RespawnOldCustomers() {
   for (const SavedNormalCustomer& record : records) {
     NormalCustomer* c = SpawnCustomer(record.id, record.position, record.currentState);
     if (c == nullptr) continue;
-    Utilities::DebugUtil::Log("Respawn Old Customer: " + RecordText(c->Clone()));
+    Utilities::DebugUtil::Log("Respawn Old Customer: " + RecordText(Record(*c)));
     // A customer that just came in has already been sent on by the spawn
     // (to a table or into the queue); its record must not set it back.
     if (record.currentState != State::JustEnterRestaurant) c->Copy(record);
@@ -196,54 +309,32 @@ void CustomerControllerNormal::RespawnOldCustomers() {
       else c->selectedRecipe.reset();
     }
     if (record.selectedTableId != -1) {
-      if (TableController* table = GetTableById(record.selectedTableId)) table->OnOccupied(c);
+      if (TableController* table = GetTableById(record.selectedTableId)) TakeTable(c, table);
     }
     if (record.selectedStoveId != -1) c->selectedStove = GetStoveById(record.selectedStoveId);
     if (record.selectedFurnitureId != -1) c->selectedFurniture = GetIncentiveFurnitureById(record.selectedFurnitureId);
-
-    switch (record.currentState) {
-      case State::WaitingInLine:
-        AddOnce(customersInQueue, c);
-        if (queuePoint) {
-          queuePoint->SetPosition(QueueSlot(static_cast<int>(customersInQueue.size()) - 1));
-          c->MoveToNextPointInQueue(queuePoint.get());
-        }
-        break;
-      case State::MovingToTable:
-        AddOnce(customersHaveTable, c);
-        c->MoveToTable(c->selectedTable.get());
-        break;
-      case State::OrderWasMade:
-      case State::OrderConfirmNo:
-        AddOnce(customersHaveTable, c);
-        c->Order();
-        break;
-      case State::OrderConfirmYes:
-        AddOnce(customersHaveTable, c);
-        c->StartServe();
-        break;
-      case State::Cooking:
-        AddOnce(customersHaveTable, c);
-        c->AskToCook();
-        break;
-      case State::Eating:
-        AddOnce(customersHaveTable, c);
-        c->Eat(-1);
-        break;
-      case State::VisitingFurniture:
-        c->VisitFurniture();
-        break;
-      case State::Hangout:
-        c->Hangout();
-        break;
-      case State::LeaveRestaurant:
-        c->LeaveRestaurant(false);
-        break;
-      default:
-        break;
-    }
+    Resume(c, record.currentState);
   }
   data->oldNormalCustomers.clear();
+}
+
+void CustomerControllerNormal::Resume(NormalCustomer* c, State state) {
+  // A seated customer is on the tables' list again, with the table it saved.
+  const bool seated = state >= State::OrderWasMade && state <= State::Eating;
+  if (seated) AddOnce(customersHaveTable, c);
+  switch (state) {
+    case State::WaitingInLine: JoinQueue(c); break;
+    case State::MovingToTable: SeatAtTable(c, c->selectedTable.get()); break;
+    case State::OrderWasMade:
+    case State::OrderConfirmNo: c->Order(); break;
+    case State::OrderConfirmYes: c->StartServe(); break;
+    case State::Cooking: c->AskToCook(); break;
+    case State::Eating: ServeMeal(c, -1); break;
+    case State::VisitingFurniture: c->VisitFurniture(); break;
+    case State::Hangout: c->Hangout(); break;
+    case State::LeaveRestaurant: c->LeaveRestaurant(false); break;
+    default: break;
+  }
 }
 
 void CustomerControllerNormal::ClearCustomers() {

@@ -5,6 +5,11 @@
 // save and restore when the player leaves and comes back, the lookups of
 // tables, stoves and incentive furniture, and the money effect of a
 // collected shell.
+//
+// Only this controller moves a customer from list to list and takes or frees
+// a table or a stove for it (the transitions below); the tables and stoves
+// announce a finished meal and a served dish, which it passes on to the
+// customer concerned. A restored customer goes through the same transitions.
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +32,8 @@ class NormalCustomer;
 class TableController;
 class StoveController;
 class RestaurantFurnitureObject;
+struct DishServed;
+struct MealFinished;
 
 // Shells the customers pay, handed to the restaurant's floor shells. A serve
 // shell carries the server's serve id; an incentive shell the paying style.
@@ -98,6 +105,27 @@ class CustomerControllerNormal : public engine::Component {
   // Every slot of the queue is taken.
   bool IsQueueFull();
 
+  // The transitions. Admit: through the door, to a free table when nobody
+  // waits, else into the queue, or back out when the queue is full.
+  void Admit(NormalCustomer* customer);
+  // Takes the table and walks to its seat (out again without a table).
+  void SeatAtTable(NormalCustomer* customer, TableController* table);
+  // Takes the last place of the queue and walks to it.
+  void JoinQueue(NormalCustomer* customer);
+  // Picks a free stove for the order; false when none is free.
+  bool ChooseStove(NormalCustomer* customer);
+  // Its chosen stove cooks its order; false when the stove is taken.
+  bool StartCooking(NormalCustomer* customer);
+  // Eats the dish (-1: its own recipe) at its table.
+  void ServeMeal(NormalCustomer* customer, int recipeID);
+  void FreeTable(NormalCustomer* customer);
+  void JoinHangout(NormalCustomer* customer);
+  // Off every list and table, onto the leaving list; Gone: back in its pool.
+  void Leave(NormalCustomer* customer);
+  void Gone(NormalCustomer* customer);
+
+  // A customer as it is saved, and brought back as it was saved.
+  Restaurant::SavedNormalCustomer Record(const NormalCustomer& customer) const;
   void SaveCustomers();
   void RespawnOldCustomers();
   void ClearCustomers();
@@ -128,6 +156,14 @@ class CustomerControllerNormal : public engine::Component {
 
  private:
   engine::Routine LoopSendCustomersInQueueToTable();
+  // What the stoves and tables announce.
+  void OnDishServed(const DishServed& dish);
+  void OnMealFinished(const MealFinished& meal);
   static void Prune(List& list);
+  // Takes the table for the customer, without walking there.
+  static void TakeTable(NormalCustomer* customer, TableController* table);
+  // Picks a restored customer up where it was saved: the transition that
+  // brought it into that state.
+  void Resume(NormalCustomer* customer, Restaurant::State state);
   engine::RoutineHandle queueLoop_;
 };

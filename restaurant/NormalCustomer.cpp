@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/MessageBus.h"
-#include "engine/RefList.h"
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/Navigation.h"
@@ -17,15 +16,11 @@
 #include "restaurant/CustomerControllerNormal.h"
 #include "restaurant/OrderFoodNode.h"
 #include "restaurant/RestaurantController.h"
-#include "restaurant/StoveController.h"
-#include "restaurant/TableController.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
 #include "server/Internet/InternetUtils.h"
 
 using Restaurant::State;
-
-using engine::AddOnce;
 
 namespace {
 // The sprite set's states, and the parameters that choose them.
@@ -98,36 +93,13 @@ void NormalCustomer::Init() {
 
 void NormalCustomer::GoIntoRestaurant() {
   Customer::GoIntoRestaurant();
-  CustomerControllerNormal* normal = Normal();
-  if (normal == nullptr) return;
-  TableController* table = normal->GetAvailableTable();
-  if (table != nullptr && normal->customersInQueue.empty()) {
-    AddOnce(normal->customersHaveTable, this);
-    MoveToTable(table);
-  } else if (normal->IsQueueFull()) {
-    // No room left in the line: the customer turns back at the door.
-    LeaveRestaurant(false);
-  } else {
-    AddOnce(normal->customersInQueue, this);
-    normal->SendAllCustomersInQueueUpOnePosition();
-  }
+  if (CustomerControllerNormal* normal = Normal()) normal->Admit(this);
 }
 
 void NormalCustomer::MoveToNextPointInQueue(engine::Transform* point) {
   if (wasChasedOutByTroubleMaker || point == nullptr) return;
   ChangeState(State::WaitingInLine);
   MoveToAPosition(point->position());
-}
-
-void NormalCustomer::MoveToTable(TableController* table) {
-  if (table == nullptr) {
-    LeaveRestaurant(false);
-    return;
-  }
-  if (wasChasedOutByTroubleMaker) return;
-  ChangeState(State::MovingToTable);
-  table->OnOccupied(this);
-  if (table->_customerSeatTransform) MoveToAPosition(table->_customerSeatTransform->position());
 }
 
 void NormalCustomer::OnReachedDestination() {
@@ -243,38 +215,24 @@ engine::Routine NormalCustomer::CO_Serve() {
 engine::Routine NormalCustomer::CO_FindStoveContinuously() {
   CustomerControllerNormal* normal = Normal();
   while (!selectedStove) {
-    if (StoveController* stove = normal != nullptr ? normal->GetAvailableStove() : nullptr) {
-      selectedStove = stove;
-      break;
-    }
+    if (normal != nullptr && normal->ChooseStove(this)) break;
     co_await engine::WaitForSeconds{INTERVAL_FIND_STOVE};
   }
 }
 
 void NormalCustomer::AskToCook() {
-  if (selectedStove && selectedStove->IsAvailable()) {
-    ChangeState(State::Cooking);
-    if (bubble) bubble->Hide();
-    selectedStove->PlayCookingAnimation(this, SelectedRecipeId());
-    return;
-  }
+  CustomerControllerNormal* normal = Normal();
+  if (normal != nullptr && normal->StartCooking(this)) return;
   // Taken by another customer since it was found: look for a stove again.
   selectedStove = nullptr;
   coHandlerServe = StartCoroutine(CO_Serve());
 }
 
 void NormalCustomer::Eat(int recipeID) {
-  if (!selectedTable) return;
-  selectedStove = nullptr;
-  ChangeState(State::Eating);
-  selectedTable->PlayEatingAnim(recipeID == -1 ? SelectedRecipeId() : recipeID);
+  if (CustomerControllerNormal* normal = Normal()) normal->ServeMeal(this, recipeID);
 }
 
-void NormalCustomer::OnFinishMeal() {
-  if (!selectedTable) return;
-  const int tableID = selectedTable->TableId();
-  const engine::Vector3 shellPoint =
-      selectedTable->shellSpawnPoint ? selectedTable->shellSpawnPoint->position() : selectedTable->transform->position();
+void NormalCustomer::ReportMeal(int tableID, engine::Vector3 shellPoint) {
   const int recipeID = SelectedRecipeId();
   APICaller* api = Api();
   if (!IsValidRecipeId(recipeID) || api == nullptr) {
@@ -312,19 +270,7 @@ void NormalCustomer::OnFinishMeal() {
 }
 
 void NormalCustomer::FreeTable() {
-  if (!selectedTable) return;
-  selectedTable->customerIsServingByThis = nullptr;
-  selectedTable = nullptr;
-  if (CustomerControllerNormal* normal = Normal()) {
-    auto& list = normal->customersHaveTable;
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& r) { return r.get() == this; }),
-               list.end());
-  }
-}
-
-void NormalCustomer::FreeStove() {
-  if (selectedStove) selectedStove->SetCustomerThisStoveServingNull();
-  selectedStove = nullptr;
+  if (CustomerControllerNormal* normal = Normal()) normal->FreeTable(this);
 }
 
 void NormalCustomer::VisitFurniture() {
@@ -341,7 +287,7 @@ void NormalCustomer::VisitFurniture() {
   }
   ChangeState(State::VisitingFurniture);
   if (selectedFurniture->incentivePoint) MoveToAPosition(selectedFurniture->incentivePoint->position());
-  if (currentNumberVisitedFurniture == 0) AddOnce(normal->customersHangout, this);
+  if (currentNumberVisitedFurniture == 0) normal->JoinHangout(this);
 }
 
 engine::Routine NormalCustomer::CO_PayIncentive() {
@@ -370,16 +316,16 @@ void NormalCustomer::Hangout() {
   if (wasChasedOutByTroubleMaker) return;
   ChangeState(State::Hangout);
   MoveToAPositionRandomly();
-  if (CustomerControllerNormal* normal = Normal()) AddOnce(normal->customersHangout, this);
+  if (CustomerControllerNormal* normal = Normal()) normal->JoinHangout(this);
 }
 
 void NormalCustomer::LeaveRestaurant(bool isAngry) {
   Customer::LeaveRestaurant(isAngry);
-  FreeTable();
-  selectedStove = nullptr;
   if (CustomerControllerNormal* normal = Normal()) {
-    normal->RemoveCustomerFromAllCurrentLists(this);
-    AddOnce(normal->customersLeave, this);
+    normal->Leave(this);
+  } else {
+    selectedTable = nullptr;
+    selectedStove = nullptr;
   }
   if (bubble) {
     if (isAngry) bubble->ShowAngry();
@@ -393,11 +339,7 @@ void NormalCustomer::LeaveRestaurant(bool isAngry) {
 
 void NormalCustomer::OnDeSpawn() {
   if (bubble) bubble->Hide();
-  if (CustomerControllerNormal* normal = Normal()) {
-    auto& list = normal->customersLeave;
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& r) { return r.get() == this; }),
-               list.end());
-  }
+  if (CustomerControllerNormal* normal = Normal()) normal->Gone(this);
   Customer::OnDeSpawn();
 }
 
@@ -440,16 +382,6 @@ void NormalCustomer::Tutorial_ChangeToNormal() {
   isForTutorial = false;
   ResetSpeed();
   if (currentState == State::OrderWasMade) Order();
-}
-
-Restaurant::SavedNormalCustomer NormalCustomer::Clone() const {
-  Restaurant::SavedNormalCustomer saved;
-  static_cast<Restaurant::SavedCustomer&>(saved) = CloneBase();
-  saved.selectedRecipeId = SelectedRecipeId();
-  saved.selectedTableId = selectedTable ? selectedTable->TableId() : -1;
-  saved.selectedStoveId = selectedStove ? selectedStove->StoveId() : -1;
-  saved.selectedFurnitureId = selectedFurniture ? static_cast<int>(selectedFurniture->furnitureID) : -1;
-  return saved;
 }
 
 void NormalCustomer::Copy(const Restaurant::SavedCustomer& record) { Customer::Copy(record); }

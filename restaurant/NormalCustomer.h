@@ -6,6 +6,9 @@
 // JustEnterRestaurant -> WaitingInLine -> MovingToTable -> OrderWasMade ->
 // (OrderConfirmNo ->) OrderConfirmYes -> Cooking -> Eating ->
 // VisitingFurniture -> LeaveRestaurant; any state can lead out.
+// Its place on the controller's lists and its table and stove are the
+// normal customers' controller's to change (CustomerControllerNormal): the
+// customer asks it, and hears from it when its dish or meal is done.
 #include <optional>
 #include <string>
 
@@ -65,18 +68,18 @@ class NormalCustomer : public Customer {
   void Init() override;
   void Reset() override;
   void ResetUI() override;
-  Restaurant::SavedNormalCustomer Clone() const;
   void Copy(const Restaurant::SavedCustomer& record) override;
 
   void MoveToNextPointInQueue(engine::Transform* point);
-  void MoveToTable(TableController* table);
   void Order();
+  // Asks for its chosen stove to cook; looks for a stove again when it is taken.
   void AskToCook();
-  // -1: its own recipe.
+  // Eats at its table; -1: its own recipe.
   void Eat(int recipeID);
-  void OnFinishMeal();
+  // Its meal at table `tableID` is over: reports the serve, whose shell lands
+  // on `shellPoint`, then gives the table up and visits furniture.
+  void ReportMeal(int tableID, engine::Vector3 shellPoint);
   void FreeTable();
-  void FreeStove();
   void VisitFurniture();
   void Hangout();
   void OnBeChasedBySpecialCustomer();

@@ -13,7 +13,6 @@
 #include "frame/IntroState.h"
 #include "frame/Services.h"
 #include "restaurant/KitchenController.h"
-#include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantNodes.h"
 #include "server/APICaller.h"
 #include "server/DataManager.h"
@@ -122,9 +121,9 @@ void StoveController::HideEffects() {
   if (smokeCookingEffect) smokeCookingEffect->HideEffectAnimation();
 }
 
-void StoveController::SetStoveServingToTheCustomer(NormalCustomer* customer) {
-  customerThisStoveIsServing = customer;
-  cookingFor_ = customer;
+void StoveController::SetStoveServingToTheCustomer(engine::PoolRef<NormalCustomer> customer) {
+  customerThisStoveIsServing = customer.object();
+  cookingFor_ = std::move(customer);
 }
 
 void StoveController::InitStove_FirstTimeOfGame() {
@@ -138,8 +137,8 @@ void StoveController::ChangeStyle(const std::string& styleName) {
   if (smokeCookingEffect) smokeCookingEffect->OnChange_CookingEffectStyle(styleName);
 }
 
-void StoveController::PlayCookingAnimation(NormalCustomer* customer, int recipeId) {
-  SetStoveServingToTheCustomer(customer);
+void StoveController::PlayCookingAnimation(engine::PoolRef<NormalCustomer> customer, int recipeId) {
+  SetStoveServingToTheCustomer(std::move(customer));
   recipeIDServing = recipeId;
   if (_serveFoodNode) _serveFoodNode->InitServeFoodNode(recipeId);
   if (kitchenFoodCookingEffect) {
@@ -210,10 +209,9 @@ void StoveController::ServeFood() {
   DDOL* ddol = DDOL::Instance();
   const bool firstTutorial = ddol != nullptr && ddol->IntroController &&
                              ddol->IntroController->currentIntroId() == ViewId::Tutorial_BuyFurnitureIngredient;
-  // Only the customer the dish was cooked for eats it: a pooled object that
-  // has become another customer meanwhile is left alone.
-  NormalCustomer* customer = customerThisStoveIsServing.get();
-  if (!firstTutorial && customer != nullptr && customer == cookingFor_.get()) customer->Eat(recipeIDServing);
+  // The dish is announced with the visit it was cooked for: a pooled object
+  // that has become another customer meanwhile is not that visit.
+  if (!firstTutorial && customerThisStoveIsServing) onDishServed.Invoke(DishServed{this, cookingFor_, recipeIDServing});
   recipeIDServing = 0;
   if (gameObject->activeInHierarchy()) {
     SetCustomerThisStoveServingNull();

@@ -2,8 +2,9 @@
 // A stove: free, or cooking for one seated customer. Cooking takes the
 // player's cooking time plus the stove's own (signed) preparation-time
 // attribute; fire and smoke of the stove's style show, the dish fills up,
-// and 0.5 s after it is done the stove hands it to the customer by itself,
-// who starts eating. Nobody taps the dish.
+// and 0.5 s after it is done the stove hands it over by itself: it announces
+// the served dish on `onDishServed`, and whoever seated the customer lets it
+// eat. Nobody taps the dish.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "engine/pool/PoolRef.h"
 #include "engine/render/Material.h"
 
@@ -21,6 +23,15 @@ class SpriteRenderer;
 class KitchenFurnitureObject;
 class NormalCustomer;
 class ServeFoodNode;
+class StoveController;
+
+// A dish handed over: the stove, the visit of the customer it was cooked
+// for (null once that visit ended) and the recipe.
+struct DishServed {
+  StoveController* stove = nullptr;
+  engine::PoolRef<NormalCustomer> customer;
+  int recipeId = 0;
+};
 
 // Fire under the pan or smoke above it: one child per style that has one.
 class CookingEffect : public engine::Component {
@@ -75,6 +86,9 @@ class StoveController : public engine::Component {
   int currentStar = 0;
   float reducePrepTime = 0;
   float finalCookingTime = 0;
+  // Announced when the dish is handed over, to a customer still at the stove
+  // (not during the first tutorial, whose dish nobody eats).
+  engine::Signal<const DishServed&> onDishServed;
 
   void Awake() override;
   void OnEnable() override;
@@ -83,8 +97,8 @@ class StoveController : public engine::Component {
   int StoveId() const;
   bool IsNotServingAnyone() const { return !customerThisStoveIsServing; }
   bool IsAvailable() const;
-  void PlayCookingAnimation(NormalCustomer* customer, int recipeId);
-  void SetStoveServingToTheCustomer(NormalCustomer* customer);
+  void PlayCookingAnimation(engine::PoolRef<NormalCustomer> customer, int recipeId);
+  void SetStoveServingToTheCustomer(engine::PoolRef<NormalCustomer> customer);
   void SetCustomerThisStoveServingNull() { customerThisStoveIsServing = nullptr; }
   void InitStove_FirstTimeOfGame();
   void ChangeStyle(const std::string& styleName);

@@ -1,12 +1,10 @@
 #include "restaurant/TableController.h"
 
 #include "engine/Engine.h"
-#include "engine/pool/PoolRef.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "frame/DebugUtil.h"
 #include "frame/Services.h"
-#include "restaurant/NormalCustomer.h"
 #include "restaurant/RestaurantController.h"
 #include "server/DataManager.h"
 
@@ -36,11 +34,6 @@ void TableController::OnActiveTable() {
   gameObject->SetActive(true);
 }
 
-void TableController::OnOccupied(NormalCustomer* customer) {
-  customerIsServingByThis = customer;
-  if (customer != nullptr) customer->selectedTable = this;
-}
-
 bool TableController::IsAvailable() const { return !customerIsServingByThis && gameObject->activeInHierarchy(); }
 
 int TableController::TableId() const { return restaurantFo ? static_cast<int>(restaurantFo->furnitureID) : -1; }
@@ -61,7 +54,7 @@ void TableController::OnChangeFoodIconMatValue(float value) {
   if (_foodIcon) _foodIcon->color.a = 1.0f - 0.75f * value;
 }
 
-void TableController::PlayEatingAnim(int recipeID) {
+void TableController::PlayEatingAnim(int recipeID, engine::PoolRef<NormalCustomer> diner) {
   if (_foodIcon) {
     _foodIcon->sprite.clear();
     _foodIcon->SetEnabled(false);
@@ -77,13 +70,12 @@ void TableController::PlayEatingAnim(int recipeID) {
                      1.0f, EATING_TIME)
       .SetEase(engine::Ease::Linear)
       .SetTarget(this);
-  // The meal ends for the customer who sat down to it: one who has left
-  // meanwhile is not reported, nor is one who took the seat after it.
-  engine::PoolRef<NormalCustomer> diner(customerIsServingByThis.get());
+  // The meal ends for the customer who sat down to it; the listener tells one
+  // who has left meanwhile, or took the seat after it, by the visit.
   meal_.Cancel();
   meal_ = engine::Timers::Register(EATING_TIME, [self, diner] {
     if (!self) return;
     if (self->_foodIcon) self->_foodIcon->SetEnabled(false);
-    if (diner && self->customerIsServingByThis == diner.get()) diner->OnFinishMeal();
+    self->onMealFinished.Invoke(MealFinished{self.get(), diner});
   }, this);
 }

@@ -33,6 +33,9 @@ class PoolRef {
     return p;
   }
   explicit operator bool() const { return get() != nullptr; }
+  // The object itself, whichever use it is in now (no generation check): for
+  // code that only keeps or hands the reference on and never reaches through it.
+  const Ref<T>& object() const { return ref_; }
 
  private:
   Ref<T> ref_;

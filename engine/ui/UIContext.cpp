@@ -8,10 +8,7 @@ namespace engine::detail {
 
 namespace {
 EngineBound<UIContext> gContext;
-std::uint64_t gNextToken = 0;
 }  // namespace
-
-std::uint64_t NextEventToken() { return ++gNextToken; }
 
 UIContext& UI() {
   return gContext.Get([](Engine& engine, const std::shared_ptr<UIContext>& ctx) {

@@ -171,8 +171,11 @@ HarvestItem* Spot() { return engine::Object::FindObjectOfType<HarvestItem>(); }
 
 // A tap on the island's harvest spot, its rewards flying, its cooldown.
 void Harvest(DrawnNamesWalk& w) {
-  // The island's harvest state comes from the server: a slow build waits long for it.
-  ASSERT_TRUE(w.PumpUntil([&] { return Spot() != nullptr && Spot()->harvestable; }, 2400));
+  // The island's harvest state comes from the server: a slow build on a busy
+  // machine waits long for it, as long as a request may take before it fails
+  // (half a minute).
+  ASSERT_TRUE(w.PumpUntil([&] { return Spot() != nullptr && Spot()->harvestable; }, 7200))
+      << "the spot is " << (Spot() == nullptr ? "gone" : Spot()->coolingDown ? "cooling down" : "not harvestable");
   w.Tap(Spot()->gameObject);
   ASSERT_TRUE(w.PumpUntil([&] { return Spot() != nullptr && Spot()->coolingDown; }, 1800));
   w.Frames(150);

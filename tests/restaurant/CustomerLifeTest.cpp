@@ -81,6 +81,40 @@ TEST_F(CustomerLifeTest, QueueTableStoveMealServeVisitsAndOut) {
   EXPECT_TRUE(Normal()->customersLeave.empty());
 }
 
+// A table announces its finished meals and a stove its served dishes to the
+// listeners of that table or stove only, and to none whose owner is gone.
+TEST_F(CustomerLifeTest, ATableOrStoveAnnouncesToItsOwnLiveListenersOnly) {
+  data_->profileData.restaurants.push_back(Owned(179));
+  Master()->restaurantController->GetFurnitureToActive(FurnitureId::Table2, "Wooden", 0, 0);
+  TableController* table = Table(FurnitureId::Table1);
+  TableController* other = Table(FurnitureId::Table2);
+  StoveController* stove = Stove(FurnitureId::Stove1);
+  ASSERT_TRUE(table && other && stove);
+  engine::GameObject* live = engine::GameObject::Create("Listener");
+  engine::GameObject* gone = engine::GameObject::Create("GoneListener");
+  std::vector<std::string> heard;
+  engine::Ref<NormalCustomer> diner;
+  table->onMealFinished.AddListener(live, [&](const MealFinished& m) {
+    heard.push_back(m.table == table && m.diner.get() == diner.get() ? "meal" : "a wrong meal");
+  });
+  table->onMealFinished.AddListener(gone, [&](const MealFinished&) { heard.push_back("meal to a gone owner"); });
+  other->onMealFinished.AddListener(live, [&](const MealFinished&) { heard.push_back("the other table's meal"); });
+  stove->onDishServed.AddListener(live, [&](const DishServed& d) {
+    heard.push_back(d.stove == stove && d.customer.get() == diner.get() ? "dish" : "a wrong dish");
+  });
+  stove->onDishServed.AddListener(gone, [&](const DishServed&) { heard.push_back("dish to a gone owner"); });
+  engine::Object::Destroy(gone);
+  Frames(1);
+
+  diner = Normal()->SpawnCustomer(CustomerID::Octo);
+  ASSERT_TRUE(diner);
+  ASSERT_EQ(diner->selectedTable.get(), table);
+  ASSERT_TRUE(RunUntil([&] { return diner->currentState == State::Eating; }, 40));
+  EXPECT_EQ(heard, (std::vector<std::string>{"dish"})) << "the stove handed the dish over";
+  ASSERT_TRUE(RunUntil([&] { return diner->currentState == State::VisitingFurniture; }, 10));
+  EXPECT_EQ(heard, (std::vector<std::string>{"dish", "meal"}));
+}
+
 // Each customer taken from its pool plans one to three paid furniture visits
 // and one to three hangout points, every number as likely.
 TEST_F(CustomerLifeTest, ACustomerPlansOneToThreeFurnitureVisitsAndHangoutPoints) {

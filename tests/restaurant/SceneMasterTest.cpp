@@ -3,6 +3,9 @@
 // camera's swipe between the dining room and the kitchen.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/storage/KeyValueStore.h"
 #include "frame/Utilities/TimeUtils.h"
 #include "engine/ui/Camera.h"
@@ -175,6 +178,85 @@ TEST_F(SceneMasterTest, LeavingSavesTimeAndCustomersAndAShortAbsenceBringsThemBa
   EXPECT_LT(engine::Vector3::Distance(loona->transform->position(), leavingAt), 0.2f) << "from where it was";
   ASSERT_TRUE(RunUntil([&] { return !loona->gameObject->activeSelf(); }, 20)) << "and out through a door";
   ASSERT_TRUE(RunUntil([&] { return Received("v2/shop/53/serve") == 1; }, 10)) << "the restored meal is reported";
+}
+
+// A restored customer is where the one that lived through its transitions
+// was: the same state, on the same list, holding the same table and stove.
+TEST_F(SceneMasterTest, ARestoredCustomerIsWhereTheOneThatLivedWas) {
+  struct Where {
+    State state = State::Unknonwn;
+    std::string list;
+    int table = -1;
+    bool holdsTable = false;
+    int stove = -1;
+    bool holdsStove = false;
+    int recipe = -1;
+    bool operator==(const Where&) const = default;
+  };
+  const auto where = [](const NormalCustomer* c) {
+    Where w;
+    w.state = c->currentState;
+    const std::pair<const char*, const CustomerControllerNormal::List*> lists[] = {
+        {"queue", &Normal()->customersInQueue},
+        {"tables", &Normal()->customersHaveTable},
+        {"hangout", &Normal()->customersHangout},
+        {"leaving", &Normal()->customersLeave}};
+    for (const auto& [name, list] : lists) {
+      for (const auto& r : *list) {
+        if (r.get() == c) w.list += name;
+      }
+    }
+    if (c->selectedTable) {
+      w.table = c->selectedTable->TableId();
+      w.holdsTable = c->selectedTable->customerIsServingByThis == c;
+    }
+    if (c->selectedStove) {
+      w.stove = c->selectedStove->StoveId();
+      w.holdsStove = c->selectedStove->customerThisStoveIsServing == c;
+    }
+    w.recipe = c->SelectedRecipeId();
+    return w;
+  };
+  const auto print = [](const Where& w) {
+    return "state " + std::to_string(static_cast<int>(w.state)) + " list " + w.list + " table " +
+           std::to_string(w.table) + (w.holdsTable ? " held" : "") + " stove " + std::to_string(w.stove) +
+           (w.holdsStove ? " held" : "") + " recipe " + std::to_string(w.recipe);
+  };
+
+  SignInWithTableAndStove();
+  OpenQuietRestaurant();
+  data_->cookingTime = 60;
+  // One cooks at table 1; one waits for the busy stove at table 2; one
+  // queues for a table; one hangs out.
+  engine::Ref<NormalCustomer> cooking(Normal()->SpawnCustomer(CustomerID::Octo));
+  ASSERT_TRUE(cooking);
+  ASSERT_TRUE(RunUntil([&] { return cooking->currentState == State::Cooking; }, 30));
+  data_->profileData.restaurants.push_back(Owned(179));
+  Master()->restaurantController->GetFurnitureToActive(FurnitureId::Table2, "Wooden", 0, 0);
+  engine::Ref<NormalCustomer> waiting(Normal()->SpawnCustomer(CustomerID::Gloria));
+  engine::Ref<NormalCustomer> queued(Normal()->SpawnCustomer(CustomerID::Ika));
+  ASSERT_TRUE(waiting && queued);
+  ASSERT_TRUE(RunUntil([&] { return waiting->currentState == State::OrderConfirmYes; }, 30));
+  engine::Ref<NormalCustomer> hanging(
+      Normal()->SpawnCustomer(CustomerID::Loona, Normal()->hangoutPoints[0]->position(), State::Hangout));
+  hanging->Hangout();
+  std::map<CustomerID, Where> lived;
+  for (const NormalCustomer* c : {cooking.get(), waiting.get(), queued.get(), hanging.get()}) lived[c->id] = where(c);
+  ASSERT_EQ(lived[CustomerID::Octo].state, State::Cooking);
+  ASSERT_EQ(lived[CustomerID::Gloria].table, 179);
+  ASSERT_EQ(lived[CustomerID::Ika].state, State::WaitingInLine);
+
+  engine::Messenger::Broadcast(RestaurantEvent::LeaveRestaurant);
+  LeftSecondsAgo(5);
+  OpenRestaurant();
+  ASSERT_TRUE(PumpUntil([] { return Clock()->canSpawnCustomer; }));
+  Clock()->canSpawnCustomer = false;
+  ASSERT_EQ(Present().size(), lived.size());
+  for (const NormalCustomer* c : Present()) {
+    SCOPED_TRACE(static_cast<int>(c->id));
+    ASSERT_EQ(lived.count(c->id), 1u);
+    EXPECT_EQ(where(c), lived[c->id]) << "restored: " << print(where(c)) << "\nlived: " << print(lived[c->id]);
+  }
 }
 
 // A customer saved the moment it came in is sent in again by its spawn; it
