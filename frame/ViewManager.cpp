@@ -151,14 +151,7 @@ void ViewManager::Show(ViewId viewID, const ViewParams& _params, float delay, bo
                          ", because it is unique and in queue already.");
     return;
   }
-  // An automatic view (an intro, a comic, a dialog) waits its turn unless
-  // forced: behind the views already queued, and while another view or
-  // another automatic view shows.
-  const bool automatic = IsAutoView(viewID);
-  const bool notBehindTheQueue = !automatic || queue.empty() || QueueHas(viewID) || forced;
-  const bool noCurrentViewInTheWay = !currentView || !automatic || forced;
-  const bool noOtherAutoViewShowing = !currentAutoView || !automatic || currentAutoView->Id() == viewID || forced;
-  if (notBehindTheQueue && noCurrentViewInTheWay && noOtherAutoViewShowing) {
+  if (!WaitsItsTurn(viewID, forced)) {
     ShowCore(view, _params, delay, shouldUpdateCurrent, std::move(onStartShowing));
     return;
   }
@@ -166,6 +159,16 @@ void ViewManager::Show(ViewId viewID, const ViewParams& _params, float delay, bo
                        (currentView ? Name(currentView->Id()) : std::string()) + " or " +
                        (currentAutoView ? Name(currentAutoView->Id()) : std::string()) + " is showing.");
   AddViewToQueue(viewID, _params, std::move(onStartShowing));
+}
+
+bool ViewManager::WaitsItsTurn(ViewId viewID, bool forced) const {
+  // An automatic view (an intro, a comic, a dialog) waits its turn unless
+  // forced: behind the views already queued, and while another view or
+  // another automatic view shows.
+  if (forced || !IsAutoView(viewID)) return false;
+  const bool notBehindTheQueue = queue.empty() || QueueHas(viewID);
+  const bool noOtherAutoViewShowing = !currentAutoView || currentAutoView->Id() == viewID;
+  return !(notBehindTheQueue && !currentView && noOtherAutoViewShowing);
 }
 
 void ViewManager::ShowCore(BaseView* view, const ViewParams& _params, float delay, bool shouldUpdateCurrent,
@@ -290,6 +293,12 @@ void ViewManager::HideAllAndShow(ViewId viewIdToShow, std::optional<ViewType> vi
 
 void ViewManager::HideAllAndShow(ViewId viewIdToShow, const std::vector<ViewType>& viewTypesToHide,
                                  const ViewParams& _params, float delay, bool forced) {
+  // A view that waits its turn clears nothing now: the views in its way stay
+  // until they close, and it comes from the queue after them.
+  if (!Contains(LIST_FORCE_SHOW_VIEWTYPES, GetViewTypeById(viewIdToShow)) && WaitsItsTurn(viewIdToShow, forced)) {
+    Show(viewIdToShow, _params, 0, forced, nullptr, true, false);
+    return;
+  }
   HideAll(viewTypesToHide, delay);
   const float showDelay = Contains(viewTypesToHide, GetViewTypeById(viewIdToShow)) ? delay + 0.01f : 0.0f;
   Show(viewIdToShow, _params, showDelay, forced, nullptr, true, false);

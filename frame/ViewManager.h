@@ -93,6 +93,8 @@ class ViewManager : public engine::Component {
   bool QueueHas(ViewId id) const;
 
  private:
+  // Whether Show would put the view in the queue instead of showing it now.
+  bool WaitsItsTurn(ViewId viewID, bool forced) const;
   void ShowCore(BaseView* view, const ViewParams& _params, float delay, bool shouldUpdateCurrent,
                 std::function<void()> onStartShowing);
   void AddViewToQueue(ViewId viewId, const ViewParams& _params, std::function<void()> onStartShowing);

@@ -342,6 +342,9 @@ float NavWorld::NearestGap(const dtCrowdAgent& ag) const {
   for (int i = 0; i < ag.nneis; ++i) {
     const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
     if (other == nullptr) continue;
+    // Only walkers count: avoidance steers around one who stands, and keeping
+    // a distance from it as well can hold an agent in a doorway for good.
+    if (dtVlenSqr(other->vel) == 0.0f) continue;
     // The crowd keeps squared distances.
     gap = std::min(gap, std::sqrt(ag.neis[i].dist) - ag.params.radius - other->params.radius);
   }
@@ -356,8 +359,8 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   // it plans no avoiding either.
   const dtCrowdAgent* ag = CrowdAgent(s);
   const bool avoid = ag != nullptr && ag->nneis > 0 && !s.arrived;
-  // Walking agents also keep a distance from others within a second's walk
-  // of them. Only then: the crowd's separation pushes an agent away from a
+  // Walking agents also keep a distance from other walking agents within a
+  // second's walk of them. Only then: the crowd's separation pushes an agent away from a
   // lone neighbour anywhere in its query range (a dozen radii, through
   // walls) at a full unit a second, so an agent with someone standing in the
   // next room drifts off its way into the furniture and stalls there. On

@@ -11,7 +11,7 @@
 //
 // A NavMeshAgent walks its object over that mesh: each frame, after Update
 // and the routines, the crowd steers every agent along its path, keeps
-// agents within a second's walk of each other apart (others, however near
+// walking agents within a second's walk of each other apart (others, however near
 // the crowd counts them, never push), and moves their transforms (z is
 // kept). Moving the
 // transform by code puts the agent there (keeping its destination).

@@ -6,7 +6,6 @@
 // Gachapon machine with a single and a ten draw and the ad offer; and the
 // first Vedovere Zizozi tutorial's lines and highlights on these screens.
 // Every name drawn on the way must have a picture.
-#include <ctime>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +35,8 @@
 #include "server/APICaller.h"
 #include "tests/app/DrawnNamesWalk.h"
 #include "tutorial/ChirashiTutorial.h"
+#include "tests/support/server/ServerEdits.h"
+#include "tests/support/LevelUpTaps.h"
 
 namespace journey {
 namespace {
@@ -116,11 +117,7 @@ class Hand {
 // Changes the server's records while it runs: it reads them afresh for
 // each request, and the game's connections stay as they are.
 void OnServer(DrawnNamesWalk& w, const std::function<void(localserver::Database&)>& change) {
-  localserver::Database db;
-  db.Open((std::filesystem::path(w.serverDir()) / "kavra.db").string());
-  db.Prepare("PRAGMA busy_timeout = 5000").Step();
-  change(db);
-  db.Close();
+  testsupport::WithServerRecords(w.serverDir(), change);
 }
 
 // The balances read again from the server, as the game's refreshes read them.
@@ -206,11 +203,11 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
          });
          // The player's level-up news may come over the list at any moment:
          // a player waits for it to go and taps again when it took the tap.
-         for (int tries = 0; tries < 3 && LevelCell(1) == nullptr; ++tries) {
-           ASSERT_TRUE(w.PumpUntil([&] { return !w.IsActive(ViewId::LevelUpView); }, 1200));
-           w.Tap(List()->btnFishRace);
-           w.PumpUntil([&] { return LevelCell(1) != nullptr || w.IsActive(ViewId::LevelUpView); }, 1200);
-         }
+         ASSERT_TRUE(testsupport::TapPastTheLevelUp(
+             [&](const std::function<bool()>& done, int frames) { return w.PumpUntil(done, frames); },
+             [&] { return w.IsActive(ViewId::LevelUpView); }, [&] { w.Tap(List()->btnFishRace); },
+             [] { return LevelCell(1) != nullptr; }, 1200))
+             << "the level-up news stays";
          ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr; }, 1200)) << "no level select";
          w.Frames(30);
        }},
@@ -260,9 +257,9 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
          w.Tap(Detail()->_btnRace);
          ASSERT_TRUE(w.PumpUntil([] { return FishRace::GameManager::gameState == FishRace::GameState::Running; }, 600))
              << "the race did not start";
-         // The frames run faster than the clock: to the server the race took a
-         // minute, as long as a player's would, so a won race is taken.
-         w.server_.SetClock([] { return static_cast<std::int64_t>(std::time(nullptr)) + 60; });
+         // To the server the race took a minute, as long as a player's would,
+         // so a won race is taken.
+         testsupport::SetServerClockAhead(w.server_, 60);
          Hand hand(w);
          for (int i = 0; i < 8; ++i) {
            hand.Press({180, 320});

@@ -47,6 +47,7 @@
 #include "server/Saver.h"
 #include "tests/app/DrawnNamesWalk.h"
 #include "tutorial/DialogView.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace journey {
 namespace {
@@ -82,11 +83,9 @@ void IntroSeen(DrawnNamesWalk& w, CustomerID id, const std::map<std::string, std
 // The walk brings the specials in one after the other, faster than the
 // customer clock would: the server is told the next visit may begin now.
 void NextVisitMayBeginNow(DrawnNamesWalk& w) {
-  localserver::Database db;
-  db.Open(std::filesystem::path(w.serverDir()) / "kavra.db");
-  db.Prepare("PRAGMA busy_timeout = 5000").Step();
-  db.Prepare("DELETE FROM player_counters WHERE name = 'special_visit.next_us'").Run();
-  db.Close();
+  testsupport::WithServerRecords(w.serverDir(), [](localserver::Database& db) {
+    db.Prepare("DELETE FROM player_counters WHERE name = 'special_visit.next_us'").Run();
+  });
 }
 
 // The customer comes in, as its visit would bring it, and reaches the state.
@@ -121,13 +120,11 @@ void WaitClosed(DrawnNamesWalk& w, ViewId id) {
 // Edits the player's record on the local server.
 template <class Edit>
 void OnServer(DrawnNamesWalk& w, const std::string& email, Edit edit) {
-  localserver::Database db;
-  db.Open(std::filesystem::path(w.serverDir()) / "kavra.db");
-  db.Prepare("PRAGMA busy_timeout = 5000").Step();
-  const auto player = localserver::FindPlayerByEmail(db, email);
-  ASSERT_TRUE(player.has_value()) << email;
-  edit(db, *player);
-  db.Close();
+  testsupport::WithServerRecords(w.serverDir(), [&](localserver::Database& db) {
+    const auto player = localserver::FindPlayerByEmail(db, email);
+    ASSERT_TRUE(player.has_value()) << email;
+    edit(db, *player);
+  });
 }
 
 constexpr const char* kEmail = "restaurant-walker@example.com";

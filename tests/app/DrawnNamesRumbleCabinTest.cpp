@@ -55,6 +55,7 @@
 #include "tests/app/DrawnNamesWalk.h"
 #include "tutorial/IntroController.h"
 #include "tutorial_scenes/CabinTutorial.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace journey {
 namespace {
@@ -273,9 +274,8 @@ const std::vector<Stop>& RumbleStops() {
        }},
       {"the five-second warning, time's up and the shift's end window",
        [](DrawnNamesWalk& w) {
-         // The frames run faster than the clock: to the server the shift
-         // took as long as a player's would.
-         w.server_.SetClock([] { return static_cast<std::int64_t>(std::time(nullptr)) + 120; });
+         // To the server the shift took as long as a player's would.
+         testsupport::SetServerClockAhead(w.server_, 120);
          ASSERT_TRUE(w.PumpUntil([] { return Rumble()->isTimeUp; }, 60 * 70)) << "the clock did not run out";
          PrepRumble::RumbleUIManager* ui = Rumble()->uiManager.get();
          ASSERT_TRUE(w.PumpUntil([ui] {
@@ -683,19 +683,14 @@ class DrawnNamesRumbleCabinWalk : public DrawnNamesWalk {
     SignInByEmail(kEmail);
     ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
     Frames(60);
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open((std::filesystem::path(serverDir()) / "kavra.db").string());
+    testsupport::WithServerRecords(serverDir(), [](localserver::Database& db) {
       db.Prepare("UPDATE players SET shell = 5000000, ticket = 20").Run();
       for (int level = 1; level <= kShiftsPlayed; ++level) {
         db.Prepare("INSERT INTO minigame_levels (player_id, game_id, level, star) SELECT id, ?, ?, 3 FROM players")
             .Bind(PrepRumble::kPrepRumbleGameId, level)
             .Run();
       }
-    }
-    ASSERT_EQ(server_.Start(port, serverDir()), port) << server_.lastError();
+    });
     Restart();
     ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400));
     Frames(120);

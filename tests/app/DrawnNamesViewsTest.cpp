@@ -28,6 +28,7 @@
 #include "tutorial/IntroController.h"
 #include "tutorial/IntroViews.h"
 #include "tutorial/UnlockRecipeTutorial.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace journey {
 namespace {
@@ -148,10 +149,7 @@ void ReturningPlayer(DrawnNamesWalk& w, const std::string& email) {
   ASSERT_TRUE(w.ReachSignIn());
   w.SignInByEmail(email);
   ASSERT_TRUE(w.PumpUntil([&] { return w.InRestaurantWithHud(); }, 2400));
-  {
-    localserver::Database db;
-    db.Open(std::filesystem::path(w.serverDir()) / "kavra.db");
-    db.Prepare("PRAGMA busy_timeout = 5000").Step();
+  ASSERT_NO_FATAL_FAILURE(testsupport::WithServerRecords(w.serverDir(), [&](localserver::Database& db) {
     const auto player = localserver::FindPlayerByEmail(db, email);
     ASSERT_TRUE(player.has_value()) << email;
     db.Prepare("UPDATE players SET level = 3, shell = 250000, pearl = 400 WHERE id = ?1").Bind(*player).Run();
@@ -166,8 +164,7 @@ void ReturningPlayer(DrawnNamesWalk& w, const std::string& email) {
     db.Prepare("INSERT INTO player_accessories (player_id, accessory_id, obtained_at) VALUES (?1, 504, '2026-01-01T00:00:00Z')")
         .Bind(*player)
         .Run();
-    db.Close();
-  }
+  }));
   w.Restart();
   ASSERT_TRUE(w.PumpUntil([&] { return w.InRestaurantWithHud(); }, 2400));
   w.Frames(60);

@@ -37,6 +37,7 @@
 #include "world/HarvestRefreshView.h"
 #include "world/IslandCards.h"
 #include "world/IslandStore.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace journey {
 namespace {
@@ -200,15 +201,12 @@ void CloseTheStore(DrawnNamesWalk& w) {
 // The server puts the player at a level (the islands up to it open, the
 // tutorials of the levels before it seen) and the game starts again.
 void AtLevel(DrawnNamesWalk& w, int level, const std::vector<const char*>& seen) {
-  {
-    localserver::Database db;
-    db.Open((std::filesystem::path(w.serverDir()) / "kavra.db").string());
-    db.Prepare("PRAGMA busy_timeout = 5000").Step();
+  ASSERT_NO_FATAL_FAILURE(testsupport::WithServerRecords(w.serverDir(), [&](localserver::Database& db) {
     const auto id = localserver::FindPlayerByEmail(db, "world.walker@example.org");
     ASSERT_TRUE(id.has_value());
     localserver::SetLevel(db, localserver::Catalogue::LoadEmbedded().content(), *id, level);
     for (const char* key : seen) localserver::MarkTutorialSeen(db, *id, key, 0);
-  }
+  }));
   w.Restart();
   ASSERT_TRUE(w.PumpUntil([&] { return w.InRestaurantWithHud(); }, 2400));
   ASSERT_EQ(w.data().profileData.level, level);

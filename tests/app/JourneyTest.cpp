@@ -39,6 +39,7 @@
 #include "signin/OTPView.h"
 #include "signin/SettingsView.h"
 #include "tests/app/JourneyFixture.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace journey {
 namespace {
@@ -298,14 +299,12 @@ TEST_F(StartJourneyTest, ALevelUpFromTheServerShowsTheLevelUpViewInTheRestaurant
   views().viewAssets->views.push_back({ViewId::LevelUpView, "journey.levelup"});
   const int level = data().profileData.level;
 
-  localserver::Database db;
-  db.Open(std::filesystem::path(serverDir()) / "kavra.db");
-  db.Prepare("PRAGMA busy_timeout = 5000").Step();
-  const auto player = localserver::FindPlayerByEmail(db, "rising@example.org");
-  ASSERT_TRUE(player.has_value());
-  localserver::SetPlayerDocumentField(db, *player, "current_level", level + 1);
-  localserver::SetPlayerDocumentField(db, *player, "next_level", level + 2);
-  db.Close();
+  ASSERT_NO_FATAL_FAILURE(testsupport::WithServerRecords(serverDir(), [level](localserver::Database& db) {
+    const auto player = localserver::FindPlayerByEmail(db, "rising@example.org");
+    ASSERT_TRUE(player.has_value());
+    localserver::SetPlayerDocumentField(db, *player, "current_level", level + 1);
+    localserver::SetPlayerDocumentField(db, *player, "next_level", level + 2);
+  }));
   ASSERT_TRUE(PumpUntil([&] { return data().profileData.level == level + 1; }, 2400));
   EXPECT_TRUE(PumpUntil([&] { return IsActive(ViewId::LevelUpView); }, 600));
   EXPECT_EQ(ActiveSceneName(), "Restaurant");

@@ -45,6 +45,7 @@
 #include "shops/ShowRecipeDetailButton.h"
 #include "shops/ToogleSubcategory.h"
 #include "tests/app/JourneyFixture.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace journey {
 namespace {
@@ -71,12 +72,13 @@ class LevelJourneyTest : public JourneyTest {
   }
   // What the server holds for the player: its level and its experience.
   std::pair<int, std::int64_t> ServerLevel(const std::string& email) {
-    localserver::Database db;
-    db.Open(std::filesystem::path(serverDir()) / "kavra.db");
-    db.Prepare("PRAGMA busy_timeout = 5000").Step();
-    const auto id = localserver::FindPlayerByEmail(db, email);
-    const auto player = id ? localserver::LoadPlayer(db, *id) : std::nullopt;
-    return {player ? player->level : 0, id ? localserver::Experience(db, *id) : -1};
+    std::pair<int, std::int64_t> held;
+    testsupport::WithServerRecords(serverDir(), [&](localserver::Database& db) {
+      const auto id = localserver::FindPlayerByEmail(db, email);
+      const auto player = id ? localserver::LoadPlayer(db, *id) : std::nullopt;
+      held = {player ? player->level : 0, id ? localserver::Experience(db, *id) : -1};
+    });
+    return held;
   }
 };
 
@@ -191,11 +193,11 @@ TEST_F(LevelJourneyTest, TheDeveloperLevelKeysSetTheLevelOnTheEmbeddedServerAndT
   EXPECT_EQ(data().profileData.level, 15);
   EXPECT_EQ(HudLevel(), "15");
   // What level 15 opens is open on the server: the islands of the levels up to it.
-  localserver::Database db;
-  db.Open(std::filesystem::path(serverDir()) / "kavra.db");
-  auto q = db.Prepare("SELECT COUNT(*) FROM player_islands WHERE is_unlocked = 1 AND island_id IN (7, 8, 9, 10, 11, 14)");
-  ASSERT_TRUE(q.Step());
-  EXPECT_EQ(q.Int(0), 6);
+  testsupport::WithServerRecords(serverDir(), [](localserver::Database& db) {
+    auto q = db.Prepare("SELECT COUNT(*) FROM player_islands WHERE is_unlocked = 1 AND island_id IN (7, 8, 9, 10, 11, 14)");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.Int(0), 6);
+  });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "world/IslandStore.h"
 #include "world/MapManager.h"
 #include "world/StartJourneyView.h"
+#include "tests/support/LevelUpTaps.h"
 
 namespace journey {
 namespace {
@@ -125,12 +126,11 @@ TEST_F(WorldJourneyTest, FromTheRestaurantToAnIslandHarvestAStoreAndBack) {
   auto stillOnTheIsland = [&] {
     return On("InconvenientStore") && IsActive(ViewId::ShipMenuView) && !IsActive(ViewId::Loading_IslandToRestaurant);
   };
-  for (int tries = 0; tries < 3 && stillOnTheIsland(); ++tries) {
-    ASSERT_TRUE(PumpUntil([&] { return !IsActive(ViewId::LevelUpView); }, 1200));
-    if (!stillOnTheIsland()) break;  // the tap was taken after all
-    TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant");
-    PumpUntil([&] { return !stillOnTheIsland() || IsActive(ViewId::LevelUpView); }, 60);
-  }
+  ASSERT_TRUE(testsupport::TapPastTheLevelUp(
+      [&](const std::function<bool()>& done, int frames) { return PumpUntil(done, frames); },
+      [&] { return IsActive(ViewId::LevelUpView); }, [&] { TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant"); },
+      [&] { return !stillOnTheIsland(); }, 60))
+      << "the level-up news stays";
   ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400))
       << "in " << ActiveSceneName() << "; loading shown: " << IsActive(ViewId::Loading_IslandToRestaurant)
       << ", HUD shown: " << IsActive(ViewId::ShipMenuView) << ", arrival film shown: " << IsActive(ViewId::EnterGameVideo);

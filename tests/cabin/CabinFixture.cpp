@@ -14,6 +14,7 @@
 #include "frame/Sound/SoundManager.h"
 #include "frame/Views/BaseView.h"
 #include "local_server/Database.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace cabintest {
 
@@ -97,30 +98,20 @@ void CabinTest::Settle() {
 }
 
 void CabinTest::SetServerShells(std::int64_t shells) {
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
+  testsupport::WithServerRecords(server_, [shells](localserver::Database& db) {
     db.Prepare("UPDATE players SET shell = ? WHERE id = 1").Bind(shells).Run();
-  }
-  ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  });
   ASSERT_TRUE(ReadCurrencies());
 }
 
 void CabinTest::SetRoomText(int roomIndex, const std::string& decoration) {
   const auto rooms = ServerRooms();
   ASSERT_GT(rooms.size(), static_cast<std::size_t>(roomIndex));
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
+  testsupport::WithServerRecords(server_, [&](localserver::Database& db) {
     db.Prepare("UPDATE cabin_rooms SET decoration = ? WHERE id = ?")
         .Bind(decoration, rooms[static_cast<std::size_t>(roomIndex)].id)
         .Run();
-  }
-  ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  });
 }
 
 void CabinTest::Buy(int id, int times) {

@@ -58,9 +58,7 @@ class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
 
   // The player saved up: the server and the counter both hold the shells.
   void GiveShells(std::int64_t shells) {
-    localserver::Database db;
-    db.Open(std::filesystem::path(server_.dataDir()) / "kavra.db");
-    db.Prepare("UPDATE players SET shell = ?").Bind(shells).Run();
+    OnServer([shells](localserver::Database& db) { db.Prepare("UPDATE players SET shell = ?").Bind(shells).Run(); });
     Ddol()->DataManager->shell = shells;
   }
   static ShowFurnitureDetailBtn* CellOf(FurnitureShopView* view, int id) {

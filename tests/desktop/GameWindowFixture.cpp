@@ -14,6 +14,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/LevelUpNews.h"
+#include "tests/support/server/ServerEdits.h"
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
 #include "engine/desktop/Palette.h"
@@ -123,15 +124,7 @@ void GameWindowTest::PastTheFirstDay(const std::string& token, int level) {
 }
 
 void GameWindowTest::OnServer(const std::function<void(localserver::Database&)>& change) {
-  const int port = server_.port();
-  const std::filesystem::path dir = server_.dataDir();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open((dir / "kavra.db").string());
-    change(db);
-  }
-  ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
+  testsupport::WithServerRecords(server_, change);
 }
 
 void GameWindowTest::Relaunch() {

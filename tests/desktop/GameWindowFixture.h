@@ -53,7 +53,7 @@ class GameWindowTest : public testsupport::EngineTest {
   // session token (empty on failure). Saved before the launch, the game
   // starts as a returning player.
   std::string SignInDirect(const std::string& email);
-  // Changes the server's records; the server is stopped around the change.
+  // Changes the server's records while it runs (testsupport::WithServerRecords).
   void OnServer(const std::function<void(localserver::Database&)>& change);
   // The program ends and the player starts it again, in the same window, on
   // the same device and server data.

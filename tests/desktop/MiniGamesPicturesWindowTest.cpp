@@ -26,6 +26,7 @@
 #include "minigames/UIGameManager.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
+#include "tests/support/server/ServerEdits.h"
 
 using engine::Vector2;
 using engine::desktop::Picture;
@@ -108,9 +109,8 @@ TEST_F(MiniGamesPicturesWindowTest, FishRaceFromTheListToAWonRaceInPictures) {
   FishRace::GameManager* game = FishRace::GameManager::Current();
   ASSERT_NE(game, nullptr);
   for (auto& bot : game->botControllers) bot->SetBaseSpeed(0);  // a race the player wins
-  // The frames run faster than the clock: to the server the race took a
-  // minute, as long as a player's would.
-  server_.SetClock([] { return static_cast<std::int64_t>(std::time(nullptr)) + 60; });
+  // To the server the race took a minute, as long as a player's would.
+  testsupport::SetServerClockAhead(server_, 60);
   Frames(30);
 
   // The race: the water, the player's fish on its lane, the speed gauge.

@@ -2,7 +2,8 @@
 // the server has counted the restaurant's tips for the time away, the
 // offline earnings view offers them, a click on its claim button takes
 // them, the reward window shows them, and the HUD's shell counter counts up
-// to the server's total.
+// to the server's total. The offer also stays up while a new level's
+// level-up and tutorials wait their turn behind it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "frame/Utilities/Formatter.h"
 #include "frame/Widgets/RewardWindow.h"
 #include "local_server/Database.h"
+#include "local_server/Players.h"
+#include "local_server/families/DocumentFeed.h"
 #include "local_server/families/OfflineEarnings.h"
 #include "bars/OfflineEarningsView.h"
 #include "server/DataManager.h"
@@ -96,6 +99,46 @@ TEST_F(OfflineEarningsWindowTest, AReturningPlayerClaimsTheTipsWithTheMouseAndTh
   EXPECT_EQ(data->shellOfflineEarnings, 0);
   Frames(120);
   EXPECT_FALSE(Active(ViewId::OfflineEarningsView)) << "claimed: not offered again";
+}
+
+// The player document alone says the player is at level 3 (the players'
+// records still say 1): the level-up and the tutorials up to level 3 come
+// while the offer is up. They wait for it; the offer stays and is claimed.
+class OfflineEarningsAtANewLevelWindowTest : public OfflineEarningsWindowTest {
+ protected:
+  void BeforeLaunch() override {
+    ASSERT_NO_FATAL_FAILURE(OfflineEarningsWindowTest::BeforeLaunch());
+    ASSERT_NO_FATAL_FAILURE(OnServer([](localserver::Database& db) {
+      const auto player = localserver::FindPlayerByEmail(db, "away@example.org");
+      ASSERT_TRUE(player.has_value());
+      localserver::SetPlayerDocumentField(db, *player, "current_level", 3);
+    }));
+  }
+};
+
+TEST_F(OfflineEarningsAtANewLevelWindowTest, TheOfferStaysUpThroughTheLevelsTutorialsAndIsClaimed) {
+  ASSERT_TRUE(FramesUntil([] {
+    return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::OfflineEarningsView) &&
+           !Active(ViewId::EnterGameVideo) && !Active(ViewId::Loading_Splash);
+  }, 1200));
+  GameView::OfflineEarningsView* view = Offer();
+  ASSERT_NE(view, nullptr);
+  // Past the restaurant's start, when it asks for the tutorials of the level.
+  for (int frame = 0; frame < 240; ++frame) {
+    Frames(1);
+    ASSERT_TRUE(Active(ViewId::OfflineEarningsView)) << "hidden " << frame << " frames after the loading";
+  }
+  EXPECT_FALSE(Active(ViewId::TutorialHarvesting) || Active(ViewId::LevelUpView)) << "they wait for the offer";
+  ASSERT_TRUE(view->mainWindow->isFullyOn());
+  Shot("offline-offer-at-a-new-level");
+
+  DataManager* data = Ddol()->DataManager.get();
+  const std::int64_t shells = data->shell;
+  const int amount = data->shellOfflineEarnings;
+  ClickOn(view->gameObject, "BtnClaim");
+  ASSERT_TRUE(FramesUntil([&] { return data->shell == shells + amount; })) << "the server's amount, credited";
+  // Once the offer has closed, what waited comes.
+  ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::OfflineEarningsView) && Active(ViewId::LevelUpView); }, 900));
 }
 
 }  // namespace

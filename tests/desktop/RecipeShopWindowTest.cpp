@@ -81,16 +81,12 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   DataManager* data = Ddol()->DataManager.get();
   // The player keeps the first recipe's Chilli in stock, as one who plays
   // on buys it: a diner whose dish cannot be cooked waits at the only table.
-  {
-    localserver::Database db;
-    db.Open((std::filesystem::path(server_.dataDir()) / "kavra.db").string());
-    db.Prepare("PRAGMA busy_timeout = 5000").Step();
+  OnServer([](localserver::Database& db) {
     db.Prepare(
           "INSERT INTO player_items (player_id, item_id, quantity) SELECT id, 97, 200 FROM players WHERE true "
           "ON CONFLICT (player_id, item_id) DO UPDATE SET quantity = quantity + 200")
         .Run();
-    db.Close();
-  }
+  });
   engine::GameObject* hud = View(ViewId::ShipMenuView)->gameObject;
   engine::Text* shells = Part(Part(hud, "Shell"), "Amount")->GetComponent<engine::Text>();
   ASSERT_EQ(shells->text(), "4,996") << "a new player after the first table, stove and Chilli";

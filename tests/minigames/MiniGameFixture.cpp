@@ -7,6 +7,7 @@
 
 #include "engine/net/Http.h"
 #include "local_server/Database.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace minigametest {
 
@@ -99,43 +100,26 @@ std::string MiniGameSceneTest::ServerTime() const {
 }
 
 std::vector<int> FishRaceTest::GiveFish(const std::vector<int>& kinds) {
-  const int port = server_.port();
-  server_.Stop();
   std::vector<int> ids;
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
+  EXPECT_TRUE(testsupport::WithServerStopped(server_, [&](localserver::Database& db) {
     for (int kind : kinds) {
       db.Prepare("INSERT INTO player_fish (player_id, item_id, star, created_at) VALUES (1, ?, 0, ?)")
           .Bind(kind, now_.load())
           .Run();
       ids.push_back(static_cast<int>(db.LastInsertId()));
     }
-  }
-  EXPECT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  }));
   return ids;
 }
 
 void MiniGameSceneTest::SetServerColumn(const char* column, std::int64_t value) {
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
+  EXPECT_TRUE(testsupport::WithServerStopped(server_, [&](localserver::Database& db) {
     db.Prepare(fmt::format("UPDATE players SET {} = ? WHERE id = 1", column)).Bind(value).Run();
-  }
-  EXPECT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  }));
 }
 
 void MiniGameSceneTest::ExecOnServer(const std::string& sql) {
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
-    db.Prepare(sql).Bind(1).Run();
-  }
-  EXPECT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  EXPECT_TRUE(testsupport::WithServerStopped(server_, [&](localserver::Database& db) { db.Prepare(sql).Bind(1).Run(); }));
 }
 
 bool MiniGameSceneTest::PopupOpen(MiniGame::PopupType type) const {

@@ -19,6 +19,7 @@
 #include "prep_rumble/FrameItem.h"
 #include "prep_rumble/PrepRumbleScene.h"
 #include "prep_rumble/RumbleContent.h"
+#include "tests/support/server/ServerEdits.h"
 
 namespace rumbletest {
 
@@ -220,29 +221,19 @@ std::vector<std::string> RumbleTest::Toasts() const {
 }
 
 void RumbleTest::SetServerTickets(int tickets) {
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
+  testsupport::WithServerRecords(server_, [tickets](localserver::Database& db) {
     db.Prepare("UPDATE players SET ticket = ? WHERE id = 1").Bind(tickets).Run();
-  }
-  EXPECT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  });
 }
 
 void RumbleTest::SetServerStars(int level, int stars) {
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
+  testsupport::WithServerRecords(server_, [level, stars](localserver::Database& db) {
     db.Prepare(
           "INSERT INTO minigame_levels (player_id, game_id, level, star) VALUES (1, 1, ?1, ?2) "
           "ON CONFLICT (player_id, game_id, level) DO UPDATE SET star = ?2")
         .Bind(level, stars)
         .Run();
-  }
-  EXPECT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  });
 }
 
 }  // namespace rumbletest

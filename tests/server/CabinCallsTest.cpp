@@ -60,16 +60,9 @@ class CabinCallsTest : public servertest::ServerTest {
     return rooms;
   }
 
-  // The shells the server holds for the player (the server restarts around the change).
+  // The shells the server holds for the player.
   void SetShells(std::int64_t shells) {
-    const int port = server_.port();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open(folder_.File("server") + "/kavra.db");
-      db.Prepare("UPDATE players SET shell = ?").Bind(shells).Run();
-    }
-    ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+    OnServer([shells](localserver::Database& db) { db.Prepare("UPDATE players SET shell = ?").Bind(shells).Run(); });
   }
 
   // A player with both rooms and one each of a few more pieces: returns the room ids.

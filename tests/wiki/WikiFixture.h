@@ -12,6 +12,7 @@
 #include "server/Catalogues/AssetCatalogues.h"
 #include "server/Catalogues/StandardCatalogues.h"
 #include "server/DataManager.h"
+#include "tests/support/server/ServerEdits.h"
 #include "tests/shops/ShopsFixture.h"
 #include "wiki/CustomerWiki.h"
 #include "wiki/WikiPanels.h"
@@ -33,17 +34,9 @@ class WikiTest : public shopstest::ShopsTest {
   }
   void TearDown() override { FurnitureView::IsInProcessing = false; }
 
-  // Changes the server's records; the server is stopped around the change.
+  // Changes the server's records while it runs.
   void OnServer(const std::function<void(localserver::Database&)>& change) {
-    const int port = server_.port();
-    const std::filesystem::path dir = server_.dataDir();
-    server_.Stop();
-    {
-      localserver::Database db;
-      db.Open((dir / "kavra.db").string());
-      change(db);
-    }
-    ASSERT_EQ(server_.Start(port, dir), port) << server_.lastError();
+    testsupport::WithServerRecords(server_, change);
   }
   void Hire(int staffId, int star) {
     OnServer([&](localserver::Database& db) {

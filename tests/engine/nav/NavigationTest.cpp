@@ -229,6 +229,28 @@ TEST_F(NavigationTest, AnAgentWithNoOneInItsWayWalksItsAisleAtFullSpeed) {
   }
 }
 
+// A bear standing just inside the dining room's door while a customer out on
+// the deck walks in past it: the way beside the bear is open, so the
+// customer gets in. Keeping its distance from someone who stands still
+// would hold it at the doorway for good.
+TEST_F(NavigationTest, AnAgentWalksInPastOneStandingInsideTheDoor) {
+  // The dining room, its door and the deck outside it.
+  auto* floor = Surface({{{{2.0f, -18.9f}, {12.4f, -18.9f}, {12.4f, -3.4f}, {8.8f, -3.4f}, {8.8f, -1.7f},
+                           {12.4f, -1.7f}, {12.4f, 0.8f}, {2.0f, 0.8f}, {2.0f, -1.7f}, {5.6f, -1.7f}, {5.6f, -3.4f},
+                           {2.0f, -3.4f}}, {}}},
+                         0.45f);
+  ASSERT_TRUE(floor->BuildNavMesh()) << floor->lastError();
+  NavMeshAgent* bear = Agent("bear", {7.17f, -4.88f}, 6.0f);
+  NavMeshAgent* customer = Agent("customer", {8.37f, -1.57f}, 5.0f);
+  customer->acceleration = bear->acceleration = 8;
+  eng().Step(kFrame);
+  ASSERT_TRUE(bear->isOnNavMesh() && customer->isOnNavMesh());
+  ASSERT_TRUE(customer->SetDestination({7.2f, -14.4f, 0}));
+  ASSERT_GT(WalkUntilArrived({customer}, 600), 0)
+      << "held at " << At(customer).x << ", " << At(customer).y << ", moving at " << customer->velocity().Magnitude();
+  EXPECT_LT(Vector2::Distance(At(bear), {7.17f, -4.88f}), 0.01f) << "the one standing is not pushed aside";
+}
+
 // Baked again whole, or only the tiles the wardrobe's moves reach.
 TEST_F(NavigationTest, ARebuiltMeshRepathsAnAgentWhoseWayWasBlocked) {
   const struct {

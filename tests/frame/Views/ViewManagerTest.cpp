@@ -326,16 +326,27 @@ TEST_F(ViewManagerTest, WhetherAViewShowsAtOnceOrWaitsInTheQueue) {
       {"the HUD while both are current", {30000, 40012}, 40000, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EnterRestaurant();
-    for (int id : c.before) vm->Show(V(id));
-    vm->Show(V(c.id), {}, 0, c.forced);
-    eng().RunFrames(2);
-    EXPECT_EQ(QueueIds(), c.waits ? std::vector<int>{c.id} : std::vector<int>{});
-    EXPECT_EQ(Active(c.id), !c.waits || std::count(c.before.begin(), c.before.end(), c.id) > 0);
-    vm->queue.clear();
-    vm->HideAll();
-    eng().RunFrames(2);
+    // Shown alone, or after clearing the views of all layers: one that waits
+    // its turn clears nothing, the views in its way stay up.
+    for (bool clearing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (clearing ? ", clearing the rest" : ""));
+      EnterRestaurant();
+      for (int id : c.before) vm->Show(V(id));
+      if (clearing) {
+        vm->HideAllAndShow(V(c.id), std::vector<UI_Manager_System::ViewType>{}, {}, 0, c.forced);
+      } else {
+        vm->Show(V(c.id), {}, 0, c.forced);
+      }
+      eng().RunFrames(2);
+      EXPECT_EQ(QueueIds(), c.waits ? std::vector<int>{c.id} : std::vector<int>{});
+      EXPECT_EQ(Active(c.id), !c.waits || std::count(c.before.begin(), c.before.end(), c.id) > 0);
+      if (c.waits) {
+        for (int id : c.before) EXPECT_TRUE(Active(id)) << id << " stays";
+      }
+      vm->queue.clear();
+      vm->HideAll();
+      eng().RunFrames(2);
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/server/ServerFixture.h"
+#include "tests/support/server/ServerEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -291,14 +292,7 @@ std::string ServerTest::SignIn(const std::string& email) {
 }
 
 void ServerTest::OnServer(const std::function<void(localserver::Database&)>& change) {
-  const int port = server_.port();
-  server_.Stop();
-  {
-    localserver::Database db;
-    db.Open(folder_.File("server") + "/kavra.db");
-    change(db);
-  }
-  ASSERT_EQ(server_.Start(port, folder_.File("server")), port) << server_.lastError();
+  testsupport::WithServerRecords(server_, change);
 }
 
 void ServerTest::BuyTheTutorialsChilli() {

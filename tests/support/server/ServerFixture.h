@@ -144,7 +144,7 @@ class ServerTest : public testsupport::EngineTest {
   // change, no frame goes by).
   static constexpr int kChilli = 97;
   void BuyTheTutorialsChilli();
-  // Changes the server's records; the server is stopped around the change.
+  // Changes the server's records while it runs (testsupport::WithServerRecords).
   void OnServer(const std::function<void(localserver::Database&)>& change);
 
   // A special customer walks in, as the restaurant asks when it spawns one:
