@@ -286,7 +286,9 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
          if (auto* win = ShownPopup<MiniGame::UIPopupWinGame>(PopupType::POPUP_WINGAME)) {
            w.Tap(win->_btnReplay);
          } else {
-           w.Tap(ShownPopup<MiniGame::UIPopupLoseGame>(PopupType::POPUP_LOSEGAME)->btnBack);
+           auto* lose = ShownPopup<MiniGame::UIPopupLoseGame>(PopupType::POPUP_LOSEGAME);
+           ASSERT_NE(lose, nullptr) << "the race ended without its pop-up";
+           w.Tap(lose->btnBack);
          }
          // A win goes back to the level select, a loss to the stable.
          ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr || Stable() != nullptr; }));

@@ -165,8 +165,8 @@ TEST_F(FirstDayWindowTest, ABrandNewPlayerIsWalkedThroughTheStoryAndTheFirstDayW
 
 // What tesseract reads of a label as drawn: its rectangle cut out of the
 // shot, its letters made dark on white by their lightness, scaled up
-// eight times with smooth edges; empty when nothing could be read.
-std::string ReadLabel(const Picture& shot, const engine::Text* label, const std::string& name) {
+// `scale` times with smooth edges; empty when nothing could be read.
+std::string ReadLabel(const Picture& shot, const engine::Text* label, const std::string& name, int scale = 8) {
   const Vector2 lo = ScreenPointIn(label->rectTransform(), 0, 0);
   const Vector2 hi = ScreenPointIn(label->rectTransform(), 1, 1);
   const int x0 = std::max(0, static_cast<int>(lo.x)), x1 = std::min(shot.width(), static_cast<int>(hi.x) + 1);
@@ -209,7 +209,8 @@ std::string ReadLabel(const Picture& shot, const engine::Text* label, const std:
     if (y > 0) edge.push_back(i - cw);
     if (y + 1 < ch) edge.push_back(i + cw);
   }
-  constexpr int kScale = 8, kBorder = 40;
+  const int kScale = scale;
+  constexpr int kBorder = 40;
   const int w = cw * kScale + 2 * kBorder, h = ch * kScale + 2 * kBorder;
   std::string pixels(static_cast<std::size_t>(w * h), static_cast<char>(255));
   const auto at = [&](int x, int y) {
@@ -298,8 +299,13 @@ TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTou
       for (std::size_t i = 0; i < labels.size(); ++i) {
         const Counter& c = counters[i];
         ASSERT_NE(Part(Part(hud->gameObject, c.part), "Amount"), nullptr) << c.part << " still shown";
-        read[i] = Digits(ReadLabel(shot, labels[i], c.part));
         shown[i] = Digits(labels[i]->text());
+        // Tesseract may take one digit for another at one size (an 8 for a
+        // 6) and not at the next: the label is read at other sizes too.
+        for (int scale : {8, 6, 11}) {
+          read[i] = Digits(ReadLabel(shot, labels[i], c.part, scale));
+          if (read[i] == shown[i]) break;
+        }
         agree = agree && read[i] == shown[i];
       }
       if (agree) break;
