@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,14 +143,30 @@ TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTh
   // Back in the restaurant a customer orders it.
   ClickOn(Part(shop->gameObject, "BtnClose"));
   ASSERT_TRUE(FramesUntil([] { return !Active(ViewId::ShopRecipeView); }));
-  // Customers pick among the orderable recipes at random, and how many come
-  // in a span depends on how fast the server answers: give them ten minutes.
-  ASSERT_TRUE(FramesUntil([] { return Ordering(kTamagoNigiri) != nullptr; }, 60 * 600))
-      << "no customer ordered the unlocked recipe; orderable: " << [&] {
-           std::string ids;
-           for (const auto& r : data->profileData.orderableRecipes) ids += std::to_string(r.id) + " ";
-           return ids;
-         }();
+  // Customers pick among the orderable recipes at random when they sit down,
+  // and at the only table one sits down every two minutes or so: give them
+  // half an hour. What the room did meanwhile is said when none ordered it.
+  std::set<int> ordered;
+  const auto orders = [&ordered] {
+    for (NormalCustomer* c : engine::Object::FindObjectsOfType<NormalCustomer>()) {
+      const auto state = c->currentState;
+      if (state >= Restaurant::State::OrderWasMade && state <= Restaurant::State::Eating) {
+        ordered.insert(c->SelectedRecipeId());
+      }
+    }
+    return ordered.count(kTamagoNigiri) > 0;
+  };
+  ASSERT_TRUE(FramesUntil(orders, 60 * 60 * 30)) << "no customer ordered the unlocked recipe; orderable: " << [&] {
+    std::string ids;
+    for (const auto& r : data->profileData.orderableRecipes) ids += std::to_string(r.id) + " ";
+    ids += "; ordered meanwhile:";
+    for (int id : ordered) ids += " " + std::to_string(id);
+    ids += "; in the room (state):";
+    for (NormalCustomer* c : engine::Object::FindObjectsOfType<NormalCustomer>()) {
+      ids += " " + std::to_string(static_cast<int>(c->currentState));
+    }
+    return ids;
+  }();
 }
 
 }  // namespace
