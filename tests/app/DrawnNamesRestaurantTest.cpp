@@ -210,6 +210,10 @@ const std::vector<Stop>& Stops() {
            IntroSeen(w, id);
            auto* c = Arrive<SpecialCustomerChasable>(w, id, State::Hangout);
            ASSERT_NE(c, nullptr);
+           // His taps count once the server has handed out his visit, which a
+           // busy machine may answer late.
+           ASSERT_TRUE(w.PumpUntil([&] { return c->visitId != 0 || !c->visitPending(); }, 60 * 30));
+           ASSERT_NE(c->visitId, 0) << "his visit was refused";
            w.Frames(60);
            w.Look();
            if (id == CustomerID::CrankyInky) {
