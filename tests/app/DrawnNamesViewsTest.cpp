@@ -340,6 +340,8 @@ const std::vector<Stop>& StoryStops() {
            }
            if (ViewPart(w, ViewId::WikiView, "StaffDetail/BtnReplayIntro") != nullptr) {
              ASSERT_NO_FATAL_FAILURE(TapIn(w, ViewId::WikiView, "StaffDetail/BtnReplayIntro", 30));
+             // The introduction shows once its view is made, which a busy machine may take a while over.
+             w.PumpUntil([&] { return ActiveOf(w, kStaffIntros) != ViewId::None; }, 600);
              const ViewId intro = ActiveOf(w, kStaffIntros);
              ASSERT_NE(intro, ViewId::None) << "cell " << cell;
              ASSERT_NO_FATAL_FAILURE(ReadThrough(w, intro, true));
