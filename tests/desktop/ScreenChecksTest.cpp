@@ -31,7 +31,7 @@ TEST_F(ScreenChecksTest, ALeftoverNameIsReadOffTheScreenAndACaptionIsNot) {
                         engine::TextAnchor::MiddleLeft);
   eng().Step(1.0f / 60);
   target.Draw();
-  const std::string path = testing::TempDir() + "kavra-screen-checks.png";
+  const std::string path = desktoptest::ShotPath("screen-checks");  // one per process: suites may run side by side
   std::string why;
   ASSERT_TRUE(target.SavePng(path, why)) << why;
   const std::string text = desktoptest::ReadScreenText(path, why);
