@@ -205,7 +205,7 @@ TEST_F(DrawnNamesWalk, TheMiniGameListAndFishRace) {
          // a player waits for it to go and taps again when it took the tap.
          ASSERT_TRUE(testsupport::TapPastTheLevelUp(
              [&](const std::function<bool()>& done, int frames) { return w.PumpUntil(done, frames); },
-             [&] { return w.IsActive(ViewId::LevelUpView); }, [&] { w.Tap(List()->btnFishRace); },
+             [&] { w.Tap(List()->btnFishRace); },
              [] { return LevelCell(1) != nullptr; }, 1200))
              << "the level-up news stays";
          ASSERT_TRUE(w.PumpUntil([] { return LevelCell(1) != nullptr; }, 1200)) << "no level select";

@@ -128,7 +128,7 @@ TEST_F(WorldJourneyTest, FromTheRestaurantToAnIslandHarvestAStoreAndBack) {
   };
   ASSERT_TRUE(testsupport::TapPastTheLevelUp(
       [&](const std::function<bool()>& done, int frames) { return PumpUntil(done, frames); },
-      [&] { return IsActive(ViewId::LevelUpView); }, [&] { TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant"); },
+      [&] { TapIn(ViewId::ShipMenuView, "BtnBackToRestaurant"); },
       [&] { return !stillOnTheIsland(); }, 60))
       << "the level-up news stays";
   ASSERT_TRUE(PumpUntil([&] { return InRestaurantWithHud(); }, 2400))
