@@ -270,6 +270,14 @@ void CanvasPass::DrawPlaceholderName(std::string_view label, const SDL_FRect& b,
   text_.Draw(*t, {std::round(corner.x), std::round(corner.y)}, {1, 0}, {0, 1}, w, h, ink);
 }
 
+const Texture* CanvasPass::KeptTint(const Texture& t, const SDL_Rect& part, const Quad& cell, Color tint) {
+  // Only an upright copy at the part's own size (what the copy draws as a plain blit).
+  if (!cell.AxisAligned() || cell.tl.y > cell.bl.y || cell.tl.x > cell.tr.x) return nullptr;
+  const SDL_Rect dst = Snapped(cell);
+  if (dst.w != part.w || dst.h != part.h) return nullptr;
+  return tinted_.Find(t, part, ToSdl(tint));
+}
+
 void CanvasPass::CopyPicture(const ResolvedPicture& pic, const Quad& box, float vx0, float vy0, float vx1, float vy1,
                              Color tint) {
   const Texture& t = *pic.texture;
@@ -308,7 +316,14 @@ void CanvasPass::CopyPicture(const ResolvedPicture& pic, const Quad& box, float 
       const int u0 = Pixels(u(a)), u1 = Pixels(u(b)), v0 = Pixels(v(d)), v1 = Pixels(v(c));
       if (u1 <= u0 || v1 <= v0) continue;
       const SDL_Rect part{u0, v0, u1 - u0, v1 - v0};
-      ctx_.CopyQuad(t.sdl(), t.opaque(), part, t.width(), t.height(), box.Part(a, c, b, d), tint);
+      const Quad cell = box.Part(a, c, b, d);
+      if (const Texture* kept = KeptTint(t, part, cell, tint)) {
+        ctx_.CopyQuad(kept->sdl(), kept->opaque(), {0, 0, part.w, part.h}, kept->width(), kept->height(), cell,
+                      {1, 1, 1, 1});
+        ++ctx_.stats.keptTints;
+        continue;
+      }
+      ctx_.CopyQuad(t.sdl(), t.opaque(), part, t.width(), t.height(), cell, tint);
     }
   }
 }
