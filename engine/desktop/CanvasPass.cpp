@@ -68,10 +68,43 @@ bool CanvasPass::MovesOrClips(const GameObject& go) {
   return false;
 }
 
+// The nearest enabled canvas from the object up (Graphic::canvas).
+const Canvas* CanvasPass::CanvasAt(const Transform* t) const {
+  if (t == nullptr) return nullptr;
+  if (auto it = canvasAt_.find(t); it != canvasAt_.end()) return it->second;
+  const Canvas* found = nullptr;
+  for (const Canvas* c : t->gameObject->GetComponents<Canvas>()) {
+    if (c->enabled()) {
+      found = c;
+      break;
+    }
+  }
+  if (found == nullptr) found = CanvasAt(t->parent());
+  canvasAt_.emplace(t, found);
+  return found;
+}
+
+// The enabled canvas groups' alphas from the object up, to the first that
+// ignores its parents' (CanvasGroup::EffectiveAlpha).
+float CanvasPass::GroupAlphaAt(const Transform* t) {
+  if (t == nullptr) return 1.0f;
+  if (auto it = groupAlphaAt_.find(t); it != groupAlphaAt_.end()) return it->second;
+  float a = 1.0f;
+  bool stop = false;
+  for (const CanvasGroup* g : t->gameObject->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    a *= math::Clamp01(g->alpha);
+    stop = stop || g->ignoreParentGroups;
+  }
+  if (!stop) a *= GroupAlphaAt(t->parent());
+  groupAlphaAt_.emplace(t, a);
+  return a;
+}
+
 // Walks from the graphic to the root: toggle windows (fade and growth),
 // clipping rectangles (masks and scroll views). False when it is not seen.
 bool CanvasPass::Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& clip, bool& clipped) const {
-  const Canvas* canvas = g.canvas();
+  const Canvas* canvas = CanvasAt(g.transform);
   if (canvas == nullptr) return false;
   const Canvas* root = canvas->rootCanvas();
   pl.ctx = &ctx_;
@@ -205,6 +238,8 @@ void CanvasPass::Draw() {
   CollectControls();
   drawn_.clear();
   plain_.clear();
+  canvasAt_.clear();
+  groupAlphaAt_.clear();
   for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
     // A clear image (a tap area) draws nothing and hides nothing.
     if (g->color().a <= 0.0f && dynamic_cast<const Text*>(g) == nullptr) continue;
@@ -215,7 +250,7 @@ void CanvasPass::Draw() {
       d.state = it->second;
       d.tint = StateTint(it->second);
     }
-    d.fade *= CanvasGroup::EffectiveAlpha(g->gameObject) * d.tint.a;
+    d.fade *= GroupAlphaAt(g->transform) * d.tint.a;
     if (d.fade <= 0.002f) continue;
     d.covers = CoverOf(d);
     drawn_.push_back(std::move(d));

@@ -103,6 +103,12 @@ class CanvasPass {
   // This frame's objects known to hold no clipper and no toggle window, so
   // that the walks up from every graphic look at each object's components once.
   mutable std::unordered_set<const GameObject*> plain_;
+  // This frame's answers of the walks up from every graphic: the canvas an
+  // object draws on, and the alpha its canvas groups give it.
+  const Canvas* CanvasAt(const Transform* t) const;
+  float GroupAlphaAt(const Transform* t);
+  mutable std::unordered_map<const Transform*, const Canvas*> canvasAt_;
+  std::unordered_map<const Transform*, float> groupAlphaAt_;
 };
 
 }  // namespace engine::desktop

@@ -125,6 +125,19 @@ TEST_F(UiRenderTest, FillAmountCanvasGroupsAndToggleWindows) {
   group->alpha = 0.0f;
   p = Draw();
   EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), background()));
+  // Groups up the hierarchy multiply, up to one that ignores its parents'.
+  auto* outer = ui.buttonImage->transform->parent()->gameObject->AddComponent<engine::CanvasGroup>();
+  outer->alpha = 0.5f;
+  group->alpha = 0.5f;
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), Over(desktoptest::kButtonColor, 0.25f, background())))
+      << Describe(PixelAt(p, ButtonEdge()));
+  group->ignoreParentGroups = true;
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), Over(desktoptest::kButtonColor, 0.5f, background())))
+      << Describe(PixelAt(p, ButtonEdge()));
+  outer->alpha = 1.0f;
+  group->ignoreParentGroups = false;
   group->alpha = 1.0f;
 
   // A toggle window: nothing while off, half faded half way, whole when on.
