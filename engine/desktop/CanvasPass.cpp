@@ -60,8 +60,8 @@ Quad CanvasPass::Placement::MapRect(const Rect& r) const {
 bool CanvasPass::MovesOrClips(const GameObject& go) {
   for (const auto& c : go.components()) {
     if (c->IsDestroyRequested() || !c->enabled()) continue;
-    if (dynamic_cast<const RectMask2D*>(c.get()) != nullptr || dynamic_cast<const ScrollRect*>(c.get()) != nullptr ||
-        dynamic_cast<const ToggleWindow*>(c.get()) != nullptr) {
+    if (detail::ComponentAs<const RectMask2D>(c.get()) != nullptr || detail::ComponentAs<const ScrollRect>(c.get()) != nullptr ||
+        detail::ComponentAs<const ToggleWindow>(c.get()) != nullptr) {
       return true;
     }
   }
@@ -129,13 +129,13 @@ bool CanvasPass::Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& c
     }
     for (const auto& c : go->components()) {
       if (c->IsDestroyRequested() || !c->enabled()) continue;
-      if (auto* mask = dynamic_cast<const RectMask2D*>(c.get())) {
+      if (auto* mask = detail::ComponentAs<const RectMask2D>(c.get())) {
         if (auto* rt = dynamic_cast<const RectTransform*>(mask->transform)) clippers.push_back({rt, pl.windows.size()});
-      } else if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get())) {
+      } else if (auto* scroll = detail::ComponentAs<const ScrollRect>(c.get())) {
         // What lies inside the viewport is clipped to it (a scroll bar beside it is not).
         const RectTransform* view = scroll->viewRect();
         if (view != nullptr && g.transform->IsChildOf(view)) clippers.push_back({view, pl.windows.size()});
-      } else if (auto* window = dynamic_cast<const ToggleWindow*>(c.get())) {
+      } else if (auto* window = detail::ComponentAs<const ToggleWindow>(c.get())) {
         const float p = math::Clamp01(window->progress());
         fade *= p;
         if (auto* wrt = dynamic_cast<const RectTransform*>(window->transform)) {
@@ -180,7 +180,7 @@ void CanvasPass::CollectControls() {
     if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
     detail::ForEachInHierarchy(canvas->gameObject, false, [&](GameObject* go) {
       for (const auto& c : go->components()) {
-        auto* s = dynamic_cast<const Selectable*>(c.get());
+        auto* s = detail::ComponentAs<const Selectable>(c.get());
         if (s == nullptr || c->IsDestroyRequested() || !c->enabled()) continue;
         const Graphic* target = s->targetGraphic.get();
         if (target == nullptr) target = s->gameObject->GetComponent<Graphic>();
@@ -199,7 +199,7 @@ void CanvasPass::CollectControls() {
 SDL_FRect CanvasPass::CoverOf(const Drawn& d) const {
   const Rect rect = d.pl.rt->rect();
   SDL_FRect box{};
-  if (auto* text = dynamic_cast<const Text*>(d.g)) {
+  if (auto* text = detail::ComponentAs<const Text>(d.g)) {
     if (text->text().empty()) return {};
     const TextLayoutResult layout = text->Layout();
     const Vector2 frac = AlignmentFraction(text->alignment());
@@ -209,7 +209,7 @@ SDL_FRect CanvasPass::CoverOf(const Drawn& d) const {
     box = d.pl.MapRect(Rect(x, y, w, h)).Bounds();
   } else {
     if (d.g->color().a * d.fade <= 0.02f) return {};
-    if (auto* img = dynamic_cast<const Image*>(d.g); img != nullptr && img->type == ImageType::Filled && img->fillAmount() <= 0) {
+    if (auto* img = detail::ComponentAs<const Image>(d.g); img != nullptr && img->type == ImageType::Filled && img->fillAmount() <= 0) {
       return {};
     }
     box = d.pl.MapRect(rect).Bounds();
@@ -242,7 +242,7 @@ void CanvasPass::Draw() {
   groupAlphaAt_.clear();
   for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
     // A clear image (a tap area) draws nothing and hides nothing.
-    if (g->color().a <= 0.0f && dynamic_cast<const Text*>(g) == nullptr) continue;
+    if (g->color().a <= 0.0f && detail::ComponentAs<const Text>(g) == nullptr) continue;
     Drawn d;
     d.g = g;
     if (!Place(*g, d.pl, d.fade, d.clip, d.clipped)) continue;
@@ -258,9 +258,9 @@ void CanvasPass::Draw() {
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     const Drawn& d = drawn_[i];
     if (d.clipped) ctx_.Clip(&d.clip);
-    if (auto* image = dynamic_cast<const Image*>(d.g)) {
+    if (auto* image = detail::ComponentAs<const Image>(d.g)) {
       DrawImage(*image, d.pl, d.tint, d.fade, i, d.state);
-    } else if (auto* text = dynamic_cast<const Text*>(d.g)) {
+    } else if (auto* text = detail::ComponentAs<const Text>(d.g)) {
       auto it = carets_.find(text);
       DrawText(*text, d.pl, d.tint, d.fade, it != carets_.end() ? it->second : nullptr);
     } else {
