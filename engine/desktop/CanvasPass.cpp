@@ -238,6 +238,7 @@ void CanvasPass::Draw() {
   CollectControls();
   drawn_.clear();
   plain_.clear();
+  if (ctx_.frame % 256 == 0) std::erase_if(textSizes_, [&](const auto& kv) { return kv.second.frame + 1 < ctx_.frame; });
   canvasAt_.clear();
   groupAlphaAt_.clear();
   for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
@@ -430,6 +431,14 @@ void CanvasPass::DrawImage(const Image& img, const Placement& pl, Color tint, fl
 
 // ---------------------------------------------------------------- texts
 
+// The sizes a resizing text is made at: a sixth of an octave apart, the
+// first at or above `px`.
+int CanvasPass::ResizingTextPx(int px) {
+  int made = 3;
+  for (int step = 0; made < px; ++step) made = static_cast<int>(std::ceil(3.0 * std::exp2(step / 6.0)));
+  return std::max(made, px);
+}
+
 void CanvasPass::DrawText(const Text& t, const Placement& pl, Color tint, float fade, const InputField* caretOf) {
   const Rect rect = pl.rt->rect();
   const SDL_FPoint origin = pl.Map({rect.xMin(), rect.yMax()});  // top-left
@@ -439,6 +448,19 @@ void CanvasPass::DrawText(const Text& t, const Placement& pl, Color tint, float 
   if (unitX < 1e-4f || unitY < 1e-4f) return;
   const SDL_FPoint dirX = Unit(ex), dirY = Unit(ey);
   const int px = static_cast<int>(std::lround(t.fontSize() * unitY));
+  // A text whose size changes from frame to frame (one growing in as it
+  // shows) is drawn from a few sizes made on the way, each shrunk a little
+  // to the size of the moment, rather than made anew in every frame; once it
+  // has held its size for a few frames it is made at that size.
+  auto [known, fresh] = textSizes_.try_emplace(&t);
+  TextSize& seen = known->second;
+  if (fresh || seen.frame + 1 != ctx_.frame) seen.changed = 0;  // not drawn just before: a text of its own size
+  else if (seen.px != px) seen.changed = ctx_.frame;
+  seen.px = px;
+  seen.frame = ctx_.frame;
+  const bool resizing = px >= 3 && seen.changed > 0 && ctx_.frame - seen.changed < kResizingFrames;
+  const int madePx = resizing ? ResizingTextPx(px) : px;
+  const float shrink = static_cast<float>(px) / static_cast<float>(madePx);
   const Vector2 frac = AlignmentFraction(t.alignment());
   const TextLayoutResult layout = t.Layout();
   auto at = [&](float x, float y) { return Add(origin, Add(Scale(ex, x), Scale(ey, y))); };
@@ -459,11 +481,12 @@ void CanvasPass::DrawText(const Text& t, const Placement& pl, Color tint, float 
                            std::min(lineHeightPx, t.fontSize() * unitY), lineHeightPx, fade);
           continue;
         }
-        const Texture* tex = text_.Run(run.text, px, c);
+        const Texture* tex = text_.Run(run.text, madePx, c);
         if (tex == nullptr) continue;
         const float want = run.width * unitX;
-        const float w = TextPainter::Width(*tex) > want * 1.03f + 1.0f ? want : TextPainter::Width(*tex);
-        const float h = TextPainter::Height(*tex);
+        const float made = TextPainter::Width(*tex) * shrink;
+        const float w = made > want * 1.03f + 1.0f ? want : made;
+        const float h = TextPainter::Height(*tex) * shrink;
         const SDL_FPoint p = Add(at(left + run.x, lineTop), Scale(dirY, (lineHeightPx - h) * 0.5f));
         const bool aligned = std::fabs(dirX.x - 1) < 1e-3f && std::fabs(dirY.y - 1) < 1e-3f;
         text_.Draw(*tex, aligned ? SDL_FPoint{std::round(p.x), std::round(p.y)} : p, dirX, dirY, w, h, c);

@@ -14,6 +14,7 @@
 // where nothing drawn above it (a text, an icon, a child) lies there, else
 // small in its top-left corner if that is free.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -108,6 +109,15 @@ class CanvasPass {
   const Canvas* CanvasAt(const Transform* t) const;
   float GroupAlphaAt(const Transform* t);
   mutable std::unordered_map<const Transform*, const Canvas*> canvasAt_;
+  // Each text's size in pixels in the frame it was last drawn, and whether it is resizing.
+  struct TextSize {
+    int px = 0;
+    std::uint64_t frame = 0;
+    std::uint64_t changed = 0;  // the frame its size last changed in, while drawn in every frame
+  };
+  static constexpr std::uint64_t kResizingFrames = 8;
+  std::unordered_map<const Text*, TextSize> textSizes_;
+  static int ResizingTextPx(int px);
   std::unordered_map<const Transform*, float> groupAlphaAt_;
 };
 

@@ -272,6 +272,52 @@ TEST_F(UiRenderTest, TextsAreReusedAcrossFrames) {
   EXPECT_LE(target.renderer().cachedTextCount(), cached + 1);
 }
 
+// A text growing in (its scale from a half to one over half a second) is
+// drawn at the size of each moment from a few sizes made on the way, not
+// made anew in every frame; once it holds its size it is made at that size.
+TEST_F(UiRenderTest, AGrowingTextIsMadeAtAFewSizesAndDrawnAtEachMomentsSize) {
+  engine::Text* word = desktoptest::MakeText("Countdown", ui.canvas->transform, 20, 360, 320, 200, "READY", 80,
+                                             {0, 1, 0, 1}, engine::TextAnchor::MiddleCenter);
+  // The width and the height of the text's green on the screen.
+  auto ink = [&](const Picture& p) {
+    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+    for (int y = 360; y < 560; ++y) {
+      for (int x = 20; x < 340; ++x) {
+        const Rgba px = p.AtScreen(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        if (px.g > 180 && px.r < 90 && px.b < 90) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          bottom = std::min(bottom, y);
+          top = std::max(top, y);
+        }
+      }
+    }
+    return right < 0 ? Vector2{0, 0} : Vector2{static_cast<float>(right - left), static_cast<float>(top - bottom)};
+  };
+  eng().Step(1.0f / 60);
+  word->transform->SetLocalScale({1, 1, 1});
+  const Vector2 full = ink(Draw());
+  ASSERT_GT(full.x, 100);
+  ASSERT_GT(full.y, 45);
+  // What the rest of the test screen makes over as many frames.
+  std::size_t madeBefore = target.renderer().textureMemory().made;
+  for (int frame = 0; frame <= 30; ++frame) Draw();
+  const std::size_t others = target.renderer().textureMemory().made - madeBefore;
+  madeBefore = target.renderer().textureMemory().made;
+  for (int frame = 0; frame <= 30; ++frame) {
+    const float k = 0.5f + 0.5f * static_cast<float>(frame) / 30.0f;
+    word->transform->SetLocalScale({k, k, 1});
+    const Vector2 size = ink(Draw());
+    EXPECT_NEAR(size.x, full.x * k, 2 + full.x * 0.02f) << "at scale " << k;
+    EXPECT_NEAR(size.y, full.y * k, 2 + full.y * 0.02f) << "at scale " << k;
+  }
+  EXPECT_LE(target.renderer().textureMemory().made - madeBefore, others + 8) << "a few sizes, not one for each of 31 frames";
+  // Held at its size, it is made at that size once.
+  const std::size_t madeThen = target.renderer().textureMemory().made;
+  for (int frame = 0; frame < 5; ++frame) Draw();
+  EXPECT_LE(target.renderer().textureMemory().made - madeThen, 1u);
+}
+
 // What the benchmarks hold the renderer against: its SDL calls, written
 // down and replayed by plain SDL, draw the very same pixels.
 TEST_F(UiRenderTest, ItsCallsReplayedByPlainSdlDrawTheSamePixels) {
