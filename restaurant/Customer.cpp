@@ -131,8 +131,9 @@ void Customer::ContinueHangout() {
 // there is room: a queue reaching across the deck or up the passage walls it
 // off, and in the doorway those leaving and those coming in hold each other.
 // A customer held so for a while walks on with a thin body, which slips
-// between them; it takes its own back once it gets there or sets off anew.
-bool Customer::WatchTheWay() {
+// between them (and, shouldering, pushes through where there is no gap); it
+// takes its own back once it gets there or sets off anew.
+bool Customer::WatchTheWay(bool shoulder) {
   const engine::Vector3 end = agent->destination();
   const float left = agent->remainingDistance();
   if (currentState != watchedState_ || (end - watchedEnd_).SqrMagnitude() > 0.01f) {
@@ -151,7 +152,7 @@ bool Customer::WatchTheWay() {
   if (heldFor_ >= HeldSeconds && !isSqueezing()) {
     squeezeFrom_ = agent->radius;
     agent->radius = std::min(agent->radius, SqueezeRadius);
-    agent->avoidOthers = false;
+    agent->avoidOthers = !shoulder;
   }
   return heldFor_ >= HeldSeconds + SettleSeconds;
 }

@@ -117,8 +117,10 @@ class Customer : public engine::Component {
   // Called once per frame while walking, when the destination is reached.
   virtual void OnReachedDestination();
   // Follows the walk under way (call it each frame while walking): squeezes
-  // past when held, and true once it is held for good.
-  bool WatchTheWay();
+  // past when held, and true once it is held for good. Squeezing with
+  // `shoulder`, it also steers round nobody and shoulders through those in
+  // its way (a queue standing across its way leaves no gap to steer into).
+  bool WatchTheWay(bool shoulder);
   void StopSqueezing();
 
  private:

@@ -152,7 +152,10 @@ void SpecialCustomer::Update() {
   if (arriving && isOnPath && agent && agent->isOnNavMesh() && !agent->pathPending()) {
     const float left = agent->remainingDistance();
     const bool held = left <= CrowdedArrivalDistance && agent->velocity().SqrMagnitude() < 0.01f;
-    if (left <= StopDistance || held || WatchTheWay()) {
+    // It slips through with a thin body but still steers round others: held
+    // for good, it stops where it is (pushing on, it would creep through a
+    // crowd for longer than its stay).
+    if (left <= StopDistance || held || WatchTheWay(false)) {
       StopSqueezing();
       OnReachedDestination();
       if (!gameObject->activeInHierarchy()) return;
