@@ -245,6 +245,18 @@ const std::vector<Stop>& Stops() {
            EXPECT_EQ(c->currentState, State::LeaveRestaurant);
            Leave(w, c);
          }
+         // The player wipes up the ink he left: a blot on the floor sends out
+         // the next special walking over it before it could be met.
+         auto* dirt = GameController::StaffController::InkAndTrashController::Instance();
+         ASSERT_NE(dirt, nullptr);
+         // The taps go round the blots, so one that takes none keeps no other
+         // from its tap.
+         for (int taps = 0; !dirt->inks.empty() && taps < 30; ++taps) {
+           LeaveGoldenBagOffer(w);
+           const engine::Ref<engine::GameObject> blot = dirt->inks[static_cast<std::size_t>(taps) % dirt->inks.size()];
+           w.Tap(blot->GetComponent<InkOnGroundItem>()->button->gameObject);
+           w.Frames(30);
+         }
        }},
       {"the musician and his offer",
        [](DrawnNamesWalk& w) {
