@@ -11,12 +11,15 @@
 // Naming: property reads are camelCase accessors (activeSelf(), position()),
 // actions are PascalCase (SetActive, AddComponent), plain data are fields.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"

@@ -8,6 +8,32 @@ void ForEachGameObject(bool includeInactive, const std::function<bool(GameObject
 // Walks the object and its descendants depth first; stops when fn returns false.
 bool ForEachInHierarchy(const GameObject* root, bool includeInactive, const std::function<bool(GameObject*)>& fn);
 
+// A component as T (const or not), or null: dynamic_cast<T*>, with the
+// answer kept per component class. Whether the cast succeeds, and where the
+// T part lies in the object, depend on the object's class alone; a failing
+// dynamic_cast compares the names of every class on the way, which the walks
+// over many components (draw order, controls, clippers) pay on every
+// object, every frame.
+template <class T, class C>
+T* ComponentAs(C* c) {
+  if (c == nullptr) return nullptr;
+  constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  const std::type_info* type = &typeid(*c);
+  auto [it, fresh] = offsets.try_emplace(type, kNotA);
+  if (fresh) {
+    T* t = dynamic_cast<T*>(c);
+    if (t != nullptr) {
+      it->second = reinterpret_cast<const char*>(static_cast<const void*>(t)) -
+                   reinterpret_cast<const char*>(static_cast<const void*>(c));
+    }
+    return t;
+  }
+  if (it->second == kNotA) return nullptr;
+  using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
+  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(const_cast<std::remove_const_t<C>*>(c)) + it->second);
+}
+
 template <class T>
 constexpr std::uint8_t UpdateKindsOf() {
   std::uint8_t kinds = 0;
@@ -36,7 +62,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->IsDestroyRequested()) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = detail::ComponentAs<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -46,7 +72,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
     if (c->IsDestroyRequested()) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   }
   return out;
 }

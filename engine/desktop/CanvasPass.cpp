@@ -60,18 +60,51 @@ Quad CanvasPass::Placement::MapRect(const Rect& r) const {
 bool CanvasPass::MovesOrClips(const GameObject& go) {
   for (const auto& c : go.components()) {
     if (c->IsDestroyRequested() || !c->enabled()) continue;
-    if (dynamic_cast<const RectMask2D*>(c.get()) != nullptr || dynamic_cast<const ScrollRect*>(c.get()) != nullptr ||
-        dynamic_cast<const ToggleWindow*>(c.get()) != nullptr) {
+    if (detail::ComponentAs<const RectMask2D>(c.get()) != nullptr || detail::ComponentAs<const ScrollRect>(c.get()) != nullptr ||
+        detail::ComponentAs<const ToggleWindow>(c.get()) != nullptr) {
       return true;
     }
   }
   return false;
 }
 
+// The nearest enabled canvas from the object up (Graphic::canvas).
+const Canvas* CanvasPass::CanvasAt(const Transform* t) const {
+  if (t == nullptr) return nullptr;
+  if (auto it = canvasAt_.find(t); it != canvasAt_.end()) return it->second;
+  const Canvas* found = nullptr;
+  for (const Canvas* c : t->gameObject->GetComponents<Canvas>()) {
+    if (c->enabled()) {
+      found = c;
+      break;
+    }
+  }
+  if (found == nullptr) found = CanvasAt(t->parent());
+  canvasAt_.emplace(t, found);
+  return found;
+}
+
+// The enabled canvas groups' alphas from the object up, to the first that
+// ignores its parents' (CanvasGroup::EffectiveAlpha).
+float CanvasPass::GroupAlphaAt(const Transform* t) {
+  if (t == nullptr) return 1.0f;
+  if (auto it = groupAlphaAt_.find(t); it != groupAlphaAt_.end()) return it->second;
+  float a = 1.0f;
+  bool stop = false;
+  for (const CanvasGroup* g : t->gameObject->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    a *= math::Clamp01(g->alpha);
+    stop = stop || g->ignoreParentGroups;
+  }
+  if (!stop) a *= GroupAlphaAt(t->parent());
+  groupAlphaAt_.emplace(t, a);
+  return a;
+}
+
 // Walks from the graphic to the root: toggle windows (fade and growth),
 // clipping rectangles (masks and scroll views). False when it is not seen.
 bool CanvasPass::Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& clip, bool& clipped) const {
-  const Canvas* canvas = g.canvas();
+  const Canvas* canvas = CanvasAt(g.transform);
   if (canvas == nullptr) return false;
   const Canvas* root = canvas->rootCanvas();
   pl.ctx = &ctx_;
@@ -96,13 +129,13 @@ bool CanvasPass::Place(const Graphic& g, Placement& pl, float& fade, SDL_Rect& c
     }
     for (const auto& c : go->components()) {
       if (c->IsDestroyRequested() || !c->enabled()) continue;
-      if (auto* mask = dynamic_cast<const RectMask2D*>(c.get())) {
+      if (auto* mask = detail::ComponentAs<const RectMask2D>(c.get())) {
         if (auto* rt = dynamic_cast<const RectTransform*>(mask->transform)) clippers.push_back({rt, pl.windows.size()});
-      } else if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get())) {
+      } else if (auto* scroll = detail::ComponentAs<const ScrollRect>(c.get())) {
         // What lies inside the viewport is clipped to it (a scroll bar beside it is not).
         const RectTransform* view = scroll->viewRect();
         if (view != nullptr && g.transform->IsChildOf(view)) clippers.push_back({view, pl.windows.size()});
-      } else if (auto* window = dynamic_cast<const ToggleWindow*>(c.get())) {
+      } else if (auto* window = detail::ComponentAs<const ToggleWindow>(c.get())) {
         const float p = math::Clamp01(window->progress());
         fade *= p;
         if (auto* wrt = dynamic_cast<const RectTransform*>(window->transform)) {
@@ -147,7 +180,7 @@ void CanvasPass::CollectControls() {
     if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
     detail::ForEachInHierarchy(canvas->gameObject, false, [&](GameObject* go) {
       for (const auto& c : go->components()) {
-        auto* s = dynamic_cast<const Selectable*>(c.get());
+        auto* s = detail::ComponentAs<const Selectable>(c.get());
         if (s == nullptr || c->IsDestroyRequested() || !c->enabled()) continue;
         const Graphic* target = s->targetGraphic.get();
         if (target == nullptr) target = s->gameObject->GetComponent<Graphic>();
@@ -166,7 +199,7 @@ void CanvasPass::CollectControls() {
 SDL_FRect CanvasPass::CoverOf(const Drawn& d) const {
   const Rect rect = d.pl.rt->rect();
   SDL_FRect box{};
-  if (auto* text = dynamic_cast<const Text*>(d.g)) {
+  if (auto* text = detail::ComponentAs<const Text>(d.g)) {
     if (text->text().empty()) return {};
     const TextLayoutResult layout = text->Layout();
     const Vector2 frac = AlignmentFraction(text->alignment());
@@ -176,7 +209,7 @@ SDL_FRect CanvasPass::CoverOf(const Drawn& d) const {
     box = d.pl.MapRect(Rect(x, y, w, h)).Bounds();
   } else {
     if (d.g->color().a * d.fade <= 0.02f) return {};
-    if (auto* img = dynamic_cast<const Image*>(d.g); img != nullptr && img->type == ImageType::Filled && img->fillAmount() <= 0) {
+    if (auto* img = detail::ComponentAs<const Image>(d.g); img != nullptr && img->type == ImageType::Filled && img->fillAmount() <= 0) {
       return {};
     }
     box = d.pl.MapRect(rect).Bounds();
@@ -205,9 +238,11 @@ void CanvasPass::Draw() {
   CollectControls();
   drawn_.clear();
   plain_.clear();
+  canvasAt_.clear();
+  groupAlphaAt_.clear();
   for (Graphic* g : Canvas::GraphicsInDrawOrder()) {
     // A clear image (a tap area) draws nothing and hides nothing.
-    if (g->color().a <= 0.0f && dynamic_cast<const Text*>(g) == nullptr) continue;
+    if (g->color().a <= 0.0f && detail::ComponentAs<const Text>(g) == nullptr) continue;
     Drawn d;
     d.g = g;
     if (!Place(*g, d.pl, d.fade, d.clip, d.clipped)) continue;
@@ -215,7 +250,7 @@ void CanvasPass::Draw() {
       d.state = it->second;
       d.tint = StateTint(it->second);
     }
-    d.fade *= CanvasGroup::EffectiveAlpha(g->gameObject) * d.tint.a;
+    d.fade *= GroupAlphaAt(g->transform) * d.tint.a;
     if (d.fade <= 0.002f) continue;
     d.covers = CoverOf(d);
     drawn_.push_back(std::move(d));
@@ -223,9 +258,9 @@ void CanvasPass::Draw() {
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     const Drawn& d = drawn_[i];
     if (d.clipped) ctx_.Clip(&d.clip);
-    if (auto* image = dynamic_cast<const Image*>(d.g)) {
+    if (auto* image = detail::ComponentAs<const Image>(d.g)) {
       DrawImage(*image, d.pl, d.tint, d.fade, i, d.state);
-    } else if (auto* text = dynamic_cast<const Text*>(d.g)) {
+    } else if (auto* text = detail::ComponentAs<const Text>(d.g)) {
       auto it = carets_.find(text);
       DrawText(*text, d.pl, d.tint, d.fade, it != carets_.end() ? it->second : nullptr);
     } else {
@@ -270,6 +305,14 @@ void CanvasPass::DrawPlaceholderName(std::string_view label, const SDL_FRect& b,
   text_.Draw(*t, {std::round(corner.x), std::round(corner.y)}, {1, 0}, {0, 1}, w, h, ink);
 }
 
+const Texture* CanvasPass::KeptTint(const Texture& t, const SDL_Rect& part, const Quad& cell, Color tint) {
+  // Only an upright copy at the part's own size (what the copy draws as a plain blit).
+  if (!cell.AxisAligned() || cell.tl.y > cell.bl.y || cell.tl.x > cell.tr.x) return nullptr;
+  const SDL_Rect dst = Snapped(cell);
+  if (dst.w != part.w || dst.h != part.h) return nullptr;
+  return tinted_.Find(t, part, ToSdl(tint));
+}
+
 void CanvasPass::CopyPicture(const ResolvedPicture& pic, const Quad& box, float vx0, float vy0, float vx1, float vy1,
                              Color tint) {
   const Texture& t = *pic.texture;
@@ -308,7 +351,14 @@ void CanvasPass::CopyPicture(const ResolvedPicture& pic, const Quad& box, float 
       const int u0 = Pixels(u(a)), u1 = Pixels(u(b)), v0 = Pixels(v(d)), v1 = Pixels(v(c));
       if (u1 <= u0 || v1 <= v0) continue;
       const SDL_Rect part{u0, v0, u1 - u0, v1 - v0};
-      ctx_.CopyQuad(t.sdl(), t.opaque(), part, t.width(), t.height(), box.Part(a, c, b, d), tint);
+      const Quad cell = box.Part(a, c, b, d);
+      if (const Texture* kept = KeptTint(t, part, cell, tint)) {
+        ctx_.CopyQuad(kept->sdl(), kept->opaque(), {0, 0, part.w, part.h}, kept->width(), kept->height(), cell,
+                      {1, 1, 1, 1});
+        ++ctx_.stats.keptTints;
+        continue;
+      }
+      ctx_.CopyQuad(t.sdl(), t.opaque(), part, t.width(), t.height(), cell, tint);
     }
   }
 }

@@ -23,6 +23,7 @@
 #include "engine/desktop/DrawContext.h"
 #include "engine/desktop/PictureResolver.h"
 #include "engine/desktop/TextPainter.h"
+#include "engine/desktop/TintedSprites.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Selectable.h"
 
@@ -40,8 +41,8 @@ namespace engine::desktop {
 
 class CanvasPass {
  public:
-  CanvasPass(DrawContext& ctx, PictureResolver& pictures, TextPainter& text)
-      : ctx_(ctx), pictures_(pictures), text_(text) {}
+  CanvasPass(DrawContext& ctx, PictureResolver& pictures, TextPainter& text, TintedSprites& tinted)
+      : ctx_(ctx), pictures_(pictures), text_(text), tinted_(tinted) {}
   void Draw();
   // The caret of a focused input field blinks (on by default); off keeps it shown.
   void SetCaretBlink(bool on) { caretBlink_ = on; }
@@ -84,6 +85,8 @@ class CanvasPass {
   // Copies the visible part (fractions of the box) of a resolved picture
   // into its box: one copy, or one per cell of a nine-sliced picture.
   void CopyPicture(const ResolvedPicture& pic, const Quad& box, float vx0, float vy0, float vx1, float vy1, Color tint);
+  // The kept tinted picture of `part` of `t` for a copy to `cell`, or null (tinted as it is copied).
+  const Texture* KeptTint(const Texture& t, const SDL_Rect& part, const Quad& cell, Color tint);
   void DrawText(const Text& t, const Placement& pl, Color tint, float fade, const InputField* caretOf);
   void DrawInlineSprite(const TextRun& run, SDL_FPoint topLeft, SDL_FPoint dirX, SDL_FPoint dirY, float width,
                         float height, float lineHeight, float fade);
@@ -91,6 +94,7 @@ class CanvasPass {
   DrawContext& ctx_;
   PictureResolver& pictures_;
   TextPainter& text_;
+  TintedSprites& tinted_;
   bool caretBlink_ = true;
   // This frame's control looks.
   std::unordered_map<const Graphic*, SelectionState> looks_;
@@ -99,6 +103,12 @@ class CanvasPass {
   // This frame's objects known to hold no clipper and no toggle window, so
   // that the walks up from every graphic look at each object's components once.
   mutable std::unordered_set<const GameObject*> plain_;
+  // This frame's answers of the walks up from every graphic: the canvas an
+  // object draws on, and the alpha its canvas groups give it.
+  const Canvas* CanvasAt(const Transform* t) const;
+  float GroupAlphaAt(const Transform* t);
+  mutable std::unordered_map<const Transform*, const Canvas*> canvasAt_;
+  std::unordered_map<const Transform*, float> groupAlphaAt_;
 };
 
 }  // namespace engine::desktop

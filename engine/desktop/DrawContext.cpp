@@ -1,5 +1,7 @@
 #include "engine/desktop/DrawContext.h"
 
+#include "engine/desktop/Texture.h"
+
 namespace engine::desktop {
 
 SDL_Rect Snapped(const Quad& q) {
@@ -12,6 +14,8 @@ namespace {
 
 // Copies held back before the clear at most: past them, the clear is drawn.
 constexpr std::size_t kMaxHeld = 16;
+// A copy's opaque middle smaller than this many pixels is blended with the rest.
+constexpr int kLeastApart = 32 * 32;
 
 // The pixels an upright copy to `d` surely writes, however its edges round.
 SDL_Rect SurelyCovered(const SDL_FRect& d) {
@@ -20,17 +24,17 @@ SDL_Rect SurelyCovered(const SDL_FRect& d) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// The parts of a w x h output outside every one of `covered`, as few
-// rectangles as the edges of `covered` cut it into (bands of equal runs
-// joined).
-std::vector<SDL_Rect> Uncovered(int w, int h, const std::vector<SDL_Rect>& covered) {
-  std::vector<int> xs{0, w}, ys{0, h};
+// The parts of `base` outside every one of `covered`, as few rectangles as
+// the edges of `covered` cut it into (bands of equal runs joined).
+std::vector<SDL_Rect> Uncovered(const SDL_Rect& base, const std::vector<SDL_Rect>& covered) {
+  const int x0 = base.x, y0 = base.y, x1 = base.x + base.w, y1 = base.y + base.h;
+  std::vector<int> xs{x0, x1}, ys{y0, y1};
   for (const SDL_Rect& c : covered) {
     if (c.w <= 0 || c.h <= 0) continue;
-    xs.push_back(std::clamp(c.x, 0, w));
-    xs.push_back(std::clamp(c.x + c.w, 0, w));
-    ys.push_back(std::clamp(c.y, 0, h));
-    ys.push_back(std::clamp(c.y + c.h, 0, h));
+    xs.push_back(std::clamp(c.x, x0, x1));
+    xs.push_back(std::clamp(c.x + c.w, x0, x1));
+    ys.push_back(std::clamp(c.y, y0, y1));
+    ys.push_back(std::clamp(c.y + c.h, y0, y1));
   }
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
@@ -125,7 +129,7 @@ void DrawContext::Settle(SDL_Texture* current) const {
     SDL_GetTextureBlendMode(current, &texBlend);
   }
 
-  const std::vector<SDL_Rect> open = Uncovered(outW, outH, covered_);
+  const std::vector<SDL_Rect> open = Uncovered({0, 0, outW, outH}, covered_);
   SDL_SetRenderDrawColor(r, clearColour_.r, clearColour_.g, clearColour_.b, 255);
   if (open.size() == 1 && open[0].x == 0 && open[0].y == 0 && open[0].w == outW && open[0].h == outH) {
     SDL_RenderClear(r);
@@ -146,10 +150,12 @@ void DrawContext::Settle(SDL_Texture* current) const {
       }
     }
   }
-  for (DrawCall& c : held_) {
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    DrawCall& c = held_[i];
     SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
     SDL_SetTextureAlphaMod(c.texture, c.colour.a);
     SDL_SetTextureBlendMode(c.texture, c.blend);
+    if (CopyUncoveredParts(c, i)) continue;
     const SDL_Rect* src = c.whole ? nullptr : &c.src;
     if (c.kind == DrawCall::Kind::Copy) SDL_RenderCopy(r, c.texture, src, &c.dst);
     else SDL_RenderCopyF(r, c.texture, src, &c.dstF);
@@ -167,6 +173,45 @@ void DrawContext::Settle(SDL_Texture* current) const {
   }
 }
 
+bool DrawContext::CopyUncoveredParts(const DrawCall& c, std::size_t index) const {
+  // Only a copy pixel for pixel: a part of it is then the same part of its picture.
+  SDL_Rect part = c.src;
+  if (c.whole) {
+    part = {0, 0, 0, 0};
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &part.w, &part.h);
+  }
+  SDL_Rect dst = c.dst;
+  if (c.kind == DrawCall::Kind::CopyF) {
+    dst = {static_cast<int>(c.dstF.x), static_cast<int>(c.dstF.y), static_cast<int>(c.dstF.w), static_cast<int>(c.dstF.h)};
+    if (static_cast<float>(dst.x) != c.dstF.x || static_cast<float>(dst.y) != c.dstF.y ||
+        static_cast<float>(dst.w) != c.dstF.w || static_cast<float>(dst.h) != c.dstF.h)
+      return false;
+  }
+  if (dst.w != part.w || dst.h != part.h) return false;
+  // What the opaque copies after it cover of it.
+  std::vector<SDL_Rect> later;
+  for (std::size_t j = index + 1; j < covered_.size(); ++j) {
+    if (SDL_HasIntersection(&dst, &covered_[j]) == SDL_TRUE) later.push_back(covered_[j]);
+  }
+  if (later.empty()) return false;
+  const SDL_Rect output{0, 0, outW, outH};
+  SDL_Rect shown;
+  if (SDL_IntersectRect(&dst, &output, &shown) != SDL_TRUE) return true;  // nothing of it shows
+  for (const SDL_Rect& piece : Uncovered(shown, later)) {
+    const SDL_Rect from{part.x + piece.x - dst.x, part.y + piece.y - dst.y, piece.w, piece.h};
+    SDL_RenderCopy(r, c.texture, &from, &piece);
+    if (recording != nullptr) {
+      DrawCall p = c;
+      p.kind = DrawCall::Kind::Copy;
+      p.whole = false;
+      p.src = from;
+      p.dst = piece;
+      recording->push_back(std::move(p));
+    }
+  }
+  return true;
+}
+
 void DrawContext::Clip(const SDL_Rect* rect) const {
   // What is held was drawn without a clip.
   if (rect != nullptr) Settle(nullptr);
@@ -180,6 +225,11 @@ void DrawContext::Clip(const SDL_Rect* rect) const {
 }
 
 void DrawContext::Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const {
+  if (CopyInsideApart(tex, src, dst)) return;
+  CopyPlain(tex, src, dst);
+}
+
+void DrawContext::CopyPlain(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const {
   if (Holds(tex)) {
     DrawCall c = CopyNote(r, DrawCall::Kind::Copy, tex, src);
     c.dst = dst;
@@ -194,7 +244,45 @@ void DrawContext::Copy(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& ds
   recording->push_back(std::move(c));
 }
 
+bool DrawContext::CopyInsideApart(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const {
+  const SDL_Rect inside = Texture::OpaqueInteriorOf(tex);
+  if (inside.w <= 0 || inside.h <= 0) return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 alpha = 0;
+  SDL_GetTextureBlendMode(tex, &blend);
+  SDL_GetTextureAlphaMod(tex, &alpha);
+  if (blend != SDL_BLENDMODE_BLEND || alpha != 255) return false;
+  SDL_Rect part{0, 0, 0, 0};
+  if (src != nullptr) part = *src;
+  else SDL_QueryTexture(tex, nullptr, nullptr, &part.w, &part.h);
+  // Only a copy at the picture's own size: a stretched one blends every pixel anyway.
+  if (part.w != dst.w || part.h != dst.h) return false;
+  SDL_Rect mid;
+  if (SDL_IntersectRect(&part, &inside, &mid) != SDL_TRUE || mid.w * mid.h < kLeastApart) return false;
+  // The opaque middle is copied as it is; the rim round it (up to four
+  // bands of the part) is blended as before.
+  const int dx = dst.x - part.x, dy = dst.y - part.y;
+  auto copy = [&](const SDL_Rect& p) {
+    if (p.w <= 0 || p.h <= 0) return;
+    const SDL_Rect to{p.x + dx, p.y + dy, p.w, p.h};
+    CopyPlain(tex, &p, to);
+  };
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  copy(mid);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  copy({part.x, part.y, part.w, mid.y - part.y});
+  copy({part.x, mid.y + mid.h, part.w, part.y + part.h - mid.y - mid.h});
+  copy({part.x, mid.y, mid.x - part.x, mid.h});
+  copy({mid.x + mid.w, mid.y, part.x + part.w - mid.x - mid.w, mid.h});
+  return true;
+}
+
 void DrawContext::CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst) const {
+  // At whole pixels it is the same copy.
+  const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  if (static_cast<float>(whole.x) == dst.x && static_cast<float>(whole.y) == dst.y &&
+      static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h && CopyInsideApart(tex, src, whole))
+    return;
   if (Holds(tex)) {
     DrawCall c = CopyNote(r, DrawCall::Kind::CopyF, tex, src);
     c.dstF = dst;

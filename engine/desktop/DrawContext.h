@@ -76,8 +76,10 @@ struct DrawContext {
   // The frame's clear to `colour`, put off: the unclipped copies without
   // blending that come first are held back, and once anything else is
   // drawn (or at Settle) the clear fills only the output they leave
-  // uncovered and they are copied. A frame whose first pictures are opaque
-  // and cover the output so draws no clear at all, to the same pixels.
+  // uncovered and they are copied, each (when copied pixel for pixel)
+  // without the parts the ones after it cover. A frame whose first
+  // pictures are opaque and cover the output so draws no clear at all, and
+  // no pixel twice, to the same pixels.
   void BeginClear(SDL_Color colour);
   // Clears what is left to clear and copies what is held (before anything
   // else is drawn, and at the frame's end), leaving the draw colour and
@@ -105,6 +107,14 @@ struct DrawContext {
   void CopyFan(SDL_Texture* tex, const std::vector<SDL_FPoint>& fan, const std::vector<SDL_FPoint>& uv, Color tint) const;
 
  private:
+  void CopyPlain(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const;
+  // A blended copy at the picture's own size of a picture opaque inside
+  // (Texture::opaqueInterior): that inside copied without blending, much
+  // cheaper on the software renderer, the rest blended. The same pixels.
+  bool CopyInsideApart(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const;
+  // A held copy drawn without what the opaque copies held after it cover
+  // (a backdrop under a board): false when it must be drawn whole.
+  bool CopyUncoveredParts(const DrawCall& c, std::size_t index) const;
   // Whether a copy of `tex` to `dst` may be held back before the clear.
   bool Holds(SDL_Texture* tex) const;
   void Hold(DrawCall call, const SDL_Rect& covered) const;

@@ -9,7 +9,7 @@ struct DrawStats {
   int textRuns = 0;
   int particles = 0;
   int keptTurns = 0;  // turned sprites copied from their kept turned pictures
-  int keptTints = 0;  // tinted sprites copied from their kept tinted pictures
+  int keptTints = 0;  // tinted pictures (sprites and canvas images) copied from their kept tinted pictures
 };
 
 }  // namespace engine::desktop

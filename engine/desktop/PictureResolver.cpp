@@ -109,6 +109,10 @@ ResolvedPicture PictureResolver::Art(const PictureAsk& ask, std::string_view nam
     out.slice[1] = static_cast<int>(std::lround(picture.slice[1] * sy));
     out.slice[2] = static_cast<int>(std::lround(picture.slice[2] * sx));
     out.slice[3] = static_cast<int>(std::lround(picture.slice[3] * sy));
+    // Corners that meet (a pill) keep to the picture: rounding both up would
+    // make them overlap, and the pass would squeeze every cell to fit.
+    out.slice[2] = std::min(out.slice[2], std::max(0, w - out.slice[0]));
+    out.slice[3] = std::min(out.slice[3], std::max(0, h - out.slice[1]));
   } else if (picture.fit == art::Fit::Contain && !picture.sliced() && design.x > 0 && design.y > 0 && w > 0 && h > 0) {
     // Its own shape, as large as the box holds, in the box's middle.
     const float k = std::min(static_cast<float>(w) / design.x, static_cast<float>(h) / design.y);

@@ -35,7 +35,7 @@ struct Renderer::Impl {
   TurnedSprites turned{ctx, cache};
   TintedSprites tinted{ctx, cache};
   WorldPass world{ctx, pictures, turned, tinted};
-  CanvasPass canvases{ctx, pictures, text};
+  CanvasPass canvases{ctx, pictures, text, tinted};
 };
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
+#include <vector>
 
 namespace engine::desktop {
 
@@ -26,6 +28,52 @@ bool SurfaceIsOpaque(SDL_Surface* s) {
   return all;
 }
 
+namespace {
+// Interiors smaller than this many pixels are not worth a copy of their own.
+constexpr int kLeastInterior = 64 * 64;
+
+bool Opaque(const SDL_Surface* s, int x, int y) {
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+  return (row[x] & s->format->Amask) == s->format->Amask;
+}
+}  // namespace
+
+SDL_Rect OpaqueInterior(SDL_Surface* s) {
+  SDL_Rect best{0, 0, 0, 0};
+  if (s == nullptr || s->format->BytesPerPixel != 4 || s->format->Amask == 0) return best;
+  if (s->w * s->h < kLeastInterior) return best;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return best;
+  const int cx = s->w / 2, cy = s->h / 2;
+  // Each row's opaque run through the middle column, [left, right).
+  std::vector<int> left(static_cast<std::size_t>(s->h), 0), right(static_cast<std::size_t>(s->h), 0);
+  for (int y = 0; y < s->h; ++y) {
+    if (!Opaque(s, cx, y)) continue;
+    int l = cx, r = cx + 1;
+    while (l > 0 && Opaque(s, l - 1, y)) --l;
+    while (r < s->w && Opaque(s, r, y)) ++r;
+    left[static_cast<std::size_t>(y)] = l;
+    right[static_cast<std::size_t>(y)] = r;
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  // Grow a band of rows from the middle one, a row at a time on the side
+  // whose run is wider, keeping the largest rectangle seen.
+  auto width = [&](int y) { return right[static_cast<std::size_t>(y)] - left[static_cast<std::size_t>(y)]; };
+  if (width(cy) <= 0) return best;
+  int top = cy, bottom = cy + 1;
+  int l = left[static_cast<std::size_t>(cy)], r = right[static_cast<std::size_t>(cy)];
+  for (;;) {
+    if ((r - l) * (bottom - top) > best.w * best.h) best = {l, top, r - l, bottom - top};
+    const int up = top > 0 ? width(top - 1) : 0, down = bottom < s->h ? width(bottom) : 0;
+    if (up <= 0 && down <= 0) break;
+    const int y = up >= down ? --top : bottom++;
+    l = std::max(l, left[static_cast<std::size_t>(y)]);
+    r = std::min(r, right[static_cast<std::size_t>(y)]);
+    if (r - l <= 0) break;
+  }
+  if (best.w * best.h < kLeastInterior) return {0, 0, 0, 0};
+  return best;
+}
+
 Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
   Texture t;
   if (renderer == nullptr || surface == nullptr) return t;
@@ -45,6 +93,13 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
   t.w_ = surface->w;
   t.h_ = surface->h;
   t.opaque_ = SurfaceIsOpaque(surface);
+  if (!t.opaque_) {
+    const SDL_Rect inside = OpaqueInterior(surface);
+    if (inside.w > 0) {
+      t.interior_ = std::make_unique<Inside>(Inside{inside.x, inside.y, inside.w, inside.h});
+      SDL_SetTextureUserData(t.tex_, t.interior_.get());
+    }
+  }
   t.serial_ = NextSerial();
   t.contentW_ = t.w_;
   t.contentH_ = t.h_;
@@ -70,7 +125,8 @@ Texture::Texture(Texture&& o) noexcept
       contentX_(o.contentX_),
       contentY_(o.contentY_),
       contentW_(o.contentW_),
-      contentH_(o.contentH_) {}
+      contentH_(o.contentH_),
+      interior_(std::move(o.interior_)) {}
 
 Texture& Texture::operator=(Texture&& o) noexcept {
   if (this != &o) {
@@ -84,8 +140,18 @@ Texture& Texture::operator=(Texture&& o) noexcept {
     contentY_ = o.contentY_;
     contentW_ = o.contentW_;
     contentH_ = o.contentH_;
+    interior_ = std::move(o.interior_);
   }
   return *this;
+}
+
+SDL_Rect Texture::opaqueInterior() const {
+  return interior_ ? SDL_Rect{interior_->x, interior_->y, interior_->w, interior_->h} : SDL_Rect{0, 0, 0, 0};
+}
+SDL_Rect Texture::OpaqueInteriorOf(SDL_Texture* texture) {
+  // Only textures made here carry user data (their Inside).
+  const auto* inside = texture != nullptr ? static_cast<const Inside*>(SDL_GetTextureUserData(texture)) : nullptr;
+  return inside != nullptr ? SDL_Rect{inside->x, inside->y, inside->w, inside->h} : SDL_Rect{0, 0, 0, 0};
 }
 
 SDL_Rect Texture::content() const { return {contentX_, contentY_, contentW_, contentH_}; }

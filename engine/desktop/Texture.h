@@ -4,6 +4,7 @@
 // pictures, placeholders, kept turns) is one of these in the texture cache.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -32,6 +33,12 @@ class Texture {
   int height() const { return h_; }
   // Every pixel of the picture is opaque (a copy needs no blending).
   bool opaque() const { return opaque_; }
+  // The largest upright rectangle of opaque pixels found in its middle
+  // (empty when it is opaque throughout, small or see-through there): a
+  // plain copy of that part needs no blending.
+  SDL_Rect opaqueInterior() const;
+  // The same of an SDL texture made here (empty for any other).
+  static SDL_Rect OpaqueInteriorOf(SDL_Texture* texture);
   // Never reused by another texture, so what was made from this one can tell it apart.
   std::uint64_t serial() const { return serial_; }
   // The part of it that holds the picture (all of it unless told otherwise).
@@ -46,9 +53,18 @@ class Texture {
   bool opaque_ = false;
   std::uint64_t serial_ = 0;
   int contentX_ = 0, contentY_ = 0, contentW_ = 0, contentH_ = 0;
+  // Kept apart so the SDL texture can point at it however the Texture moves.
+  struct Inside {
+    int x, y, w, h;
+  };
+  std::unique_ptr<Inside> interior_;
 };
 
 // Whether every pixel of a 32-bit surface with alpha is opaque.
 bool SurfaceIsOpaque(SDL_Surface* surface);
+// A large upright rectangle of opaque pixels around the middle of a 32-bit
+// surface with alpha (the inside of a rounded panel or board): empty when
+// the middle is see-through or the rectangle would be too small to matter.
+SDL_Rect OpaqueInterior(SDL_Surface* surface);
 
 }  // namespace engine::desktop

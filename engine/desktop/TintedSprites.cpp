@@ -19,20 +19,21 @@ TextureKeyView TintedSprites::CacheKey(const Key& key, std::uint32_t tint) {
 }
 
 const Texture* TintedSprites::Find(const Texture& src, const SDL_Rect& part, SDL_Color tint) {
-  if (!on_ || !possible_ || !src.opaque() || tint.a != 255) return nullptr;
-  if (tint.r == 255 && tint.g == 255 && tint.b == 255) return nullptr;
+  if (!on_ || !possible_ || tint.a == 0) return nullptr;
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return nullptr;
   if (part.w < 1 || part.h < 1) return nullptr;
   const Key key{src.serial(), part.x, part.y, part.w, part.h};
-  const std::uint32_t rgb = (std::uint32_t{tint.r} << 16) | (std::uint32_t{tint.g} << 8) | tint.b;
+  const std::uint32_t argb =
+      (std::uint32_t{tint.a} << 24) | (std::uint32_t{tint.r} << 16) | (std::uint32_t{tint.g} << 8) | tint.b;
   auto [it, fresh] = tracks_.try_emplace(key);
   Track& t = it->second;
-  if (fresh || t.tint != rgb) {
-    t.tint = rgb;
+  if (fresh || t.tint != argb) {
+    t.tint = argb;
     t.since = ctx_.frame;
   }
   t.seen = ctx_.frame;
-  if (t.kept && t.keptTint == rgb) {
-    if (const Texture* kept = cache_.Find(CacheKey(key, rgb))) return kept;
+  if (t.kept && t.keptTint == argb) {
+    if (const Texture* kept = cache_.Find(CacheKey(key, argb))) return kept;
     t.kept = false;  // let go by the cache
   }
   if (ctx_.frame - t.since + 1 < kHoldFrames) return nullptr;
@@ -43,10 +44,10 @@ const Texture* TintedSprites::Find(const Texture& src, const SDL_Rect& part, SDL
   }
   const std::size_t bytes = static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h) * 4;
   if (!cache_.Fits(bytes)) return nullptr;  // past the bound, tints are applied on the copy until old ones go
-  const Texture* made = cache_.Get(CacheKey(key, rgb), [&] { return Make(src, part, tint); });
+  const Texture* made = cache_.Get(CacheKey(key, argb), [&] { return Make(src, part, tint); });
   if (made != nullptr) {
     t.kept = true;
-    t.keptTint = rgb;
+    t.keptTint = argb;
   }
   return made;
 }
@@ -63,9 +64,10 @@ Texture TintedSprites::Make(const Texture& src, const SDL_Rect& part, SDL_Color 
   SDL_GetTextureBlendMode(src.sdl(), &blend);
   bool ok = SDL_SetRenderTarget(ctx_.r, tex) == 0;
   if (ok) {
-    // The copy the sprite would make, at its own size: every pixel written.
+    // The copy the sprite would make, at its own size, written over every
+    // pixel: the tinted colour and the tinted alpha, blended later.
     SDL_SetTextureColorMod(src.sdl(), tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(src.sdl(), 255);
+    SDL_SetTextureAlphaMod(src.sdl(), tint.a);
     SDL_SetTextureBlendMode(src.sdl(), SDL_BLENDMODE_NONE);
     const SDL_Rect all{0, 0, part.w, part.h};
     ok = SDL_RenderCopy(ctx_.r, src.sdl(), &part, &all) == 0;
@@ -82,7 +84,7 @@ Texture TintedSprites::Make(const Texture& src, const SDL_Rect& part, SDL_Color 
                  "); they are tinted on every copy, which is slower but draws the same.");
     return {};
   }
-  return Texture::Adopt(tex, part.w, part.h, true);
+  return Texture::Adopt(tex, part.w, part.h, src.opaque() && tint.a == 255);
 }
 
 void TintedSprites::EndFrame() {

@@ -1,14 +1,18 @@
 #pragma once
-// Tinted sprites on the software renderer. SDL tints an opaque picture on
-// every copy (a blit that multiplies every pixel, several times dearer than
-// the plain copy); a picture drawn in one tint frame after frame (a dimmed
-// backdrop) is tinted the same way each time. So a tint that has held for a
-// while is done once, by SDL itself (the same copy, into a picture of its
-// own), and that picture is copied from then on without a tint: the same
-// pixels. Only opaque pictures copied at their own size in an opaque tint
-// are kept so, one tint per picture: a tint that changes (a fade) is
-// applied on every copy until it holds again, and a new tint that holds
-// replaces the kept one. The tinted pictures live in the texture cache.
+// Tinted pictures on the software renderer. SDL tints a picture on every
+// copy (a blit that multiplies every pixel, several times dearer than the
+// plain copy, and dearer still for a see-through picture or tint); a
+// picture drawn in one tint frame after frame (a dimmed backdrop, a glow,
+// a coloured banner) is tinted the same way each time. So a tint that has
+// held for a while is done once, by SDL itself (the same copy, into a
+// picture of its own, alpha and all), and that picture is copied from then
+// on without a tint. An opaque picture in an opaque tint comes out the same
+// to the pixel; a see-through one within a level or two of each channel
+// (SDL's plain blend rounds a little differently from its tinted one). Only
+// pictures copied at their own size are kept so, one tint per picture part:
+// a tint that changes (a fade) is applied on every copy until it holds
+// again, and a new tint that holds replaces the kept one. The tinted
+// pictures live in the texture cache.
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -26,8 +30,9 @@ class TintedSprites {
   void SetPossible(bool possible) { possible_ = possible; }
   void SetOn(bool on) { on_ = on; }
 
-  // The picture of `part` of `src` tinted by `tint`, to copy at its own size
-  // without a tint; null when the copy must be tinted as it is drawn.
+  // The picture of `part` of `src` tinted by `tint` (its colour and alpha),
+  // to copy at its own size without a tint, blended unless it is opaque;
+  // null when the copy must be tinted as it is drawn.
   const Texture* Find(const Texture& src, const SDL_Rect& part, SDL_Color tint);
   // Forgets the pictures not drawn in this frame.
   void EndFrame();

@@ -135,7 +135,7 @@ void WorldPass::DrawSprite(const SpriteRenderer& s, const View& view) {
       if (const Texture* tinted = tinted_.Find(*pic.texture, pic.part, tint)) {
         SDL_SetTextureColorMod(tinted->sdl(), 255, 255, 255);
         SDL_SetTextureAlphaMod(tinted->sdl(), 255);
-        SDL_SetTextureBlendMode(tinted->sdl(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(tinted->sdl(), tinted->opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         ctx_.CopyF(tinted->sdl(), nullptr, dst);
         ++ctx_.stats.keptTints;
         return;

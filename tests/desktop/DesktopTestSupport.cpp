@@ -216,6 +216,19 @@ bool Near(engine::desktop::Rgba p, engine::Color e, int tolerance) {
   return close(p.r, e.r) && close(p.g, e.g) && close(p.b, e.b);
 }
 
+int DifferentPixels(const engine::desktop::Picture& a, const engine::desktop::Picture& b, int levels, bool withAlpha) {
+  auto near = [levels](std::uint8_t p, std::uint8_t q) { return std::abs(int{p} - int{q}) <= levels; };
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const engine::desktop::Rgba p = a.At(x, y), q = b.At(x, y);
+      const bool same = near(p.r, q.r) && near(p.g, q.g) && near(p.b, q.b) && (!withAlpha || near(p.a, q.a));
+      n += same ? 0 : 1;
+    }
+  }
+  return n;
+}
+
 std::string Describe(engine::desktop::Rgba p) {
   return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ", " +
          std::to_string(p.a) + ")";

@@ -118,6 +118,10 @@ std::string ShotPath(const std::string& name);
 // Colour checks with a tolerance per channel (0..255).
 bool Near(engine::desktop::Rgba pixel, engine::Color expected, int tolerance = 6);
 std::string Describe(engine::desktop::Rgba pixel);
+// The pixels of two pictures of one size that differ by more than `levels`
+// in a channel (alpha too when `withAlpha`).
+int DifferentPixels(const engine::desktop::Picture& a, const engine::desktop::Picture& b, int levels = 0,
+                    bool withAlpha = true);
 // `c` as drawn over the opaque background `under` at alpha `a`.
 engine::Color Over(engine::Color c, float a, engine::Color under);
 // The screen pixels inside the label's rectangle drawn in its text colour:

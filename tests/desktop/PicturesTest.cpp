@@ -4,6 +4,10 @@
 // cache whose memory stays within its bound.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +24,8 @@
 #include "engine/desktop/PictureMaker.h"
 #include "engine/desktop/PictureSources.h"
 #include "engine/desktop/TextPainter.h"
+#include "engine/desktop/Texture.h"
+#include "engine/desktop/TintedSprites.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
@@ -51,10 +57,25 @@ constexpr const char* kPanel = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBo
   <rect width="20" height="20" fill="#202020"/><rect x="40" width="20" height="20" fill="#202020"/>
   <rect y="40" width="20" height="20" fill="#202020"/><rect x="40" y="40" width="20" height="20" fill="#202020"/></svg>)";
 
+// A 180 x 18 bar with round ends: its corners meet in the middle.
+constexpr const char* kPill = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 180 18">
+  <rect width="180" height="18" rx="9" fill="#e08020"/></svg>)";
+// A 100 x 100 board: a see-through shadow round an opaque, rounded middle.
+constexpr const char* kBoard = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+  <rect width="100" height="100" rx="12" fill="#000000" fill-opacity="0.3"/>
+  <rect x="6" y="6" width="88" height="88" rx="10" fill="#d0a060"/>
+  <rect x="20" y="20" width="60" height="60" fill="#805030"/></svg>)";
+// A ring: see-through in its middle.
+constexpr const char* kRing = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+  <circle cx="50" cy="50" r="40" fill="none" stroke="#3060c0" stroke-width="12"/></svg>)";
+
 std::shared_ptr<ArtCatalogue> TestArt(const std::string& pictures) {
   std::vector<std::string> problems;
   auto art = std::make_shared<ArtCatalogue>(ArtCatalogue::Load(
       {{"svg/halves.svg", kHalves},
+       {"svg/pill.svg", kPill},
+       {"svg/board.svg", kBoard},
+       {"svg/ring.svg", kRing},
        {"svg/top.svg", kTopRed},
        {"svg/white.svg", kWhite},
        {"svg/panel.svg", kPanel},
@@ -220,6 +241,162 @@ TEST_F(ArtRenderTest, ANineSlicedPanelsCornersKeepTheirSizeInEveryBox) {
       }
     }
     engine::GameObject::Destroy(panel->gameObject);
+  }
+}
+
+// A bar whose round ends meet, at a scale where each end rounds up to more
+// than half its height, is still copied cell by cell at the texture's own
+// size: a stretched blended copy costs the software renderer several times
+// a plain one.
+TEST_F(ArtRenderTest, ASlicedBarWhoseCornersMeetIsCopiedWithoutStretching) {
+  engine::art::InstalledArt::Install(TestArt(R"("pill": {"svg": "pill.svg", "slice": [9, 9, 9, 9]})"));
+  engine::Image* bar = Image("pill", 20, 300, 180, 18);
+  bar->transform->SetLocalScale({2.5f, 2.5f, 1});  // 450 x 45 pixels: each end 22.5
+  std::vector<engine::desktop::DrawCall> calls;
+  target.renderer().RecordDrawCalls(&calls);
+  const Picture p = Draw();
+  target.renderer().RecordDrawCalls(nullptr);
+  int copies = 0;
+  for (const auto& c : calls) {
+    if (c.texture == nullptr || c.kind != engine::desktop::DrawCall::Kind::Copy) continue;
+    ++copies;
+    EXPECT_EQ(c.src.w, c.dst.w) << "at " << c.dst.x << ", " << c.dst.y;
+    EXPECT_EQ(c.src.h, c.dst.h) << "at " << c.dst.x << ", " << c.dst.y;
+  }
+  EXPECT_GE(copies, 3) << "its ends and its middle";
+  // And it still looks like the bar: its colour across the middle, nothing past its ends.
+  const Color orange{0xe0 / 255.0f, 0x80 / 255.0f, 0x20 / 255.0f, 1};
+  const Rgba mid = p.At(250, desktoptest::kScreenH - 300 - 22);
+  EXPECT_TRUE(Near(mid, orange, 10)) << Describe(mid);
+}
+
+// A blended picture whose middle is opaque (a board, a panel) is copied in
+// parts: that middle without blending, the rim round it blended; the same
+// pixels as one blended copy of the whole.
+TEST_F(ArtRenderTest, AnOpaqueMiddleIsCopiedApartWithTheSamePixels) {
+  engine::art::InstalledArt::Install(
+      TestArt(R"("board": {"svg": "board.svg"}, "ring": {"svg": "ring.svg"}, "halves": {"svg": "halves.svg"})"));
+  Image("halves", 0, 0, 400, 400);  // something under the rim to blend over
+  Image("board", 40, 60, 200, 200);
+  Image("ring", 250, 60, 120, 120);
+  std::vector<engine::desktop::DrawCall> calls;
+  target.renderer().RecordDrawCalls(&calls);
+  const Picture drawn = Draw();
+  target.renderer().RecordDrawCalls(nullptr);
+  // Each picture's copies, and the place their parts make up together.
+  std::map<SDL_Texture*, std::vector<const engine::desktop::DrawCall*>> byTexture;
+  for (const auto& c : calls) {
+    if (c.texture != nullptr && c.kind == engine::desktop::DrawCall::Kind::Copy) byTexture[c.texture].push_back(&c);
+  }
+  SDL_Texture* board = nullptr;
+  for (const auto& [tex, copies] : byTexture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    if (w == 200 && h == 200) board = tex;
+    if (w == 120 && h == 120) EXPECT_EQ(copies.size(), 1u) << "a ring is see-through inside: one blended copy";
+  }
+  ASSERT_NE(board, nullptr);
+  const auto& parts = byTexture[board];
+  ASSERT_EQ(parts.size(), 5u) << "the middle and four bands of rim";
+  EXPECT_EQ(parts[0]->blend, SDL_BLENDMODE_NONE);
+  EXPECT_GE(parts[0]->dst.w * parts[0]->dst.h, 150 * 150) << "most of the board is its opaque middle";
+  long area = 0;
+  SDL_Rect all = parts[0]->dst;
+  for (const auto* c : parts) {
+    area += long{c->dst.w} * c->dst.h;
+    SDL_UnionRect(&all, &c->dst, &all);
+    if (c != parts[0]) EXPECT_EQ(c->blend, SDL_BLENDMODE_BLEND);
+  }
+  EXPECT_EQ(area, 200L * 200L) << "the parts cover the picture once";
+  // One blended copy of the whole board over what lay under it.
+  engine::desktop::DrawCall one = *parts[0];
+  one.blend = SDL_BLENDMODE_BLEND;
+  one.whole = true;
+  one.dst = all;
+  // In its place among the calls: after the picture under it, before the ring.
+  std::vector<engine::desktop::DrawCall> replay;
+  bool placed = false;
+  for (const auto& c : calls) {
+    if (c.texture == board) {
+      if (!placed) replay.push_back(one);
+      placed = true;
+      continue;
+    }
+    replay.push_back(c);
+  }
+  engine::desktop::Replay(target.renderer().target(), replay);
+  EXPECT_EQ(desktoptest::DifferentPixels(drawn, target.Read()), 0);
+}
+
+// A canvas picture in a tint that holds (a glow, a coloured banner) is
+// tinted once; the renderer beside it that tints every copy draws the same
+// to within two levels of a channel. A fill that moves is tinted as it goes.
+TEST_F(ArtRenderTest, ACanvasPictureInATintThatHoldsIsTintedOnce) {
+  engine::art::InstalledArt::Install(TestArt(R"("board": {"svg": "board.svg"}, "halves": {"svg": "halves.svg"})"));
+  engine::desktop::OffscreenTarget plain{desktoptest::kScreenW, desktoptest::kScreenH};
+  plain.renderer().SetPlaceholderLook(engine::desktop::PlaceholderLook::Neutral);
+  plain.renderer().SetKeepTintedSprites(false);
+  Image("halves", 0, 0, 400, 400);
+  engine::Image* glow = Image("board", 40, 60, 200, 120);
+  glow->SetColor({1, 0.6f, 0.1f, 0.5f});
+  auto differences = [&] {
+    const Picture a = Draw();
+    plain.Draw();
+    return desktoptest::DifferentPixels(a, plain.Read(), 2, false);
+  };
+  for (std::uint64_t frame = 0; frame < 2 * engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+    EXPECT_EQ(differences(), 0);
+  }
+  EXPECT_EQ(target.renderer().keptTintedSpriteCount(), 1u);
+  EXPECT_EQ(target.renderer().lastFrame().keptTints, 1);
+  EXPECT_EQ(plain.renderer().keptTintedSpriteCount(), 0u);
+  // A fill growing every frame shows another part each time: never kept.
+  engine::GameObject::Destroy(glow->gameObject);
+  engine::Image* bar = Image("board", 40, 200, 200, 120);
+  bar->SetColor({0.4f, 0.8f, 1, 1});
+  bar->type = engine::ImageType::Filled;
+  bar->fillMethod = engine::FillMethod::Horizontal;
+  for (int frame = 0; frame < 20; ++frame) {
+    bar->SetFillAmount(0.3f + 0.03f * static_cast<float>(frame));
+    EXPECT_EQ(differences(), 0);
+    EXPECT_EQ(target.renderer().lastFrame().keptTints, 0);
+  }
+}
+
+TEST(OpaqueInteriorTest, IsInsideTheOpaquePixelsAndLargeOnlyWhereThereIsOne) {
+  struct Case {
+    const char* what;
+    const char* svg;
+    int size;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a board with a see-through rim", kBoard, 200, true},
+      {"a ring", kRing, 200, false},
+      {"a board too small to matter", kBoard, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_RWops* rw = SDL_RWFromConstMem(c.svg, static_cast<int>(std::strlen(c.svg)));
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, c.size, c.size);
+    SDL_RWclose(rw);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    const SDL_Rect in = engine::desktop::OpaqueInterior(s);
+    if (!c.found) {
+      EXPECT_EQ(in.w * in.h, 0);
+    } else {
+      EXPECT_GE(in.w * in.h, 150 * 150);
+      int seeThrough = 0;
+      for (int y = in.y; y < in.y + in.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = in.x; x < in.x + in.w; ++x) seeThrough += (row[x] >> 24) == 0xff ? 0 : 1;
+      }
+      EXPECT_EQ(seeThrough, 0);
+    }
+    SDL_FreeSurface(s);
   }
 }
 

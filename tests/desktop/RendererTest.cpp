@@ -125,6 +125,19 @@ TEST_F(UiRenderTest, FillAmountCanvasGroupsAndToggleWindows) {
   group->alpha = 0.0f;
   p = Draw();
   EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), background()));
+  // Groups up the hierarchy multiply, up to one that ignores its parents'.
+  auto* outer = ui.buttonImage->transform->parent()->gameObject->AddComponent<engine::CanvasGroup>();
+  outer->alpha = 0.5f;
+  group->alpha = 0.5f;
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), Over(desktoptest::kButtonColor, 0.25f, background())))
+      << Describe(PixelAt(p, ButtonEdge()));
+  group->ignoreParentGroups = true;
+  p = Draw();
+  EXPECT_TRUE(Near(PixelAt(p, ButtonEdge()), Over(desktoptest::kButtonColor, 0.5f, background())))
+      << Describe(PixelAt(p, ButtonEdge()));
+  outer->alpha = 1.0f;
+  group->ignoreParentGroups = false;
   group->alpha = 1.0f;
 
   // A toggle window: nothing while off, half faded half way, whole when on.
@@ -284,12 +297,7 @@ TEST_F(UiRenderTest, ItsCallsReplayedByPlainSdlDrawTheSamePixels) {
   target.renderer().RecordDrawCalls(nullptr);
   ASSERT_GT(calls.size(), 20u);
   engine::desktop::Replay(target.renderer().target(), calls);
-  const Picture replayed = target.Read();
-  int differ = 0;
-  for (int y = 0; y < drawn.height(); ++y) {
-    for (int x = 0; x < drawn.width(); ++x) differ += drawn.At(x, y) == replayed.At(x, y) ? 0 : 1;
-  }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(desktoptest::DifferentPixels(drawn, target.Read()), 0);
 }
 
 // A placeholder picture's name (the ship HUD's counters: a "counter_background"
@@ -683,16 +691,76 @@ TEST_F(WorldRenderTest, TheClearIsLeftOutOnlyWhereOpaquePicturesCoverTheOutput) 
     paint(leftOver);
     paint(engine::desktop::ToSdl(background()));
     engine::desktop::Replay(sdl, calls);
-    const Picture cleared = target.Read();
-    int differ = 0;
-    for (int y = 0; y < drawn.height(); ++y) {
-      for (int x = 0; x < drawn.width(); ++x) differ += drawn.At(x, y) == cleared.At(x, y) ? 0 : 1;
-    }
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(desktoptest::DifferentPixels(drawn, target.Read()), 0);
     if (backdrop != nullptr) GameObject::Destroy(backdrop);
   }
   engine::SpritePictures::Remove("backdrop");
   engine::SpritePictures::Remove("crate");
+}
+
+// An opaque backdrop under an opaque board, both copied pixel for pixel:
+// the backdrop is not drawn where the board covers it, to the same pixels
+// as copying both whole.
+TEST_F(WorldRenderTest, AnOpaquePictureIsNotDrawnWhereAnOpaqueOneAfterItCoversIt) {
+  constexpr int kW = desktoptest::kScreenW, kH = desktoptest::kScreenH, kBoard = 96;
+  auto pixels = [](int w, int h, int seed) {
+    auto rgba = std::make_shared<std::vector<std::uint8_t>>();
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        for (int v : {(x * 3 + seed) % 256, (y * 5 + seed) % 256, (x + y + seed) % 256, 255}) rgba->push_back(static_cast<std::uint8_t>(v));
+      }
+    }
+    return engine::SpritePixels{w, h, {rgba, rgba->data()}, engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
+  };
+  engine::SpritePictures::Set("backdrop", pixels(kW, kH + 40, 0));  // beyond the top and bottom edges
+  engine::SpritePictures::Set("board", pixels(kBoard, kBoard, 90));
+  const float unit = 10.0f / kH;  // world units per pixel
+  Sprite("backdrop", {0, 0}, "Default", 0)->size = {kW * unit, (kH + 40) * unit};
+  Sprite("board", {0.5f * unit, 0.5f * unit}, "Default", 1)->size = {kBoard * unit, kBoard * unit};
+  Sprite("glass", {0.6f, 0.4f}, "Default", 2)->color = {1, 1, 1, 0.5f};  // blended: the held copies are drawn before it
+  eng().Step(1.0f / 60);
+  std::vector<engine::desktop::DrawCall> calls;
+  target.renderer().RecordDrawCalls(&calls);
+  const Picture drawn = Draw();
+  target.renderer().RecordDrawCalls(nullptr);
+  // The backdrop's copies: its texture is the one of its size.
+  SDL_Texture* backdrop = nullptr;
+  long backdropArea = 0;
+  SDL_Rect all{0, 0, 0, 0};
+  std::size_t first = calls.size();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const auto& c = calls[i];
+    if (c.texture == nullptr) continue;
+    int w = 0, h = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+    if (w != kW || h != kH + 40) continue;
+    backdrop = c.texture;
+    first = std::min(first, i);
+    ASSERT_EQ(c.kind, engine::desktop::DrawCall::Kind::Copy);
+    backdropArea += long{c.dst.w} * c.dst.h;
+    if (all.w == 0) all = c.dst;
+    else SDL_UnionRect(&all, &c.dst, &all);
+  }
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_LT(backdropArea, long{kW} * kH - long{kBoard - 4} * (kBoard - 4)) << "not drawn under the board";
+  EXPECT_EQ(all.w * all.h, kW * kH) << "drawn everywhere else";
+  // The same frame with the backdrop copied whole.
+  std::vector<engine::desktop::DrawCall> whole;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].texture == backdrop) {
+      if (i != first) continue;
+      engine::desktop::DrawCall one = calls[i];
+      one.whole = true;
+      one.dst = {0, -20, kW, kH + 40};
+      whole.push_back(one);
+      continue;
+    }
+    whole.push_back(calls[i]);
+  }
+  engine::desktop::Replay(target.renderer().target(), whole);
+  EXPECT_EQ(desktoptest::DifferentPixels(drawn, target.Read()), 0);
+  engine::SpritePictures::Remove("backdrop");
+  engine::SpritePictures::Remove("board");
 }
 
 // Turned sprites are turned once and their turned picture copied from then
@@ -712,16 +780,12 @@ class TurnedSpriteTest : public WorldRenderTest {
     s->transform->SetEulerZ(degrees);
     return s;
   }
-  // Draws the scene with both renderers: the pixels that differ.
-  int Differences() {
+  // Draws the scene with both renderers: the pixels that differ (by more
+  // than `levels` in a channel).
+  int Differences(int levels = 0) {
     target.Draw();
     plain.Draw();
-    const Picture a = target.Read(), b = plain.Read();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-      for (int x = 0; x < a.width(); ++x) n += a.At(x, y) == b.At(x, y) ? 0 : 1;
-    }
-    return n;
+    return desktoptest::DifferentPixels(target.Read(), plain.Read(), levels);
   }
   engine::desktop::OffscreenTarget plain{desktoptest::kScreenW, desktoptest::kScreenH};
 };
@@ -915,15 +979,39 @@ TEST_F(TintedSpriteTest, AHeldTintIsMadeOnceWithTheSamePixels) {
   EXPECT_EQ(kept(), 1u);
 }
 
-TEST_F(TintedSpriteTest, OnlyOpaqueTintsOfPicturesAtTheirOwnSizeAreKept) {
+TEST_F(TintedSpriteTest, ASeeThroughTintThatHoldsIsKeptToWithinALevelOrTwo) {
+  // SDL's plain blend of the kept picture rounds a little differently from
+  // its tinted blend: the two agree to two levels of a channel.
+  struct Case {
+    const char* what;
+    Color tint;
+  };
+  const Case cases[] = {
+      {"a see-through tint", {0.5f, 0.6f, 0.7f, 0.8f}},
+      {"see-through only", {1, 1, 1, 0.45f}},
+  };
+  Sprite("rug", {0, 0}, "Default", -1)->size = {4, 6};  // something to blend over
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backdrop->color = c.tint;
+    eng().Step(1.0f / 60);
+    for (std::uint64_t frame = 0; frame < 2 * engine::desktop::TintedSprites::kHoldFrames; ++frame) {
+      EXPECT_EQ(Differences(2), 0);
+    }
+    EXPECT_EQ(target.renderer().lastFrame().keptTints, 1);
+    EXPECT_EQ(kept(), 1u);
+  }
+}
+
+TEST_F(TintedSpriteTest, OnlyTintsOfPicturesAtTheirOwnSizeAreKept) {
   struct Case {
     const char* what;
     Color tint;
     Vector2 size;
   };
   const Case cases[] = {
-      {"a see-through tint", {0.5f, 0.6f, 0.7f, 0.8f}, {1, 1}},
       {"a picture stretched over its box", {0.5f, 0.6f, 0.7f, 1}, {1.5f, 1}},
+      {"a see-through picture stretched", {0.5f, 0.6f, 0.7f, 0.5f}, {1.5f, 1}},
       {"no tint", {1, 1, 1, 1}, {1, 1}},
   };
   for (const Case& c : cases) {

@@ -187,6 +187,52 @@ TEST_F(LifecycleTest, FindersSearchByTagTypeAndNameSubstring) {
   EXPECT_NE(root->GetComponentInChildren<Probe>(true), nullptr);
 }
 
+// Components found by a class they share and by an interface that lies at
+// another place in each of them: every finder answers with the right part
+// of the right component however often it is asked.
+struct Scored {
+  virtual ~Scored() = default;
+  virtual int Score() const = 0;
+};
+struct Padding {
+  virtual ~Padding() = default;
+  double pad[3] = {1, 2, 3};
+};
+class Shell : public Component, public Scored {
+ public:
+  int Score() const override { return 1; }
+};
+class Pearl : public Component, public Padding, public Scored {
+ public:
+  int Score() const override { return 10; }
+};
+class GoldenPearl : public Pearl {
+ public:
+  int Score() const override { return 100; }
+};
+
+TEST_F(LifecycleTest, FindersAnswerByClassAndInterfaceEveryTimeTheyAreAsked) {
+  auto* go = GameObject::Create("treasure");
+  go->AddComponent<Probe>();
+  auto* shell = go->AddComponent<Shell>();
+  auto* pearl = go->AddComponent<Pearl>();
+  auto* golden = go->AddComponent<GoldenPearl>();
+  Take();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<int> scores;
+    for (const Scored* s : go->GetComponents<Scored>()) scores.push_back(s->Score());
+    EXPECT_EQ(scores, (std::vector<int>{1, 10, 100}));
+    EXPECT_EQ(go->GetComponent<Scored>(), static_cast<Scored*>(shell));
+    EXPECT_EQ(go->GetComponents<Pearl>(), (std::vector<Pearl*>{pearl, golden}));
+    EXPECT_EQ(go->GetComponent<GoldenPearl>(), golden);
+    EXPECT_EQ(go->GetComponent<const Padding>(), static_cast<const Padding*>(pearl));
+    EXPECT_EQ(go->GetComponent<Spawner>(), nullptr);
+  }
+  GameObject::Destroy(shell);
+  EXPECT_EQ(go->GetComponent<Scored>(), static_cast<Scored*>(pearl));
+}
+
 TEST_F(LifecycleTest, ApplicationPauseAndQuitReachActiveComponents) {
   struct AppProbe : Component {
     std::vector<std::string> seen;
