@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/nav/Navigation.h"
 #include "engine/render/SpriteRenderer.h"
@@ -125,6 +126,48 @@ void Customer::ContinueHangout() {
   MoveToAPositionRandomly();
 }
 
+// Diners standing in the way (queued, looking at furniture, held near their
+// own point) never step aside, and the crowd steers round them only where
+// there is room: a queue reaching across the deck or up the passage walls it
+// off, and in the doorway those leaving and those coming in hold each other.
+// A customer held so for a while walks on with a thin body, which slips
+// between them (and, shouldering, pushes through where there is no gap); it
+// takes its own back once it gets there or sets off anew.
+bool Customer::WatchTheWay(bool shoulder) {
+  const engine::Vector3 end = agent->destination();
+  const float left = agent->remainingDistance();
+  if (currentState != watchedState_ || (end - watchedEnd_).SqrMagnitude() > 0.01f) {
+    StopSqueezing();
+    watchedState_ = currentState;
+    watchedEnd_ = end;
+    nearest_ = left;
+    return false;
+  }
+  if (left < nearest_ - HeldProgress) {
+    nearest_ = left;
+    heldFor_ = 0;
+    return false;
+  }
+  heldFor_ += engine::Time::deltaTime();
+  if (heldFor_ >= HeldSeconds && !isSqueezing()) {
+    squeezeFrom_ = agent->radius;
+    agent->radius = std::min(agent->radius, SqueezeRadius);
+    agent->avoidOthers = !shoulder;
+  }
+  return heldFor_ >= HeldSeconds + SettleSeconds;
+}
+
+void Customer::StopSqueezing() {
+  watchedState_ = State::Unknonwn;
+  heldFor_ = 0;
+  if (!isSqueezing()) return;
+  if (agent) {
+    agent->radius = squeezeFrom_;
+    agent->avoidOthers = true;
+  }
+  squeezeFrom_ = 0;
+}
+
 bool Customer::IsReachedDestination() const {
   if (!agent || !agent->isOnNavMesh() || agent->pathPending()) return false;
   if (agent->remainingDistance() > agent->stoppingDistance) return false;
@@ -174,6 +217,7 @@ void Customer::Init() {
 
 void Customer::Reset() {
   isOnPath = false;
+  StopSqueezing();  // a body thinned on its last visit is its own again
   ResetSpeed();
   ResetUI();
 }

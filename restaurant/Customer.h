@@ -41,6 +41,15 @@ class Customer : public engine::Component {
   using State = Restaurant::State;
 
   static constexpr float StopDistance = 0.5f;
+  // Held this long on its way without coming this much nearer, it squeezes
+  // past those in its way (diners standing still never step aside, and
+  // walkers meeting head-on where there is room for one hold each other).
+  static constexpr float HeldSeconds = 1.5f;
+  static constexpr float HeldProgress = 0.25f;
+  // The body it squeezes past with, until it gets there or sets off anew.
+  static constexpr float SqueezeRadius = 0.05f;
+  // Held this much longer even so, it is as far as it gets.
+  static constexpr float SettleSeconds = 5.0f;
   static constexpr float FastSpeed = 7.5f;
   // Squared distance below which a target counts as "no target".
   static constexpr float kZeroTarget = 1e-10f;
@@ -95,6 +104,9 @@ class Customer : public engine::Component {
   void ResetSpeed();
   engine::Routine CO_LeaveRestaurant(float delay, bool isAngry);
 
+  // It is squeezing past others who hold it on its way.
+  bool isSqueezing() const { return squeezeFrom_ > 0; }
+
   static bool IsSpecialCustomer(CustomerID id);
   static bool IsBadCustomer(CustomerID id);
   // A uniformly random customer of the profile whose type is `type`
@@ -104,5 +116,20 @@ class Customer : public engine::Component {
  protected:
   // Called once per frame while walking, when the destination is reached.
   virtual void OnReachedDestination();
+  // Follows the walk under way (call it each frame while walking): squeezes
+  // past when held, and true once it is held for good. Squeezing with
+  // `shoulder`, it also steers round nobody and shoulders through those in
+  // its way (a queue standing across its way leaves no gap to steer into).
+  bool WatchTheWay(bool shoulder);
+  void StopSqueezing();
 
+ private:
+  // The walk watched: its state and end, the nearest it came, and how long
+  // it has come no nearer.
+  State watchedState_ = State::Unknonwn;
+  engine::Vector3 watchedEnd_;
+  float nearest_ = 0;
+  float heldFor_ = 0;
+  // Its body's radius before it squeezed; 0 while it walks as it is.
+  float squeezeFrom_ = 0;
 };

@@ -51,6 +51,11 @@ void NormalCustomer::OnDestroy() { Utilities::GCHandler::Cleanup(); }
 
 void NormalCustomer::Update() {
   Customer::Update();
+  if (!gameObject->activeInHierarchy()) return;  // gone through the door this frame
+  // Held on its way (a queue up the passage, others coming the other way),
+  // it squeezes and shoulders past.
+  if (isOnPath && agent && agent->isOnNavMesh() && !agent->pathPending()) WatchTheWay(true);
+  else StopSqueezing();
   ShowLook();
 }
 

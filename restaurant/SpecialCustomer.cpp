@@ -145,13 +145,17 @@ void SpecialCustomer::Update() {
   Customer::Update();
   if (!gameObject->activeInHierarchy()) return;  // despawned this frame
   // Customers standing about its point or the door may keep it from the exact
-  // spot: close enough, or held still near it, is there. Else it could never be
-  // tapped, or never leave, and no other special customer could come.
+  // spot: close enough, or held still near it, is there; and held for good on
+  // its way even squeezing, it stops where it is, as if there. Else it could
+  // never be tapped, or never leave, and no other special customer could come.
   const bool arriving = currentState == State::MoveToWaitingPoint || currentState == State::LeaveRestaurant;
   if (arriving && isOnPath && agent && agent->isOnNavMesh() && !agent->pathPending()) {
     const float left = agent->remainingDistance();
     const bool held = left <= CrowdedArrivalDistance && agent->velocity().SqrMagnitude() < 0.01f;
-    if (left <= StopDistance || held || WatchTheWay()) {
+    // It slips through with a thin body but still steers round others: held
+    // for good, it stops where it is (pushing on, it would creep through a
+    // crowd for longer than its stay).
+    if (left <= StopDistance || held || WatchTheWay(false)) {
       StopSqueezing();
       OnReachedDestination();
       if (!gameObject->activeInHierarchy()) return;
@@ -161,45 +165,6 @@ void SpecialCustomer::Update() {
   }
   if (IsShowingIntro()) return;
   SpecialUpdate();
-}
-
-// Diners standing in the way (queued, looking at furniture, held near their
-// own point) never step aside, and the crowd steers round them only where
-// there is room: a queue reaching across the deck walls it off, and at a door
-// those leaving and those coming in hold each other. A special held so for a
-// while walks on with a thin body, which slips between them; it takes its own
-// back once it gets there or sets off anew. Where even that leaves it stuck,
-// it stops where it is, as if there: else it could never be tapped, or never
-// leave, and no other special customer could come.
-bool SpecialCustomer::WatchTheWay() {
-  const engine::Vector3 end = agent->destination();
-  const float left = agent->remainingDistance();
-  if (currentState != watchedState_ || (end - watchedEnd_).SqrMagnitude() > 0.01f) {
-    StopSqueezing();
-    watchedState_ = currentState;
-    watchedEnd_ = end;
-    nearest_ = left;
-    return false;
-  }
-  if (left < nearest_ - HeldProgress) {
-    nearest_ = left;
-    heldFor_ = 0;
-    return false;
-  }
-  heldFor_ += engine::Time::deltaTime();
-  if (heldFor_ >= HeldSeconds && !isSqueezing()) {
-    squeezeFrom_ = agent->radius;
-    agent->radius = std::min(agent->radius, SqueezeRadius);
-  }
-  return heldFor_ >= HeldSeconds + SettleSeconds;
-}
-
-void SpecialCustomer::StopSqueezing() {
-  watchedState_ = State::Unknonwn;
-  heldFor_ = 0;
-  if (!isSqueezing()) return;
-  if (agent) agent->radius = squeezeFrom_;
-  squeezeFrom_ = 0;
 }
 
 void SpecialCustomer::OnReachedDestination() {

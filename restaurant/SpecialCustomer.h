@@ -29,15 +29,6 @@ class SpecialCustomer : public Customer {
   static constexpr float PressScale = 1.04f;
   // Held still this near its waiting point or door (others stand there), it is there.
   static constexpr float CrowdedArrivalDistance = 1.5f;
-  // Held this long on its way without coming this much nearer, it squeezes
-  // past the diners in its way (they stand still and never step aside).
-  static constexpr float HeldSeconds = 1.5f;
-  static constexpr float HeldProgress = 0.25f;
-  // The body it squeezes past with, until it gets there or sets off anew.
-  static constexpr float SqueezeRadius = 0.05f;
-  // Held this much longer even so, it is as far as it gets: it stops there
-  // as if it had arrived (and leaving, it goes from there).
-  static constexpr float SettleSeconds = 5.0f;
 
   // The server's attribute names.
   static constexpr const char* number_tap_to_chase = "number_tap_to_chase";
@@ -139,8 +130,6 @@ class SpecialCustomer : public Customer {
 
   // Its intro comic or dialog is on screen now.
   bool IsShowingIntro() const;
-  // It is squeezing past diners who hold it on its way.
-  bool isSqueezing() const { return squeezeFrom_ > 0; }
   CustomerControllerSpecial* Controller() const;
 
  protected:
@@ -154,20 +143,7 @@ class SpecialCustomer : public Customer {
   static IntroController* Intros();
 
  private:
-  // Follows the walk to its point or the door: squeezes past when held, and
-  // true once it is held for good.
-  bool WatchTheWay();
-  void StopSqueezing();
-
   bool listening_ = false;
   bool visitPending_ = false;
   int visitAsk_ = 0;  // tells this stay's answer from an earlier one's
-  // The walk watched: its state and end, the nearest it came, and how long
-  // it has come no nearer.
-  State watchedState_ = State::Unknonwn;
-  engine::Vector3 watchedEnd_;
-  float nearest_ = 0;
-  float heldFor_ = 0;
-  // Its body's radius before it squeezed; 0 while it walks as it is.
-  float squeezeFrom_ = 0;
 };

@@ -358,7 +358,7 @@ void NavWorld::PushParams(AgentState& s, bool force) {
   // while other agents are near. An agent that has arrived does not move:
   // it plans no avoiding either.
   const dtCrowdAgent* ag = CrowdAgent(s);
-  const bool avoid = ag != nullptr && ag->nneis > 0 && !s.arrived;
+  const bool avoid = a->avoidOthers && ag != nullptr && ag->nneis > 0 && !s.arrived;
   // Walking agents also keep a distance from other walking agents within a
   // second's walk of them. Only then: the crowd's separation pushes an agent away from a
   // lone neighbour anywhere in its query range (a dozen radii, through

@@ -123,6 +123,9 @@ class NavMeshAgent : public Component {
   float height = 2.0f;
   // Slows down before the end of the path instead of running into it.
   bool autoBraking = true;
+  // Steers round other agents. Off, it walks its way and shoulders aside
+  // those it runs into (they give way as it does).
+  bool avoidOthers = true;
   bool updateRotation = true;  // kept for the game; never turns the transform
   bool updateUpAxis = true;    // kept for the game
 

@@ -117,6 +117,17 @@ void WaitClosed(DrawnNamesWalk& w, ViewId id) {
   ASSERT_TRUE(w.PumpUntil([&] { return !w.IsActive(id); }, 900)) << static_cast<int>(id);
 }
 
+// A tap that misses a customer running about may land on a golden shell bag
+// on the floor behind him, whose offer then covers the room: the player
+// leaves it and taps again.
+void LeaveGoldenBagOffer(DrawnNamesWalk& w) {
+  if (!w.IsActive(ViewId::GoldenShellsView)) return;
+  ASSERT_TRUE(w.PumpUntil([] { return engine::GameObject::Find("BtnLeaveIt") != nullptr; }, 300));
+  w.Frames(30);
+  w.Tap(engine::GameObject::Find("BtnLeaveIt"));
+  WaitClosed(w, ViewId::GoldenShellsView);
+}
+
 // Edits the player's record on the local server.
 template <class Edit>
 void OnServer(DrawnNamesWalk& w, const std::string& email, Edit edit) {
@@ -226,11 +237,25 @@ const std::vector<Stop>& Stops() {
              w.Frames(60);
            }
            for (int taps = 0; c->currentState == State::Hangout && taps < 30; ++taps) {
+             LeaveGoldenBagOffer(w);
              TapCustomer(w, c);
              if (taps == 1) w.Look();
            }
+           LeaveGoldenBagOffer(w);
            EXPECT_EQ(c->currentState, State::LeaveRestaurant);
            Leave(w, c);
+         }
+         // The player wipes up the ink he left: a blot on the floor sends out
+         // the next special walking over it before it could be met.
+         auto* dirt = GameController::StaffController::InkAndTrashController::Instance();
+         ASSERT_NE(dirt, nullptr);
+         // The taps go round the blots, so one that takes none keeps no other
+         // from its tap.
+         for (int taps = 0; !dirt->inks.empty() && taps < 30; ++taps) {
+           LeaveGoldenBagOffer(w);
+           const engine::Ref<engine::GameObject> blot = dirt->inks[static_cast<std::size_t>(taps) % dirt->inks.size()];
+           w.Tap(blot->GetComponent<InkOnGroundItem>()->button->gameObject);
+           w.Frames(30);
          }
        }},
       {"the musician and his offer",
