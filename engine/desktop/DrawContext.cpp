@@ -156,10 +156,7 @@ void DrawContext::Settle(SDL_Texture* current) const {
     SDL_SetTextureAlphaMod(c.texture, c.colour.a);
     SDL_SetTextureBlendMode(c.texture, c.blend);
     if (CopyUncoveredParts(c, i)) continue;
-    const SDL_Rect* src = c.whole ? nullptr : &c.src;
-    if (c.kind == DrawCall::Kind::Copy) SDL_RenderCopy(r, c.texture, src, &c.dst);
-    else SDL_RenderCopyF(r, c.texture, src, &c.dstF);
-    if (recording != nullptr) recording->push_back(std::move(c));
+    Blit(std::move(c));
   }
   held_.clear();
   covered_.clear();
@@ -198,18 +195,68 @@ bool DrawContext::CopyUncoveredParts(const DrawCall& c, std::size_t index) const
   SDL_Rect shown;
   if (SDL_IntersectRect(&dst, &output, &shown) != SDL_TRUE) return true;  // nothing of it shows
   for (const SDL_Rect& piece : Uncovered(shown, later)) {
-    const SDL_Rect from{part.x + piece.x - dst.x, part.y + piece.y - dst.y, piece.w, piece.h};
-    SDL_RenderCopy(r, c.texture, &from, &piece);
-    if (recording != nullptr) {
-      DrawCall p = c;
-      p.kind = DrawCall::Kind::Copy;
-      p.whole = false;
-      p.src = from;
-      p.dst = piece;
-      recording->push_back(std::move(p));
-    }
+    DrawCall p = c;
+    p.kind = DrawCall::Kind::Copy;
+    p.whole = false;
+    p.src = {part.x + piece.x - dst.x, part.y + piece.y - dst.y, piece.w, piece.h};
+    p.dst = piece;
+    Blit(std::move(p));
   }
   return true;
+}
+
+void DrawContext::Blit(DrawCall c) const {
+  // SDL copies a plain blit whose rows start on 16-byte boundaries in its
+  // source and its output with streaming stores, which bypass the caches:
+  // on the machines here that is several times slower than the plain copy
+  // it makes of any other rows (a whole backdrop: 0.4 ms against 0.1). Such
+  // a copy is made as two: its first column shown, and the rest, whose rows
+  // then start off those boundaries. The same pixels.
+  const bool plain = (c.kind == DrawCall::Kind::Copy || c.kind == DrawCall::Kind::CopyF) &&
+                     c.blend == SDL_BLENDMODE_NONE && c.colour.r == 255 && c.colour.g == 255 && c.colour.b == 255 &&
+                     c.colour.a == 255;
+  if (plain) {
+    SDL_Rect part = c.src, to = c.dst;
+    if (c.whole) {
+      part = {0, 0, 0, 0};
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &part.w, &part.h);
+    }
+    bool whole = true;
+    if (c.kind == DrawCall::Kind::CopyF) {
+      to = {static_cast<int>(c.dstF.x), static_cast<int>(c.dstF.y), static_cast<int>(c.dstF.w), static_cast<int>(c.dstF.h)};
+      whole = static_cast<float>(to.x) == c.dstF.x && static_cast<float>(to.y) == c.dstF.y &&
+              static_cast<float>(to.w) == c.dstF.w && static_cast<float>(to.h) == c.dstF.h;
+    }
+    int left = 0;
+    if (SDL_RenderIsClipEnabled(r) == SDL_TRUE) {
+      SDL_Rect clip;
+      SDL_RenderGetClipRect(r, &clip);
+      left = clip.x;
+    }
+    const int shift = std::max(to.x, left) - to.x;  // the columns left of the output or the clip
+    if (whole && to.w == part.w && to.h == part.h && shift + 1 < to.w && (to.x + shift) % 4 == 0 &&
+        (part.x + shift) % 4 == 0) {
+      const int first = shift + 1;
+      DrawCall a = c, b = c;
+      a.kind = b.kind = DrawCall::Kind::Copy;
+      a.whole = b.whole = false;
+      a.src = {part.x, part.y, first, part.h};
+      a.dst = {to.x, to.y, first, to.h};
+      b.src = {part.x + first, part.y, part.w - first, part.h};
+      b.dst = {to.x + first, to.y, to.w - first, to.h};
+      SDL_RenderCopy(r, a.texture, &a.src, &a.dst);
+      SDL_RenderCopy(r, b.texture, &b.src, &b.dst);
+      if (recording != nullptr) {
+        recording->push_back(std::move(a));
+        recording->push_back(std::move(b));
+      }
+      return;
+    }
+  }
+  const SDL_Rect* src = c.whole ? nullptr : &c.src;
+  if (c.kind == DrawCall::Kind::Copy) SDL_RenderCopy(r, c.texture, src, &c.dst);
+  else SDL_RenderCopyF(r, c.texture, src, &c.dstF);
+  if (recording != nullptr) recording->push_back(std::move(c));
 }
 
 void DrawContext::Clip(const SDL_Rect* rect) const {
@@ -237,11 +284,9 @@ void DrawContext::CopyPlain(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rec
     return;
   }
   Settle(tex);
-  SDL_RenderCopy(r, tex, src, &dst);
-  if (recording == nullptr) return;
   DrawCall c = CopyNote(r, DrawCall::Kind::Copy, tex, src);
   c.dst = dst;
-  recording->push_back(std::move(c));
+  Blit(std::move(c));
 }
 
 bool DrawContext::CopyInsideApart(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const {
@@ -290,11 +335,9 @@ void DrawContext::CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& 
     return;
   }
   Settle(tex);
-  SDL_RenderCopyF(r, tex, src, &dst);
-  if (recording == nullptr) return;
   DrawCall c = CopyNote(r, DrawCall::Kind::CopyF, tex, src);
   c.dstF = dst;
-  recording->push_back(std::move(c));
+  Blit(std::move(c));
 }
 
 void DrawContext::CopyEx(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, double angle, SDL_RendererFlip flip) const {

@@ -108,6 +108,9 @@ struct DrawContext {
 
  private:
   void CopyPlain(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect& dst) const;
+  // Makes a copy's SDL call (its texture's colour, alpha and blending set
+  // as it says) and writes it down.
+  void Blit(DrawCall c) const;
   // A blended copy at the picture's own size of a picture opaque inside
   // (Texture::opaqueInterior): that inside copied without blending, much
   // cheaper on the software renderer, the rest blended. The same pixels.

@@ -745,8 +745,8 @@ TEST_F(WorldRenderTest, TheClearIsLeftOutOnlyWhereOpaquePicturesCoverTheOutput) 
 }
 
 // An opaque backdrop under an opaque board, both copied pixel for pixel:
-// the backdrop is not drawn where the board covers it, to the same pixels
-// as copying both whole.
+// the backdrop is not drawn where the board covers it, nor in copies SDL
+// makes slowly, to the same pixels as copying both whole.
 TEST_F(WorldRenderTest, AnOpaquePictureIsNotDrawnWhereAnOpaqueOneAfterItCoversIt) {
   constexpr int kW = desktoptest::kScreenW, kH = desktoptest::kScreenH, kBoard = 96;
   auto pixels = [](int w, int h, int seed) {
@@ -783,6 +783,10 @@ TEST_F(WorldRenderTest, AnOpaquePictureIsNotDrawnWhereAnOpaqueOneAfterItCoversIt
     backdrop = c.texture;
     first = std::min(first, i);
     ASSERT_EQ(c.kind, engine::desktop::DrawCall::Kind::Copy);
+    // SDL copies rows that start on 16-byte boundaries in both the picture
+    // and the output with streaming stores, several times slower here: no
+    // plain copy starts so (its first column goes apart).
+    EXPECT_FALSE(c.dst.x % 4 == 0 && c.src.x % 4 == 0 && c.dst.w > 1) << c.dst.w << " columns at " << c.dst.x;
     backdropArea += long{c.dst.w} * c.dst.h;
     if (all.w == 0) all = c.dst;
     else SDL_UnionRect(&all, &c.dst, &all);
