@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/window/ToggleWindow.h"
 #include "frame/DDOL.h"
 #include "frame/ViewManager.h"
@@ -338,6 +339,16 @@ const std::vector<Stop>& StoryStops() {
              ASSERT_NO_FATAL_FAILURE(TapIn(w, ViewId::WikiView, "NotMetWindow/BtnOk", 60));
              continue;
            }
+           // The member's page fills in (its name, and which buttons it has) once the
+           // server has answered, which a busy machine may take a while over.
+           ASSERT_TRUE(w.PumpUntil(
+               [&] {
+                 engine::GameObject* name = ViewPart(w, ViewId::WikiView, "StaffDetail/Name");
+                 const auto* text = name != nullptr ? name->GetComponent<engine::Text>() : nullptr;
+                 return text != nullptr && !text->text().empty();
+               },
+               3000))
+               << "cell " << cell;
            if (ViewPart(w, ViewId::WikiView, "StaffDetail/BtnReplayIntro") != nullptr) {
              ASSERT_NO_FATAL_FAILURE(TapIn(w, ViewId::WikiView, "StaffDetail/BtnReplayIntro", 30));
              // The introduction shows once its view is made, which a busy machine may take a while over.
