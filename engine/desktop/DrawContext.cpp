@@ -17,6 +17,31 @@ constexpr std::size_t kMaxHeld = 16;
 // A copy's opaque middle smaller than this many pixels is blended with the rest.
 constexpr int kLeastApart = 32 * 32;
 
+// The part of `tex` a copy takes: `src`, or all of it.
+SDL_Rect PartOf(SDL_Texture* tex, const SDL_Rect* src) {
+  if (src != nullptr) return *src;
+  SDL_Rect all{0, 0, 0, 0};
+  SDL_QueryTexture(tex, nullptr, nullptr, &all.w, &all.h);
+  return all;
+}
+
+// `d` when it lies on whole pixels.
+bool WholePixels(const SDL_FRect& d, SDL_Rect& out) {
+  out = {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+  return static_cast<float>(out.x) == d.x && static_cast<float>(out.y) == d.y && static_cast<float>(out.w) == d.w &&
+         static_cast<float>(out.h) == d.h;
+}
+
+// Whether a copy's call draws its picture pixel for pixel (an upright copy
+// on whole pixels at the part's own size): its part and where it goes.
+bool PixelForPixel(const DrawCall& c, SDL_Rect& part, SDL_Rect& dst) {
+  if (c.kind != DrawCall::Kind::Copy && c.kind != DrawCall::Kind::CopyF) return false;
+  part = PartOf(c.texture, c.whole ? nullptr : &c.src);
+  dst = c.dst;
+  if (c.kind == DrawCall::Kind::CopyF && !WholePixels(c.dstF, dst)) return false;
+  return dst.w == part.w && dst.h == part.h;
+}
+
 // The pixels an upright copy to `d` surely writes, however its edges round.
 SDL_Rect SurelyCovered(const SDL_FRect& d) {
   const int x0 = static_cast<int>(std::ceil(d.x)) + 1, y0 = static_cast<int>(std::ceil(d.y)) + 1;
@@ -172,19 +197,8 @@ void DrawContext::Settle(SDL_Texture* current) const {
 
 bool DrawContext::CopyUncoveredParts(const DrawCall& c, std::size_t index) const {
   // Only a copy pixel for pixel: a part of it is then the same part of its picture.
-  SDL_Rect part = c.src;
-  if (c.whole) {
-    part = {0, 0, 0, 0};
-    SDL_QueryTexture(c.texture, nullptr, nullptr, &part.w, &part.h);
-  }
-  SDL_Rect dst = c.dst;
-  if (c.kind == DrawCall::Kind::CopyF) {
-    dst = {static_cast<int>(c.dstF.x), static_cast<int>(c.dstF.y), static_cast<int>(c.dstF.w), static_cast<int>(c.dstF.h)};
-    if (static_cast<float>(dst.x) != c.dstF.x || static_cast<float>(dst.y) != c.dstF.y ||
-        static_cast<float>(dst.w) != c.dstF.w || static_cast<float>(dst.h) != c.dstF.h)
-      return false;
-  }
-  if (dst.w != part.w || dst.h != part.h) return false;
+  SDL_Rect part, dst;
+  if (!PixelForPixel(c, part, dst)) return false;
   // What the opaque copies after it cover of it.
   std::vector<SDL_Rect> later;
   for (std::size_t j = index + 1; j < covered_.size(); ++j) {
@@ -212,21 +226,10 @@ void DrawContext::Blit(DrawCall c) const {
   // it makes of any other rows (a whole backdrop: 0.4 ms against 0.1). Such
   // a copy is made as two: its first column shown, and the rest, whose rows
   // then start off those boundaries. The same pixels.
-  const bool plain = (c.kind == DrawCall::Kind::Copy || c.kind == DrawCall::Kind::CopyF) &&
-                     c.blend == SDL_BLENDMODE_NONE && c.colour.r == 255 && c.colour.g == 255 && c.colour.b == 255 &&
-                     c.colour.a == 255;
-  if (plain) {
-    SDL_Rect part = c.src, to = c.dst;
-    if (c.whole) {
-      part = {0, 0, 0, 0};
-      SDL_QueryTexture(c.texture, nullptr, nullptr, &part.w, &part.h);
-    }
-    bool whole = true;
-    if (c.kind == DrawCall::Kind::CopyF) {
-      to = {static_cast<int>(c.dstF.x), static_cast<int>(c.dstF.y), static_cast<int>(c.dstF.w), static_cast<int>(c.dstF.h)};
-      whole = static_cast<float>(to.x) == c.dstF.x && static_cast<float>(to.y) == c.dstF.y &&
-              static_cast<float>(to.w) == c.dstF.w && static_cast<float>(to.h) == c.dstF.h;
-    }
+  const bool untinted = c.blend == SDL_BLENDMODE_NONE && c.colour.r == 255 && c.colour.g == 255 &&
+                        c.colour.b == 255 && c.colour.a == 255;
+  SDL_Rect part, to;
+  if (untinted && PixelForPixel(c, part, to)) {
     int left = 0;
     if (SDL_RenderIsClipEnabled(r) == SDL_TRUE) {
       SDL_Rect clip;
@@ -234,8 +237,7 @@ void DrawContext::Blit(DrawCall c) const {
       left = clip.x;
     }
     const int shift = std::max(to.x, left) - to.x;  // the columns left of the output or the clip
-    if (whole && to.w == part.w && to.h == part.h && shift + 1 < to.w && (to.x + shift) % 4 == 0 &&
-        (part.x + shift) % 4 == 0) {
+    if (shift + 1 < to.w && (to.x + shift) % 4 == 0 && (part.x + shift) % 4 == 0) {
       const int first = shift + 1;
       DrawCall a = c, b = c;
       a.kind = b.kind = DrawCall::Kind::Copy;
@@ -297,9 +299,7 @@ bool DrawContext::CopyInsideApart(SDL_Texture* tex, const SDL_Rect* src, const S
   SDL_GetTextureBlendMode(tex, &blend);
   SDL_GetTextureAlphaMod(tex, &alpha);
   if (blend != SDL_BLENDMODE_BLEND || alpha != 255) return false;
-  SDL_Rect part{0, 0, 0, 0};
-  if (src != nullptr) part = *src;
-  else SDL_QueryTexture(tex, nullptr, nullptr, &part.w, &part.h);
+  const SDL_Rect part = PartOf(tex, src);
   // Only a copy at the picture's own size: a stretched one blends every pixel anyway.
   if (part.w != dst.w || part.h != dst.h) return false;
   SDL_Rect mid;
@@ -324,10 +324,8 @@ bool DrawContext::CopyInsideApart(SDL_Texture* tex, const SDL_Rect* src, const S
 
 void DrawContext::CopyF(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst) const {
   // At whole pixels it is the same copy.
-  const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-  if (static_cast<float>(whole.x) == dst.x && static_cast<float>(whole.y) == dst.y &&
-      static_cast<float>(whole.w) == dst.w && static_cast<float>(whole.h) == dst.h && CopyInsideApart(tex, src, whole))
-    return;
+  SDL_Rect whole;
+  if (WholePixels(dst, whole) && CopyInsideApart(tex, src, whole)) return;
   if (Holds(tex)) {
     DrawCall c = CopyNote(r, DrawCall::Kind::CopyF, tex, src);
     c.dstF = dst;
