@@ -129,6 +129,7 @@ void RestaurantSceneMaster::StartFunctioning(bool shouldFillCustomers) {
   LoadTrash();
   LoadStaff();
   LoadCustomers(shouldFillCustomers);
+  opened_ = true;
 }
 
 void RestaurantSceneMaster::LoadTrash() {

@@ -60,6 +60,9 @@ class RestaurantSceneMaster : public Utilities::Utils::Behaviours::SceneSingleto
   // it ends neither with the view that called it nor with a scene.
   static void Load();
   void StartFunctioning(bool shouldFillCustomers);
+  // The restaurant has opened its doors: what a new player is bought first is
+  // paid and the profile read again, the staff and the customers are on.
+  bool opened() const { return opened_; }
   void LoadCustomers(bool shouldFillCustomers);
   void LoadStaff();
   void LoadFurniture();
@@ -79,4 +82,5 @@ class RestaurantSceneMaster : public Utilities::Utils::Behaviours::SceneSingleto
   // Whether a first-level player still lacks table 1 or stove 1.
   static bool NeedsTutorialPurchases(const DataManager& data);
   bool listening_ = false;
+  bool opened_ = false;
 };

@@ -92,13 +92,7 @@ class DailyFeaturesWindowTest : public desktoptest::GameWindowTest {
     Frames(15);
     ClickOn(hud, entry);
   }
-  void EnterTheRestaurant() {
-    ASSERT_TRUE(FramesUntil([] {
-      return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
-             !Active(ViewId::EnterGameVideo);
-    }));
-    Frames(30);
-  }
+  void EnterTheRestaurant() { ASSERT_NO_FATAL_FAILURE(WaitForTheRestaurant()); }
 };
 
 // The shell, pearl and level counters of the HUD show the player's numbers

@@ -126,11 +126,7 @@ class FurnitureShopWindowTest : public desktoptest::GameWindowTest {
 };
 
 TEST_F(FurnitureShopWindowTest, ATableBoughtSeatsTheNextCustomerAndANewWallChangesTheRoom) {
-  ASSERT_TRUE(FramesUntil([] {
-    return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
-           !Active(ViewId::EnterGameVideo);
-  }));
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheRestaurant());
   GiveShells(40000);
   ASSERT_NE(Table(kTable2), nullptr);
   EXPECT_FALSE(Table(kTable2)->gameObject->activeInHierarchy()) << "not bought yet";

@@ -33,6 +33,9 @@
 #include "prep_rumble/LoadingRumbleGame.h"
 #include "prep_rumble/RoundSelector.h"
 #include "prep_rumble/RumbleGameManager.h"
+#include "restaurant/RestaurantSceneMaster.h"
+#include "frame/Utilities/Formatter.h"
+#include "server/DataManager.h"
 #include "world/IslandCards.h"
 #include "server/ConstAPI.h"
 #include "missions/MissionEventHandler.h"
@@ -379,6 +382,18 @@ void GameWindowTest::WaitForTheRestaurant() {
     return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
            !Active(ViewId::EnterGameVideo) && !Active(ViewId::OfflineEarningsView);
   }));
+  // Open for play: what a new player is bought first is paid (the shells the
+  // server left are the profile's), and the HUD's counter has counted to them.
+  ASSERT_TRUE(FramesUntil([] {
+    auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
+    DDOL* ddol = Ddol();
+    auto* hud = View(ViewId::ShipMenuView);
+    if (master == nullptr || !master->opened() || ddol == nullptr || !ddol->DataManager || hud == nullptr) return false;
+    engine::GameObject* amount = Part(Part(hud->gameObject, "Shell"), "Amount");
+    const auto* counter = amount != nullptr ? amount->GetComponent<engine::Text>() : nullptr;
+    return counter != nullptr &&
+           counter->text() == Utilities::Formatter::AddNumberGroupdSeparator(ddol->DataManager->shell);
+  })) << "the restaurant opens and the HUD shows the player's shells";
   Frames(30);
 }
 

@@ -74,11 +74,7 @@ class RecipeShopWindowTest : public desktoptest::GameWindowTest {
 };
 
 TEST_F(RecipeShopWindowTest, OpenedFromTheHudPagedThroughAndARecipeUnlockedForTheNextCustomers) {
-  ASSERT_TRUE(FramesUntil([] {
-    return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
-           !Active(ViewId::EnterGameVideo);
-  }));
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(WaitForTheRestaurant());
   DataManager* data = Ddol()->DataManager.get();
   // The player keeps the first recipe's Chilli in stock, as one who plays
   // on buys it: a diner whose dish cannot be cooked waits at the only table.

@@ -101,10 +101,7 @@ class WikiWindowTest : public desktoptest::GameWindowTest {
 };
 
 TEST_F(WikiWindowTest, RaiseTheCashiersWagesAndSeeItWearTheVisorAtTheTill) {
-  ASSERT_TRUE(FramesUntil([] {
-    return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
-           !Active(ViewId::EnterGameVideo);
-  }));
+  ASSERT_NO_FATAL_FAILURE(WaitForTheRestaurant());
   ASSERT_TRUE(FramesUntil([] { return CashierLook() != nullptr && CashierLook()->isActiveAndEnabled(); }, 600));
   ASSERT_TRUE(FramesUntil([] { return !Ddol()->DataManager->accessoryUnlock.empty(); }, 600))
       << "the restaurant read the accessories";
