@@ -32,6 +32,7 @@ void SpecialCustomerChasable::GoIntoRestaurant() {
 void SpecialCustomerChasable::Reset() {
   SpecialCustomer::Reset();
   ResetChaseData();
+  chasing_ = false;
 }
 
 void SpecialCustomerChasable::Hangout(bool shouldUpdateStayAtRestaurantTime) {
@@ -116,8 +117,18 @@ NormalCustomer* SpecialCustomerChasable::GetNearestCustomer() {
 
 void SpecialCustomerChasable::ChaseNearestCustomerOrHangout() {
   if (NormalCustomer* target = GetNearestCustomer()) {
+    chasing_ = true;
     SpeedUp();
     MoveToAPosition(ClampPositionToRoom(target->transform->position()));
+    return;
+  }
+  if (chasing_) {
+    // A seated customer's body keeps him from ever getting within reach of
+    // the spot he ran at: he would stand there pressing on for good.
+    chasing_ = false;
+    ResetSpeed();
+    if (agent) agent->ResetPath();
+    MoveToAPositionRandomly();
     return;
   }
   ContinueHangout();

@@ -51,7 +51,10 @@ class SpecialCustomerChasable : public SpecialCustomer {
   virtual void OnTapToChaseOut();
   // The sweeper's touch counts as one tap.
   virtual void OnHitBySweeper();
-  // Runs at the nearest normal customer in reach (fast), or hangs out on.
+  // Runs at the nearest normal customer in reach (fast), or hangs out on;
+  // when the one it ran at is no longer a target (it sat down, left or is
+  // out of reach) it sets off for a hangout point at once, at its own pace,
+  // rather than pressing on towards where that customer stood.
   void ChaseNearestCustomerOrHangout();
   // The nearest normal customer within the detection radius that is walking
   // to a table, visiting furniture or hanging out; null when none.
@@ -62,6 +65,9 @@ class SpecialCustomerChasable : public SpecialCustomer {
   engine::Vector3 ClampPositionToRoom(engine::Vector3 p) const;
   // The bar's fill: taps over taps needed (1 when one tap is enough).
   float ChaseFill() const;
+
+ private:
+  bool chasing_ = false;
 };
 
 // On every customer object: what a trouble-maker or ink does to it.

@@ -544,6 +544,22 @@ TEST_F(SpecialTest, BrutusRunsAtTheNearestDinerOnItsWayAndChasesOutWhomHeTouches
   EXPECT_FLOAT_EQ(brutus->agent->speed, Customer::FastSpeed);
   ASSERT_TRUE(RunUntil([&] { return diner->wasChasedOutByTroubleMaker; }, 5));
   EXPECT_EQ(diner->currentState, State::LeaveRestaurant);
+
+  // One that sits down before he gets to it: he gives up on the spot and
+  // strolls off to a hangout point.
+  NormalCustomer* sitter = Diner(brutus->transform->position() + Vector3{3.0f, 0, 0}, State::MovingToTable);
+  Frames(2);
+  ASSERT_FLOAT_EQ(brutus->agent->speed, Customer::FastSpeed);
+  sitter->ChangeState(State::Eating);
+  Frames(2);
+  EXPECT_FLOAT_EQ(brutus->agent->speed, brutus->NormalSpeed());
+  const Vector3 going = brutus->agent->destination();
+  bool toAHangoutPoint = false;
+  for (const auto& point : *brutus->HangingOutPoints()) {
+    toAHangoutPoint |= point && Vector2::Distance({point->position().x, point->position().y}, {going.x, going.y}) < 0.5f;
+  }
+  EXPECT_TRUE(toAHangoutPoint) << "bound for " << going.x << ", " << going.y;
+  EXPECT_FALSE(sitter->wasChasedOutByTroubleMaker);
 }
 
 // ---------------------------------------------------------------- Cranky and his ink
