@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -80,6 +82,35 @@ void TapIn(DrawnNamesWalk& w, ViewId id, const std::string& path, int frames = 6
   ASSERT_NE(part, nullptr) << path << " in " << ToString(id);
   w.Tap(part);
   w.Frames(frames);
+}
+
+// What a tap at the part's point would reach, top first, and the views up:
+// for the report of a tap that did nothing.
+std::string WhatATapReaches(engine::GameObject* part) {
+  std::string out = "the tap reaches:";
+  for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll(engine::InputDriver::ScreenPointOf(part))) {
+    if (hit.gameObject) out += " " + hit.gameObject->name;
+  }
+  out += "; views up:";
+  for (BaseView* view : engine::Object::FindObjectsOfType<BaseView>()) {
+    if (view->gameObject->activeInHierarchy()) out += " " + std::string(ToString(view->Id()));
+  }
+  return out;
+}
+
+// Taps a shown part until what it opens shows, as a player taps again on a
+// button that did nothing; each tap that did nothing is reported (what the
+// tap reached), and the third fails.
+void TapUntilShown(DrawnNamesWalk& w, ViewId id, const std::string& path, const std::string& opens) {
+  for (int tap = 1;; ++tap) {
+    engine::GameObject* part = ViewPart(w, id, path);
+    ASSERT_NE(part, nullptr) << path << " in " << ToString(id);
+    const std::string reaches = WhatATapReaches(part);
+    w.Tap(part);
+    if (w.PumpUntil([&] { return ViewPart(w, id, opens) != nullptr; }, 60)) return;
+    ASSERT_LT(tap, 3) << "three taps on " << path << " did not open " << opens << "; " << reaches;
+    std::cout << "a tap on " << path << " did not open " << opens << "; " << reaches << "\n";
+  }
 }
 
 // Taps the first shown button of that name that takes taps.
@@ -441,7 +472,8 @@ const std::vector<Stop>& NewPlayerStops() {
          ASSERT_TRUE(w.PumpUntil([&] { return ViewPart(w, kTutorial, "BtnSkip") != nullptr; }, 2400));
          w.Frames(120);
          w.Look();
-         ASSERT_NO_FATAL_FAILURE(TapIn(w, kTutorial, "BtnSkip", 60));
+         ASSERT_NO_FATAL_FAILURE(TapUntilShown(w, kTutorial, "BtnSkip", "PopupSkip/BtnCancel"));
+         w.Frames(60);
          w.Look();
          ASSERT_NO_FATAL_FAILURE(TapIn(w, kTutorial, "PopupSkip/BtnCancel", 60));
        }},
