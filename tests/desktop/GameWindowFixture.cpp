@@ -164,6 +164,8 @@ void GameWindowTest::SignInWithTheSocialStandIn() {
 void GameWindowTest::SignInToTheRestaurant() {
   ASSERT_NO_FATAL_FAILURE(SignInWithTheSocialStandIn());
   ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
+  // A first day with its tutorial opens the restaurant only as it ends.
+  if (!guidance_) ASSERT_NO_FATAL_FAILURE(WaitUntilTheRestaurantOpens());
   Frames(90);
 }
 
@@ -382,8 +384,11 @@ void GameWindowTest::WaitForTheRestaurant() {
     return engine::SceneManager::GetActiveScene().name == "Restaurant" && Active(ViewId::ShipMenuView) &&
            !Active(ViewId::EnterGameVideo) && !Active(ViewId::OfflineEarningsView);
   }));
-  // Open for play: what a new player is bought first is paid (the shells the
-  // server left are the profile's), and the HUD's counter has counted to them.
+  ASSERT_NO_FATAL_FAILURE(WaitUntilTheRestaurantOpens());
+  Frames(30);
+}
+
+void GameWindowTest::WaitUntilTheRestaurantOpens() {
   ASSERT_TRUE(FramesUntil([] {
     auto* master = engine::Object::FindObjectOfType<RestaurantSceneMaster>();
     DDOL* ddol = Ddol();
@@ -394,7 +399,6 @@ void GameWindowTest::WaitForTheRestaurant() {
     return counter != nullptr &&
            counter->text() == Utilities::Formatter::AddNumberGroupdSeparator(ddol->DataManager->shell);
   })) << "the restaurant opens and the HUD shows the player's shells";
-  Frames(30);
 }
 
 DDOL* GameWindowTest::Ddol() { return engine::Object::FindObjectOfType<DDOL>(); }

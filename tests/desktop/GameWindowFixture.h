@@ -122,6 +122,10 @@ class GameWindowTest : public testsupport::EngineTest {
   // Waits for the restaurant with its HUD up, the entry video and the
   // offline earnings' offer gone, then lets it settle.
   void WaitForTheRestaurant();
+  // Waits for the restaurant to open its doors: what a new player is bought
+  // first is paid and the profile read again (the shells are the server's),
+  // and the HUD's counter has counted to them.
+  void WaitUntilTheRestaurantOpens();
   // Empties the room of customers of type C: the clock brings no more, and
   // for eight seconds each one present goes back to its pool as it comes (the
   // first crowd of a freshly opened restaurant comes in a second apart, six

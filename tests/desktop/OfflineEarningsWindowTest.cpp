@@ -79,6 +79,7 @@ TEST_F(OfflineEarningsWindowTest, AReturningPlayerClaimsTheTipsWithTheMouseAndTh
   ExpectButtonDrawn(offer, view->claimBtn.get(), "button");
   ExpectButtonDrawn(offer, view->claimX2Btn.get(), "button");
 
+  ASSERT_NO_FATAL_FAILURE(WaitUntilTheRestaurantOpens());
   const std::int64_t shells = data->shell;
   ClickOn(view->gameObject, "BtnClaim");
   ASSERT_TRUE(FramesUntil([&] { return data->shell == shells + amount; })) << "the server's amount, credited";
@@ -132,6 +133,7 @@ TEST_F(OfflineEarningsAtANewLevelWindowTest, TheOfferStaysUpThroughTheLevelsTuto
   ASSERT_TRUE(view->mainWindow->isFullyOn());
   Shot("offline-offer-at-a-new-level");
 
+  ASSERT_NO_FATAL_FAILURE(WaitUntilTheRestaurantOpens());
   DataManager* data = Ddol()->DataManager.get();
   const std::int64_t shells = data->shell;
   const int amount = data->shellOfflineEarnings;
