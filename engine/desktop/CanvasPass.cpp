@@ -68,34 +68,23 @@ bool CanvasPass::MovesOrClips(const GameObject& go) {
   return false;
 }
 
-// The nearest enabled canvas from the object up (Graphic::canvas).
+// The nearest enabled canvas from the object up (Graphic::canvas), kept for the frame.
 const Canvas* CanvasPass::CanvasAt(const Transform* t) const {
   if (t == nullptr) return nullptr;
   if (auto it = canvasAt_.find(t); it != canvasAt_.end()) return it->second;
-  const Canvas* found = nullptr;
-  for (const Canvas* c : t->gameObject->GetComponents<Canvas>()) {
-    if (c->enabled()) {
-      found = c;
-      break;
-    }
-  }
+  const Canvas* found = Canvas::EnabledOn(*t->gameObject);
   if (found == nullptr) found = CanvasAt(t->parent());
   canvasAt_.emplace(t, found);
   return found;
 }
 
 // The enabled canvas groups' alphas from the object up, to the first that
-// ignores its parents' (CanvasGroup::EffectiveAlpha).
+// ignores its parents' (CanvasGroup::EffectiveAlpha), kept for the frame.
 float CanvasPass::GroupAlphaAt(const Transform* t) {
   if (t == nullptr) return 1.0f;
   if (auto it = groupAlphaAt_.find(t); it != groupAlphaAt_.end()) return it->second;
-  float a = 1.0f;
   bool stop = false;
-  for (const CanvasGroup* g : t->gameObject->GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    a *= math::Clamp01(g->alpha);
-    stop = stop || g->ignoreParentGroups;
-  }
+  float a = CanvasGroup::AlphaOn(*t->gameObject, stop);
   if (!stop) a *= GroupAlphaAt(t->parent());
   groupAlphaAt_.emplace(t, a);
   return a;

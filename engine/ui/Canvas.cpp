@@ -71,6 +71,13 @@ void Canvas::SetScaleFactor(float factor) { scaleFactor_ = factor > 1e-4f ? fact
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
 
+Canvas* Canvas::EnabledOn(const GameObject& go) {
+  for (Canvas* c : go.GetComponents<Canvas>()) {
+    if (c->enabled()) return c;
+  }
+  return nullptr;
+}
+
 Canvas* Canvas::rootCanvas() const {
   const Canvas* c = this;
   while (Canvas* p = ParentCanvas(c)) c = p;
@@ -162,9 +169,24 @@ void ForEachGroup(const GameObject* go, F&& fn) {
 }
 }  // namespace
 
+float CanvasGroup::AlphaOn(const GameObject& go, bool& ignoresParents) {
+  float a = 1.0f;
+  ignoresParents = false;
+  for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    a *= math::Clamp01(g->alpha);
+    ignoresParents = ignoresParents || g->ignoreParentGroups;
+  }
+  return a;
+}
+
 float CanvasGroup::EffectiveAlpha(const GameObject* go) {
   float a = 1.0f;
-  ForEachGroup(go, [&](const CanvasGroup& g) { a *= math::Clamp01(g.alpha); });
+  for (const Transform* t = go != nullptr ? go->transform : nullptr; t != nullptr; t = t->parent()) {
+    bool stop = false;
+    a *= AlphaOn(*t->gameObject, stop);
+    if (stop) break;
+  }
   return a;
 }
 

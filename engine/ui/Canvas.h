@@ -46,6 +46,11 @@ class Canvas : public Component {
   // The sortingOrder this canvas draws with (a nested canvas without override: its parent's).
   int renderOrder() const;
 
+  // The canvas an object's graphics draw on is the first enabled one on the
+  // object or, with none, its parent's (Graphic::canvas): this is the first
+  // on the object itself, null when none is enabled.
+  static Canvas* EnabledOn(const GameObject& go);
+
   // Sizes the overlay canvases to the screen and rebuilds dirty layouts now.
   static void ForceUpdateCanvases();
   // Every graphic that is drawn, back to front (the renderer's order; the
@@ -97,6 +102,9 @@ class CanvasGroup : public Component {
   bool ignoreParentGroups = false;
 
   static float EffectiveAlpha(const GameObject* go);
+  // The enabled groups on the object itself: their alphas multiplied, and
+  // whether one of them ignores its parents' (the walk up stops there).
+  static float AlphaOn(const GameObject& go, bool& ignoresParents);
   static bool EffectiveInteractable(const GameObject* go);
   static bool EffectiveBlocksRaycasts(const GameObject* go);
 };

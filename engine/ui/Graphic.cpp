@@ -22,9 +22,7 @@ RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransfor
 
 Canvas* Graphic::canvas() const {
   for (Transform* t = transform; t != nullptr; t = t->parent()) {
-    for (Canvas* c : t->gameObject->GetComponents<Canvas>()) {
-      if (c->enabled()) return c;
-    }
+    if (Canvas* c = Canvas::EnabledOn(*t->gameObject)) return c;
   }
   return nullptr;
 }
