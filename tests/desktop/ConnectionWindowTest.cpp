@@ -29,6 +29,7 @@
 #include "signin/LoginSignUpView.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/GameWindowFixture.h"
+#include "tests/support/server/PortHold.h"
 #include "ui/Internet/NoInternetView.h"
 
 namespace {
@@ -40,8 +41,12 @@ class ConnectionWindowTest : public desktoptest::GameWindowTest {
   void ServerAway() {
     port_ = server_.port();
     server_.Stop();
+    away_.Hold(port_);
   }
-  void ServerBack() { ASSERT_EQ(server_.Start(port_, server_.dataDir()), port_) << server_.lastError(); }
+  void ServerBack() {
+    away_.Release();
+    ASSERT_EQ(server_.Start(port_, server_.dataDir()), port_) << server_.lastError();
+  }
   bool Toasted(const std::string& text) const { return Logged("Toast: " + text); }
   static Internet::NoInternetView* NoInternet() {
     return dynamic_cast<Internet::NoInternetView*>(View(ViewId::NotificationView_NoInternet));
@@ -57,6 +62,7 @@ class ConnectionWindowTest : public desktoptest::GameWindowTest {
   }
 
   int port_ = 0;
+  testsupport::PortHold away_;
 };
 
 class ReturningPlayerWindowTest : public ConnectionWindowTest {

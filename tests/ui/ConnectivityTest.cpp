@@ -23,6 +23,7 @@
 #include "server/Internet/WeakConnectionChecker.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/server/ServerFixture.h"
+#include "tests/support/server/PortHold.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ TEST_F(NoInternetViewTest, OfflineItPausesTheGameAndItsRealTimeReCheckFindsTheNe
 TEST_F(NoInternetViewTest, WithTheNetworkUpItStaysUntilTheGameServerAnswersAgain) {
   const int port = server_.port();
   server_.Stop();
+  testsupport::PortHold away(port);
   ShowFromThePipeline();
   ASSERT_TRUE(PumpUntil([&] { return !View()->checking(); }));
   eng().RunFrames(3);
@@ -124,6 +126,7 @@ TEST_F(NoInternetViewTest, WithTheNetworkUpItStaysUntilTheGameServerAnswersAgain
   EXPECT_TRUE(Showing());
   EXPECT_TRUE(View()->btnRetry->interactable());
 
+  away.Release();
   ASSERT_EQ(server_.Start(port, server_.dataDir()), port) << server_.lastError();
   View()->btnRetry->onClick.Invoke();
   ASSERT_TRUE(PumpUntil([&] { return !Showing(); }));

@@ -10,6 +10,7 @@
 
 #include "local_server/Database.h"
 #include "local_server/Server.h"
+#include "tests/support/server/PortHold.h"
 
 namespace testsupport {
 
@@ -39,7 +40,10 @@ inline ::testing::AssertionResult WithServerStopped(localserver::Server& server,
   const int port = server.port();
   const std::filesystem::path dir = server.dataDir();
   server.Stop();
-  WithServerRecords(dir, change);
+  {
+    PortHold away(port);
+    WithServerRecords(dir, change);
+  }
   if (server.Start(port, dir) != port) return ::testing::AssertionFailure() << server.lastError();
   return ::testing::AssertionSuccess();
 }
