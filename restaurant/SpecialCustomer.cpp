@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -57,7 +58,11 @@ void SpecialCustomer::Awake() {
   Customer::Awake();
   // A tap waits for the visit it would act in.
   if (button) button->onClick.AddListener(this, [this] {
-    if (!visitPending_) OnClick();
+    if (visitPending_) {
+      tapWaiting_ = true;
+    } else {
+      OnClick();
+    }
   });
 }
 
@@ -261,10 +266,12 @@ void SpecialCustomer::StartVisit() {
         if (!self || self->visitAsk_ != ask) return;
         self->visitPending_ = false;
         self->visitId = visit;
+        if (std::exchange(self->tapWaiting_, false) && self->currentState != State::LeaveRestaurant) self->OnClick();
       },
       [self, ask](int, const std::string&) {
         if (!self || self->visitAsk_ != ask) return;
         self->visitPending_ = false;
+        self->tapWaiting_ = false;
         if (self->currentState != State::LeaveRestaurant) self->LeaveRestaurant(false);
       });
 }
@@ -303,6 +310,7 @@ void SpecialCustomer::Reset() {
   _clickChase = false;
   visitId = 0;
   visitPending_ = false;
+  tapWaiting_ = false;
   ++visitAsk_;
   HideStar();
 }
@@ -338,6 +346,7 @@ void SpecialCustomer::CopySpecial(const Restaurant::SavedSpecialCustomer& record
     // Back from before: its visit goes on, whatever a new spawn asked for.
     ++visitAsk_;
     visitPending_ = false;
+    tapWaiting_ = false;
     visitId = record.visitId;
   }
 }

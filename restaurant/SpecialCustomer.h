@@ -104,9 +104,9 @@ class SpecialCustomer : public Customer {
   // The value text; empty when missing.
   std::string GetAttributeAsString(const std::string& name) const;
 
-  // Asks the server for this customer's visit. While the answer is out its
-  // taps wait; a refusal or a failure sends it away, as nothing it gave
-  // could be paid.
+  // Asks the server for this customer's visit. While the answer is out a tap
+  // on it waits, and is answered once the visit is in; a refusal or a
+  // failure sends it away, as nothing it gave could be paid.
   void StartVisit();
   bool visitPending() const { return visitPending_; }
 
@@ -145,5 +145,6 @@ class SpecialCustomer : public Customer {
  private:
   bool listening_ = false;
   bool visitPending_ = false;
+  bool tapWaiting_ = false;  // tapped while its visit was being asked for
   int visitAsk_ = 0;  // tells this stay's answer from an earlier one's
 };

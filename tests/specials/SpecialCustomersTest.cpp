@@ -439,8 +439,22 @@ TEST_F(SpecialTest, ASpecialCustomerWalksInWithTheVisitTheServerHandsOut) {
   EXPECT_FALSE(back->_clickInteract) << "the tap waits for the visit";
   ASSERT_TRUE(RunUntil([back] { return !back->visitPending(); }, 5));
   EXPECT_NE(back->visitId, 0);
-  back->button->onClick.Invoke();
-  EXPECT_TRUE(back->_clickInteract);
+  EXPECT_TRUE(back->_clickInteract) << "and is answered once the visit is in";
+
+  // A tap while the server turns the visit down is dropped with it.
+  data_->oldSpecialCustomers = {waiting};
+  back->OnDeSpawn();
+  server_.InjectFailure("customer/{customerId}/visit",
+                        {.status = 400, .message = "No special customer can come in yet.", .delayMs = 500, .count = 1});
+  Special()->RespawnOldCustomers();
+  ASSERT_EQ(Special()->customers.size(), 1u);
+  auto* refused = dynamic_cast<BrutusTheBully*>(Special()->customers[0].get());
+  ASSERT_NE(refused, nullptr);
+  ASSERT_TRUE(refused->visitPending());
+  refused->button->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([refused] { return !refused->visitPending(); }, 5));
+  EXPECT_FALSE(refused->_clickInteract);
+  EXPECT_EQ(refused->currentState, State::LeaveRestaurant);
 }
 
 TEST_F(SpecialTest, BrutusAndInkSendOtherSpecialsOutUnlessTheyMakeTroubleOrAreBusy) {
