@@ -316,13 +316,19 @@ TEST_F(FirstDaySessionWindowTest, AFirstDayTenMinutesWithTwoTablesAndTheCabinTou
     }
   };
   // A player's hand picks up the shells and the litter on the floor.
+  // Each click runs frames, in which the restaurant may do away with another
+  // piece found before it: each is held by a reference that knows.
   const auto collectTheFloor = [this] {
-    for (TrashSystem::TrashItem* litter : engine::Object::FindObjectsOfType<TrashSystem::TrashItem>()) {
-      if (litter->tapButton && litter->tapButton->gameObject->activeInHierarchy() && !litter->removed())
-        ClickWorld(litter->tapButton.get(), 5);
+    std::vector<engine::Ref<TrashSystem::TrashItem>> litter;
+    for (TrashSystem::TrashItem* l : engine::Object::FindObjectsOfType<TrashSystem::TrashItem>()) litter.emplace_back(l);
+    for (const auto& l : litter) {
+      if (l && l->tapButton && l->tapButton->gameObject->activeInHierarchy() && !l->removed())
+        ClickWorld(l->tapButton.get(), 5);
     }
-    for (ShellOnGroundItem* shell : engine::Object::FindObjectsOfType<ShellOnGroundItem>()) {
-      if (shell->button && shell->button->gameObject->activeInHierarchy() && shell->transform->position().x < 13)
+    std::vector<engine::Ref<ShellOnGroundItem>> shells;
+    for (ShellOnGroundItem* s : engine::Object::FindObjectsOfType<ShellOnGroundItem>()) shells.emplace_back(s);
+    for (const auto& shell : shells) {
+      if (shell && shell->button && shell->button->gameObject->activeInHierarchy() && shell->transform->position().x < 13)
         ClickWorld(shell->button.get(), 5);
     }
   };
