@@ -147,7 +147,13 @@ class FirstDayJourneyTest : public JourneyTest {
       const int step = StepOnScreen();
       if (step < 0 || (!played.empty() && played.back() == step)) {
         PumpUntil([&] { return Tutorial() == nullptr || (StepOnScreen() >= 0 && StepOnScreen() != step); }, 60 * 30);
-        if (Tutorial() != nullptr && StepOnScreen() == step) FAIL() << "stuck at step " << step;
+        if (Tutorial() != nullptr && StepOnScreen() == step) {
+          TutorialBuyIngredientFurniture* t = Tutorial();
+          FAIL() << "stuck at step " << step << " (next " << t->stepIdx() << ", current " << t->currentStepIndex
+                 << ", typing " << (t->messageStatus == Intro::MessageStatus::Showing) << ", next button shown "
+                 << (t->dialogViews[0]->btnNextDialog && t->dialogViews[0]->btnNextDialog->gameObject->activeInHierarchy())
+                 << ")";
+        }
         continue;
       }
       played.push_back(step);
