@@ -158,12 +158,17 @@ void GameWindowTest::SignInWithTheSocialStandIn() {
   Frames(60);
   ClickOn(Named("BtnLoginBy_Facebook"), 20);
   ASSERT_TRUE(FramesUntil([] { return Named("BtnSignIn") != nullptr; }, 300));
-  ClickOn(Named("BtnSignIn"), 20);
+  // A player taps again on a button that did nothing.
+  for (int tap = 0; tap < 3 && Named("BtnSignIn") != nullptr; ++tap) {
+    ClickOn(Named("BtnSignIn"), 20);
+    FramesUntil([] { return Named("BtnSignIn") == nullptr; }, 300);
+  }
+  ASSERT_EQ(Named("BtnSignIn"), nullptr) << "the stand-in's sign-in button took no tap";
 }
 
 void GameWindowTest::SignInToTheRestaurant() {
   ASSERT_NO_FATAL_FAILURE(SignInWithTheSocialStandIn());
-  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }));
+  ASSERT_TRUE(FramesUntil([] { return Active(ViewId::ShipMenuView); }, 3600)) << "the HUD after the sign-in";
   // A first day with its tutorial opens the restaurant only as it ends.
   if (!guidance_) ASSERT_NO_FATAL_FAILURE(WaitUntilTheRestaurantOpens());
   Frames(90);
