@@ -121,8 +121,12 @@ engine::Vector3 Customer::GetRandomAHangoutPoint() {
 
 void Customer::ContinueHangout() {
   if (!agent || agent->remainingDistance() > StopDistance) return;
+  HangOutElsewhere();
+}
+
+void Customer::HangOutElsewhere() {
   ResetSpeed();
-  agent->ResetPath();
+  if (agent) agent->ResetPath();
   MoveToAPositionRandomly();
 }
 

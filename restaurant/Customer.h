@@ -97,6 +97,8 @@ class Customer : public engine::Component {
   void MoveToAPositionRandomly();
   engine::Vector3 GetRandomAHangoutPoint();
   void ContinueHangout();
+  // Sets off for another hangout point now, at its own pace.
+  void HangOutElsewhere();
   bool IsReachedDestination() const;
   void FlipHorizontalIfNeeded();
   void ResetFlip();

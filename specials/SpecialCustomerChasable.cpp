@@ -126,9 +126,7 @@ void SpecialCustomerChasable::ChaseNearestCustomerOrHangout() {
     // A seated customer's body keeps him from ever getting within reach of
     // the spot he ran at: he would stand there pressing on for good.
     chasing_ = false;
-    ResetSpeed();
-    if (agent) agent->ResetPath();
-    MoveToAPositionRandomly();
+    HangOutElsewhere();
     return;
   }
   ContinueHangout();
