@@ -1,6 +1,7 @@
 #include "tests/app/JourneyFixture.h"
 #include "tests/support/GameGlobals.h"
 #include "tests/support/LevelUpNews.h"
+#include "tests/support/FrameBudget.h"
 
 #include <filesystem>
 
@@ -62,7 +63,8 @@ void JourneyTest::Restart() {
 }
 
 bool JourneyTest::PumpUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames && !done(); ++i) {
+  for (testsupport::FrameBudget budget(maxFrames); budget.Left() && !done(); budget.AfterFrame()) {
+    budget.BeforeFrame();
     engine::HttpClient::WaitForActivity(5);
     eng().Step(1 / 60.f);
     if (afterFrame_) afterFrame_();

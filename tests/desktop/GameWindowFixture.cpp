@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/GameGlobals.h"
+#include "tests/support/FrameBudget.h"
 #include "tests/support/LevelUpNews.h"
 #include "tests/support/server/ServerEdits.h"
 #include "engine/Scene.h"
@@ -79,7 +80,8 @@ void GameWindowTest::TearDown() {
 }
 
 bool GameWindowTest::FramesUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames && !done(); ++i) {
+  for (testsupport::FrameBudget budget(maxFrames); budget.Left() && !done(); budget.AfterFrame()) {
+    budget.BeforeFrame();
     engine::HttpClient::WaitForActivity(2);
     if (!window_->Frame(eng(), 1.0f / 60)) return false;
   }

@@ -219,8 +219,10 @@ TEST_F(MiniGamesWindowTest, AFreeGachaponDrawShowsItsPrize) {
 
   ClickOn(main->_btnDrawOne->gameObject, 3);
   EXPECT_FALSE(main->_btnBack->interactable()) << "no way out during the draw";
-  Frames(120);
-  EXPECT_EQ(main->_shuffleBall->currentStateIndex, 1);
+  // The capsules shuffle once the server has drawn the prize.
+  EXPECT_TRUE(FramesUntil([&] { return main->_shuffleBall->currentStateIndex == 1; }, 120))
+      << "state " << main->_shuffleBall->currentStateIndex;
+  Frames(20);
   ExpectPictureDrawn(Shot("gachapon-shuffling"), static_cast<const engine::RectTransform*>(main->_shuffleBall->transform),
                      "gachapon_capsules_shuffling");
   auto* popup = main->_oneDraw.get();

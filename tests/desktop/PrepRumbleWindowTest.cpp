@@ -32,6 +32,7 @@
 #include "prep_rumble/RumbleSpawningManager.h"
 #include "prep_rumble/RumbleUIManager.h"
 #include "tests/desktop/DesktopTestSupport.h"
+#include "tests/support/FrameBudget.h"
 #include "tests/support/server/ServerFixture.h"
 
 using desktoptest::Describe;
@@ -79,7 +80,10 @@ class PrepRumbleWindowTest : public servertest::ServerTest {
     }
   }
   bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+    for (testsupport::FrameBudget budget(maxFrames); budget.Left() && !done(); budget.AfterFrame()) {
+      budget.BeforeFrame();
+      Frames(1);
+    }
     return done();
   }
   Picture Shot(const char* name) {

@@ -1,4 +1,5 @@
 #include "tests/prep_rumble/RumbleFixture.h"
+#include "tests/support/FrameBudget.h"
 
 #include <algorithm>
 #include <ctime>
@@ -104,7 +105,10 @@ void RumbleTest::Frames(int n) {
 }
 
 bool RumbleTest::FramesUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+  for (testsupport::FrameBudget budget(maxFrames); budget.Left() && !done(); budget.AfterFrame()) {
+    budget.BeforeFrame();
+    Frames(1);
+  }
   return done();
 }
 

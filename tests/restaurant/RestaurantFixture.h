@@ -38,6 +38,7 @@
 #include "restaurant/StoveController.h"
 #include "restaurant/TableController.h"
 #include "server/Records/FurnitureRecords.h"
+#include "tests/support/FrameBudget.h"
 #include "tests/support/server/ServerFixture.h"
 #include "tutorial/IntroController.h"
 
@@ -163,8 +164,11 @@ class RestaurantTest : public servertest::ServerTest {
   void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
   // Frames until done() holds; false when it did not within maxSeconds of game time.
   bool RunUntil(const std::function<bool()>& done, float maxSeconds = 60) {
-    const int frames = static_cast<int>(maxSeconds * 60.0f);
-    for (int i = 0; i < frames && !done(); ++i) Frames(1);
+    for (testsupport::FrameBudget budget(static_cast<int>(maxSeconds * 60.0f)); budget.Left() && !done();
+         budget.AfterFrame()) {
+      budget.BeforeFrame();
+      Frames(1);
+    }
     return done();
   }
 

@@ -10,6 +10,7 @@
 #include "frame/Pictures/Picture.h"
 #include "frame/Pictures/TextureDownloader.h"
 #include "frame/Pictures/UrlImageLoader.h"
+#include "tests/support/FrameBudget.h"
 #include "tests/support/UiTestSupport.h"
 #include "tests/frame/Pictures/PictureServer.h"
 
@@ -40,7 +41,8 @@ class PicturesTest : public testsupport::UiTest {
 
   // Frames until `done` holds, waiting on the sockets between frames (bounded, no sleeps).
   bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
+    for (testsupport::FrameBudget budget(500); budget.Left() && !done(); budget.AfterFrame()) {
+      budget.BeforeFrame();
       engine::HttpClient::WaitForActivity(10);
       eng().Step(kFrame);
     }

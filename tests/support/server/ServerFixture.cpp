@@ -18,6 +18,7 @@
 #include "local_server/Outbox.h"
 #include "server/ConstAPI.h"
 #include "tests/support/ServiceObject.h"
+#include "tests/support/FrameBudget.h"
 #include "ui/Internet/ConnectionViews.h"
 
 namespace servertest {
@@ -194,7 +195,8 @@ void ServerTest::RegainTheServer(Unreachable how) {
 }
 
 bool ServerTest::PumpUntil(const std::function<bool()>& done, int maxIterations) {
-  for (int i = 0; i < maxIterations && !done(); ++i) {
+  for (testsupport::FrameBudget budget(maxIterations); budget.Left() && !done(); budget.AfterFrame()) {
+    budget.BeforeFrame();
     engine::HttpClient::WaitForActivity(10);
     eng().Step(1 / 60.f);
   }
