@@ -59,13 +59,6 @@ using Stop = DrawnNamesWalk::Stop;
 RestaurantSceneMaster* Master() { return engine::Object::FindObjectOfType<RestaurantSceneMaster>(); }
 CustomerControllerSpecial* Specials() { return engine::Object::FindObjectOfType<CustomerControllerSpecial>(); }
 
-// A finger's swipe across the middle of the screen, from one side to the other.
-void Swipe(DrawnNamesWalk& w, bool toTheLeft) {
-  const float y = DrawnNamesWalk::kHeight * 0.5f;
-  const float left = DrawnNamesWalk::kWidth * 0.15f, right = DrawnNamesWalk::kWidth * 0.85f;
-  engine::InputDriver(w.engine()).Drag({toTheLeft ? right : left, y}, {toTheLeft ? left : right, y}, 12);
-}
-
 // The player has seen the customer's intro comic and dialog, and its record has these attributes.
 void IntroSeen(DrawnNamesWalk& w, CustomerID id, const std::map<std::string, std::string>& values = {}) {
   using GameData::Saver;
@@ -166,12 +159,10 @@ const std::vector<Stop>& Stops() {
        }},
       {"the kitchen, its stove cooking",
        [](DrawnNamesWalk& w) {
-         Swipe(w, true);
-         ASSERT_TRUE(w.PumpUntil([&] { return w.data().isAtKitchen; }, 60));
+         ASSERT_NO_FATAL_FAILURE(w.SwipeTo(true, 0.5f));
          w.Frames(60 * 20);
          w.Look();
-         Swipe(w, false);
-         ASSERT_TRUE(w.PumpUntil([&] { return !w.data().isAtKitchen; }, 60));
+         ASSERT_NO_FATAL_FAILURE(w.SwipeTo(false, 0.5f));
          w.Frames(60);
        }},
       {"a golden shell bag on the floor and its view",

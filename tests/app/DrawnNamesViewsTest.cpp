@@ -84,20 +84,6 @@ void TapIn(DrawnNamesWalk& w, ViewId id, const std::string& path, int frames = 6
   w.Frames(frames);
 }
 
-// What a tap at the part's point would reach, top first, and the views up:
-// for the report of a tap that did nothing.
-std::string WhatATapReaches(engine::GameObject* part) {
-  std::string out = "the tap reaches:";
-  for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll(engine::InputDriver::ScreenPointOf(part))) {
-    if (hit.gameObject) out += " " + hit.gameObject->name;
-  }
-  out += "; views up:";
-  for (BaseView* view : engine::Object::FindObjectsOfType<BaseView>()) {
-    if (view->gameObject->activeInHierarchy()) out += " " + std::string(ToString(view->Id()));
-  }
-  return out;
-}
-
 // Taps a shown part until what it opens shows, as a player taps again on a
 // button that did nothing; each tap that did nothing is reported (what the
 // tap reached), and the third fails.
@@ -105,7 +91,7 @@ void TapUntilShown(DrawnNamesWalk& w, ViewId id, const std::string& path, const 
   for (int tap = 1;; ++tap) {
     engine::GameObject* part = ViewPart(w, id, path);
     ASSERT_NE(part, nullptr) << path << " in " << ToString(id);
-    const std::string reaches = WhatATapReaches(part);
+    const std::string reaches = DrawnNamesWalk::WhatAPressReaches(engine::InputDriver::ScreenPointOf(part));
     w.Tap(part);
     if (w.PumpUntil([&] { return ViewPart(w, id, opens) != nullptr; }, 60)) return;
     ASSERT_LT(tap, 3) << "three taps on " << path << " did not open " << opens << "; " << reaches;
@@ -144,14 +130,6 @@ void Close(DrawnNamesWalk& w, ViewId id) {
   w.Frames(10);
   ASSERT_TRUE(w.PumpUntil([&] { return !w.IsActive(id); }, 300)) << ToString(id);
   w.Frames(30);
-}
-
-// A finger's swipe across the room: to the left brings the kitchen.
-void Swipe(DrawnNamesWalk& w, bool toTheLeft) {
-  const float y = DrawnNamesWalk::kHeight * 0.6f;
-  const float left = DrawnNamesWalk::kWidth * 0.15f, right = DrawnNamesWalk::kWidth * 0.85f;
-  engine::InputDriver(w.eng()).Drag({toTheLeft ? right : left, y}, {toTheLeft ? left : right, y}, 12);
-  w.Frames(60);
 }
 
 // Taps a story or dialog on, beat by beat, until it ends; with look, each
@@ -256,13 +234,15 @@ const std::vector<Stop>& ShopStops() {
       {"the kitchen's furniture shop",
        [](DrawnNamesWalk& w) {
          ASSERT_NO_FATAL_FAILURE(Close(w, ViewId::RestaurantFurnitureView));
-         Swipe(w, true);
+         ASSERT_NO_FATAL_FAILURE(w.SwipeTo(true, 0.6f));
+         w.Frames(60);
          FurnitureShop(w, "BtnKitchenFurniture", ViewId::KitchenFurnitureView);
        }},
       {"the wiki's crew: a hired bear's pages and a bear not met yet",
        [](DrawnNamesWalk& w) {
          ASSERT_NO_FATAL_FAILURE(Close(w, ViewId::KitchenFurnitureView));
-         Swipe(w, false);
+         ASSERT_NO_FATAL_FAILURE(w.SwipeTo(false, 0.6f));
+         w.Frames(60);
          ASSERT_NO_FATAL_FAILURE(OpenFromHud(w, "BtnLeftMenu", "BtnWiki", ViewId::WikiView));
          w.Look();
          bool notMet = false;

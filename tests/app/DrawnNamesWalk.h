@@ -16,12 +16,18 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/desktop/Picture.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputDriver.h"
 #include "engine/ui/Screen.h"
+#include "frame/Views/BaseView.h"
+#include "server/DataManager.h"
 #include "tests/app/JourneyFixture.h"
 
 namespace journey {
@@ -62,6 +68,39 @@ class DrawnNamesWalk : public JourneyTest {
   // Draws the frame as it is now (between the frames a stop runs through a
   // player's hand, engine::InputDriver, which are not drawn by themselves).
   void Draw() { target_.Draw(); }
+
+  // What a press at a screen point reaches, top first, and the views up:
+  // for the report of a tap or a swipe that did nothing.
+  static std::string WhatAPressReaches(engine::Vector2 at) {
+    std::string out = "the press reaches:";
+    for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll(at)) {
+      if (hit.gameObject) out += " " + hit.gameObject->name;
+    }
+    out += "; views up:";
+    for (Utilities::UI_Manager_System::BaseView* view :
+         engine::Object::FindObjectsOfType<Utilities::UI_Manager_System::BaseView>()) {
+      if (view->gameObject->activeInHierarchy()) out += " " + std::string(ToString(view->Id()));
+    }
+    return out;
+  }
+
+  // A finger's swipe across the room at this height (a fraction of the
+  // screen's): to the left brings the kitchen, to the right the dining room.
+  // A swipe that did not take (a customer or a shell under the finger takes
+  // the press) is swiped again, as a player would, and reported; the third fails.
+  void SwipeTo(bool kitchen, float height) {
+    const float y = kHeight * height;
+    const float left = kWidth * 0.15f, right = kWidth * 0.85f;
+    const engine::Vector2 from{kitchen ? right : left, y}, to{kitchen ? left : right, y};
+    for (int swipe = 1;; ++swipe) {
+      const std::string reaches = WhatAPressReaches(from);
+      engine::InputDriver(eng()).Drag(from, to, 12);
+      if (PumpUntil([&] { return data().isAtKitchen == kitchen; }, 60)) return;
+      ASSERT_LT(swipe, 3) << "three swipes did not bring the " << (kitchen ? "kitchen" : "dining room") << "; "
+                          << reaches;
+      std::cout << "a swipe did not bring the " << (kitchen ? "kitchen" : "dining room") << "; " << reaches << "\n";
+    }
+  }
 
   // One place of the walk.
   struct Stop {

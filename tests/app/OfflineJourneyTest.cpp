@@ -16,6 +16,7 @@
 #include "cabin/CabinGameManager.h"
 #include "cabin/CabinViews.h"
 #include "engine/input/InputDriver.h"
+#include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/Toast.h"
 #include "engine/ui/InputField.h"
@@ -165,6 +166,9 @@ class OfflineJourneyTest : public JourneyTest {
   // The call without a network, then the no-internet view until it is back.
   void CallOffline(const Row& row) {
     row.call([this] {
+      // A request already on its way (a check the HUD makes by itself) still
+      // reaches the server: the network goes once none is.
+      ASSERT_TRUE(PumpUntil([] { return !engine::HttpClient::Exists() || engine::HttpClient::Current().activeCount() == 0; }));
       server_.ClearReceived();
       Offline();
     });

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/ads/AdService.h"
 #include "engine/desktop/Palette.h"
+#include "engine/input/EventSystem.h"
 #include "engine/net/Http.h"
 #include "engine/net/Reachability.h"
 #include "engine/signin/Identity.h"
@@ -284,6 +286,24 @@ void GameWindowTest::Key(SDL_Keycode key) {
   up.type = SDL_KEYUP;
   ASSERT_TRUE(PushEvent(*window_, up, why)) << why;
   Frames(2);
+}
+
+void GameWindowTest::SwipeTo(bool kitchen, float y) {
+  const float left = desktoptest::kScreenW * 0.15f, right = desktoptest::kScreenW * 0.85f;
+  const engine::Vector2 from{kitchen ? right : left, y}, to{kitchen ? left : right, y};
+  const DataManager* data = Ddol()->DataManager.get();
+  ASSERT_NE(data, nullptr);
+  const char* room = kitchen ? "kitchen" : "dining room";
+  for (int swipe = 1;; ++swipe) {
+    std::string reaches = "the press reaches:";
+    for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll(from)) {
+      if (hit.gameObject) reaches += " " + hit.gameObject->name;
+    }
+    ASSERT_NO_FATAL_FAILURE(MouseDrag(from, to, 8));
+    if (FramesUntil([&] { return data->isAtKitchen == kitchen; }, 60)) return;
+    ASSERT_LT(swipe, 3) << "three swipes did not bring the " << room << "; " << reaches;
+    std::cout << "a swipe did not bring the " << room << "; " << reaches << "\n";
+  }
 }
 
 void GameWindowTest::MouseDrag(engine::Vector2 from, engine::Vector2 to, int steps) {

@@ -93,6 +93,11 @@ class GameWindowTest : public testsupport::EngineTest {
   void Key(SDL_Keycode key);
   // A mouse drag: press at from, `steps` moves of one frame each to to, release there.
   void MouseDrag(engine::Vector2 from, engine::Vector2 to, int steps = 5);
+  // A mouse swipe across the room at height y (screen points): to the left
+  // brings the kitchen, to the right the dining room. A swipe that did not
+  // take (a customer or a shell under the pointer takes the press) is swiped
+  // again, as a player would, and reported; the third fails.
+  void SwipeTo(bool kitchen, float y);
   // The window's picture now, the pointer moved out of the way first (so no
   // button is drawn hovered), saved as testing::TempDir() + "kavra-" + name + ".png".
   engine::desktop::Picture Shot(const std::string& name);

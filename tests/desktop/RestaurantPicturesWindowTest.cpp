@@ -144,10 +144,7 @@ TEST_F(RestaurantPicturesWindowTest, TheStoveCooksADishOverItsFireAndTheKitchenI
   ASSERT_NO_FATAL_FAILURE(SignInToTheRestaurant());
   WaitForTheRestaurant();
   // To the kitchen with a swipe of the mouse across the room.
-  const float y = desktoptest::kScreenH * 0.5f;
-  MouseDrag({desktoptest::kScreenW * 0.85f, y}, {desktoptest::kScreenW * 0.15f, y}, 8);
-  DataManager* data = Ddol()->DataManager.get();
-  ASSERT_TRUE(FramesUntil([data] { return data->isAtKitchen; }, 60)) << "the swipe moved to the kitchen";
+  ASSERT_NO_FATAL_FAILURE(SwipeTo(true, desktoptest::kScreenH * 0.5f));
   Frames(60);
 
   // The diners' orders are cooked: the first stove that cooks is seen with its dish, fire and steam.
@@ -174,7 +171,7 @@ TEST_F(RestaurantPicturesWindowTest, TheStoveCooksADishOverItsFireAndTheKitchenI
 
   // Every piece of the kitchen in each style.
   ASSERT_TRUE(Master() != nullptr && Master()->customerController);
-  data->profileData.rareCustomerSpawnRate = -1;
+  Ddol()->DataManager->profileData.rareCustomerSpawnRate = -1;
   EmptyTheRoomOf<NormalCustomer>(*Master()->customerController);
   const RestaurantContent::Layout& layout = RestaurantContent::DefaultLayout();
   OwnEveryPiece(layout.kitchenFurniture);

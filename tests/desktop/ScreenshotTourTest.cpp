@@ -194,13 +194,10 @@ TEST_F(ScreenshotTour, SignInTheRestaurantItsKitchenTheShopsAndTheWiki) {
   ASSERT_NO_FATAL_FAILURE(Keep("restaurant"));
 
   // A swipe to the left slides the camera over to the kitchen, one to the right back.
-  DataManager* data = Ddol()->DataManager.get();
-  MouseDrag({300, 250}, {60, 250}, 10);
-  ASSERT_TRUE(FramesUntil([data] { return data->isAtKitchen; }, 60)) << "the swipe did not reach the kitchen";
+  ASSERT_NO_FATAL_FAILURE(SwipeTo(true, 250));
   Frames(60);
   ASSERT_NO_FATAL_FAILURE(Keep("kitchen"));
-  MouseDrag({60, 250}, {300, 250}, 10);
-  ASSERT_TRUE(FramesUntil([data] { return !data->isAtKitchen; }, 60));
+  ASSERT_NO_FATAL_FAILURE(SwipeTo(false, 250));
   Frames(60);
 
   ASSERT_NO_FATAL_FAILURE(
