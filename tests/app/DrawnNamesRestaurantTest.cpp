@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -119,6 +120,22 @@ void LeaveGoldenBagOffer(DrawnNamesWalk& w) {
   w.Frames(30);
   w.Tap(engine::GameObject::Find("BtnLeaveIt"));
   WaitClosed(w, ViewId::GoldenShellsView);
+}
+
+// Taps a special customer until what he offers shows, as a player taps
+// again on one who did not answer (a diner walking past takes the tap); each
+// tap that did nothing is reported, the third fails.
+void TapCustomerUntilShown(DrawnNamesWalk& w, SpecialCustomer* c, ViewId opens) {
+  for (int tap = 1;; ++tap) {
+    ASSERT_NO_FATAL_FAILURE(LeaveGoldenBagOffer(w));
+    const std::string reaches =
+        DrawnNamesWalk::WhatAPressReaches(engine::InputDriver::ScreenPointOf(c->button->gameObject));
+    w.Tap(c->button->gameObject);
+    if (w.PumpUntil([&] { return w.IsActive(opens); }, 300)) return;
+    ASSERT_LT(tap, 3) << "three taps on " << c->gameObject->name << " did not open " << ToString(opens) << " (state "
+                      << static_cast<int>(c->currentState) << "); " << reaches;
+    std::cout << "a tap on " << c->gameObject->name << " did not open " << ToString(opens) << "; " << reaches << "\n";
+  }
 }
 
 // Edits the player's record on the local server.
@@ -256,8 +273,7 @@ const std::vector<Stop>& Stops() {
          ASSERT_NE(skipper, nullptr);
          w.Frames(30);
          w.Look();
-         TapCustomer(w, skipper);
-         ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::SkipperTheMusicianView); }, 300));
+         ASSERT_NO_FATAL_FAILURE(TapCustomerUntilShown(w, skipper, ViewId::SkipperTheMusicianView));
          w.Frames(60);
          w.Look();
          engine::GameObject* no = engine::GameObject::Find("BtnNoThanks");
@@ -273,8 +289,7 @@ const std::vector<Stop>& Stops() {
          ASSERT_NE(owlbert, nullptr);
          w.Frames(30);
          w.Look();
-         TapCustomer(w, owlbert);
-         ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::OwlbertView); }, 300));
+         ASSERT_NO_FATAL_FAILURE(TapCustomerUntilShown(w, owlbert, ViewId::OwlbertView));
          auto* quiz = dynamic_cast<GameView::OwlbertView*>(w.ActiveView(ViewId::OwlbertView));
          ASSERT_NE(quiz, nullptr);
          ASSERT_TRUE(w.PumpUntil([quiz] { return quiz->_dialogIntroPlayedDone; }, 900));
@@ -300,8 +315,7 @@ const std::vector<Stop>& Stops() {
          w.Look();
          ASSERT_TRUE(w.PumpUntil([bird] { return bird->currentState == State::Idle; }, 600));
          w.Frames(10);
-         TapCustomer(w, bird);
-         ASSERT_TRUE(w.PumpUntil([&] { return w.IsActive(ViewId::PostBirdView); }, 300));
+         ASSERT_NO_FATAL_FAILURE(TapCustomerUntilShown(w, bird, ViewId::PostBirdView));
          auto* parcel = dynamic_cast<GameView::PostBirdView*>(w.ActiveView(ViewId::PostBirdView));
          ASSERT_NE(parcel, nullptr);
          ASSERT_TRUE(w.PumpUntil([parcel] { return parcel->dialogView->gameObject->activeSelf(); }, 300));
