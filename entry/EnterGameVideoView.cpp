@@ -17,6 +17,7 @@
 
 void EnterGameVideoView::Initialize(const ViewParams& /*params_*/) {
   const int run = ++run_;
+  waitingForServer_ = false;
   currentLoadingStep = 0;
   if (DataManager* data = Data()) data->LockShowingNotifications();
   APICaller* api = Api();
@@ -74,6 +75,7 @@ void EnterGameVideoView::OnStepFailed(int run, int code) {
   // unauthenticated view returns the player to sign-in.)
   if (code == APICaller::CODE_NO_ANSWER) {
     engine::Log::Info("Entry loading: the game server did not answer; waiting for it");
+    waitingForServer_ = true;
     ViewManager* views = Views();
     BaseView* noInternet = views != nullptr ? views->GetView(ViewId::NotificationView_NoInternet) : nullptr;
     if (views != nullptr && !(noInternet != nullptr && noInternet->gameObject->activeSelf())) {
@@ -101,7 +103,13 @@ void EnterGameVideoView::OnDisable() {
   listening_ = false;
 }
 
-void EnterGameVideoView::OnInternetIsBack() { Initialize({}); }
+void EnterGameVideoView::OnInternetIsBack() {
+  // Back for another screen's request (the HUD's checks while this view
+  // hides after the steps): the steps are not run again, which would load
+  // the restaurant again under the player.
+  if (!waitingForServer_) return;
+  Initialize({});
+}
 
 void EnterGameVideoView::OnStartShowing() {
   StopCoroutine(_flipCo);

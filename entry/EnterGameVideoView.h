@@ -56,5 +56,9 @@ class EnterGameVideoView : public Utilities::UI_Manager_System::BaseView {
   // Which run of Initialize an answer belongs to: an answer of a run that
   // was started again must not move the steps of the new one.
   int run_ = 0;
+  // A step found no server and the steps wait for "InternetIsBack": only
+  // then does it start them again (the no-internet view also shows, and
+  // says the server is back, for a request of another screen).
+  bool waitingForServer_ = false;
   bool listening_ = false;
 };

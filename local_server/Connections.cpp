@@ -116,8 +116,11 @@ thread_local int tSocket = -1;
 }  // namespace
 
 ConnectionPool::ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit,
-                               std::size_t peerReading)
-    : port_(port), readLimit_(readLimit), peerReading_(std::max<std::size_t>(peerReading, 1)) {
+                               std::size_t peerReading, std::chrono::milliseconds peerGrace)
+    : port_(port),
+      readLimit_(readLimit),
+      peerReading_(std::max<std::size_t>(peerReading, 1)),
+      peerGrace_(std::max(peerGrace, std::chrono::milliseconds(0))) {
   for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) workers_.emplace_back([this] { Work(); });
   watcher_ = std::thread([this] { Watch(); });
 }
@@ -176,7 +179,7 @@ void ConnectionPool::Work() {
       jobs_.pop_front();
       if (job.connection) {
         job.connection->served = Clock::now();
-        BoundPeer(*job.connection);
+        BoundPeer(job.connection->peer);
       }
     }
     tRequestRead = job.connection ? &job.connection->read : nullptr;
@@ -191,20 +194,16 @@ void ConnectionPool::Work() {
   }
 }
 
-void ConnectionPool::BoundPeer(const Connection& connection) {
-  for (;;) {
-    std::size_t reading = 0;
-    Connection* oldest = nullptr;
-    for (const auto& other : open_) {
-      if (other.get() == &connection || other->peer != connection.peer || !other->served || other->read ||
-          other->cut) {
-        continue;
-      }
-      ++reading;
-      if (oldest == nullptr || *other->served < *oldest->served) oldest = other.get();
-    }
-    if (reading < peerReading_ || oldest == nullptr) return;
-    Cut(*oldest);
+void ConnectionPool::BoundPeer(std::uint32_t peer) {
+  std::vector<Connection*> reading;
+  for (const auto& c : open_) {
+    if (c->peer == peer && c->served && !c->read && !c->cut) reading.push_back(c.get());
+  }
+  if (reading.size() <= peerReading_) return;
+  std::sort(reading.begin(), reading.end(), [](const Connection* a, const Connection* b) { return *a->served < *b->served; });
+  const auto now = Clock::now();
+  for (std::size_t i = 0; i + peerReading_ < reading.size() && now - *reading[i]->served >= peerGrace_; ++i) {
+    Cut(*reading[i]);
   }
 }
 
@@ -226,11 +225,17 @@ void ConnectionPool::Watch() {
     }
     watchWake_.wait_for(lock, tick);
     const auto now = Clock::now();
+    std::vector<std::uint32_t> peers;
     for (const auto& connection : open_) {
-      if (!connection->cut && !connection->read && connection->served && now - *connection->served >= readLimit_) {
+      if (connection->cut || connection->read || !connection->served) continue;
+      if (now - *connection->served >= readLimit_) {
         Cut(*connection);
+      } else if (std::find(peers.begin(), peers.end(), connection->peer) == peers.end()) {
+        peers.push_back(connection->peer);
       }
     }
+    // A peer's share, for connections that were young when the last was taken up.
+    for (std::uint32_t peer : peers) BoundPeer(peer);
   }
 }
 

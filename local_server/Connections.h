@@ -11,10 +11,12 @@
 // Answering takes as long as it takes.
 //
 // One peer address may have only so many connections still sending their
-// request at once: when a thread takes up another of its connections, the
-// one that has been sending longest is cut. Slow peers that reconnect at
-// once so never hold every thread, while a request sent whole at once is
-// read before it could be the oldest.
+// request at once: beyond that, the ones that have been sending longest are
+// cut, once they have been sending for a grace time (checked when a thread
+// takes up another of its connections, and by the watcher). Slow peers that
+// reconnect at once so never hold every thread for long, while a burst of
+// requests sent whole, which a busy machine's threads may take a moment to
+// read, is read before any of them could be cut.
 //
 // httplib hands the pool a connection's job without its socket, so the pool
 // finds the socket itself when the job arrives (right after the accept, on
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -46,7 +49,8 @@ std::vector<AcceptedSocket> AcceptedSockets(int port);
 class ConnectionPool final : public httplib::TaskQueue {
  public:
   // `port`: the server's own port, which tells its accepted sockets apart.
-  ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit, std::size_t peerReading);
+  ConnectionPool(int port, std::size_t threads, std::chrono::milliseconds readLimit, std::size_t peerReading,
+                 std::chrono::milliseconds peerGrace);
   ~ConnectionPool() override;
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
@@ -74,13 +78,14 @@ class ConnectionPool final : public httplib::TaskQueue {
   void Work();
   void Watch();
   void Cut(Connection& connection);
-  // With the lock held: a thread takes up `connection`; its peer's oldest
-  // still reading go beyond the peer's bound.
-  void BoundPeer(const Connection& connection);
+  // With the lock held: the peer's connections still reading beyond its
+  // bound are cut, oldest first, those past the grace time.
+  void BoundPeer(std::uint32_t peer);
 
   const int port_;
   const std::chrono::milliseconds readLimit_;
   const std::size_t peerReading_;
+  const std::chrono::milliseconds peerGrace_;
 
   std::mutex mutex_;
   std::condition_variable jobReady_;

@@ -227,7 +227,8 @@ int Server::Impl::Start(int requestedPort, const fs::path& folder) {
   server->new_task_queue = [this] {
     return new ConnectionPool(port, static_cast<std::size_t>(settings.connectionThreads),
                               std::chrono::milliseconds(settings.requestReadMs),
-                              static_cast<std::size_t>(settings.peerReadingConnections));
+                              static_cast<std::size_t>(settings.peerReadingConnections),
+                              std::chrono::milliseconds(settings.peerReadingGraceMs));
   };
   // httplib's default sets SO_REUSEPORT, which lets a second server bind the
   // same port and take a share of its connections. SO_REUSEADDR alone still

@@ -21,6 +21,7 @@ constexpr Named kNames[] = {
     {"request_read_ms", &ServerSettings::requestReadMs},
     {"connection_threads", &ServerSettings::connectionThreads},
     {"peer_reading_connections", &ServerSettings::peerReadingConnections},
+    {"peer_reading_grace_ms", &ServerSettings::peerReadingGraceMs},
     {"otp_lifetime_seconds", &ServerSettings::otpLifetimeSeconds},
     {"otp_send_window_seconds", &ServerSettings::otpSendWindowSeconds},
     {"otp_max_sends_per_address", &ServerSettings::otpMaxSendsPerAddress},

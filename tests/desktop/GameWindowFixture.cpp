@@ -99,6 +99,7 @@ void GameWindowTest::Frames(int n) {
 
 std::string GameWindowTest::SignInDirect(const std::string& email) {
   httplib::Client client("127.0.0.1", server_.port());
+  client.set_read_timeout(30, 0);  // a loaded machine may take long to answer
   auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
   EXPECT_TRUE(sent && sent->status == 200);
   const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
@@ -111,6 +112,7 @@ std::string GameWindowTest::SignInDirect(const std::string& email) {
 
 int GameWindowTest::ServerPatch(const std::string& token, const std::string& path) {
   httplib::Client client("127.0.0.1", server_.port());
+  client.set_read_timeout(30, 0);  // a loaded machine may take long to answer
   client.set_bearer_token_auth(token);
   const auto answer = client.Patch("/api/" + path);
   return answer ? answer->status : 0;

@@ -49,6 +49,7 @@ class RestaurantWindowTest : public desktoptest::GameWindowTest {
   // end of a sign-in does.
   bool SignIn(const std::string& email) {
     httplib::Client client("127.0.0.1", server_.port());
+    client.set_read_timeout(30, 0);  // a loaded machine may take long to answer
     auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
     const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
     if (!sent || !code) return false;

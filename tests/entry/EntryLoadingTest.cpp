@@ -198,6 +198,26 @@ TEST_F(EntryLoadingTest, InternetBackWhileWaitingRestartsFromTheProfile) {
   EXPECT_EQ(ReceivedCount("me/profile"), 3);
 }
 
+// The no-internet view says the server is back for a request of another
+// screen too (the HUD's checks, which start while this view hides after its
+// steps): the steps went through and are not run again.
+TEST_F(EntryLoadingTest, InternetBackForAnotherScreensRequestRunsTheStepsNoMore) {
+  SignIn();
+  int sceneChanges = 0;
+  engine::Messenger::AddListener(UIEvent::ChangeScene, [&sceneChanges] { ++sceneChanges; });
+  EnterGameVideoView* view = ShowEntry();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(PumpUntilHud(*view));
+  ASSERT_TRUE(view->gameObject->activeSelf()) << "still hiding";
+  engine::Messenger::Broadcast(LiteralEvent::InternetIsBack);
+  ASSERT_TRUE(PumpUntilIdle());
+  eng().RunSeconds(RestaurantSceneMaster::DELAY_TO_START_RESTAURANT + 0.1f);
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(ReceivedCount("configs"), 1);
+  EXPECT_EQ(sceneChanges, 1) << "the restaurant loads once";
+  EXPECT_EQ(view->currentLoadingStep, 3.0f);
+}
+
 TEST_F(EntryLoadingTest, TheAnswerOfARunStartedAgainMovesNothing) {
   SignIn();
   int sceneChanges = 0;
@@ -212,7 +232,7 @@ TEST_F(EntryLoadingTest, TheAnswerOfARunStartedAgainMovesNothing) {
   ASSERT_NE(view, nullptr);
   eng().RunFrames(1);
   ASSERT_TRUE(view->gameObject->activeSelf());
-  engine::Messenger::Broadcast(LiteralEvent::InternetIsBack);
+  ASSERT_EQ(ShowEntry(), view) << "shown again, it starts again";
   ASSERT_TRUE(PumpUntilHud(*view));
   ASSERT_TRUE(PumpUntilIdle());
   eng().RunSeconds(RestaurantSceneMaster::DELAY_TO_START_RESTAURANT + 0.1f);

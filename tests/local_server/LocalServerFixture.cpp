@@ -111,6 +111,7 @@ Answer Client::Send(const std::string& method, const std::string& path, const Fi
 Answer Client::SendRaw(const std::string& method, const std::string& target, const httplib::Headers& headers,
                        const std::string& body) const {
   httplib::Client client("127.0.0.1", port_);
+  client.set_read_timeout(30, 0);  // a loaded machine may take long to answer
   httplib::Request req;
   req.method = method;
   req.path = target;

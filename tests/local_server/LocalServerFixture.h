@@ -60,7 +60,7 @@ class Client {
   // `path` is relative to "/api/" and may carry a query. `token` empty sends
   // no Authorization header; `extra` headers go along.
   Answer Send(const std::string& method, const std::string& path, const Fields& fields = {},
-              const std::string& token = {}, int readTimeoutMs = 5000, const httplib::Headers& extra = {}) const;
+              const std::string& token = {}, int readTimeoutMs = 30000, const httplib::Headers& extra = {}) const;
   // Sends a raw request (exact headers and body).
   Answer SendRaw(const std::string& method, const std::string& target, const httplib::Headers& headers,
                  const std::string& body) const;

@@ -37,6 +37,25 @@ class SilentPeer {
   SilentPeer& operator=(const SilentPeer&) = delete;
 
   bool connected() const { return connected_; }
+  // The sending side closed, as a peer may once its request is out.
+  void HalfClose() { ::shutdown(fd_, SHUT_WR); }
+  bool Send(const std::string& text) {
+    return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // What the server sent until it ended the connection, within `ms`.
+  std::string Reply(int ms) {
+    std::string reply;
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
+    char buffer[4096];
+    while (SteadyClock::now() < deadline) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
+      if (n <= 0) break;
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    return reply;
+  }
   // Whether the server ended the connection within `ms` (whatever it sent first).
   bool EndedWithin(int ms) {
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
@@ -193,6 +212,28 @@ TEST_F(LocalServerTest, SlowPeersHoldNoMoreThanTheirShareOfTheThreads) {
   EXPECT_GE(cut, 6) << "all but the newest two were cut";
 }
 
+// A burst of requests from one peer that the server's threads take up
+// before their bytes are in (as a busy machine's threads may): none is cut
+// for the peer's share while it is young, and every one is answered.
+TEST_F(LocalServerTest, ABurstOfRequestsFromOnePeerIsAnsweredWhole) {
+  localserver::ServerSettings settings;
+  settings.connectionThreads = 8;
+  settings.requestReadMs = 20'000;
+  settings.peerReadingConnections = 2;
+  settings.peerReadingGraceMs = 10'000;
+  RestartWith(settings);
+  std::vector<std::unique_ptr<SilentPeer>> burst;
+  for (int i = 0; i < 6; ++i) {
+    burst.push_back(std::make_unique<SilentPeer>(server.port(), ""));
+    ASSERT_TRUE(burst.back()->connected());
+  }
+  // Answered once the six before it were taken up: the threads take the connections in turn.
+  EXPECT_EQ(Client(server.port()).Send("GET", "configs", {}, {}, 8000).status, 401);
+  const std::string request = "GET /api/configs HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  for (auto& peer : burst) ASSERT_TRUE(peer->Send(request));
+  for (std::size_t i = 0; i < burst.size(); ++i) EXPECT_EQ(StatusOf(burst[i]->Reply(5000)), 401) << "request " << i;
+}
+
 // A peer may close its sending side once its request is out: it is
 // answered all the same, with a body or without.
 TEST_F(LocalServerTest, ACompleteRequestFollowedByAHalfCloseIsAnswered) {
@@ -203,26 +244,10 @@ TEST_F(LocalServerTest, ACompleteRequestFollowedByAHalfCloseIsAnswered) {
   const int statuses[] = {401, 400};
   for (std::size_t i = 0; i < std::size(requests); ++i) {
     SCOPED_TRACE(i);
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::send(fd, requests[i].data(), requests[i].size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(requests[i].size()));
-    ::shutdown(fd, SHUT_WR);
-    std::string reply;
-    char buffer[4096];
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
-    while (SteadyClock::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
-      if (n <= 0) break;
-      reply.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    SilentPeer peer(server.port(), requests[i]);
+    ASSERT_TRUE(peer.connected());
+    peer.HalfClose();
+    const std::string reply = peer.Reply(5000);
     EXPECT_EQ(StatusOf(reply), statuses[i]) << reply;
     EXPECT_NE(reply.find("\r\n\r\n{\"code\""), std::string::npos) << "the envelope follows the headers: " << reply;
     EXPECT_EQ(reply.find("Content-Length"), reply.rfind("Content-Length")) << "its headers once";

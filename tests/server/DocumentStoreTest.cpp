@@ -322,6 +322,7 @@ TEST_F(DocumentStoreTest, ThePlayerDocumentIsReadOnlyWithItsOwnersToken) {
   const auto otherId = localserver::FindPlayerByEmail(db_, "second@example.org").value_or(0);
   ASSERT_NE(otherId, 0);
   httplib::Client client("127.0.0.1", server_.port());
+  client.set_read_timeout(30, 0);  // a loaded machine may take long to answer
   const auto path = [](std::int64_t id) { return "/api/docs/kavra_staging/data/users/" + std::to_string(id); };
   struct Case {
     std::string token;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "engine/CrashReporter.h"
@@ -29,7 +30,38 @@ EngineTest::EngineTest() {
   engine_.emplace();
 }
 
+namespace {
+
+// A failed test ends with what the game logged last, which often says why
+// (a view shown twice, a request refused): the last lines, each cut short,
+// a run of the same line told once with its count.
+void PrintTheLogTail(const std::vector<LogLine>& lines) {
+  constexpr std::size_t kLines = 120, kWidth = 240;
+  std::vector<std::pair<std::string, int>> runs;
+  for (const LogLine& l : lines) {
+    std::string text = engine::Log::PlainText(l.text);
+    if (text.size() > kWidth) text = text.substr(0, kWidth) + "...";
+    text = std::string(engine::ToString(l.type)) + ": " + text;
+    if (!runs.empty() && runs.back().first == text) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(std::move(text), 1);
+    }
+  }
+  if (runs.empty()) return;
+  const std::size_t from = runs.size() > kLines ? runs.size() - kLines : 0;
+  std::cout << "the game's last log lines (" << lines.size() << " in all):\n";
+  for (std::size_t i = from; i < runs.size(); ++i) {
+    std::cout << "  " << runs[i].first;
+    if (runs[i].second > 1) std::cout << " (x" << runs[i].second << ")";
+    std::cout << "\n";
+  }
+}
+
+}  // namespace
+
 EngineTest::~EngineTest() {
+  if (::testing::Test::HasFailure()) PrintTheLogTail(lines_);
   engine_.reset();
   ResetGameGlobals();
   engine::Messenger::Cleanup();

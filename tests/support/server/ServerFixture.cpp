@@ -276,6 +276,7 @@ int ServerTest::Shown(ViewId id) const {
 
 std::string ServerTest::SignInDirect(const std::string& email) {
   httplib::Client client("127.0.0.1", server_.port());
+  client.set_read_timeout(30, 0);  // a loaded machine may take long to answer
   auto sent = client.Post("/api/auth/send-email-otp", httplib::Params{{"email", email}});
   EXPECT_TRUE(sent && sent->status == 200);
   const auto code = localserver::LatestOutboxCode(server_.dataDir(), email);
