@@ -88,6 +88,9 @@ GameObject* Shown(GameObject* root, const std::string& name) {
 void TapShown(DrawnNamesWalk& w, GameObject* root, const std::string& name, int frames = 30) {
   GameObject* part = Shown(root, name);
   ASSERT_NE(part, nullptr) << name << " is not shown";
+  // As a player waits for a button to take taps (a round's controls wait for its start).
+  ASSERT_TRUE(w.PumpUntil([&] { return DrawnNamesWalk::TapReaches(part); }, 600))
+      << name << " takes no tap; " << DrawnNamesWalk::WhatAPressReaches(engine::InputDriver::ScreenPointOf(part));
   w.Tap(part);
   w.Frames(frames);
 }
@@ -528,10 +531,20 @@ int TutorialStep(DrawnNamesWalk& w) {
   Intro::TutorialCabin* tutorial = CabinTutorial(w);
   return tutorial != nullptr ? tutorial->currentStepIndex : -1;
 }
-// A tap on the target of a tap step, once its highlight is in place; then the next step.
+// A tap on the target of a tap step, once its highlight is in place (the
+// step's routine has run to its end, which takes the next step's index, and
+// the blocker is down: a hole that waits for the server's list comes late on
+// a loaded machine); then the next step.
 void TapTarget(DrawnNamesWalk& w, const engine::Component* target, int next) {
   ASSERT_NE(target, nullptr);
-  w.Frames(50);
+  ASSERT_TRUE(w.PumpUntil(
+      [&] {
+        const Intro::TutorialCabin* t = CabinTutorial(w);
+        return t != nullptr && t->stepIdx() > t->currentStepIndex && !(t->blocker && t->blocker->activeSelf());
+      },
+      600))
+      << "the highlight before step " << next;
+  w.Frames(20);
   w.Tap(target->gameObject);
   ASSERT_TRUE(w.PumpUntil([&] { return TutorialStep(w) == next; }, 600)) << "to step " << next << ", at " << TutorialStep(w);
 }

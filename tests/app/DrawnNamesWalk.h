@@ -25,6 +25,7 @@
 #include "engine/desktop/Picture.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputDriver.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Screen.h"
 #include "frame/Views/BaseView.h"
 #include "server/DataManager.h"
@@ -82,6 +83,20 @@ class DrawnNamesWalk : public JourneyTest {
       if (view->gameObject->activeInHierarchy()) out += " " + std::string(ToString(view->Id()));
     }
     return out;
+  }
+
+  // Whether a tap at the part's middle reaches it first and it takes taps:
+  // nothing shown over it, its canvas taking taps, its button enabled.
+  static bool TapReaches(engine::GameObject* part) {
+    if (part == nullptr || !part->activeInHierarchy()) return false;
+    const auto hits = engine::EventSystem::RaycastAll(engine::InputDriver::ScreenPointOf(part));
+    if (hits.empty() || !hits.front().gameObject) return false;
+    bool onIt = false;
+    for (const engine::Transform* t = hits.front().gameObject->transform; t != nullptr && !onIt; t = t->parent()) {
+      onIt = t->gameObject == part;
+    }
+    const auto* button = part->GetComponent<engine::Selectable>();
+    return onIt && (button == nullptr || button->IsInteractable());
   }
 
   // A finger's swipe across the room at this height (a fraction of the

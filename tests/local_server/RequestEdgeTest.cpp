@@ -207,9 +207,8 @@ TEST_F(LocalServerTest, SlowPeersHoldNoMoreThanTheirShareOfTheThreads) {
   const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 8000);
   EXPECT_EQ(answer.status, 401) << httplib::to_string(answer.error);
   EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(6));
-  int cut = 0;
-  for (auto& peer : peers) cut += peer->EndedWithin(100) ? 1 : 0;
-  EXPECT_GE(cut, 6) << "all but the newest two were cut";
+  // The oldest go first, each once past the grace time; the newest two are within the share.
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(peers[i]->EndedWithin(3000)) << "peer " << i << " was cut";
 }
 
 // A burst of requests from one peer that the server's threads take up
