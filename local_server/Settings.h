@@ -20,7 +20,7 @@ struct ServerSettings {
   std::int64_t requestReadMs = 10'000;       // to receive a whole request, headers and body
   std::int64_t connectionThreads = 32;       // requests served at the same time
   std::int64_t peerReadingConnections = 8;   // of one peer address still sending their request; beyond, its oldest are cut
-  std::int64_t peerReadingGraceMs = 1'000;   // a connection sending for less long is not cut for its peer's share
+  std::int64_t peerReadingGraceMs = 3'000;   // a connection sending for less long is not cut for its peer's share
 
   // Sign-in codes.
   std::int64_t otpLifetimeSeconds = 300;

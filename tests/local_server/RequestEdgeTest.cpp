@@ -196,6 +196,7 @@ TEST_F(LocalServerTest, SlowPeersHoldNoMoreThanTheirShareOfTheThreads) {
   settings.connectionThreads = 4;
   settings.requestReadMs = 20'000;
   settings.peerReadingConnections = 2;
+  settings.peerReadingGraceMs = 1'000;
   RestartWith(settings);
   std::vector<std::unique_ptr<SilentPeer>> peers;
   for (int i = 0; i < 8; ++i) {
