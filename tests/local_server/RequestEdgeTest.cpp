@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace localservertest {
@@ -74,6 +75,27 @@ class SilentPeer {
   int fd_ = -1;
   bool connected_ = false;
 };
+
+// `count` connections of this process that each sent `text`.
+std::vector<std::unique_ptr<SilentPeer>> Peers(int port, int count, const std::string& text) {
+  std::vector<std::unique_ptr<SilentPeer>> peers;
+  for (int i = 0; i < count; ++i) {
+    peers.push_back(std::make_unique<SilentPeer>(port, text));
+    EXPECT_TRUE(peers.back()->connected()) << "peer " << i;
+  }
+  return peers;
+}
+
+// A server with few threads, a share of two connections still sending per
+// peer, the given grace, and a time limit (20 s) no test waits for.
+localserver::ServerSettings PeerShare(std::int64_t threads, std::int64_t graceMs) {
+  localserver::ServerSettings settings;
+  settings.connectionThreads = threads;
+  settings.requestReadMs = 20'000;
+  settings.peerReadingConnections = 2;
+  settings.peerReadingGraceMs = graceMs;
+  return settings;
+}
 
 const std::string kUnfinishedHeaders = "GET /api/configs HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
 
@@ -176,11 +198,8 @@ TEST_F(LocalServerTest, APeerThatNeverFinishesItsRequestIsCutOffAtTheTimeLimit) 
 }
 
 TEST_F(LocalServerTest, AFewSlowPeersDoNotStallTheServer) {
-  std::vector<std::unique_ptr<SilentPeer>> peers;
-  for (int i = 0; i < 12; ++i) {
-    peers.push_back(std::make_unique<SilentPeer>(server.port(), kUnfinishedHeaders));
-    ASSERT_TRUE(peers.back()->connected());
-  }
+  const auto peers = Peers(server.port(), 12, kUnfinishedHeaders);
+  ASSERT_FALSE(HasFailure());
   // Held up, it would wait for the read time-out of 5 s.
   const auto started = SteadyClock::now();
   const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 4000);
@@ -192,17 +211,9 @@ TEST_F(LocalServerTest, AFewSlowPeersDoNotStallTheServer) {
 // one peer address has only so many connections still sending at once, so
 // a request sent whole is served long before the slow ones' time limit.
 TEST_F(LocalServerTest, SlowPeersHoldNoMoreThanTheirShareOfTheThreads) {
-  localserver::ServerSettings settings;
-  settings.connectionThreads = 4;
-  settings.requestReadMs = 20'000;
-  settings.peerReadingConnections = 2;
-  settings.peerReadingGraceMs = 1'000;
-  RestartWith(settings);
-  std::vector<std::unique_ptr<SilentPeer>> peers;
-  for (int i = 0; i < 8; ++i) {
-    peers.push_back(std::make_unique<SilentPeer>(server.port(), kUnfinishedHeaders));
-    ASSERT_TRUE(peers.back()->connected());
-  }
+  RestartWith(PeerShare(4, 1'000));
+  const auto peers = Peers(server.port(), 8, kUnfinishedHeaders);
+  ASSERT_FALSE(HasFailure());
   // Held up, it would wait for the slow peers' 20 s.
   const auto started = SteadyClock::now();
   const Answer answer = Client(server.port()).Send("GET", "configs", {}, {}, 8000);
@@ -216,17 +227,9 @@ TEST_F(LocalServerTest, SlowPeersHoldNoMoreThanTheirShareOfTheThreads) {
 // before their bytes are in (as a busy machine's threads may): none is cut
 // for the peer's share while it is young, and every one is answered.
 TEST_F(LocalServerTest, ABurstOfRequestsFromOnePeerIsAnsweredWhole) {
-  localserver::ServerSettings settings;
-  settings.connectionThreads = 8;
-  settings.requestReadMs = 20'000;
-  settings.peerReadingConnections = 2;
-  settings.peerReadingGraceMs = 10'000;
-  RestartWith(settings);
-  std::vector<std::unique_ptr<SilentPeer>> burst;
-  for (int i = 0; i < 6; ++i) {
-    burst.push_back(std::make_unique<SilentPeer>(server.port(), ""));
-    ASSERT_TRUE(burst.back()->connected());
-  }
+  RestartWith(PeerShare(8, 10'000));
+  const auto burst = Peers(server.port(), 6, "");
+  ASSERT_FALSE(HasFailure());
   // Answered once the six before it were taken up: the threads take the connections in turn.
   EXPECT_EQ(Client(server.port()).Send("GET", "configs", {}, {}, 8000).status, 401);
   const std::string request = "GET /api/configs HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
